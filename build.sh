@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# One entry point for players, developers and CI.
+#   ./build.sh run    install what is missing, build, build the content, start the game
+#   ./build.sh test   install what is missing, build, then run every test headless
+#   ./build.sh build  install what is missing and build (program, engine, content, tests)
+#   ./build.sh bench  build, then run the benchmarks headless
+#   ./build.sh sanitize  build with address/undefined sanitizers into build-asan and run the tests
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PKGS=(cmake g++ ninja-build pkg-config
+      libsdl2-dev libglew-dev libglu1-mesa-dev libgl-dev libegl-dev libgl1-mesa-dri
+      libopenal-dev libalut-dev libogg-dev libvorbis-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
+      libfreetype-dev fonts-dejavu-core
+      xvfb xauth mesa-utils)
+
+install_packages() {
+  if dpkg -s "${PKGS[@]}" >/dev/null 2>&1; then return; fi
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "build.sh: installing missing Debian packages"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${PKGS[@]}" >/dev/null
+}
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+configure_and_build() { # <build dir> [cmake args...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j"$JOBS"
+}
+
+# Headless runs: no sound card (OpenAL's null driver), one virtual screen for every GL test.
+headless_env() {
+  export ALSOFT_DRIVERS=null
+  export SDL_AUDIODRIVER=dummy
+  export LIBGL_ALWAYS_SOFTWARE=1
+}
+
+run_tests() { # <build dir>
+  headless_env
+  xvfb-run -a -s "-screen 0 1600x900x24" \
+    ctest --test-dir "$1" --output-on-failure -j"$JOBS" --timeout 600
+}
+
+cmd=${1:-run}
+case "$cmd" in
+  run)
+    install_packages
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cd build/bin && exec ./MRVN
+    ;;
+  build)
+    install_packages
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ;;
+  test)
+    install_packages
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build
+    ;;
+  sanitize)
+    install_packages
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMRVN_SANITIZE=ON
+    run_tests build-asan
+    ;;
+  bench)
+    install_packages
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    headless_env
+    for b in build/bench/*; do
+      [ -x "$b" ] || continue
+      echo "== $(basename "$b")"
+      xvfb-run -a -s "-screen 0 1600x900x24" "$b"
+    done
+    ;;
+  *)
+    echo "usage: $0 run|test|build|bench|sanitize" >&2
+    exit 2
+    ;;
+esac

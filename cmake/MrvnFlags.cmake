@@ -1,0 +1,27 @@
+# Compile flags shared by every target. No -ffast-math and no -march=native: the float
+# results of the maths are meant to be exact and the same on every machine.
+add_compile_options(
+  -Wall -Wextra -Wno-unused-parameter
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-class-memaccess>
+  -fno-fast-math -fno-strict-aliasing)
+
+if(MRVN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Targets that keep the report-and-continue diagnostics of the container headers on.
+function(mrvn_enable_diagnostics target)
+  target_compile_definitions(${target} PRIVATE MRVN_DIAGNOSTICS=1)
+endfunction()
+
+# Collects the .cpp files under the given folders (recursively), so that adding a file to a
+# module needs no edit of the build files.
+function(mrvn_glob_sources out)
+  set(result)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()

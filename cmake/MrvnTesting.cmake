@@ -1,0 +1,37 @@
+# Test helpers. Every test folder under tests/ calls these.
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+include(GoogleTest)
+
+# mrvn_add_test(<name> SOURCES <files...> LIBS <targets...> [GL])
+# Builds one GoogleTest binary and registers its cases with ctest. GL tests need a display
+# (the test command runs everything inside one xvfb-run); Mesa and dbus leak at exit, so leak
+# detection is off for them.
+function(mrvn_add_test name)
+  cmake_parse_arguments(T "GL" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    MRVN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    MRVN_RUN_DIR="${MRVN_RUN_DIR}")
+  set(env "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  set(labels logic)
+  if(T_GL)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+    set(labels gl)
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# mrvn_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
+# Benchmarks are built with the tests but not run by ctest; build.sh bench runs them.
+function(mrvn_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
