@@ -1,0 +1,1 @@
+// Anchor of the engine's static library until its first module lands.
