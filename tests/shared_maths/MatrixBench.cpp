@@ -1,0 +1,131 @@
+// Speed of the 4 x 4 product: our scalar and four-wide forms beside the same product in glm.
+// glm's matrices are column-major with column vectors; our row-vector A * B is the same
+// sixteen floats as glm's B * A, so the glm side multiplies in that order.
+#include "shared/maths/CPUInfo.h"
+#include "shared/maths/Matrix4x4.h"
+
+#include <benchmark/benchmark.h>
+#include <glm/glm.hpp>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace
+{
+constexpr int kCount = 256;
+
+struct Inputs
+{
+    CMatrix4x4 a[kCount], b[kCount];
+    glm::mat4 ga[kCount], gb[kCount];
+
+    Inputs()
+    {
+        std::mt19937 gen(99);
+        std::uniform_real_distribution<float> dist(-2.0f, 2.0f);
+        for (int n = 0; n < kCount; ++n)
+        {
+            for (int i = 0; i < 16; ++i)
+            {
+                a[n].m[i] = dist(gen);
+                b[n].m[i] = dist(gen);
+                ga[n][i / 4][i % 4] = a[n].m[i];
+                gb[n][i / 4][i % 4] = b[n].m[i];
+            }
+        }
+    }
+};
+
+const Inputs& GetInputs()
+{
+    static const Inputs inputs;
+    return inputs;
+}
+
+std::map<std::string, double>& Rates()
+{
+    static std::map<std::string, double> rates;
+    return rates;
+}
+
+void Ours(benchmark::State& state, bool sse)
+{
+    const Inputs& in = GetInputs();
+    const bool saved = CCPUInfo::Instance().m_bSSE;
+    CCPUInfo::Instance().m_bSSE = sse;
+    CMatrix4x4 r;
+    int n = 0;
+    for (auto _ : state)
+    {
+        r = in.a[n] * in.b[n];
+        benchmark::DoNotOptimize(r);
+        n = (n + 1) % kCount;
+    }
+    CCPUInfo::Instance().m_bSSE = saved;
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ProductScalar(benchmark::State& state)
+{
+    Ours(state, false);
+}
+void BM_ProductSSE(benchmark::State& state)
+{
+    Ours(state, true);
+}
+void BM_ProductGlm(benchmark::State& state)
+{
+    const Inputs& in = GetInputs();
+    glm::mat4 r;
+    int n = 0;
+    for (auto _ : state)
+    {
+        r = in.gb[n] * in.ga[n];
+        benchmark::DoNotOptimize(r);
+        n = (n + 1) % kCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_ProductScalar);
+BENCHMARK(BM_ProductSSE);
+BENCHMARK(BM_ProductGlm);
+
+// Collects the time per product of each run so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            Rates()[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto& r = Rates();
+    const auto get = [&](const char* name) {
+        const auto it = r.find(name);
+        return it == r.end() ? 0.0 : it->second;
+    };
+    const double scalar = get("BM_ProductScalar"), sse = get("BM_ProductSSE"),
+                 glmTime = get("BM_ProductGlm");
+    if (scalar > 0 && sse > 0 && glmTime > 0)
+    {
+        std::printf("ratios (time per product): scalar/SSE %.2f, scalar/glm %.2f, SSE/glm %.2f\n",
+                    scalar / sse, scalar / glmTime, sse / glmTime);
+    }
+    return 0;
+}
