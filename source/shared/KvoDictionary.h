@@ -72,7 +72,7 @@ public:
     }
 
     // The first entry added with the key, or null.
-    Entry* Find(const K& key)
+    Entry* Find(const K& key) const
     {
         Bucket* pBucket = m_Buckets.At(KeyBits(key) % m_nBucketCount);
         if (!pBucket)
@@ -115,7 +115,9 @@ public:
 
 private:
     unsigned int m_nBucketCount;
-    CKvoVector<Bucket*> m_Buckets; // one slot per bucket, null while the bucket is empty
+    // One slot per bucket, null while the bucket is empty. Mutable because reading a slot
+    // through At raises the vector's count; that count means nothing to the table.
+    mutable CKvoVector<Bucket*> m_Buckets;
     Entry* m_pTail;
     Entry* m_pHead;
     unsigned int m_nCount;

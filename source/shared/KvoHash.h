@@ -58,7 +58,7 @@ public:
     unsigned int HashKey(const char* pszKey) const
     {
         uint32_t h = 0;
-        for (const char* p = pszKey; *p; ++p)
+        for (const char* p = pszKey; p && *p; ++p)
         {
             const char c = m_bCaseSensitive ? *p : KvoToLower(*p);
             const uint32_t wide = static_cast<uint32_t>(static_cast<int32_t>(
@@ -96,7 +96,7 @@ public:
     }
 
     // The first entry added with an equal key, or null.
-    Entry* Find(const char* pszKey)
+    Entry* Find(const char* pszKey) const
     {
         if (!IsUsableKey(pszKey))
             return nullptr;
@@ -169,7 +169,7 @@ public:
     Entry* GetHead() const { return m_pHead; }
     Entry* GetTail() const { return m_pTail; }
     // The bucket of a slot, null while the slot is empty.
-    Bucket* GetBucket(unsigned int nSlot) { return m_Buckets.At(nSlot); }
+    Bucket* GetBucket(unsigned int nSlot) const { return m_Buckets.At(nSlot); }
 
 private:
     bool IsUsableKey(const char* pszKey) const
@@ -211,7 +211,9 @@ private:
     }
 
     unsigned int m_nBucketCount;
-    CKvoVector<Bucket*> m_Buckets; // one slot per bucket, null while the bucket is empty
+    // One slot per bucket, null while the bucket is empty. Mutable because reading a slot
+    // through At raises the vector's count; that count means nothing to the table.
+    mutable CKvoVector<Bucket*> m_Buckets;
     Entry* m_pTail;
     Entry* m_pHead;
     unsigned int m_nCount;

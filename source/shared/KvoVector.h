@@ -24,7 +24,8 @@ public:
     {
     }
 
-    CKvoVector(const CKvoVector& other) : CKvoVector(other.m_nCapacity, other.m_nGrowStep)
+    CKvoVector(const CKvoVector& other)
+        : CKvoVector(other.m_nCapacity, other.m_nGrowStep, other.m_bGrowable)
     {
         *this = other;
     }
