@@ -1,0 +1,180 @@
+/*
+ * Texture loading and upload. Bitmaps and Targa images come from the engine's archives while
+ * the main archive is open and from disk otherwise; DDS files are looked for in both archives
+ * and then on disk. A file that cannot be decoded creates no texture and is reported on stderr
+ * with its name.
+ */
+#include "textures/TextureFileLoader.h"
+
+#include "textures/DDSImage.h"
+#include "textures/TextureImage.h"
+
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+CTextureFileLoader* g_pTextureFileLoader = nullptr;
+
+void ReportBadTexture(const char* path, const char* reason)
+{
+    fprintf(stderr, "TextureFileLoader: texture \"%s\" not loaded: %s\n", path ? path : "", reason);
+}
+
+// Tight rows of any width: the decoders never pad their rows.
+class CUnpackTight
+{
+public:
+    CUnpackTight()
+    {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &m_Alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    ~CUnpackTight() { glPixelStorei(GL_UNPACK_ALIGNMENT, m_Alignment); }
+
+private:
+    GLint m_Alignment = 4;
+};
+
+void CreateBoundTexture(GLuint* texture)
+{
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+}
+} // namespace
+
+ETextureKind ChooseTextureKind(const char* path)
+{
+    if (!path)
+        return TEXTURE_KIND_OTHER;
+    if (strstr(path, ".bmp") || strstr(path, ".BMP"))
+        return TEXTURE_KIND_BMP;
+    if (strstr(path, ".tga") || strstr(path, ".TGA"))
+        return TEXTURE_KIND_TGA;
+    if (strstr(path, ".dds") || strstr(path, ".DDS"))
+        return TEXTURE_KIND_DDS;
+    return TEXTURE_KIND_OTHER;
+}
+
+CTextureFileLoader* CTextureFileLoader::GetInstance()
+{
+    if (!g_pTextureFileLoader)
+        g_pTextureFileLoader = new CTextureFileLoader();
+    return g_pTextureFileLoader;
+}
+
+void CTextureFileLoader::DeleteInstance()
+{
+    delete g_pTextureFileLoader;
+    g_pTextureFileLoader = nullptr;
+}
+
+void CTextureFileLoader::UploadBitmap(const STImage& image, GLuint* texture)
+{
+    CreateBoundTexture(texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const bool alpha = image.bitsPerPixel == 32;
+    const GLenum format = alpha ? GL_RGBA : GL_RGB;
+    CUnpackTight unpack;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? 4 : 3, image.width, image.height, 0, format,
+                 GL_UNSIGNED_BYTE, image.data);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, alpha ? 4 : 3, image.width, image.height, format,
+                      GL_UNSIGNED_BYTE, image.data);
+}
+
+void CTextureFileLoader::UploadTarga(const STImage& image, GLuint* texture)
+{
+    CreateBoundTexture(texture);
+    const bool alpha = image.bitsPerPixel == 32;
+    const GLenum format = alpha ? GL_RGBA : GL_RGB;
+    CUnpackTight unpack;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image.width, image.height, 0, format,
+                 GL_UNSIGNED_BYTE, image.data);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, alpha ? 4 : 3, image.width, image.height, format,
+                      GL_UNSIGNED_BYTE, image.data);
+}
+
+void CTextureFileLoader::UploadDDS(const STDDSImage& image, GLuint* texture)
+{
+    const STDDSLoadInfo* li = image.info;
+    CreateBoundTexture(texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    CUnpackTight unpack;
+    // The 16-bit layouts are little-endian words, as the host reads them: no byte swapping.
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    for (int level = 0; level < image.levelCount; ++level)
+    {
+        const STDDSLevel& l = image.levels[level];
+        const unsigned char* data = image.data.data() + l.offset;
+        if (li->compressed)
+            glCompressedTexImage2D(GL_TEXTURE_2D, level, li->internalFormat, l.width, l.height, 0,
+                                   GLsizei(l.size), data);
+        else if (li->palette)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB8, l.width, l.height, 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, data);
+        else
+            glTexImage2D(GL_TEXTURE_2D, level, GLint(li->internalFormat), l.width, l.height, 0,
+                         li->externalFormat, li->type, data);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, image.levelCount - 1);
+}
+
+bool CTextureFileLoader::LoadBMPFromFile(const char* path, GLuint* texture)
+{
+    STImage image;
+    const int result = DecodeBMPFile(path, &image);
+    if (result != BMP_OK)
+    {
+        ReportBadTexture(path, DescribeBMPResult(result));
+        return false;
+    }
+    UploadBitmap(image, texture);
+    return true;
+}
+
+bool CTextureFileLoader::LoadTGAFromFile(const char* path, GLuint* texture)
+{
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    if (!ReadWholeFile(path, &data, &size))
+    {
+        ReportBadTexture(path, "cannot be opened");
+        return false;
+    }
+    STImage image;
+    const int result = DecodeTGABytes(data, size, &image);
+    free(data);
+    if (result != TGA_OK)
+    {
+        ReportBadTexture(path, DescribeTGAResult(result));
+        return false;
+    }
+    UploadTarga(image, texture);
+    return true;
+}
+
+bool CTextureFileLoader::LoadDDSFromFile(const char* path, GLuint* texture)
+{
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    if (!ReadWholeFile(path, &data, &size))
+    {
+        ReportBadTexture(path, "cannot be opened");
+        return false;
+    }
+    STDDSImage image;
+    const int result = DecodeDDSBytes(data, size, &image);
+    free(data);
+    if (result != DDS_OK)
+    {
+        ReportBadTexture(path, DescribeDDSResult(result));
+        return false;
+    }
+    UploadDDS(image, texture);
+    return true;
+}
