@@ -4,6 +4,101 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// ---- Clock and sleep -------------------------------------------------------------------------
+
+// Monotonic counter in ticks of Sys_GetCounterFrequency(); never goes back. Thread-safe.
+int64_t Sys_GetCounter();
+
+// Ticks per second of Sys_GetCounter(); always 1e9. Thread-safe.
+int64_t Sys_GetCounterFrequency();
+
+// Suspends the calling thread for at least the given microseconds; 0 or less only yields.
+void Sys_SleepMicroseconds(int64_t microseconds);
+
+// Suspends the calling thread for at least the given milliseconds; 0 only yields.
+void Sys_Sleep(uint32_t milliseconds);
+
+// ---- Files and folders -----------------------------------------------------------------------
+
+// Resolves a resource path as a case-blind file system would: '\' becomes '/', the exact path
+// is tried first, then each component that does not exist is matched ignoring ASCII case (the
+// first such name in byte order wins). `resolved` always receives the path to use: the
+// components found in their stored spelling, the rest as given. True when the whole path
+// names an existing file or folder. Thread-safe.
+bool Sys_ResolvePath(const char* path, std::string& resolved);
+
+// fopen through Sys_ResolvePath: reading finds "Resources.cvk" when asked for "resources.cvk";
+// writing replaces an existing file of another spelling instead of adding a second one.
+// Null when the file cannot be opened (or path or mode is null). Thread-safe.
+FILE* Sys_OpenFile(const char* path, const char* mode);
+
+// Creates a folder and its missing parents; true when the folder exists afterwards.
+bool Sys_CreateFolders(const char* path);
+
+// The folder of the player's files ("options.cvk", "padconfig.cfg", "progress.sav"), ending
+// in '/': the documents folder ($XDG_DOCUMENTS_DIR, else the DOCUMENTS entry of
+// $HOME/.config/user-dirs.dirs, else $HOME/Documents) + "/MRVN/", created with its parents on
+// every call; "./" when there is no home. Reads the environment on every call.
+std::string Sys_GetSaveFolder();
+
+// ---- Message boxes ---------------------------------------------------------------------------
+
+enum ESysMessageBoxButtons
+{
+    SYS_MESSAGEBOX_OK,
+    SYS_MESSAGEBOX_YESNO,
+};
+
+enum ESysMessageBoxAnswer
+{
+    SYS_ANSWER_OK,
+    SYS_ANSWER_YES,
+    SYS_ANSWER_NO,
+};
+
+// The interactive dialog behind Sys_MessageBox; the window code installs it.
+using SysMessageBoxDialog = ESysMessageBoxAnswer (*)(const char* caption, const char* text,
+                                                     ESysMessageBoxButtons buttons,
+                                                     ESysMessageBoxAnswer defaultAnswer);
+
+// Shows a message and returns the answer. Never blocks an unattended run: there (and while no
+// dialog is installed) the caption and text go to stderr and the default answer comes back.
+// For Yes/No boxes callers pass as default the answer that lets the program go on.
+ESysMessageBoxAnswer Sys_MessageBox(const char* caption, const char* text,
+                                    ESysMessageBoxButtons buttons,
+                                    ESysMessageBoxAnswer defaultAnswer);
+
+// Installs the interactive dialog; null removes it. Not thread-safe: call at start-up.
+void Sys_SetMessageBoxDialog(SysMessageBoxDialog dialog);
+
+// True when nobody can answer a dialog: $CI or $MRVN_UNATTENDED is set (not "0"), or there is
+// neither $DISPLAY nor $WAYLAND_DISPLAY; Sys_SetUnattended overrides the guess.
+bool Sys_IsUnattended();
+
+// Forces the unattended answer: 1 unattended, 0 attended, -1 back to the guess from the
+// environment (tests).
+void Sys_SetUnattended(int unattended);
+
+// ---- End of the process ----------------------------------------------------------------------
+
+// Registers work that must run before the process ends normally (stopping a thread that must
+// not outlive static destruction); returns an id for Sys_RemoveStopHook. Thread-safe.
+int Sys_AddStopHook(std::function<void()> hook);
+
+// Unregisters a stop hook; unknown ids are ignored. Thread-safe.
+void Sys_RemoveStopHook(int id);
+
+// The ordinary end of the program: runs every registered stop hook once (the latest first),
+// then exit(0), which runs the atexit work. Returns only when a test replaced the exit.
+void Sys_EndProcess();
+
+// Replaces the exit(0) at the end of Sys_EndProcess (tests); null restores it.
+void Sys_SetProcessExit(void (*exitFunction)(int status));
+
 
 // ---- Shared libraries -------------------------------------------------------------------------
 
