@@ -35,6 +35,7 @@ configure_and_build() { # <build dir> [cmake args...]
 # Headless runs: no sound card (OpenAL's null driver), one virtual screen for every GL test.
 headless_env() {
   export ALSOFT_DRIVERS=null
+  export MRVN_UNATTENDED=1         # message boxes answer by default instead of waiting
   export SDL_AUDIODRIVER=dummy
   export LIBGL_ALWAYS_SOFTWARE=1
 }

@@ -15,7 +15,7 @@ function(mrvn_add_test name)
   target_compile_definitions(${name} PRIVATE
     MRVN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     MRVN_RUN_DIR="${MRVN_RUN_DIR}")
-  set(env "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  set(env "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;MRVN_UNATTENDED=1")
   set(labels logic)
   if(T_GL)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")

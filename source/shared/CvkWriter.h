@@ -9,7 +9,7 @@
 
 class CCvkWriter
 {
-public:
+  public:
     // Copies the data. False (with the reason in `error`) when the name is empty or longer
     // than the 127 characters an index key holds, or the archive would outgrow the 32-bit
     // offsets. The format allows repeated names; the first one wins when read.
@@ -23,7 +23,7 @@ public:
     // ("resources.cvk" for "Resources.cvk") is the one replaced. False with the reason.
     bool Write(const std::string& path, std::string* error) const;
 
-private:
+  private:
     struct STEntry
     {
         std::string name;

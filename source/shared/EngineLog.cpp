@@ -3,10 +3,6 @@
 
 CEngineLog g_EngineLog("EngineLog.txt");
 
-CEngineLog::CEngineLog(const char* fileName)
-{
-}
+CEngineLog::CEngineLog(const char* fileName) {}
 
-void CEngineLog::Write(const char* format, ...)
-{
-}
+void CEngineLog::Write(const char* format, ...) {}

@@ -4,7 +4,7 @@
 
 class CEngineLog
 {
-public:
+  public:
     // The file name is kept for the record only; nothing is ever opened.
     explicit CEngineLog(const char* fileName);
 

@@ -63,9 +63,7 @@ bool CThread::Start()
     return true;
 }
 
-void CThread::SetPriority(int priority)
-{
-}
+void CThread::SetPriority(int priority) {}
 
 bool CThread::StopAndWait()
 {

@@ -11,7 +11,7 @@
 
 class CThread
 {
-public:
+  public:
     CThread();
     // Stops and waits as StopAndWait does. A derived class whose body uses its own members
     // calls StopAndWait in its destructor, before those members are gone.
@@ -38,7 +38,7 @@ public:
     // Raised by the owner to ask the body to return; bodies poll it.
     std::atomic<bool> m_bStopRequested;
 
-private:
+  private:
     struct STRunState;
 
     CThread(const CThread&) = delete;

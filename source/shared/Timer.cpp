@@ -10,7 +10,7 @@ namespace
 
 class CPlatformClock : public ITimerClock
 {
-public:
+  public:
     bool QueryFrequency(int64_t* frequency) override
     {
         *frequency = Sys_GetCounterFrequency();

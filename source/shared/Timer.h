@@ -1,8 +1,11 @@
 // The frame clock. It measures the time between frames on the monotonic counter, can hold the
 // frame rate down to a minimum frame time, and keeps a game clock (hours, minutes, seconds and
 // the fraction of a second) whose single float value serves as the current time for time
-// stamps. Each deliverable has its own instance.
+// stamps. Each deliverable has its own, CTimer::GetInstance(); tests build timers of their own
+// on a fake clock.
 #pragma once
+
+#include "shared/Singleton.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,7 +14,7 @@
 // give the timer a clock of their own.
 class ITimerClock
 {
-public:
+  public:
     virtual ~ITimerClock() = default;
     // Ticks per second; false when there is no counter.
     virtual bool QueryFrequency(int64_t* frequency) = 0;
@@ -20,12 +23,12 @@ public:
     virtual void Sleep(double seconds) = 0;
 };
 
-class CTimer
+class CTimer : public ISingletonStatic<CTimer>
 {
-public:
+  public:
     // Reads the platform counter when `clock` is null; the clock is not owned.
     explicit CTimer(ITimerClock* clock = nullptr);
-    virtual ~CTimer();
+    ~CTimer() override;
 
     // Starts over as if just constructed, reading the given clock (null: the platform's).
     void Reset(ITimerClock* clock = nullptr);
@@ -45,7 +48,7 @@ public:
     unsigned char GetMinutes() const { return m_ucMinutes; }
     unsigned char GetSeconds() const { return m_ucSeconds; }
 
-private:
+  private:
     // Sleeps all of `seconds` but the last millisecond, which is spun away by the caller.
     void SleepMostOf(float seconds);
 
@@ -55,14 +58,14 @@ private:
     bool m_bHasCounter;
     int64_t m_iLastCount;
 
-public:
+  public:
     // Length of the last frame in seconds; 1.0 at construction. The engine's effects thread
     // writes it while the main thread reads it.
     std::atomic<float> m_fDelta;
     // -1.0: no minimum; written by the frame-rate option.
     float m_fMinFrameTime;
 
-private:
+  private:
     float m_fSecondsPerTick;
     unsigned char m_ucHours;
     unsigned char m_ucMinutes;
@@ -70,7 +73,7 @@ private:
     float m_fFraction;
     float m_fTimeScale;
 
-public:
+  public:
     // hours x 10000 + minutes x 100 + seconds + fraction: 12:30:45 reads 123045. The steps are
     // not uniform (a minute boundary jumps by 41) and it falls back below 1 at midnight.
     std::atomic<float> m_fClock;

@@ -17,7 +17,7 @@ namespace
 
 class CTempFolder
 {
-public:
+  public:
     CTempFolder()
     {
         std::random_device random;
@@ -32,7 +32,7 @@ public:
         std::ofstream(m_Path / relative, std::ios::binary) << text;
     }
 
-private:
+  private:
     fs::path m_Path;
 };
 
@@ -52,7 +52,7 @@ std::string ReadAll(FILE* file)
 // Sets or clears an environment variable for one test and puts the old value back.
 class CEnvOverride
 {
-public:
+  public:
     CEnvOverride(const char* name, const char* value) : m_Name(name)
     {
         const char* old = std::getenv(name);
@@ -82,7 +82,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string m_Name;
     std::string m_Old;
     bool m_bHad;
@@ -102,14 +102,10 @@ TEST(SysOpenFile, FindsFilesWhateverTheLetterCaseAndSeparators)
         std::string asked;
         const char* expected; // null: not found
     } cases[] = {
-        {"Resources.cvk", "engine"},
-        {"resources.cvk", "engine"},
-        {"RESOURCES.CVK", "engine"},
-        {"textures/fx/fire.tga", "fire"},
-        {"Textures\\FX\\Fire.tga", "fire"},
-        {"TEXTURES\\fx/FIRE.TGA", "fire"},
-        {"textures/fx/fire.tga.bak", nullptr},
-        {"sounds.cvk", nullptr},
+        {"Resources.cvk", "engine"},           {"resources.cvk", "engine"},
+        {"RESOURCES.CVK", "engine"},           {"textures/fx/fire.tga", "fire"},
+        {"Textures\\FX\\Fire.tga", "fire"},    {"TEXTURES\\fx/FIRE.TGA", "fire"},
+        {"textures/fx/fire.tga.bak", nullptr}, {"sounds.cvk", nullptr},
         {"nothere/fire.tga", nullptr},
     };
     for (const auto& c : cases)
@@ -199,9 +195,9 @@ TEST(SysMessageBox, UnattendedRunsGetTheDefaultAnswerOnStderr)
     Sys_SetMessageBoxDialog(RecordingDialog);
     Sys_SetUnattended(1);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Sys_MessageBox("Error", "No se encuentra Shaders.cvk", SYS_MESSAGEBOX_OK,
-                             SYS_ANSWER_OK),
-              SYS_ANSWER_OK);
+    EXPECT_EQ(
+        Sys_MessageBox("Error", "No se encuentra Shaders.cvk", SYS_MESSAGEBOX_OK, SYS_ANSWER_OK),
+        SYS_ANSWER_OK);
     EXPECT_EQ(Sys_MessageBox("Question", "Go on?", SYS_MESSAGEBOX_YESNO, SYS_ANSWER_YES),
               SYS_ANSWER_YES);
     const std::string text = testing::internal::GetCapturedStderr();

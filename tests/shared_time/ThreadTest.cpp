@@ -13,7 +13,7 @@ namespace
 
 class CCountingThread : public CThread
 {
-public:
+  public:
     ~CCountingThread() override { StopAndWait(); }
     int Run(int argument) override
     {
@@ -28,7 +28,7 @@ public:
 // Polls the stop flag, as the music stream and the effects thread do.
 class CPollingThread : public CThread
 {
-public:
+  public:
     ~CPollingThread() override { StopAndWait(); }
     int Run(int) override
     {
@@ -51,7 +51,7 @@ struct STStubbornState
 
 class CStubbornThread : public CThread
 {
-public:
+  public:
     explicit CStubbornThread(STStubbornState* state) : m_pState(state) {}
     int Run(int) override
     {

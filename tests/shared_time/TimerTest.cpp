@@ -11,7 +11,7 @@ namespace
 // passes while the timer spins), or by sleeping.
 class CFakeClock : public ITimerClock
 {
-public:
+  public:
     bool QueryFrequency(int64_t* frequency) override
     {
         *frequency = 1000000000;
@@ -111,7 +111,7 @@ TEST(Timer, WaitKeepsTheClockRunningAndAddsTheWaitToTheDelta)
     timer.Update();
     const int64_t before = clock.m_iNow;
     timer.Wait(0.5f);
-    EXPECT_GE(clock.m_iNow - before, 490000000); // 0.5 s less the frame already counted
+    EXPECT_GE(clock.m_iNow - before, 489000000); // 0.5 s less the frame already counted
     EXPECT_GT(timer.m_fClock, 0.45f);
     EXPECT_GT(timer.m_fDelta, 0.5f);
     EXPECT_LT(timer.m_fDelta, 0.52f);

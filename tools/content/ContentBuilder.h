@@ -25,17 +25,17 @@ std::vector<STContentGenerator> GetContentGenerators();
 
 class CContentGeneratorRegistrar
 {
-public:
+  public:
     CContentGeneratorRegistrar(const char* name, ContentGeneratorFunction generate);
 };
 
 // Registers `function` under `name` (a plain identifier, unique among the families).
-#define MRVN_CONTENT_GENERATOR(name, function)                                                  \
+#define MRVN_CONTENT_GENERATOR(name, function)                                                     \
     static CContentGeneratorRegistrar s_ContentGenerator_##name(#name, function)
 
 class CContentBuilder
 {
-public:
+  public:
     // `runDir` is the folder the game runs in; `sourceDir` holds the committed text sources
     // of the content (tables, layouts).
     CContentBuilder(std::string runDir, std::string sourceDir);
@@ -65,7 +65,7 @@ public:
     const std::vector<std::string>& GetErrors() const { return m_Errors; }
     size_t GetLooseFileCount() const { return m_LooseFiles; }
 
-private:
+  private:
     struct STArchive;
 
     std::string m_RunDir;
@@ -77,7 +77,7 @@ private:
     std::map<std::string, STArchive*> m_Archives;
     std::vector<STArchive*> m_ArchiveOrder;
 
-public:
+  public:
     ~CContentBuilder();
     CContentBuilder(const CContentBuilder&) = delete;
     CContentBuilder& operator=(const CContentBuilder&) = delete;

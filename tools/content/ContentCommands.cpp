@@ -139,13 +139,13 @@ int List(const std::vector<std::string>& args, FILE* out, FILE* err)
                      args[1].c_str());
         return 1;
     }
-    for (const auto* node = packer.m_FileNames.m_pHead; node != nullptr; node = node->m_pNext)
+    for (const auto* node = packer.m_FileNames.GetHead(); node != nullptr; node = node->next)
     {
-        const char* name = node->m_Value.m_pText;
+        const char* name = node->value.m_pText;
         int size = 0;
         if (const auto* entry = packer.m_Index.Find(name))
         {
-            size = entry->m_Value.end - entry->m_Value.start;
+            size = entry->value.end - entry->value.start;
         }
         std::fprintf(out, "%s\t%d\n", name, size);
     }
@@ -183,8 +183,8 @@ int Options(const std::vector<std::string>& args, FILE* out, FILE* err)
         int32_t value;
         if (!ParseInt32(args[2 + i], &value))
         {
-            std::fprintf(err, "mrvn_content: option value %d is not a 32-bit integer: '%s'\n",
-                         i, args[2 + i].c_str());
+            std::fprintf(err, "mrvn_content: option value %d is not a 32-bit integer: '%s'\n", i,
+                         args[2 + i].c_str());
             return 2;
         }
         CvkWriteInt32(bytes + 4 * i, value);
