@@ -39,6 +39,9 @@ class CContentBuilder
     // `runDir` is the folder the game runs in; `sourceDir` holds the committed text sources
     // of the content (tables, layouts).
     CContentBuilder(std::string runDir, std::string sourceDir);
+    ~CContentBuilder();
+    CContentBuilder(const CContentBuilder&) = delete;
+    CContentBuilder& operator=(const CContentBuilder&) = delete;
 
     const std::string& GetRunDir() const { return m_RunDir; }
     const std::string& GetSourceDir() const { return m_SourceDir; }
@@ -76,9 +79,4 @@ class CContentBuilder
     // Keyed by the lower-cased archive name.
     std::map<std::string, STArchive*> m_Archives;
     std::vector<STArchive*> m_ArchiveOrder;
-
-  public:
-    ~CContentBuilder();
-    CContentBuilder(const CContentBuilder&) = delete;
-    CContentBuilder& operator=(const CContentBuilder&) = delete;
 };
