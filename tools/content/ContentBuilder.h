@@ -2,6 +2,19 @@
 // models...) is a source file of its own in this folder that registers a generator with
 // MRVN_CONTENT_GENERATOR. A generator writes loose files into the run folder and/or adds
 // entries to named archives; the builder packs the archives once every generator has run.
+// A family looks like this (a family that needs a library links it to mrvn_content_objects
+// in this folder's CMakeLists.txt):
+//
+//     static bool GenerateFonts(CContentBuilder& builder)
+//     {
+//         const std::vector<char> tga = MakeFontTexture();
+//         return builder.WriteFile("Textures/fontx2.tga", tga.data(), tga.size()) &&
+//                builder.AddArchiveEntry("Resources.cvk", "textures/x.dds", dds, ddsSize);
+//     }
+//     MRVN_CONTENT_GENERATOR(fonts, GenerateFonts);
+//
+// Families run in the order of their names; entries keep the order in which they are added,
+// which is the order of the archive's index (the order the game preloads them in).
 #pragma once
 
 #include <cstddef>
