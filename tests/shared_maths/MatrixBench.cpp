@@ -53,8 +53,8 @@ std::map<std::string, double>& Rates()
 void Ours(benchmark::State& state, bool sse)
 {
     const Inputs& in = GetInputs();
-    const bool saved = CCPUInfo::Instance().m_bSSE;
-    CCPUInfo::Instance().m_bSSE = sse;
+    const bool saved = CCPUInfo::GetInstance().m_bSSE;
+    CCPUInfo::GetInstance().m_bSSE = sse;
     CMatrix4x4 r;
     int n = 0;
     for (auto _ : state)
@@ -63,7 +63,7 @@ void Ours(benchmark::State& state, bool sse)
         benchmark::DoNotOptimize(r);
         n = (n + 1) % kCount;
     }
-    CCPUInfo::Instance().m_bSSE = saved;
+    CCPUInfo::GetInstance().m_bSSE = saved;
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -16,11 +16,11 @@ const float kPi = std::numbers::pi_v<float>;
 class ForcedProduct
 {
 public:
-    explicit ForcedProduct(bool sse) : m_Saved(CCPUInfo::Instance().m_bSSE)
+    explicit ForcedProduct(bool sse) : m_Saved(CCPUInfo::GetInstance().m_bSSE)
     {
-        CCPUInfo::Instance().m_bSSE = sse;
+        CCPUInfo::GetInstance().m_bSSE = sse;
     }
-    ~ForcedProduct() { CCPUInfo::Instance().m_bSSE = m_Saved; }
+    ~ForcedProduct() { CCPUInfo::GetInstance().m_bSSE = m_Saved; }
 
 private:
     bool m_Saved;
@@ -242,7 +242,7 @@ TEST(Matrix4x4, LookAtPlacesAnObject)
 
 TEST(Matrix4x4, ScalarAndFourWideProductsAgree)
 {
-    ASSERT_TRUE(CCPUInfo::Instance().m_bSSE) << "an x86-64 processor always reports SSE";
+    ASSERT_TRUE(CCPUInfo::GetInstance().m_bSSE) << "an x86-64 processor always reports SSE";
 
     std::mt19937 gen(1234);
     std::uniform_real_distribution<float> dist(-100.0f, 100.0f);

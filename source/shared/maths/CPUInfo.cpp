@@ -12,9 +12,8 @@
 
 namespace
 {
-// Built by the start-up initialisers. A matrix product run by another initialiser before this
-// one reads the zero-initialised flag and simply takes the scalar form.
-CCPUInfo s_CPUInfo;
+// Probe once while the program starts, not in the middle of the first frame.
+const CCPUInfo& s_StartupProbe = CCPUInfo::GetInstance();
 } // namespace
 
 CCPUInfo::CCPUInfo()
@@ -38,9 +37,4 @@ CCPUInfo::CCPUInfo()
 #else
     m_bSSE = false;
 #endif
-}
-
-CCPUInfo& CCPUInfo::Instance()
-{
-    return s_CPUInfo;
 }

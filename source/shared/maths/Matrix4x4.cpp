@@ -351,7 +351,7 @@ CMatrix4x4 CMatrix4x4::operator*(const CMatrix4x4& b) const
 {
     CMatrix4x4 r;
 #if defined(__SSE__)
-    if (CCPUInfo::Instance().m_bSSE)
+    if (CCPUInfo::GetInstance().m_bSSE)
     {
         ProductSSE(m, b.m, r.m);
         return r;
