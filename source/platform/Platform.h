@@ -114,3 +114,35 @@ void* Sys_GetLibrarySymbol(void* pLibrary, const char* pszName);
 
 // Text of the last failed Sys_LoadLibrary on this thread; "" when none failed.
 const char* Sys_GetLibraryError();
+
+// ---- Display modes ----------------------------------------------------------------------------
+
+// One display mode of the main display. Bits per pixel count the bytes of a pixel as the
+// display stores them (a 24-bit colour in 4 bytes is 32).
+struct STSysDisplayMode
+{
+    int width;
+    int height;
+    int bitsPerPixel;
+    int refreshRate; // Hz, 0 when unknown
+};
+
+// Display mode number index of the main display, in the display's own order; false once index
+// is past the last mode (or video cannot start). Main thread only.
+bool Sys_GetDisplayMode(int index, STSysDisplayMode* mode);
+
+// Switches the display to a mode: the window whose OpenGL context is current goes full screen
+// at that size; with no such window the mode is only checked against the list. Null returns to
+// the desktop mode. False when refused. Main thread only.
+bool Sys_ChangeDisplayMode(const STSysDisplayMode* mode);
+
+// Moves and sizes the window whose OpenGL context is current on this thread (client area, in
+// pixels); does nothing when there is none. Main thread only.
+void Sys_PlaceCurrentWindow(int x, int y, int width, int height);
+
+// Tests: replaces the display's modes with a copy of the given list, and the outcome of mode
+// switches with changeResult (null: every switch succeeds). A null list restores the real
+// display.
+using SysDisplayModeSwitch = bool (*)(const STSysDisplayMode* mode);
+void Sys_SetFakeDisplayModes(const STSysDisplayMode* modes, int count,
+                             SysDisplayModeSwitch changeResult);

@@ -1,0 +1,135 @@
+// CEngineSettings: defaults, the display mode from "options.cvk", and the statistics of a frame.
+#include "settings/EngineSettings.h"
+
+#include "platform/Platform.h"
+#include "settings/ResolutionManager.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace
+{
+
+bool IsLargeEnough(int width, int height)
+{
+    return width >= 800 && height >= 480;
+}
+
+} // namespace
+
+void CEngineSettings::Init()
+{
+    CResolutionManager::GetInstance().EnumerateModes();
+    *this = CEngineSettings();
+    m_nWidth = 1600;
+    m_nHeight = 900;
+    m_nShadowLevel = 1;
+    m_fReducedTargetScale = 0.5f;
+    m_bFogOfWar = true;
+    m_bEffects = true;
+    m_fDrawRange = 1e8f;
+    m_nLinearFiltering = 1;
+    ReadOptions();
+}
+
+CKvoString& CEngineSettings::GetSaveFolder(CKvoString& out)
+{
+    out = Sys_GetSaveFolder().c_str();
+    return out;
+}
+
+void CEngineSettings::ReadOptions()
+{
+    CKvoString path;
+    GetSaveFolder(path);
+    path += "options.cvk";
+    FILE* file = Sys_OpenFile(path.GetText(), "rb");
+    if (!file)
+    {
+        ChooseDefaultMode();
+        return;
+    }
+    // The first of the file's values is the display mode; the rest belong to the game.
+    uint8_t bytes[4];
+    const size_t read = std::fread(bytes, 1, sizeof(bytes), file);
+    std::fclose(file);
+    if (read != sizeof(bytes))
+    {
+        // Too short to hold the index: as good as no file.
+        ChooseDefaultMode();
+        return;
+    }
+    const uint32_t index = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                           static_cast<uint32_t>(bytes[2]) << 16 |
+                           static_cast<uint32_t>(bytes[3]) << 24;
+
+    // The game stores the position in the list without the small modes.
+    CKvoList<CKvoString> names = CResolutionManager::GetInstance().m_ModeNames;
+    DropSmallModes(names);
+    if (index >= static_cast<uint32_t>(names.GetCount()))
+    {
+        ChooseDefaultMode();
+        return;
+    }
+    CKvoListNode<CKvoString>* node = names.GetHead();
+    for (uint32_t i = 0; i < index; ++i)
+        node = node->next;
+    int width = 0;
+    int height = 0;
+    if (CResolutionManager::ParseModeName(node->value.GetText(), &width, &height))
+    {
+        m_nWidth = width;
+        m_nHeight = height;
+        if (width == 800 && height == 600 && !m_bWindowed)
+            ChooseDefaultMode();
+    }
+}
+
+void CEngineSettings::ChooseDefaultMode()
+{
+    int bestDistance = 5000;
+    int bestWidth = 800;
+    int bestHeight = 600;
+    for (CKvoListNode<CKvoString>* p = CResolutionManager::GetInstance().m_ModeNames.GetHead(); p;
+         p = p->next)
+    {
+        int width = 0;
+        int height = 0;
+        if (!CResolutionManager::ParseModeName(p->value.GetText(), &width, &height) ||
+            !IsLargeEnough(width, height))
+            continue;
+        const int distance = width > 1600 ? width - 1600 : 1600 - width;
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            bestWidth = width;
+            bestHeight = height;
+        }
+    }
+    m_nWidth = bestWidth;
+    m_nHeight = bestHeight;
+}
+
+void CEngineSettings::DropSmallModes(CKvoList<CKvoString>& names)
+{
+    for (CKvoListNode<CKvoString>* p = names.GetHead(); p;)
+    {
+        int width = 0;
+        int height = 0;
+        CResolutionManager::ParseModeName(p->value.GetText(), &width, &height);
+        p = IsLargeEnough(width, height) ? p->next : names.Erase(p);
+    }
+}
+
+void CEngineSettings::ResetStatistics()
+{
+    m_fStaticTrianglesRendered = 0.0f;
+    m_fDynamicTrianglesRendered = 0.0f;
+    m_fStaticTrianglesShadowed = 0.0f;
+    m_fDynamicTrianglesShadowed = 0.0f;
+}
+
+void CEngineSettings::DrawStatistics()
+{
+    // The statistics overlay is never switched on.
+}
