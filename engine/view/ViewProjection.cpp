@@ -7,6 +7,8 @@
  */
 #include "view/ViewProjection.h"
 
+#include "shared/maths/Plane.h"
+
 #include <GL/glew.h>
 
 #include <climits>
@@ -304,6 +306,19 @@ void CViewProjection::GetFrustumPlane(int index, float* plane) const
         for (int i = 0; i < 4; ++i)
             plane[i] /= length;
     }
+}
+
+int CViewProjection::GetFrustumPlanes(CPlane* planes) const
+{
+    for (int i = 0; i < 6; ++i)
+    {
+        float p[4];
+        GetFrustumPlane(i, p);
+        const CVector3D normal(p[0], p[1], p[2]);
+        // Stored as n . v + d = 0, with the point of the plane nearest the origin.
+        planes[i].Set(normal, normal * -p[3], p[3]);
+    }
+    return 0;
 }
 
 bool CViewProjection::IsPointVisible(const CVector3D& point) const

@@ -13,6 +13,8 @@
 #include "shared/maths/Matrix4x4.h"
 #include "shared/maths/Vector3D.h"
 
+class CPlane;
+
 constexpr int PROJECTION_PERSPECTIVE = 0;
 constexpr int PROJECTION_PIXELS = 1;
 constexpr int PROJECTION_ORTHOGRAPHIC = 2;
@@ -44,6 +46,9 @@ public:
     void UpdateViewProjectionMatrix();
     void UpdateWorldViewProjectionMatrix();
 
+    // The six planes in the order left, right, top, bottom, near, far, in the form
+    // n . v + d = 0 with the normals pointing out of the frustum. Returns 0.
+    int GetFrustumPlanes(CPlane* planes) const;
     // Frustum plane (a, b, c, d) number index: 0 left, 1 right, 2 top, 3 bottom, 4 near,
     // 5 far, normalised by the length of (a, b, c), the normal pointing out of the frustum.
     void GetFrustumPlane(int index, float* plane) const;

@@ -2,6 +2,9 @@
 // frustum's planes, and the pixel <-> world mappings in all three modes.
 #include "view/ViewProjection.h"
 
+#include "shared/maths/Obb.h"
+#include "shared/maths/Plane.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -220,4 +223,35 @@ TEST(ViewProjection, OrthographicZoomNarrowsTheView)
     view.SetZoom(2.0f);
     EXPECT_FALSE(view.IsPointVisible(point));
     EXPECT_FLOAT_EQ(view.m_fNear, 0.1f);
+}
+
+TEST_F(ViewFixture, BoxesAgainstTheFrustumPlanes)
+{
+    CPlane planes[6];
+    ASSERT_EQ(view.GetFrustumPlanes(planes), 0);
+    for (int i = 0; i < 6; ++i)
+    {
+        float p[4];
+        view.GetFrustumPlane(i, p);
+        EXPECT_FLOAT_EQ(planes[i].normal.GetMagnitude(), 1.0f);
+        EXPECT_FLOAT_EQ(planes[i].SignedDistance(position + dir * 100.0f),
+                        p[0] * (position.x + dir.x * 100.0f) +
+                            p[1] * (position.y + dir.y * 100.0f) +
+                            p[2] * (position.z + dir.z * 100.0f) + p[3]);
+    }
+
+    auto box = [&](const CVector3D& centre, float extent) {
+        CObb b;
+        b.axis[0] = right;
+        b.axis[1] = up;
+        b.axis[2] = dir;
+        b.extent[0] = b.extent[1] = b.extent[2] = extent;
+        b.centre = centre;
+        return b.Cull(planes, 6);
+    };
+    EXPECT_EQ(box(position + dir * 500.0f, 10.0f), CULL_INSIDE);
+    // Straddling the near plane, which lies one unit ahead of the camera.
+    EXPECT_EQ(box(position + dir * 1.0f, 5.0f), CULL_CLIPPED);
+    EXPECT_EQ(box(position - dir * 50.0f, 10.0f), CULL_OUTSIDE);
+    EXPECT_EQ(box(position + dir * 100.0f + right * 5000.0f, 10.0f), CULL_OUTSIDE);
 }
