@@ -62,6 +62,10 @@ public:
     void WorldToScreen(const CVector3D& point, int* pixel) const;
 
 
+    int GetProjectionMode() const { return m_nProjectionMode; }
+    CMatrix4x4* GetViewMatrix() { return &m_View; }
+    CMatrix4x4* GetWorldMatrix() { return &m_World; }
+
     // The mode's view and projection: pixel view and pixel projection in mode 1, the view and
     // the perspective or orthographic projection otherwise.
     const CMatrix4x4& GetModeView() const;
