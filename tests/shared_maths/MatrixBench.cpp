@@ -93,7 +93,8 @@ BENCHMARK(BM_ProductScalar);
 BENCHMARK(BM_ProductSSE);
 BENCHMARK(BM_ProductGlm);
 
-// Collects the time per product of each run so the ratios can be printed at the end.
+// Collects the CPU time per product of each benchmark (the median when it is repeated) so the
+// ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -101,10 +102,25 @@ public:
     {
         for (const Run& run : runs)
         {
-            Rates()[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate)
+            {
+                if (run.aggregate_name == "median")
+                {
+                    Rates()[name] = run.GetAdjustedCPUTime();
+                    m_HaveMedian[name] = true;
+                }
+            }
+            else if (!m_HaveMedian[name])
+            {
+                Rates()[name] = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::map<std::string, bool> m_HaveMedian;
 };
 } // namespace
 
@@ -124,7 +140,7 @@ int main(int argc, char** argv)
                  glmTime = get("BM_ProductGlm");
     if (scalar > 0 && sse > 0 && glmTime > 0)
     {
-        std::printf("ratios (time per product): scalar/SSE %.2f, scalar/glm %.2f, SSE/glm %.2f\n",
+        std::printf("ratios (CPU time per product): scalar/SSE %.2f, scalar/glm %.2f, SSE/glm %.2f\n",
                     scalar / sse, scalar / glmTime, sse / glmTime);
     }
     return 0;

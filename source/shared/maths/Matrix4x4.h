@@ -8,8 +8,7 @@
  * so m12..m14 hold the translation and the rows m0-m2, m4-m6, m8-m10 are the images of the
  * local X, Y and Z axes. The product A * B transforms by A first, then by B.
  *
- * sizeof(CMatrix4x4) is not sizeof(float[16]): arrays of matrices handed to GL or written to
- * files go through FillSM and SIMPLE_MATRIX.
+ * Matrices handed to GL or written to files go through FillSM and SIMPLE_MATRIX.
  */
 #pragma once
 
@@ -23,10 +22,9 @@ struct SIMPLE_MATRIX
 class CMatrix4x4
 {
 public:
+    // The in-place transforms keep their working copies on the stack, not in the matrix, so
+    // one matrix can be read by several threads at once.
     float m[16];
-    // Scratch space kept in the layout; the transforms keep their working copies on the stack
-    // so that one matrix can be read by several threads at once.
-    CVector3D m_Scratch;
 
     // Leaves the elements uninitialised; every builder writes the whole matrix.
     CMatrix4x4() = default;
