@@ -141,7 +141,7 @@ bool CTextureFileLoader::LoadTGAFromFile(const char* path, GLuint* texture)
 {
     unsigned char* data = nullptr;
     size_t size = 0;
-    if (!ReadWholeFile(path, &data, &size))
+    if (!ReadTextureFile(path, &data, &size))
     {
         ReportBadTexture(path, "cannot be opened");
         return false;
@@ -162,7 +162,7 @@ bool CTextureFileLoader::LoadDDSFromFile(const char* path, GLuint* texture)
 {
     unsigned char* data = nullptr;
     size_t size = 0;
-    if (!ReadWholeFile(path, &data, &size))
+    if (!ReadTextureFile(path, &data, &size))
     {
         ReportBadTexture(path, "cannot be opened");
         return false;

@@ -4,6 +4,9 @@
  */
 #include "textures/TextureImage.h"
 
+#include "platform/Platform.h"
+#include "shared/MemoryFile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -121,10 +124,21 @@ int DecodeBMPFile(const char* path, STImage* image)
 {
     unsigned char* data = nullptr;
     size_t size = 0;
-    if (!ReadWholeFile(path, &data, &size))
+    if (!ReadTextureFile(path, &data, &size))
         return BMP_CANNOT_OPEN;
     const int result = DecodeBMPBytes(data, size, image);
     free(data);
+    return result;
+}
+
+int DecodeBMPMemory(STMemoryFile* file, STImage* image)
+{
+    int result = BMP_READ_ERROR;
+    if (file->data && file->position >= 0 && file->position <= file->size)
+        result = DecodeBMPBytes(reinterpret_cast<const unsigned char*>(file->data) +
+                                    file->position,
+                                size_t(file->size - file->position), image);
+    file->Release();
     return result;
 }
 
@@ -196,9 +210,9 @@ const char* DescribeTGAResult(int result)
     }
 }
 
-bool ReadWholeFile(const char* path, unsigned char** data, size_t* size)
+bool ReadTextureFile(const char* path, unsigned char** data, size_t* size)
 {
-    FILE* file = fopen(path, "rb");
+    FILE* file = Sys_OpenFile(path, "rb");
     if (!file)
         return false;
     bool ok = fseek(file, 0, SEEK_END) == 0;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+struct STMemoryFile;
+
 // A decoded image: 4 bytes per pixel (R, G, B, A) when bitsPerPixel is 32, else 3 (R, G, B).
 // Rows run bottom-up, the order OpenGL expects for level data.
 struct STImage
@@ -45,6 +47,8 @@ enum EBMPResult
 int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image);
 // Reads the whole file and decodes it; BMP_CANNOT_OPEN when it does not open.
 int DecodeBMPFile(const char* path, STImage* image);
+// Decodes an archive entry from its read position; the entry's data is released on every path.
+int DecodeBMPMemory(STMemoryFile* file, STImage* image);
 
 // Results of the Targa decoder.
 enum ETGAResult
@@ -63,6 +67,6 @@ int DecodeTGABytes(const unsigned char* bytes, size_t size, STImage* image);
 const char* DescribeBMPResult(int result);
 const char* DescribeTGAResult(int result);
 
-// Reads a whole file into a malloc'ed buffer (freed by the caller with free). False when the
-// file cannot be opened or read.
-bool ReadWholeFile(const char* path, unsigned char** data, size_t* size);
+// Reads a whole loose file (found as a case-blind file system would) into a malloc'ed buffer
+// that the caller frees with free. False when the file cannot be opened or read.
+bool ReadTextureFile(const char* path, unsigned char** data, size_t* size);

@@ -9,9 +9,8 @@
 #include "textures/DXTEncoder.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <algorithm>
 
 namespace
 {
@@ -227,17 +226,4 @@ bool EncodeDDS(int width, int height, const unsigned char* rgba, const STDDSLoad
         }
     }
     return true;
-}
-
-bool WriteBytesToFile(const char* path, const std::vector<unsigned char>& bytes)
-{
-    std::error_code error;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty())
-        std::filesystem::create_directories(parent, error);
-    FILE* file = fopen(path, "wb");
-    if (!file)
-        return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
 }

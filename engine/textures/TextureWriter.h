@@ -32,6 +32,3 @@ void WriteDDSHeader(int width, int height, int levels, const STDDSLoadInfo* layo
 // Rows are written top-down, as DDS files keep them. False for a size that is not positive.
 bool EncodeDDS(int width, int height, const unsigned char* rgba, const STDDSLoadInfo* layout,
                bool mipmaps, std::vector<unsigned char>* out);
-
-// Writes bytes to a file, creating the folders of its path. False when it cannot be written.
-bool WriteBytesToFile(const char* path, const std::vector<unsigned char>& bytes);

@@ -3,6 +3,9 @@
 // which frees it with free.
 #pragma once
 
+#include <cstdlib>
+#include <cstring>
+
 struct STMemoryFile
 {
     // Read position, 0 when filled.
@@ -10,4 +13,34 @@ struct STMemoryFile
     char* data = nullptr;
     // Number of bytes in data.
     int size = 0;
+
+    // Copies size x count bytes from the read position, clipped to what remains, and moves
+    // past them; returns the bytes copied (0 without data or at the end).
+    int Read(void* dst, int itemSize, int count)
+    {
+        if (!data || position < 0 || position >= size || itemSize <= 0 || count <= 0)
+            return 0;
+        const long long wanted = static_cast<long long>(itemSize) * count;
+        const int bytes = wanted < size - position ? static_cast<int>(wanted) : size - position;
+        memcpy(dst, data + position, static_cast<size_t>(bytes));
+        position += bytes;
+        return bytes;
+    }
+
+    // Moves the read position to the given offset (the size when beyond it); false, with the
+    // position unchanged, without data, when already at the end, or for a negative offset.
+    bool Seek(int offset)
+    {
+        if (!data || position >= size || offset < 0)
+            return false;
+        position = offset > size ? size : offset;
+        return true;
+    }
+
+    // Frees the data and forgets it, so a second Release does nothing.
+    void Release()
+    {
+        free(data);
+        data = nullptr;
+    }
 };

@@ -8,10 +8,12 @@
 
 #include "DXTReference.h"
 #include "shared/Diagnostics.h"
+#include "shared/MemoryFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,66 @@ TEST(Bitmap, ReportsDamagedFiles)
     }
     STImage image;
     EXPECT_EQ(DecodeBMPFile("no/such/folder/missing.bmp", &image), BMP_CANNOT_OPEN);
+}
+
+TEST(Bitmap, MemoryFormDecodesAndReleasesTheEntry)
+{
+    const unsigned char pixel[3] = {9, 8, 7};
+    Bytes good;
+    ASSERT_TRUE(EncodeBMP(1, 1, 24, pixel, nullptr, &good));
+    for (const bool damaged : {false, true})
+    {
+        STMemoryFile file;
+        file.size = int(good.size());
+        file.data = static_cast<char*>(malloc(good.size()));
+        memcpy(file.data, good.data(), good.size());
+        if (damaged)
+            file.data[0] = 'X';
+        STImage image;
+        EXPECT_EQ(DecodeBMPMemory(&file, &image), damaged ? BMP_NOT_BITMAP : BMP_OK);
+        EXPECT_EQ(file.data, nullptr); // released on both paths; a second release is harmless
+        file.Release();
+    }
+}
+
+TEST(Bitmap, TheBuiltErrorTextureDecodes)
+{
+    STImage image;
+    ASSERT_EQ(DecodeBMPFile(MRVN_RUN_DIR "/Textures/Error.bmp", &image), BMP_OK);
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 64);
+}
+
+TEST(MemoryFile, ReadAndSeekStayInsideTheData)
+{
+    STMemoryFile file;
+    char out[8] = {};
+    EXPECT_EQ(file.Read(out, 1, 4), 0); // no data
+    EXPECT_FALSE(file.Seek(0));
+
+    file.data = static_cast<char*>(malloc(6));
+    memcpy(file.data, "abcdef", 6);
+    file.size = 6;
+    EXPECT_EQ(file.Read(out, 2, 2), 4);
+    EXPECT_EQ(std::string(out, 4), "abcd");
+    EXPECT_EQ(file.Read(out, 4, 1), 2); // clipped to what remains
+    EXPECT_EQ(std::string(out, 2), "ef");
+    EXPECT_EQ(file.Read(out, 1, 1), 0); // at the end
+    EXPECT_FALSE(file.Seek(1));         // no seek once at the end
+    EXPECT_EQ(file.position, 6);
+
+    file.position = 0;
+    EXPECT_TRUE(file.Seek(100)); // beyond the data: to its end
+    EXPECT_EQ(file.position, 6);
+    file.position = 2;
+    EXPECT_FALSE(file.Seek(-1));
+    EXPECT_EQ(file.position, 2);
+    EXPECT_TRUE(file.Seek(5));
+    EXPECT_EQ(file.position, 5);
+
+    file.Release();
+    EXPECT_EQ(file.data, nullptr);
+    file.Release();
 }
 
 // ---------------------------------------------------------------------------------------------
