@@ -146,3 +146,87 @@ void Sys_PlaceCurrentWindow(int x, int y, int width, int height);
 using SysDisplayModeSwitch = bool (*)(const STSysDisplayMode* mode);
 void Sys_SetFakeDisplayModes(const STSysDisplayMode* modes, int count,
                              SysDisplayModeSwitch changeResult);
+
+// ---- Window, OpenGL context and events --------------------------------------------------------
+
+// A top-level window with its OpenGL context. Main thread only, like everything below.
+struct SysWindow;
+
+// Starts the video subsystem (reference-counted: pair with Sys_QuitVideo); false, with the
+// reason on stderr, when no display can be opened.
+bool Sys_InitVideo();
+
+// Ends one Sys_InitVideo; the subsystem stops with the last.
+void Sys_QuitVideo();
+
+// Creates a hidden window of the given client size whose pixel format offers OpenGL 2.0 with a
+// compatibility profile, 8-8-8 colour, 24-bit depth and double buffering; null (reason on
+// stderr) on failure.
+SysWindow* Sys_CreateWindow(const char* title, int width, int height);
+
+// Shows the window, raises it and gives it the input focus.
+void Sys_ShowWindow(SysWindow* window);
+
+// Full screen at the window's size (the display switches to the nearest mode), or back to a
+// window; false (reason on stderr) when refused.
+bool Sys_SetWindowFullscreen(SysWindow* window, bool fullscreen);
+
+// The size of the window's drawable area in pixels.
+void Sys_GetWindowSize(SysWindow* window, int* width, int* height);
+
+// Destroys a window made by Sys_CreateWindow (its context first); null is ignored.
+void Sys_DestroyWindow(SysWindow* window);
+
+// Creates the window's OpenGL context (current afterwards); false (reason on stderr) on failure.
+bool Sys_CreateGLContext(SysWindow* window);
+
+// Makes the window's context current on the calling thread; false (reason on stderr) on failure.
+bool Sys_MakeGLContextCurrent(SysWindow* window);
+
+// Releases the window's context from the thread and deletes it; true when there was none.
+bool Sys_DestroyGLContext(SysWindow* window);
+
+// Presents the back buffer of the window.
+void Sys_SwapWindow(SysWindow* window);
+
+// Asks for buffer swaps synchronised to the display (1) or not (0); false when the driver
+// refuses, which is not an error (virtual displays do).
+bool Sys_SetSwapInterval(int interval);
+
+// Keeps the screen saver and display power-down off while the program runs.
+void Sys_DisableScreenSaver();
+
+// Shows or hides the mouse cursor over the program's windows.
+void Sys_ShowCursor(bool show);
+
+// Window messages, numbered as the engine's input code knows them.
+enum ESysMessage : uint32_t
+{
+    SYS_WM_SIZE = 0x0005,     // lParam: width in the low 16 bits, height in the high 16 bits
+    SYS_WM_ACTIVATE = 0x0006, // wParam: 1 gained the focus, 0 lost it
+    SYS_WM_CLOSE = 0x0010,    // the window (or the session) asked the program to end
+};
+
+struct STSysMessage
+{
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+using SysMessageHandler = void (*)(void* user, const STSysMessage& message);
+
+// Calls the handler for every event of the process that maps to a window message, as the event
+// is queued: on the thread that drains events (Sys_PumpEvents) or pushes them. Returns an id
+// for Sys_RemoveMessageWatch, 0 when video is not started.
+int Sys_AddMessageWatch(SysMessageHandler handler, void* user);
+
+// Stops a watch; unknown ids are ignored.
+void Sys_RemoveMessageWatch(int id);
+
+// Drains every pending event, so that the watches see them; returns how many there were.
+// Never waits.
+int Sys_PumpEvents();
+
+// Queues the request to end the program that closing the window makes (tests).
+void Sys_PushCloseEvent();

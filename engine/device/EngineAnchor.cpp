@@ -1,1 +1,0 @@
-// Anchor of the engine's static library until its first module lands.

@@ -1,0 +1,155 @@
+// CV7REngineOGL: the camera stack, and the slots that forward models, sprites, skins, grass and
+// materials to their managers.
+#include "device/V7REngineOGL.h"
+
+#include "scene/SceneRegistry.h"
+#include "skins/SkinManager.h"
+
+IFreeCamera* CV7REngineOGL::CreateCamera(int type)
+{
+    // The free and editor cameras come with the camera work.
+    return nullptr;
+}
+
+IFreeCamera* CV7REngineOGL::CreateFlatCamera()
+{
+    // The flat camera comes with the camera work.
+    return nullptr;
+}
+
+void CV7REngineOGL::PushCamera(IFreeCamera* camera)
+{
+    m_CameraStack.At(m_CameraStack.GetCount()) = camera;
+}
+
+void CV7REngineOGL::PopCamera()
+{
+    // The camera taken off is not deleted: it is the caller's again.
+    if (m_CameraStack.GetCount() > 0)
+    {
+        m_CameraStack.SetSize(m_CameraStack.GetCount() - 1);
+    }
+}
+
+IFreeCamera* CV7REngineOGL::GetActiveCamera()
+{
+    const unsigned int count = m_CameraStack.GetCount();
+    return count > 0 ? m_CameraStack.At(count - 1) : nullptr;
+}
+
+CModel* CV7REngineOGL::GetModelResource(const char* name)
+{
+    // Model resources come with the model manager.
+    return nullptr;
+}
+
+int CV7REngineOGL::LoadAnimation(const char* model, const char* animation)
+{
+    // 0: no skeleton to load into, until skeletons exist.
+    return 0;
+}
+
+int CV7REngineOGL::LoadTexture(const char* name)
+{
+    return CSkinManager::GetInstance()->GetOrLoadTexture(name);
+}
+
+int CV7REngineOGL::GetTexturedMaterial(const char* name, const char* texture, int shaderId)
+{
+    // Materials come with the material manager; -1: none made.
+    return -1;
+}
+
+int CV7REngineOGL::GetMaterial(const char* name, int shaderId)
+{
+    // Materials come with the material manager; -1: none made.
+    return -1;
+}
+
+void CV7REngineOGL::HighlightModel(IModel* model)
+{
+    CSceneRegistry::GetInstance()->AddHighlight(model);
+}
+
+void CV7REngineOGL::UnhighlightModel(IModel* model)
+{
+    CSceneRegistry::GetInstance()->RemoveHighlight(model);
+}
+
+void CV7REngineOGL::ClearHighlights()
+{
+    CSceneRegistry::GetInstance()->ClearHighlights();
+}
+
+IModel* CV7REngineOGL::CreateModel(const char* file, const CVector3D* position,
+                                   const CVector3D* rotation)
+{
+    return CSceneRegistry::GetInstance()->CreateModel(file, position, rotation);
+}
+
+void CV7REngineOGL::DeleteModel(IModel* model)
+{
+    CSceneRegistry::GetInstance()->DeleteModel(model);
+}
+
+void CV7REngineOGL::DeleteSprite(IMesh* sprite)
+{
+    CSceneRegistry::GetInstance()->DeleteSprite(sprite);
+}
+
+void CV7REngineOGL::RemoveSprite(IMesh* sprite)
+{
+    if (sprite != nullptr)
+    {
+        CSceneRegistry::GetInstance()->RemoveSprite(sprite);
+    }
+}
+
+void CV7REngineOGL::RemoveModel(IModel* model)
+{
+    if (model != nullptr)
+    {
+        CSceneRegistry::GetInstance()->RemoveModel(model);
+    }
+}
+
+void CV7REngineOGL::AddModel(IModel* model)
+{
+    if (model != nullptr)
+    {
+        CSceneRegistry::GetInstance()->AddModel(model);
+    }
+}
+
+int CV7REngineOGL::CreateSkin(const char* texture)
+{
+    // The skin's index is not reported; the skin itself comes with the skin work.
+    return 0;
+}
+
+ISprite* CV7REngineOGL::CreateSprite(float x, float y, float width, float height,
+                                     const char* texture, const float* colour,
+                                     const float* uvRect, int tag)
+{
+    ISprite* sprite =
+        CSceneRegistry::GetInstance()->CreateSprite(x, y, width, height, texture, colour, uvRect);
+    if (sprite != nullptr)
+    {
+        sprite->SetTag(tag);
+        sprite->SetAlpha(1.0f);
+    }
+    return sprite;
+}
+
+int CV7REngineOGL::CreateGrass(const CVector3D* position, float width, float height,
+                               const char* texture, float uMin, float vMin, float uMax,
+                               float vMax, int blendMode)
+{
+    // Grass comes with the grass manager; 0xffff: none made.
+    return 0xffff;
+}
+
+void CV7REngineOGL::ShowLoadingScreen(const char* texture)
+{
+    m_LoadingScreen.Show(this, texture);
+}
