@@ -1,0 +1,27 @@
+/*
+ * CGameCamera: the camera that frames play. It drives one device camera, made at start-up,
+ * from its own position and view direction every frame. A singleton created on first use and
+ * deleted by the application's shutdown.
+ */
+#pragma once
+
+#include "shared/KvoString.h"
+#include "shared/Singleton.h"
+#include "shared/maths/Vector3D.h"
+
+class IFreeCamera;
+class IRenderDevice;
+
+class CGameCamera : public ISingleton<CGameCamera>
+{
+public:
+    // Once per gameplay frame: hands the position and view direction to the device camera.
+    void Update(float dt);
+
+    IRenderDevice* renderDevice = nullptr;
+    IFreeCamera* deviceCamera = nullptr; // made by the device; the device deletes it
+    CVector3D position;                  // where the camera stands; the sounds' listener
+    CVector3D direction = CVector3D(0.0f, 0.0f, 1.0f); // view direction for the device camera
+    CKvoString focusName;                // the entity the camera follows
+    CKvoString targetName;               // the entity the camera looks at
+};

@@ -1,0 +1,19 @@
+/*
+ * CGameStateManager: the progress of the story (its state number, the saved flags and the
+ * game-over countdowns). A singleton created on first use and never deleted. So far it has the
+ * operations the application shell calls.
+ */
+#pragma once
+
+#include "shared/Singleton.h"
+
+class CGameStateManager : public ISingleton<CGameStateManager>
+{
+public:
+    // Once per gameplay frame: the game-over countdowns and the time in the story state.
+    void Update(float dt);
+    // Starts play from the checkpoint: asks the world for the gameplay mode.
+    void ContinueFromCheckpoint();
+    // Rebuilds the music playlist of the current story state.
+    void UpdateMusic();
+};

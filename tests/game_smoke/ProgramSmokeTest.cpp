@@ -1,0 +1,76 @@
+// MRVN as a player starts it: from its run folder, with a window under the test display. It
+// must draw frames and end with status 0 when asked to close; without the engine library
+// beside it, it must say why and end with a failure status. Every run is bounded by timeout(1).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+struct STRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program in `folder`; after `seconds` it is asked to end (SIGTERM, what the window
+// manager's close amounts to for SDL), and killed 20 s later if it has not.
+STRun RunProgram(const std::filesystem::path& folder, int seconds)
+{
+    const std::filesystem::path out = folder / "smoke-out.txt";
+    const std::filesystem::path err = folder / "smoke-err.txt";
+    const std::string command = "cd '" + folder.string() +
+                                "' && timeout --preserve-status -k 20 -s TERM " +
+                                std::to_string(seconds) + " ./MRVN >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+    STRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return run;
+}
+} // namespace
+
+TEST(ProgramSmoke, RunsFramesAndEndsWithStatusZeroWhenClosed)
+{
+    const STRun run = RunProgram(MRVN_RUN_DIR, 6);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.out, match, std::regex("MRVN: frames drawn: ([0-9]+)")))
+        << run.out << run.err;
+    EXPECT_GT(std::stoi(match[1]), 0);
+}
+
+TEST(ProgramSmoke, WithoutTheEngineLibraryItSaysWhyAndFails)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mrvn-smoke-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(MRVN_RUN_DIR) / "MRVN", folder / "MRVN",
+                               std::filesystem::copy_options::overwrite_existing);
+    const STRun run = RunProgram(folder, 30);
+    std::filesystem::remove_all(folder);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("libV7REngine.so"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("frames drawn"), std::string::npos);
+}

@@ -1,0 +1,33 @@
+/*
+ * The game program started on the fake render device, for headless tests of whole frames: the
+ * application's Init steps run against the fake device, the frame clock reads a fake clock,
+ * the save folder is a temporary one and the process end is recorded instead of ending the
+ * test. Frame() runs one pass of the entry point's loop.
+ */
+#pragma once
+
+#include "FakeRenderDevice.h"
+#include "FakeTimerClock.h"
+#include "TempFolder.h"
+#include "app/ZombiesApp.h"
+
+class CGameHarness
+{
+public:
+    CGameHarness();
+    ~CGameHarness();
+    CGameHarness(const CGameHarness&) = delete;
+    CGameHarness& operator=(const CGameHarness&) = delete;
+
+    // Moves the clock by `ticks` sixtieths of a second, then Tick and (while running) Render.
+    void Frame(int64_t ticks = 1);
+
+    // Statuses the process-end function was asked to exit with, in order.
+    static inline std::vector<int> s_ExitStatuses;
+
+    CTempSaveFolder saveFolder;
+    CFakeRenderDevice device;
+    CFakeTimerClock clock;
+    CZombiesApp app;
+    bool steamStarted = false; // what Init returned
+};
