@@ -2,6 +2,7 @@
 #include "shaders/ShaderManager.h"
 
 #include "platform/Platform.h"
+#include "shared/EngineLog.h"
 
 #include <GL/glew.h>
 
@@ -30,7 +31,16 @@ bool CShaderManager::StartGLEW()
 
 void CShaderManager::LogGPUInfo()
 {
-    // The engine's log discards what it is given, so the description is not assembled here.
+    auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value != nullptr ? reinterpret_cast<const char*>(value) : "NOT AVALIABLE";
+    };
+    g_EngineLog.Write("\n----------------GPU INFO---------------\n");
+    g_EngineLog.Write("Vendor: %s\n", text(GL_VENDOR));
+    g_EngineLog.Write("Renderer: %s\n", text(GL_RENDERER));
+    g_EngineLog.Write("OpenGL Version: %s\n", text(GL_VERSION));
+    g_EngineLog.Write("GLSL Version: %s\n", text(GL_SHADING_LANGUAGE_VERSION));
+    g_EngineLog.Write("--------------------------------------\n\n");
 }
 
 void CShaderManager::LoadPrograms()
@@ -47,6 +57,7 @@ void CShaderManager::LoadPrograms()
         // A failed start, so not the ordinary end of the program.
         std::exit(1);
     }
+    g_EngineLog.Write("LOADING SHADERS\n-------------------------------------\n\n");
     LoadProgramList();
     m_nCurrentProgram = 0;
     glUseProgram(0);

@@ -144,3 +144,17 @@ TEST_F(DeviceContract, AfterShutdownEveryManagerGetterStartsAfresh)
 }
 
 } // namespace
+
+namespace
+{
+
+// Without OpenGL 2.0 (here: without any context) the program cannot go on, and says so; the
+// end is a failure, not the ordinary status 0.
+TEST(ShaderManagerStart, WithoutOpenGL20TheProgramEndsWithAMessageAndAFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CShaderManager::GetInstance()->LoadPrograms(), ::testing::ExitedWithCode(1),
+                "Your graphics card does not support OpenGL 2.0!");
+}
+
+} // namespace
