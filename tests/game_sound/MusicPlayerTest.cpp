@@ -12,6 +12,7 @@
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/OggStream.h"
 #include "app/sound/SoundManager.h"
+#include "platform/Platform.h"
 
 namespace
 {
@@ -187,4 +188,15 @@ TEST_F(MusicPlayerTest, PauseHoldsTheStreamUntilResumed)
     m_pMusic->Resume();
     EXPECT_FALSE(m_pMusic->m_pStream->IsPaused());
     EXPECT_TRUE(m_pMusic->m_pStream->IsPlaying());
+}
+
+TEST_F(MusicPlayerTest, TheProcessEndStopsTheStream)
+{
+    m_pMusic->PlayNow("music/long.ogg");
+    ASSERT_EQ(COggStream::GetLiveCount(), 1);
+    Sys_SetProcessExit([](int) {});
+    Sys_EndProcess();
+    Sys_SetProcessExit(nullptr);
+    EXPECT_FALSE(CMusicPlayer::HasInstance());
+    EXPECT_EQ(COggStream::GetLiveCount(), 0);
 }

@@ -10,6 +10,7 @@
 #include "app/sound/SoundGroupManager.h"
 #include "app/sound/SoundManager.h"
 #include "shared/Random.h"
+#include "shared/Timer.h"
 
 namespace
 {
@@ -151,6 +152,48 @@ TEST_F(SoundGroupTest, ThrottlingRunsOnPlainSecondsAcrossTheDay)
     EXPECT_TRUE(Play(43, m_Zombie));
     m_World.seconds = 0.25;
     EXPECT_FALSE(Play(43, m_Zombie));
+}
+
+namespace
+{
+class CSteppedClock : public ITimerClock
+{
+public:
+    int64_t now = 0;
+    bool QueryFrequency(int64_t* frequency) override
+    {
+        *frequency = 1000;
+        return true;
+    }
+    int64_t ReadCounter() override { return now; }
+    void Sleep(double) override {}
+};
+} // namespace
+
+TEST_F(SoundGroupTest, TheFrameClockGivesPlainSecondsOverAMinuteBoundary)
+{
+    // The game's own clock, read by the default world: its value jumps from 59.95 to 100.05
+    // at the minute, which must not count as 40 seconds.
+    SetSoundWorld(nullptr);
+    CSteppedClock clock;
+    CTimer& timer = CTimer::GetInstance();
+    timer.Reset(&clock);
+    auto step = [&] {
+        clock.now += 50;
+        timer.Update();
+    };
+    while (GetSoundWorld()->GetSeconds() < 59.9)
+        step();
+    EXPECT_TRUE(Play(43, m_Zombie));
+    step();
+    step();
+    EXPECT_EQ(timer.GetMinutes(), 1);
+    EXPECT_FALSE(Play(43, m_Zombie)); // 0.1 s later: within the entity's 0.2 s
+    step();
+    step();
+    step();
+    EXPECT_TRUE(Play(43, m_Zombie));
+    timer.Reset(nullptr);
 }
 
 TEST_F(SoundGroupTest, DistanceCutsOffAndSoftens)

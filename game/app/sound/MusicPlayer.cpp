@@ -10,6 +10,7 @@
 #include "app/sound/ISoundWorld.h"
 #include "app/sound/OggStream.h"
 #include "app/sound/SoundManager.h"
+#include "platform/Platform.h"
 
 namespace
 {
@@ -25,10 +26,13 @@ CMusicPlayer::CMusicPlayer()
       m_bPlaylistActive(false), m_fVolume(0.8f), m_fGain(0.0f), m_fTargetGain(1.0f),
       m_pStream(nullptr), m_fFadeRate(2.0f), m_fPauseTimeLeft(0.0f)
 {
+    // The stream thread must not outlive the process's static destruction.
+    m_nStopHook = Sys_AddStopHook([] { CMusicPlayer::DestroyInstance(); });
 }
 
 CMusicPlayer::~CMusicPlayer()
 {
+    Sys_RemoveStopHook(m_nStopHook);
     Stop();
 }
 

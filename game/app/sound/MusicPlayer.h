@@ -47,4 +47,7 @@ public:
     CKvoString m_CurrentTrack;
     float m_fFadeRate;
     float m_fPauseTimeLeft;
+
+private:
+    int m_nStopHook; // the process end deletes the player, which ends its stream thread
 };
