@@ -2,6 +2,8 @@
 #include "app/IngameMode.h"
 
 #include "V7R/IRenderDevice.h"
+#include "app/sound/MusicPlayer.h"
+#include "app/sound/SoundManager.h"
 #include "player/GameCamera.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
@@ -70,6 +72,9 @@ void CIngameMode::OnEnter()
         m_pRenderDevice->GetFadePower() != 1.0f)
         pWorld->StartFade(1.0f, 1.0f, true);
 
+    // The pause menu paused the music, the sounds and the effects.
+    CMusicPlayer::GetInstance()->Resume();
+    CSoundManager::GetInstance()->ResumeAll();
     if (IFXManager* pEffects = m_pRenderDevice->GetFXManager())
         pEffects->Resume();
 }

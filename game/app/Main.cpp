@@ -22,9 +22,10 @@ namespace
 {
 int g_nFramesDrawn = 0; // kept for the marker once the application object is gone
 
-// Exit-time work: the marker line that unattended runs check.
+// Exit-time work: the music stops, and the marker line that unattended runs check.
 void OnProgramExit()
 {
+    CZombiesApp::DeleteMusicPlayer();
     if (g_pZombiesApp)
         g_nFramesDrawn = g_pZombiesApp->GetFramesDrawn();
     std::printf("MRVN: frames drawn: %d\n", g_nFramesDrawn);
@@ -50,6 +51,8 @@ int main()
     g_pZombiesApp->LoadResources();
     CGameWorld::GetInstance()->modeRequest = "INTROTITLE";
     std::atexit(OnProgramExit);
+    // An end inside a frame stops the music's thread before exit starts tearing statics down.
+    Sys_AddStopHook(&CZombiesApp::DeleteMusicPlayer);
 
     while (g_pZombiesApp->IsRunning())
     {

@@ -2,8 +2,12 @@
 #include "app/ZombiesApp.h"
 
 #include "V7R/IRenderDevice.h"
+#include "app/ArchiveSet.h"
 #include "app/RenderDeviceLoader.h"
+#include "app/ResourceStartup.h"
 #include "app/SteamManager.h"
+#include "app/sound/MusicPlayer.h"
+#include "app/sound/SoundGroupManager.h"
 #include "player/CameraSet.h"
 #include "player/GameCamera.h"
 #include "shared/Timer.h"
@@ -60,7 +64,13 @@ bool CZombiesApp::InitWithDevice(IRenderDevice* pRenderDevice, void* pWindow)
     return CSteamManager::GetInstance()->Init();
 }
 
-void CZombiesApp::LoadResources() {}
+void CZombiesApp::LoadResources() { CResourceStartup::Run(); }
+
+void CZombiesApp::DeleteMusicPlayer()
+{
+    if (CMusicPlayer::HasInstance())
+        CMusicPlayer::DestroyInstance();
+}
 
 void CZombiesApp::Tick() { Update(m_pRenderDevice->GetInputState()); }
 
@@ -107,7 +117,12 @@ void CZombiesApp::Shutdown()
     if (CCameraSet::HasInstance())
         CCameraSet::DestroyInstance();
     if (CGameWorld::HasInstance())
-        CGameWorld::DestroyInstance();
+        CGameWorld::DestroyInstance(); // also deletes the music player and the sound manager
+    if (CArchiveSet::HasInstance())
+    {
+        CArchiveSet::GetInstance()->CloseAll();
+        CArchiveSet::DestroyInstance();
+    }
     if (CEntityFactory::HasInstance())
         CEntityFactory::DestroyInstance();
     if (CProgressFile::HasInstance())
@@ -123,6 +138,8 @@ void CZombiesApp::Shutdown()
         DestroyPerformanceItems();
     if (CStoryDispatcher::HasInstance())
         CStoryDispatcher::DestroyInstance();
+    if (CSoundGroupManager::HasInstance())
+        CSoundGroupManager::DestroyInstance();
     if (CSteamManager::HasInstance())
         CSteamManager::DestroyInstance();
     if (m_pLoader)

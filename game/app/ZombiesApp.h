@@ -54,6 +54,10 @@ public:
     // Frames drawn so far (Render calls that were not suspended).
     int GetFramesDrawn() const { return m_nFramesDrawn; }
 
+    // The exit-time work of every end of the process: the music player is deleted (which stops
+    // its stream's thread) unless the orderly shutdown already did so.
+    static void DeleteMusicPlayer();
+
     // The steps of Init after the device exists: tests start the game on a device of their
     // own. Returns the Steam manager's initialisation result; on a device that fails to start,
     // false with no render device kept.

@@ -11,8 +11,14 @@
 #include "app/OptionsMenuMode.h"
 #include "app/SteamManager.h"
 #include "app/ViewControlsMode.h"
+#include "app/sound/ISoundWorld.h"
+#include "app/sound/MusicPlayer.h"
+#include "app/sound/SoundGroupManager.h"
+#include "app/sound/SoundManager.h"
 #include "platform/Platform.h"
 #include "player/CameraSet.h"
+#include "player/GameCamera.h"
+#include "player/Player.h"
 #include "shared/Random.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
@@ -24,6 +30,39 @@ namespace
 {
 // The reserved name of a quit request: it never becomes a mode.
 constexpr const char* EXIT_GAME_NAME = "EXITGAME";
+
+// What the sound code asks of the game: answered from the world and the game camera.
+class CWorldSoundView : public ISoundWorld
+{
+public:
+    bool IsFloorChangePending() override
+    {
+        return CGameWorld::GetInstance()->IsFloorChangePending();
+    }
+    bool IsFading() override
+    {
+        CGameWorld* pWorld = CGameWorld::GetInstance();
+        return pWorld->renderDevice && pWorld->IsFading();
+    }
+    bool GetPlayer(CVector3D& position, const CScenario*& floor) override
+    {
+        const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+        if (!pPlayer)
+            return false;
+        position = pPlayer->position;
+        floor = pPlayer->floor;
+        return true;
+    }
+    void GetCamera(CVector3D& position, CVector3D& direction) override
+    {
+        const CGameCamera* pCamera = CGameCamera::GetInstance();
+        position = pCamera->position;
+        direction = pCamera->direction;
+    }
+    CKvoString GetModeName() override { return CGameWorld::GetInstance()->GetModeName(); }
+};
+
+CWorldSoundView g_SoundView;
 } // namespace
 
 CGameWorld::CGameWorld()
@@ -35,6 +74,13 @@ CGameWorld::CGameWorld()
 
 CGameWorld::~CGameWorld()
 {
+    // The music first: deleting the player stops and joins its stream.
+    if (CMusicPlayer::HasInstance())
+        CMusicPlayer::DestroyInstance();
+    if (CSoundManager::HasInstance())
+        CSoundManager::DestroyInstance();
+    if (GetSoundWorld() == &g_SoundView)
+        SetSoundWorld(nullptr);
     for (auto* pNode = gameModes.GetHead(); pNode; pNode = pNode->next)
         delete pNode->value;
     gameModes.Clear();
@@ -63,12 +109,28 @@ void CGameWorld::Init(IRenderDevice* pRenderDevice)
 
     CTimeLineManager::GetInstance()->RegisterAll();
     CCameraSet::GetInstance()->Setup(pRenderDevice);
+
+    SetSoundWorld(&g_SoundView);
+    CSoundManager* pSound = CSoundManager::GetInstance();
+    pSound->Init(); // without a sound device the game runs silent
+    CMusicPlayer* pMusic = CMusicPlayer::GetInstance();
+    pMusic->m_fGain = pMusic->m_fTargetGain; // a fresh player: nothing plays, nothing fades
+    CSoundGroupManager::GetInstance()->CreateGroups();
+
+    pMusic->m_fVolume = static_cast<float>(options.musicVolume) * 0.1f;
+    if (pMusic->m_pStream)
+        pMusic->ApplyGain();
+    float fSoundVolume = static_cast<float>(options.soundVolume) * 0.1f;
+    fSoundVolume = fSoundVolume < 0.0f ? 0.0f : (fSoundVolume > 1.0f ? 1.0f : fSoundVolume);
+    pSound->SetVolume(fSoundVolume);
 }
 
 void CGameWorld::Update(float dt)
 {
     if (currentMode)
         currentMode->Update(dt);
+    CSoundManager::GetInstance()->ReleaseStoppedSources();
+    CMusicPlayer::GetInstance()->Update(dt);
     UpdateFade(dt);
 }
 
@@ -164,6 +226,7 @@ bool CGameWorld::IsHudVisible() const { return true; }
 
 void CGameWorld::RestartFromCheckpoint()
 {
+    CMusicPlayer::GetInstance()->Stop();
     renderDevice->ClearHighlights();
     CTimeLineManager::GetInstance()->SetCurrent(nullptr);
     cleanupRequested = true;
@@ -173,6 +236,7 @@ void CGameWorld::RestartFromCheckpoint()
 
 void CGameWorld::StartNewGame()
 {
+    CMusicPlayer::GetInstance()->Stop();
     renderDevice->ClearHighlights();
     CTimeLineManager::GetInstance()->SetCurrent(nullptr);
     cleanupRequested = true;

@@ -6,6 +6,8 @@
 #include "GameHarness.h"
 #include "RecordingMode.h"
 #include "app/SteamManager.h"
+#include "app/sound/MusicPlayer.h"
+#include "app/sound/SoundManager.h"
 #include "player/GameCamera.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
@@ -31,6 +33,23 @@ TEST(AppInit, BringsTheGameUpOnTheDevice)
     EXPECT_EQ(game.device.cameras[0]->direction.z, 1.0f);
     EXPECT_EQ(CGameCamera::GetInstance()->deviceCamera, game.device.cameras[0].get());
     EXPECT_EQ(CGameWorld::GetInstance()->renderDevice, &game.device);
+}
+
+TEST(AppInit, VolumesComeFromTheOptions)
+{
+    CGameHarness game; // no options file: the defaults
+    EXPECT_EQ(CSoundManager::GetInstance()->GetVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(CMusicPlayer::GetInstance()->m_fVolume, 0.8f);
+}
+
+TEST(AppShutdown, TheMusicPlayerIsDeletedOnce)
+{
+    CGameHarness game;
+    ASSERT_TRUE(CMusicPlayer::HasInstance());
+    game.app.Shutdown(); // the world deletes it and clears its pointer
+    EXPECT_FALSE(CMusicPlayer::HasInstance());
+    CZombiesApp::DeleteMusicPlayer(); // the exit-time work then finds nothing to delete
+    EXPECT_FALSE(CMusicPlayer::HasInstance());
 }
 
 TEST(AppInit, DeviceThatFailsToStartIsNotKept)
