@@ -51,8 +51,6 @@ int main()
     g_pZombiesApp->LoadResources();
     CGameWorld::GetInstance()->modeRequest = "INTROTITLE";
     std::atexit(OnProgramExit);
-    // An end inside a frame stops the music's thread before exit starts tearing statics down.
-    Sys_AddStopHook(&CZombiesApp::DeleteMusicPlayer);
 
     while (g_pZombiesApp->IsRunning())
     {
