@@ -86,7 +86,9 @@ void Sys_SetUnattended(int unattended);
 // ---- End of the process ----------------------------------------------------------------------
 
 // Registers work that must run before the process ends normally (stopping a thread that must
-// not outlive static destruction); returns an id for Sys_RemoveStopHook. Thread-safe.
+// not outlive static destruction); returns an id for Sys_RemoveStopHook. Thread-safe. Hooks
+// still registered also run from exit(), whichever copy of this layer (the game's or the
+// engine's) or other code called it.
 int Sys_AddStopHook(std::function<void()> hook);
 
 // Unregisters a stop hook; unknown ids are ignored. Thread-safe.

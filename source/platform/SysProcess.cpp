@@ -31,14 +31,42 @@ std::vector<STStopHook>& Hooks()
 
 int g_NextHookId = 1;
 void (*g_ProcessExit)(int) = nullptr;
+bool g_AtExitRegistered = false;
+
+// Runs the hooks still registered, newest first. A hook may unregister others or itself, so
+// the list is taken out before any of them runs.
+void RunHooks()
+{
+    std::vector<STStopHook> hooks;
+    {
+        std::lock_guard<std::mutex> lock(HookMutex());
+        hooks.swap(Hooks());
+    }
+    for (size_t i = hooks.size(); i-- > 0;)
+    {
+        if (hooks[i].hook)
+        {
+            hooks[i].hook();
+        }
+    }
+}
 
 } // namespace
 
 int Sys_AddStopHook(std::function<void()> hook)
 {
     std::lock_guard<std::mutex> lock(HookMutex());
+    // The game program and the engine library each carry their own copy of this layer, and
+    // either may end the process. Running each copy's hooks from exit() as well means the
+    // other copy's threads are stopped too, before static destructors run under them.
+    std::vector<STStopHook>& hooks = Hooks(); // built before the handler: destroyed after it
+    if (!g_AtExitRegistered)
+    {
+        g_AtExitRegistered = true;
+        std::atexit(RunHooks);
+    }
     int id = g_NextHookId++;
-    Hooks().push_back({id, std::move(hook)});
+    hooks.push_back({id, std::move(hook)});
     return id;
 }
 
@@ -58,19 +86,7 @@ void Sys_RemoveStopHook(int id)
 
 void Sys_EndProcess()
 {
-    // Take the hooks out first: a hook may unregister others or itself.
-    std::vector<STStopHook> hooks;
-    {
-        std::lock_guard<std::mutex> lock(HookMutex());
-        hooks.swap(Hooks());
-    }
-    for (size_t i = hooks.size(); i-- > 0;)
-    {
-        if (hooks[i].hook)
-        {
-            hooks[i].hook();
-        }
-    }
+    RunHooks();
     std::fflush(nullptr);
     if (g_ProcessExit != nullptr)
     {

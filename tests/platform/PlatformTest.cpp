@@ -282,6 +282,18 @@ TEST(SysEndProcess, RealExitRunsTheAtexitWork)
         testing::ExitedWithCode(0), "hook atexit");
 }
 
+// The game and the engine each carry a copy of the platform layer; when the other copy ends the
+// process, this copy's hooks must still run, before static destructors.
+TEST(SysEndProcess, PlainExitStillRunsTheHooks)
+{
+    EXPECT_EXIT(
+        {
+            Sys_AddStopHook([]() { std::fputs("stopped\n", stderr); });
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "stopped");
+}
+
 TEST(SysClock, CounterIsMonotonicAndSleepsAtLeastTheTimeAsked)
 {
     EXPECT_EQ(Sys_GetCounterFrequency(), 1000000000);
