@@ -232,3 +232,6 @@ int Sys_PumpEvents();
 
 // Queues the request to end the program that closing the window makes (tests).
 void Sys_PushCloseEvent();
+// Moves the mouse cursor to (x, y) in the client area of the window whose OpenGL context is
+// current on this thread; does nothing when there is none. Main thread only.
+void Sys_WarpCursor(int x, int y);

@@ -1,5 +1,6 @@
-// Display modes of the main display and the switch between them, on SDL2. Full screen is a
-// full-screen window of the chosen size: SDL picks the display mode nearest to it.
+// Display modes of the main display, the switch between them, and placing the GL window and the
+// cursor in it, on SDL2. Full screen is a full-screen window of the chosen size: SDL picks the
+// display mode nearest to it.
 #include "platform/Platform.h"
 
 #include <SDL.h>
@@ -128,4 +129,11 @@ void Sys_SetFakeDisplayModes(const STSysDisplayMode* modes, int count,
     g_bFake = modes != nullptr;
     g_Fake.assign(modes ? modes : nullptr, modes ? modes + (count > 0 ? count : 0) : nullptr);
     g_FakeSwitch = changeResult;
+}
+
+void Sys_WarpCursor(int x, int y)
+{
+    SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr;
+    if (window)
+        SDL_WarpMouseInWindow(window, x, y);
 }
