@@ -4,6 +4,7 @@
 
 #include "batch/BatchRenderer.h"
 #include "batch/VertexCache.h"
+#include "frame/FramePasses.h"
 #include "fx/FXManager.h"
 #include "input/GamepadManager.h"
 #include "input/KeyboardState.h"
@@ -347,14 +348,23 @@ void CV7REngineOGL::GetDisplayModes(CKvoList<CKvoString>& out)
 void CV7REngineOGL::SetResolution(int width, int height)
 {
     CResolutionManager::GetInstance().SetMode(width, height, 32);
-    ApplyScreenSize();
-    m_bStaticShadowRequest = true;
+    ApplyDisplayChange();
 }
 
 void CV7REngineOGL::SetDisplayMode(const char* name)
 {
     CResolutionManager::GetInstance().SetModeByName(name);
+    ApplyDisplayChange();
+}
+
+void CV7REngineOGL::ApplyDisplayChange()
+{
+    // Whatever the switch gave (the size is unchanged when it failed), the device, its window
+    // and its targets take the settings' size.
     ApplyScreenSize();
+    Sys_PlaceCurrentWindow(0, 0, m_nWidth, m_nHeight);
+    CFramePasses::ResizeShadowTargets();
+    CFramePasses::ResizeSceneMapQuads();
     m_bStaticShadowRequest = true;
 }
 
@@ -365,6 +375,7 @@ void CV7REngineOGL::ApplyScreenSize()
     m_nHeight = settings->m_nHeight;
     m_ViewProjection.SetViewport(m_nWidth, m_nHeight);
     m_ViewProjection.SetClipPlanes(1.0f, 50000.0f);
+    CFramePasses::ResizeRenderTargets(m_nWidth, m_nHeight);
 }
 
 void CV7REngineOGL::CycleShadowQuality()
@@ -551,4 +562,15 @@ CMatrix4x4* CV7REngineOGL::GetViewMatrix()
 CMatrix4x4* CV7REngineOGL::GetWorldMatrix()
 {
     return m_ViewProjection.GetWorldMatrix();
+}
+
+void CV7REngineOGL::SetView(const CVector3D& right, const CVector3D& up,
+                            const CVector3D& direction, const CVector3D& position)
+{
+    m_ViewProjection.SetView(right, up, direction, position);
+}
+
+void CV7REngineOGL::SetViewportRect(const int* rect)
+{
+    m_ViewProjection.SetViewportRect(rect);
 }

@@ -171,6 +171,12 @@ public:
     void HandleInputMessage(int mouse, unsigned int message, uintptr_t wParam, intptr_t lParam);
     void PollInput();
     void ApplyScreenSize();
+    // The view from the camera's right, up, direction and position vectors.
+    void SetViewFromCamera(IFreeCamera* camera);
+    void SetView(const CVector3D& right, const CVector3D& up, const CVector3D& direction,
+                 const CVector3D& position);
+    // rect: x, y, width, height in pixels.
+    void SetViewportRect(const int* rect);
 
     CViewProjection& GetViewProjection() { return m_ViewProjection; }
     CFilePacker* GetResourcesArchive() { return m_pResources; }
@@ -193,6 +199,12 @@ private:
     void CloseArchives();
     void DeleteCameras();
     void DeleteFontLists();
+    // A frame's camera set-up (clip planes 1 and 50000, the camera's projection mode) and view
+    // set-up (the camera's view and zoom).
+    void SetupCamera(IFreeCamera* camera);
+    void SetupView(IFreeCamera* camera);
+    // After a display switch: the screen size, the window and the targets follow the settings.
+    void ApplyDisplayChange();
 
     bool m_bInitialised = false;
     bool m_bRenderSuspended = false;

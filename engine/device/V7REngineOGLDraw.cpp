@@ -1,7 +1,10 @@
 // CV7REngineOGL: debug drawing, visibility questions, shadows' settings and text. The shapes,
-// the view maths, the shadow manager and the text queues come with their own work; until then
-// these slots draw and queue nothing.
+// the shadow manager and the text queues come with their own work; until then those slots draw
+// and queue nothing. The visibility questions are the view state's.
 #include "device/V7REngineOGL.h"
+
+#include "shared/maths/Obb.h"
+#include "shared/maths/Plane.h"
 
 void CV7REngineOGL::DrawWireOBB(const CObb* box) {}
 
@@ -45,24 +48,34 @@ void CV7REngineOGL::DebugPrint(int font, float x, float y, float r, float g, flo
 {
 }
 
-void CV7REngineOGL::GetFrustumPlanes(CPlane* out) {}
+void CV7REngineOGL::GetFrustumPlanes(CPlane* out)
+{
+    m_ViewProjection.GetFrustumPlanes(out);
+}
 
 bool CV7REngineOGL::IsPointVisible(const CVector3D* point)
 {
-    return false;
+    return m_ViewProjection.IsPointVisible(*point);
 }
 
 bool CV7REngineOGL::IsOBBVisible(const CObb* box)
 {
-    return false;
+    // A box reaching into the frustum counts as visible.
+    CPlane planes[6];
+    m_ViewProjection.GetFrustumPlanes(planes);
+    return box->Cull(planes, 6) != CULL_OUTSIDE;
 }
 
 void CV7REngineOGL::ScreenToWorld(const int* pixel, CVector3D* origin, CVector3D* direction,
                                   int mode)
 {
+    m_ViewProjection.ScreenToWorld(pixel, *origin, *direction, mode);
 }
 
-void CV7REngineOGL::WorldToScreen(const CVector3D* point, int* pixelXY) {}
+void CV7REngineOGL::WorldToScreen(const CVector3D* point, int* pixelXY)
+{
+    m_ViewProjection.WorldToScreen(*point, pixelXY);
+}
 
 int CV7REngineOGL::CreateFont(const char* face, int weight, bool italic, bool underline,
                               bool strikeout, int points, int* outIndex)

@@ -2,19 +2,26 @@
 // materials to their managers.
 #include "device/V7REngineOGL.h"
 
+#include "cameras/EditorCamera.h"
+#include "cameras/FlatCamera.h"
+#include "cameras/FreeCamera.h"
 #include "scene/SceneRegistry.h"
 #include "skins/SkinManager.h"
 
 IFreeCamera* CV7REngineOGL::CreateCamera(int type)
 {
-    // The free and editor cameras come with the camera work.
-    return nullptr;
+    // Type 1 is the level editor's camera; every other type a free camera.
+    IFreeCamera* camera = type == 1 ? static_cast<IFreeCamera*>(new CEditorCamera)
+                                    : static_cast<IFreeCamera*>(new CFreeCamera);
+    PushCamera(camera);
+    return camera;
 }
 
 IFreeCamera* CV7REngineOGL::CreateFlatCamera()
 {
-    // The flat camera comes with the camera work.
-    return nullptr;
+    IFreeCamera* camera = new CFlatCamera;
+    PushCamera(camera);
+    return camera;
 }
 
 void CV7REngineOGL::PushCamera(IFreeCamera* camera)

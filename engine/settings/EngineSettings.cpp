@@ -1,6 +1,7 @@
 // CEngineSettings: defaults, the display mode from "options.cvk", and the statistics of a frame.
 #include "settings/EngineSettings.h"
 
+#include "device/V7REngineOGL.h"
 #include "platform/Platform.h"
 #include "settings/ResolutionManager.h"
 
@@ -131,5 +132,16 @@ void CEngineSettings::ResetStatistics()
 
 void CEngineSettings::DrawStatistics()
 {
-    // The statistics overlay is never switched on.
+    // Nothing switches the overlay on, and the device's debug print shows nothing.
+    if (!m_bStatisticsOverlay)
+        return;
+    CV7REngineOGL* device = CV7REngineOGL::GetInstance();
+    device->DebugPrint(0, 0.05f, 0.78f, 1.0f, 1.0f, 1.0f, 1.0f, 0.8f,
+                       "STATIC TRIANGLES RENDERING: %.2f", m_fStaticTrianglesRendered);
+    device->DebugPrint(0, 0.05f, 0.76f, 1.0f, 1.0f, 1.0f, 1.0f, 0.8f,
+                       "DYNAMIC TRIANGLES RENDERING: %.2f", m_fDynamicTrianglesRendered);
+    device->DebugPrint(0, 0.05f, 0.74f, 1.0f, 1.0f, 1.0f, 1.0f, 0.8f,
+                       "STATIC TRIANGLES SHADOWING: %.2f", m_fStaticTrianglesShadowed);
+    device->DebugPrint(0, 0.05f, 0.72f, 1.0f, 1.0f, 1.0f, 1.0f, 0.8f,
+                       "DYNAMIC TRIANGLES SHADOWING: %.2f", m_fDynamicTrianglesShadowed);
 }

@@ -149,6 +149,10 @@ using SysDisplayModeSwitch = bool (*)(const STSysDisplayMode* mode);
 void Sys_SetFakeDisplayModes(const STSysDisplayMode* modes, int count,
                              SysDisplayModeSwitch changeResult);
 
+// Moves the mouse cursor to (x, y) in the client area of the window whose OpenGL context is
+// current on this thread; does nothing when there is none. Main thread only.
+void Sys_WarpCursor(int x, int y);
+
 // ---- Window, OpenGL context and events --------------------------------------------------------
 
 // A top-level window with its OpenGL context. Main thread only, like everything below.
@@ -232,6 +236,3 @@ int Sys_PumpEvents();
 
 // Queues the request to end the program that closing the window makes (tests).
 void Sys_PushCloseEvent();
-// Moves the mouse cursor to (x, y) in the client area of the window whose OpenGL context is
-// current on this thread; does nothing when there is none. Main thread only.
-void Sys_WarpCursor(int x, int y);

@@ -1,0 +1,121 @@
+// CFramePasses: each pass of the frame as a call into its manager. The empty bodies are the
+// passes whose managers do not draw yet:
+//   UpdateSceneModels, HasHighlightedModels, RenderHighlightedModels, RenderScene (scene registry)
+//   RenderDynamicShadows, RenderStaticShadows, ResizeShadowTargets (shadow manager)
+//   BeginHighlightPass, BeginScenePass, EndScenePass, ComposeScene, QueueHighlightQuad,
+//   ResizeSceneMapQuads (scene-map manager)
+//   ResizeRenderTargets (framebuffer manager)
+//   DrawImmediateCaches, FlushSpriteQueue (immediate-draw caches and batch renderer)
+//   CreateLoadingScreenSprite (sprites)
+#include "frame/FramePasses.h"
+
+#include "device/V7REngineOGL.h"
+#include "fx/FXManager.h"
+#include "text/TextOverlay.h"
+
+void CFramePasses::UpdateSceneModels()
+{
+    Trace("UpdateSceneModels");
+}
+
+void CFramePasses::RenderDynamicShadows()
+{
+    Trace("RenderDynamicShadows");
+}
+
+void CFramePasses::RenderStaticShadows()
+{
+    Trace("RenderStaticShadows");
+}
+
+bool CFramePasses::HasHighlightedModels()
+{
+    return false;
+}
+
+void CFramePasses::BeginHighlightPass()
+{
+    Trace("BeginHighlightPass");
+}
+
+void CFramePasses::RenderHighlightedModels()
+{
+    Trace("RenderHighlightedModels");
+}
+
+void CFramePasses::DrawEffects()
+{
+    Trace("DrawEffects");
+    if (CFXManager::HasInstance())
+        CFXManager::GetInstance()->Draw();
+}
+
+void CFramePasses::BeginScenePass()
+{
+    Trace("BeginScenePass");
+}
+
+void CFramePasses::RenderScene()
+{
+    Trace("RenderScene");
+}
+
+void CFramePasses::DrawImmediateCaches()
+{
+    Trace("DrawImmediateCaches");
+}
+
+void CFramePasses::EndScenePass()
+{
+    Trace("EndScenePass");
+}
+
+void CFramePasses::ComposeScene()
+{
+    Trace("ComposeScene");
+}
+
+void CFramePasses::FlushSpriteQueue()
+{
+    Trace("FlushSpriteQueue");
+}
+
+void CFramePasses::QueueHighlightQuad()
+{
+    Trace("QueueHighlightQuad");
+}
+
+void CFramePasses::DrawTexts()
+{
+    Trace("DrawTexts");
+    if (CTextOverlay* overlay = CV7REngineOGL::GetInstance()->GetTextOverlay())
+        overlay->Draw();
+}
+
+void CFramePasses::ReleaseEffectsThread()
+{
+    Trace("ReleaseEffectsThread");
+    if (CFXManager::HasInstance())
+        CFXManager::GetInstance()->ReleaseThread();
+}
+
+void CFramePasses::ResizeRenderTargets(int width, int height)
+{
+    Trace("ResizeRenderTargets");
+}
+
+void CFramePasses::ResizeShadowTargets()
+{
+    Trace("ResizeShadowTargets");
+}
+
+void CFramePasses::ResizeSceneMapQuads()
+{
+    Trace("ResizeSceneMapQuads");
+}
+
+ISprite* CFramePasses::CreateLoadingScreenSprite(const char* texture)
+{
+    Trace("CreateLoadingScreenSprite");
+    return nullptr;
+}
