@@ -12,7 +12,7 @@
 
 class CBaseCamera : public IBaseCamera
 {
-public:
+  public:
     CBaseCamera();
     ~CBaseCamera() override = default;
 

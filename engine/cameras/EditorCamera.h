@@ -8,7 +8,7 @@
 
 class CEditorCamera : public CFreeCamera
 {
-public:
+  public:
     CEditorCamera();
 
     void HandleFlyInput(STInputState* input) override {}

@@ -8,7 +8,7 @@
 
 class CFlatCamera : public CFreeCamera
 {
-public:
+  public:
     CFlatCamera();
 
     void HandlePanZoomInput(STInputState* input) override;

@@ -146,8 +146,8 @@ void CFreeCamera::SetDirection(const CVector3D* direction)
     m_Direction = v;
     m_Direction.Normalize();
     const float yaw = static_cast<float>(std::atan2(static_cast<double>(v.x), v.z));
-    const double horizontal = std::sqrt(static_cast<double>(v.x) * v.x +
-                                        static_cast<double>(v.z) * v.z);
+    const double horizontal =
+        std::sqrt(static_cast<double>(v.x) * v.x + static_cast<double>(v.z) * v.z);
     const float pitch = static_cast<float>(std::atan2(-static_cast<double>(v.y), horizontal));
     SetAngles(pitch, yaw, 0.0f);
 }

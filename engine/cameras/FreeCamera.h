@@ -16,7 +16,7 @@ struct STInputState;
 
 class CFreeCamera : public IFreeCamera, public CBaseCamera
 {
-public:
+  public:
     CFreeCamera();
     ~CFreeCamera() override = default;
 
@@ -74,7 +74,7 @@ public:
 
     bool m_bMouseLook;
 
-protected:
+  protected:
     void GetEyeView(float side, CVector3D* right, CVector3D* up, CVector3D* direction,
                     CVector3D* position);
 };

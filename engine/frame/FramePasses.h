@@ -16,7 +16,7 @@ using FramePassTrace = void (*)(const char* pass);
 
 class CFramePasses
 {
-public:
+  public:
     // Scene registry: every model of the scene advances its material timers.
     static void UpdateSceneModels();
     // Shadow manager: makes its "ShadowMap" target (4096 x 4096), light camera and sphere on
@@ -74,7 +74,7 @@ public:
     // Tests: called with each pass's name as it runs; null to stop.
     static void SetTrace(FramePassTrace trace) { s_Trace = trace; }
 
-private:
+  private:
     static void Trace(const char* pass)
     {
         if (s_Trace)

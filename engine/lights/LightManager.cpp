@@ -5,8 +5,7 @@
 
 CLightManager::CLightManager() : m_Lights(MAX_LIGHTS, 1, false) {}
 
-int CLightManager::AddLight(const CVector3D* direction, const float* ambient,
-                            const float* diffuse)
+int CLightManager::AddLight(const CVector3D* direction, const float* ambient, const float* diffuse)
 {
     const int n = GetLightCount();
     if (n >= MAX_LIGHTS)

@@ -31,7 +31,7 @@ static_assert(sizeof(STLight) == 26 * 4);
 
 class CLightManager : public ILightManager, public ISingleton<CLightManager>
 {
-public:
+  public:
     // The fixed-function pipeline guarantees eight lights; no more are handed out.
     static constexpr int MAX_LIGHTS = 8;
 
@@ -50,7 +50,7 @@ public:
     STLight* GetLight(int light);
     int GetLightCount() const { return static_cast<int>(m_Lights.GetCount()); }
 
-private:
+  private:
     // Room for every light from the start, so that records never move.
     CKvoVector<STLight> m_Lights;
 };

@@ -12,7 +12,7 @@
 
 class CEngineSettings : public ISingleton<CEngineSettings>
 {
-public:
+  public:
     // Defaults, the display-mode list, then the mode picked in "options.cvk".
     void Init();
     // The player's save folder (ending in '/') into out; returns out.

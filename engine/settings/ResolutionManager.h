@@ -13,7 +13,7 @@
 
 class CResolutionManager : public ISingletonStatic<CResolutionManager>
 {
-public:
+  public:
     CResolutionManager();
 
     // Reads every mode of the main display, of every colour depth, and names the 32-bit ones.

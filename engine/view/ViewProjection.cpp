@@ -36,8 +36,8 @@ int TruncateToInt(float value)
 
 CViewProjection::CViewProjection()
     : m_nWidth(0), m_nHeight(0), m_fOrthoWidth(0.0f), m_fOrthoHeight(0.0f), m_fNear(1.0f),
-      m_fFar(20000.0f), m_nProjectionMode(PROJECTION_PERSPECTIVE), m_nViewportX(0),
-      m_nViewportY(0), m_nViewportWidth(0), m_nViewportHeight(0)
+      m_fFar(20000.0f), m_nProjectionMode(PROJECTION_PERSPECTIVE), m_nViewportX(0), m_nViewportY(0),
+      m_nViewportWidth(0), m_nViewportHeight(0)
 {
     m_PixelView.Identity();
     m_View.Identity();
@@ -126,7 +126,8 @@ void CViewProjection::SetViewportRect(const int* rect)
     m_nViewportWidth = rect[2];
     m_nViewportHeight = rect[3];
     // The aspect of the rectangle's own size: its origin has no bearing on its shape.
-    const float aspect = static_cast<float>(m_nViewportHeight) / static_cast<float>(m_nViewportWidth);
+    const float aspect =
+        static_cast<float>(m_nViewportHeight) / static_cast<float>(m_nViewportWidth);
     m_OrthoProjection.m[0] = 2.0f / m_fOrthoWidth;
     m_OrthoProjection.m[5] = 2.0f / m_fOrthoHeight;
     UpdateViewProjectionMatrix();
@@ -282,25 +283,26 @@ void CViewProjection::SetZoom(float zoom)
 
 void CViewProjection::GetFrustumPlane(int index, float* plane) const
 {
-    const float* m = m_ViewProjection.m;
-    const float r0[4] = {m[0], m[4], m[8], m[12]};
-    const float r1[4] = {m[1], m[5], m[9], m[13]};
-    const float r2[4] = {m[2], m[6], m[10], m[14]};
-    const float r3[4] = {m[3], m[7], m[11], m[15]};
-    for (int i = 0; i < 4; ++i)
+    // Each plane is -(a r3 + b rk) with the rows r of the view-projection matrix.
+    struct STFrustumRow
     {
-        switch (index)
-        {
-        case 0: plane[i] = -(r3[i] + r0[i]); break; // left
-        case 1: plane[i] = -(r3[i] - r0[i]); break; // right
-        case 2: plane[i] = -(r3[i] - r1[i]); break; // top
-        case 3: plane[i] = -(r3[i] + r1[i]); break; // bottom
-        case 4: plane[i] = -r2[i]; break;           // near
-        default: plane[i] = -(r3[i] - r2[i]); break; // far
-        }
-    }
-    const float length =
-        std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+        float a;
+        float b;
+        int k;
+    };
+    static const STFrustumRow ROWS[6] = {
+        {1.0f, 1.0f, 0},  // left
+        {1.0f, -1.0f, 0}, // right
+        {1.0f, -1.0f, 1}, // top
+        {1.0f, 1.0f, 1},  // bottom
+        {0.0f, 1.0f, 2},  // near
+        {1.0f, -1.0f, 2}, // far
+    };
+    const STFrustumRow& row = ROWS[index >= 0 && index < 6 ? index : 5];
+    const float* m = m_ViewProjection.m;
+    for (int i = 0; i < 4; ++i)
+        plane[i] = -(row.a * m[i * 4 + 3] + row.b * m[i * 4 + row.k]);
+    const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
     if (length > 0.0f)
     {
         for (int i = 0; i < 4; ++i)
@@ -344,12 +346,10 @@ void CViewProjection::ScreenToWorld(const int* pixel, CVector3D& origin, CVector
     else if (mode == PROJECTION_PIXELS)
         projection = &m_PixelProjection;
 
-    const float sx =
-        (static_cast<float>(pixel[0]) * 2.0f / static_cast<float>(m_nWidth) - 1.0f) /
-        projection->m[0];
-    const float sy =
-        -(static_cast<float>(pixel[1]) * 2.0f / static_cast<float>(m_nHeight) - 1.0f) /
-        projection->m[5];
+    const float sx = (static_cast<float>(pixel[0]) * 2.0f / static_cast<float>(m_nWidth) - 1.0f) /
+                     projection->m[0];
+    const float sy = -(static_cast<float>(pixel[1]) * 2.0f / static_cast<float>(m_nHeight) - 1.0f) /
+                     projection->m[5];
     const float sz = 1.0f;
 
     CMatrix4x4 inverse;
@@ -385,10 +385,10 @@ void CViewProjection::WorldToScreen(const CVector3D& point, int* pixel) const
     const float y = point.y;
     const float z = point.z;
     const float q = 1.0f / (m[3] * x + m[7] * y + m[11] * z + m[15]);
-    const float px = ((m[0] * x + m[4] * y + m[8] * z + m[12]) * q + 1.0f) *
-                     static_cast<float>(w / 2);
-    const float py = (1.0f - q * (m[1] * x + m[5] * y + m[9] * z + m[13])) *
-                     static_cast<float>(h / 2);
+    const float px =
+        ((m[0] * x + m[4] * y + m[8] * z + m[12]) * q + 1.0f) * static_cast<float>(w / 2);
+    const float py =
+        (1.0f - q * (m[1] * x + m[5] * y + m[9] * z + m[13])) * static_cast<float>(h / 2);
     pixel[0] = TruncateToInt(px);
     pixel[1] = TruncateToInt(py);
 }

@@ -23,7 +23,7 @@ constexpr int PROJECTION_CURRENT = 3;
 
 class CViewProjection
 {
-public:
+  public:
     CViewProjection();
 
     // Resets everything to a viewport of width x height: clip planes 1 and 20000, identity
@@ -61,7 +61,6 @@ public:
     // they come out mirrored.
     void WorldToScreen(const CVector3D& point, int* pixel) const;
 
-
     int GetProjectionMode() const { return m_nProjectionMode; }
     CMatrix4x4* GetViewMatrix() { return &m_View; }
     CMatrix4x4* GetWorldMatrix() { return &m_World; }
@@ -92,7 +91,7 @@ public:
     CMatrix4x4 m_WorldView;
     CMatrix4x4 m_WorldViewProjection;
 
-private:
+  private:
     void LoadModelView() const;
     void LoadProjection(const CMatrix4x4& projection) const;
 };

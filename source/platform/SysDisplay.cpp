@@ -10,8 +10,8 @@
 namespace
 {
 
-std::vector<STSysDisplayMode> g_Modes;  // the real display's modes, read at index 0
-std::vector<STSysDisplayMode> g_Fake;   // the test's modes
+std::vector<STSysDisplayMode> g_Modes; // the real display's modes, read at index 0
+std::vector<STSysDisplayMode> g_Fake;  // the test's modes
 bool g_bFake = false;
 SysDisplayModeSwitch g_FakeSwitch = nullptr;
 

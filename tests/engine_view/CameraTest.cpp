@@ -59,8 +59,8 @@ TEST_F(CameraFixture, DirectionGivesTheAnglesAndTheAxes)
     ExpectNear(*c->GetUp(), CVector3D(0, 1, 0));
     ExpectNear(*c->GetDirection(), CVector3D(0, 0, 1));
 
-    const CVector3D directions[] = {{1, 0, 0},     {-1, 0.5f, 0}, {0, -3, 4},   {2, 2, -1},
-                                    {-0.3f, 0, -1}, {5, -1, 5},   {0.1f, 0.9f, 0.2f}};
+    const CVector3D directions[] = {{1, 0, 0},      {-1, 0.5f, 0}, {0, -3, 4},        {2, 2, -1},
+                                    {-0.3f, 0, -1}, {5, -1, 5},    {0.1f, 0.9f, 0.2f}};
     for (const CVector3D& v : directions)
     {
         c->SetDirection(&v);

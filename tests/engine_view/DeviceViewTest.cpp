@@ -82,7 +82,8 @@ TEST_F(DeviceView, ViewQuestionsFollowTheActiveCamera)
     EXPECT_NEAR(origin.x, position.x, 1e-3f);
 
     // Boxes: one across the near plane is visible, one wholly behind is not.
-    auto box = [&](const CVector3D& centreOfBox, float extent) {
+    auto box = [&](const CVector3D& centreOfBox, float extent)
+    {
         CObb b;
         b.axis[0].Set(1, 0, 0);
         b.axis[1].Set(0, 1, 0);

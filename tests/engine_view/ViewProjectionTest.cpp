@@ -53,8 +53,8 @@ TEST(ViewProjection, ClipPlanesAreKeptInOrder)
         float nearIn, farIn, nearOut, farOut;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.01f, 1.0f},   {5.0f, 2.0f, 2.0f, 3.0f},
-        {-3.0f, 0.5f, 0.01f, 1.0f},  {1.0f, 50000.0f, 1.0f, 50000.0f},
+        {0.0f, 0.0f, 0.01f, 1.0f},    {5.0f, 2.0f, 2.0f, 3.0f},
+        {-3.0f, 0.5f, 0.01f, 1.0f},   {1.0f, 50000.0f, 1.0f, 50000.0f},
         {10.0f, 10.0f, 10.0f, 11.0f}, {0.1f, 500.0f, 0.1f, 500.0f},
     };
     for (const Case& c : cases)
@@ -197,7 +197,7 @@ TEST(ViewProjection, PointsOnAFrustumPlaneAreNotVisible)
         {PROJECTION_PERSPECTIVE, CVector3D(0, 0, 1.01f), true},
         {PROJECTION_PERSPECTIVE, CVector3D(0, 0, -5), false}, // behind
         {PROJECTION_PERSPECTIVE, CVector3D(0, 0, 60000), false},
-        {PROJECTION_ORTHOGRAPHIC, CVector3D(800, 0, 10), false}, // on the right plane
+        {PROJECTION_ORTHOGRAPHIC, CVector3D(800, 0, 10), false},  // on the right plane
         {PROJECTION_ORTHOGRAPHIC, CVector3D(0, -450, 10), false}, // on the bottom plane
         {PROJECTION_ORTHOGRAPHIC, CVector3D(799.5f, 449.5f, 10), true},
     };
@@ -240,7 +240,8 @@ TEST_F(ViewFixture, BoxesAgainstTheFrustumPlanes)
                             p[2] * (position.z + dir.z * 100.0f) + p[3]);
     }
 
-    auto box = [&](const CVector3D& centre, float extent) {
+    auto box = [&](const CVector3D& centre, float extent)
+    {
         CObb b;
         b.axis[0] = right;
         b.axis[1] = up;

@@ -1,0 +1,96 @@
+// The cost of the device's frame itself: an empty BeginScene/EndScene against a bare clear and
+// swap of the same window, in one run, with the ratio of their wall times at the end. Needs a
+// display (build.sh bench runs it under the virtual one).
+#include "device/V7REngineOGL.h"
+#include "platform/Platform.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace
+{
+
+CV7REngineOGL* g_pDevice = nullptr;
+std::map<std::string, double> g_RealTime; // nanoseconds per frame, by benchmark
+
+void BM_EmptyFrame(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        g_pDevice->BeginScene(true, true, true);
+        g_pDevice->EndScene();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ClearAndSwap(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Sys_SwapWindow(g_pDevice->GetWindow());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_EmptyFrame)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClearAndSwap)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Keeps the wall time per frame of each benchmark (the median when it is repeated).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            const std::string& name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type != Run::RT_Aggregate && !m_HaveMedian[name]))
+            {
+                g_RealTime[name] = run.GetAdjustedRealTime();
+                m_HaveMedian[name] = m_HaveMedian[name] || median;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+  private:
+    std::map<std::string, bool> m_HaveMedian;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    g_pDevice = CV7REngineOGL::GetInstance();
+    if (g_pDevice->Init(16, nullptr) != 0)
+    {
+        std::fprintf(stderr, "bench_frame: the device could not start on this display\n");
+        return 1;
+    }
+    g_pDevice->CreateCamera(0);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double frame = g_RealTime["BM_EmptyFrame"];
+    const double bare = g_RealTime["BM_ClearAndSwap"];
+    if (frame > 0.0 && bare > 0.0)
+        std::printf("empty frame / clear and swap (wall time per frame): %.2f\n", frame / bare);
+    CV7REngineOGL::DestroyInstance();
+    return 0;
+}

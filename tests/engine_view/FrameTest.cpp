@@ -1,0 +1,242 @@
+// Whole frames on the device's own window (needs a display): which passes a 2D-only and a scene
+// frame run, what lands in the window (the clear colour and a test quad where the view state
+// says it is), the shadow passes by level, and the loading screen's single frame.
+#include "device/V7REngineOGL.h"
+#include "frame/FramePasses.h"
+#include "settings/EngineSettings.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct STProbe
+{
+    int x, y; // window pixels, y down
+    unsigned char rgb[3];
+};
+
+std::vector<std::string> g_Passes;
+std::vector<STProbe> g_Probes;
+int g_Height = 0;
+
+// Reads the probes just before the 2D layer is flushed: by then the frame's scene is on the
+// window (drawn there directly, or composed from the scene target).
+void Trace(const char* pass)
+{
+    g_Passes.push_back(pass);
+    if (std::string(pass) != "FlushSpriteQueue")
+        return;
+    for (STProbe& probe : g_Probes)
+        glReadPixels(probe.x, g_Height - 1 - probe.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, probe.rgb);
+}
+
+bool Ran(const char* pass)
+{
+    return std::find(g_Passes.begin(), g_Passes.end(), pass) != g_Passes.end();
+}
+
+int Count(const char* pass)
+{
+    return static_cast<int>(std::count(g_Passes.begin(), g_Passes.end(), pass));
+}
+
+void FillWindowGreen()
+{
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Back to the device's clear colour, as the previous frame's end leaves it.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void DrawRedQuad(float x0, float y0, float x1, float y1, float z)
+{
+    glUseProgram(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(x0, y0, z);
+    glVertex3f(x1, y0, z);
+    glVertex3f(x1, y1, z);
+    glVertex3f(x0, y1, z);
+    glEnd();
+    glEnable(GL_CULL_FACE);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void ExpectColour(const STProbe& probe, int r, int g, int b, const char* what)
+{
+    EXPECT_EQ(probe.rgb[0], r) << what << " at " << probe.x << ", " << probe.y;
+    EXPECT_EQ(probe.rgb[1], g) << what << " at " << probe.x << ", " << probe.y;
+    EXPECT_EQ(probe.rgb[2], b) << what << " at " << probe.x << ", " << probe.y;
+}
+
+class Frame : public ::testing::Test
+{
+  public:
+    static void SetUpTestSuite()
+    {
+        s_Documents =
+            std::filesystem::temp_directory_path() / ("mrvn_frame_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(s_Documents);
+        setenv("XDG_DOCUMENTS_DIR", s_Documents.c_str(), 1);
+        s_pDevice = CV7REngineOGL::GetInstance();
+        s_nInit = s_pDevice->Init(16, nullptr);
+        if (s_nInit == 0)
+        {
+            s_pCamera = s_pDevice->CreateCamera(0);
+            const CVector3D position(0.0f, 0.0f, -100.0f);
+            s_pCamera->SetPosition(&position);
+            s_pDevice->GetScreenSize(&s_nWidth, &g_Height);
+        }
+        CFramePasses::SetTrace(Trace);
+    }
+
+    static void TearDownTestSuite()
+    {
+        CFramePasses::SetTrace(nullptr);
+        CV7REngineOGL::DestroyInstance();
+        std::filesystem::remove_all(s_Documents);
+    }
+
+  protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(s_nInit, 0) << "the device could not start on this display";
+        g_Passes.clear();
+        g_Probes.clear();
+        s_pDevice->Set2DOnly(false);
+        s_pDevice->SetShadowQuality(1);
+    }
+
+    static inline std::filesystem::path s_Documents;
+    static inline CV7REngineOGL* s_pDevice = nullptr;
+    static inline IFreeCamera* s_pCamera = nullptr;
+    static inline int s_nInit = -1;
+    static inline int s_nWidth = 0;
+};
+
+} // namespace
+
+TEST_F(Frame, TwoDOnlyFrameDrawsStraightIntoTheWindow)
+{
+    s_pDevice->Set2DOnly(true);
+    g_Probes = {{130, 230, {}}, {102, 202, {}}, {97, 230, {}}, {130, 263, {}}, {5, 5, {}}};
+    FillWindowGreen();
+    s_pDevice->BeginScene(true, true, true);
+    // Window pixels, y down.
+    s_pDevice->GetViewProjection().SetProjectionMode(1);
+    DrawRedQuad(100.0f, 200.0f, 160.0f, 260.0f, 0.0f);
+    s_pDevice->EndScene();
+
+    ExpectColour(g_Probes[0], 255, 0, 0, "quad centre");
+    ExpectColour(g_Probes[1], 255, 0, 0, "inside the quad's top-left corner");
+    ExpectColour(g_Probes[2], 0, 0, 0, "left of the quad");
+    ExpectColour(g_Probes[3], 0, 0, 0, "below the quad");
+    ExpectColour(g_Probes[4], 0, 0, 0, "clear colour");
+
+    for (const char* scenePass :
+         {"UpdateSceneModels", "RenderDynamicShadows", "BeginScenePass", "RenderScene",
+          "DrawEffects", "DrawImmediateCaches", "EndScenePass", "ComposeScene"})
+        EXPECT_FALSE(Ran(scenePass)) << scenePass;
+    EXPECT_EQ(g_Passes,
+              (std::vector<std::string>{"FlushSpriteQueue", "DrawTexts", "ReleaseEffectsThread"}));
+    // The frame ends in the active camera's projection.
+    EXPECT_EQ(s_pDevice->GetProjectionMode(), 0);
+}
+
+TEST_F(Frame, SceneFrameRunsThePassesInOrder)
+{
+    const CVector3D centre(0.0f, 0.0f, 0.0f);
+    const CVector3D corner(20.0f, 20.0f, 0.0f);
+    FillWindowGreen();
+    s_pDevice->BeginScene(true, true, true);
+    int c[2], k[2];
+    s_pDevice->WorldToScreen(&centre, c);
+    s_pDevice->WorldToScreen(&corner, k); // right and up of the centre: x larger, y smaller
+    ASSERT_EQ(c[0], s_nWidth / 2);
+    ASSERT_EQ(c[1], g_Height / 2);
+    g_Probes = {{c[0], c[1], {}},
+                {k[0] - 3, k[1] + 3, {}},
+                {k[0] + 3, k[1] + 3, {}},
+                {k[0] - 3, k[1] - 3, {}},
+                {5, g_Height - 5, {}}};
+    DrawRedQuad(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f);
+    s_pDevice->EndScene();
+
+    ExpectColour(g_Probes[0], 255, 0, 0, "quad centre");
+    ExpectColour(g_Probes[1], 255, 0, 0, "inside the quad's corner");
+    ExpectColour(g_Probes[2], 0, 0, 0, "right of the quad");
+    ExpectColour(g_Probes[3], 0, 0, 0, "above the quad");
+    ExpectColour(g_Probes[4], 0, 0, 0, "clear colour");
+
+    const std::vector<std::string> expected = {
+        "UpdateSceneModels", "RenderDynamicShadows", "BeginScenePass",
+        "RenderScene",       "DrawEffects",          "DrawImmediateCaches",
+        "EndScenePass",      "ComposeScene",         "FlushSpriteQueue",
+        "DrawTexts",         "ReleaseEffectsThread"};
+    std::vector<std::string> seen = g_Passes;
+    // The static pass of the request left by the start-up's display switch may come first.
+    seen.erase(std::remove(seen.begin(), seen.end(), "RenderStaticShadows"), seen.end());
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Frame, ShadowPassesFollowTheShadowLevel)
+{
+    auto frame = [&](int level)
+    {
+        g_Passes.clear();
+        s_pDevice->SetShadowQuality(level);
+        s_pDevice->BeginScene(true, true, true);
+        s_pDevice->EndScene();
+    };
+    frame(1); // settles any request left from before
+
+    for (int level : {0, 4})
+    {
+        frame(level);
+        EXPECT_FALSE(Ran("RenderDynamicShadows")) << "level " << level;
+        EXPECT_FALSE(Ran("RenderStaticShadows")) << "level " << level;
+    }
+    for (int level : {1, 2, 3})
+    {
+        frame(level);
+        EXPECT_EQ(Count("RenderDynamicShadows"), 1) << "level " << level;
+        EXPECT_FALSE(Ran("RenderStaticShadows")) << "level " << level;
+    }
+
+    // A request made while shadows are off waits for the first frame that renders them.
+    s_pDevice->RequestStaticShadowUpdate();
+    frame(0);
+    EXPECT_FALSE(Ran("RenderStaticShadows"));
+    frame(4);
+    EXPECT_FALSE(Ran("RenderStaticShadows"));
+    frame(2);
+    EXPECT_EQ(Count("RenderStaticShadows"), 1);
+    frame(2);
+    EXPECT_FALSE(Ran("RenderStaticShadows"));
+
+    s_pDevice->SetStaticShadowsAlwaysUpdate(true);
+    frame(1);
+    EXPECT_EQ(Count("RenderStaticShadows"), 1);
+    frame(1);
+    EXPECT_EQ(Count("RenderStaticShadows"), 1);
+    s_pDevice->SetStaticShadowsAlwaysUpdate(false);
+}
+
+TEST_F(Frame, LoadingScreenIsOneWholeFrame)
+{
+    s_pDevice->ShowLoadingScreen("textures/scorer/title.tga");
+    EXPECT_EQ(Count("BeginScenePass"), 1);
+    EXPECT_EQ(Count("ComposeScene"), 1);
+    EXPECT_EQ(Count("ReleaseEffectsThread"), 1);
+    EXPECT_EQ(Count("CreateLoadingScreenSprite"), 1);
+}
