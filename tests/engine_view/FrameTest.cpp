@@ -1,9 +1,13 @@
 // Whole frames on the device's own window (needs a display): which passes a 2D-only and a scene
 // frame run, what lands in the window (the clear colour and a test quad where the view state
-// says it is), the shadow passes by level, and the loading screen's single frame.
+// says it is), the shadow passes by level, and the loading screen's single frame. Also what
+// the shadow projector and the fog of war set on the GL state of a program.
 #include "device/V7REngineOGL.h"
 #include "frame/FramePasses.h"
+#include "lights/LightManager.h"
 #include "settings/EngineSettings.h"
+#include "view/FogOfWar.h"
+#include "view/ShadowProjector.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -239,4 +244,136 @@ TEST_F(Frame, LoadingScreenIsOneWholeFrame)
     EXPECT_EQ(Count("ComposeScene"), 1);
     EXPECT_EQ(Count("ReleaseEffectsThread"), 1);
     EXPECT_EQ(Count("CreateLoadingScreenSprite"), 1);
+}
+
+namespace
+{
+
+GLuint BuildFogProgram()
+{
+    const char* vertex = "#version 110\nvoid main() { gl_Position = ftransform(); }\n";
+    const char* fragment =
+        "#version 110\n"
+        "uniform sampler2D FogOfWar;\n"
+        "uniform float fogOn;\n"
+        "uniform float FogResolution;\n"
+        "uniform float WorldScale;\n"
+        "void main() { gl_FragColor = texture2D(FogOfWar, vec2(0.5)) * fogOn +\n"
+        "                             vec4(FogResolution, WorldScale, 0.0, 1.0); }\n";
+    const GLuint program = glCreateProgram();
+    for (auto [type, source] :
+         {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}})
+    {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked ? program : 0;
+}
+
+} // namespace
+
+TEST_F(Frame, ShadowProjectorWithoutAMapSetsOnlyTheTextureMatrix)
+{
+    CShadowProjector projector;
+    EXPECT_EQ(projector.m_nShadowTarget, CShadowProjector::NO_TARGET);
+    EXPECT_FLOAT_EQ(projector.m_fMaxVariance, 1e-6f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    CMatrix4x4 model;
+    model.Identity();
+    model.Translate(10.0f, 0.0f, 0.0f);
+    projector.BindShadowMap(2, &model);
+
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE2);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+    float m[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, m);
+    glActiveTexture(GL_TEXTURE0);
+    // Bias into 0..1 after the model's move (the light's matrices are identities).
+    EXPECT_FLOAT_EQ(m[0], 0.5f);
+    EXPECT_FLOAT_EQ(m[10], 0.5f);
+    EXPECT_FLOAT_EQ(m[12], 5.5f);
+    EXPECT_FLOAT_EQ(m[13], 0.5f);
+    EXPECT_FLOAT_EQ(m[15], 1.0f);
+}
+
+TEST_F(Frame, FogOfWarSetsTheCurrentProgramsInputs)
+{
+    const GLuint program = BuildFogProgram();
+    ASSERT_NE(program, 0u);
+    glUseProgram(program);
+    CFogOfWar fog;
+    fog.m_fFogResolution = 64.0f;
+    fog.m_fWorldScale = 2.5f;
+
+    auto uniform = [&](const char* name)
+    {
+        float value = -1.0f;
+        glGetUniformfv(program, glGetUniformLocation(program, name), &value);
+        return value;
+    };
+    s_pDevice->SetFogOfWarEnabled(true);
+    fog.Apply(3);
+    EXPECT_EQ(uniform("fogOn"), 1.0f);
+    EXPECT_EQ(uniform("FogResolution"), 64.0f);
+    EXPECT_EQ(uniform("WorldScale"), 2.5f);
+    GLint sampler = -1;
+    glGetUniformiv(program, glGetUniformLocation(program, "FogOfWar"), &sampler);
+    EXPECT_EQ(sampler, 3);
+
+    s_pDevice->SetFogOfWarEnabled(false);
+    fog.Apply(3);
+    EXPECT_EQ(uniform("fogOn"), 0.0f);
+
+    s_pDevice->SetFogOfWarEnabled(true);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    glDeleteProgram(program);
+}
+
+TEST_F(Frame, LightDirectionIsTakenInTheViewOfTheMomentItIsSet)
+{
+    // GL keeps a light's position in eye space, transformed by the view current when it was
+    // sent: a light added under one view does not follow later views until it is sent again.
+    CViewProjection& view = s_pDevice->GetViewProjection();
+    view.SetProjectionMode(0);
+    view.SetView(CVector3D(0, 0, 1), CVector3D(0, 1, 0), CVector3D(-1, 0, 0), CVector3D(0, 0, 0));
+    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    const CVector3D east(1.0f, 0.0f, 0.0f);
+    CLightManager* lights = CLightManager::GetInstance();
+    ASSERT_EQ(lights->AddLight(&east, ambient, diffuse), 0);
+
+    float position[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    EXPECT_NEAR(position[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(position[2], -1.0f, 1e-6f);
+    EXPECT_EQ(position[3], 0.0f);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+
+    view.SetView(CVector3D(1, 0, 0), CVector3D(0, 1, 0), CVector3D(0, 0, 1), CVector3D(0, 0, 0));
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    EXPECT_NEAR(position[2], -1.0f, 1e-6f);
+
+    lights->SetLightDirection(0, &east, true);
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    EXPECT_NEAR(position[0], 1.0f, 1e-6f);
+    EXPECT_NEAR(position[2], 0.0f, 1e-6f);
+
+    CLightManager::DestroyInstance();
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
 }
