@@ -156,6 +156,15 @@ TEST_F(Frame, TwoDOnlyFrameDrawsStraightIntoTheWindow)
               (std::vector<std::string>{"FlushSpriteQueue", "DrawTexts", "ReleaseEffectsThread"}));
     // The frame ends in the active camera's projection.
     EXPECT_EQ(s_pDevice->GetProjectionMode(), 0);
+
+    // With the text overlay off, the texts are left alone.
+    g_Passes.clear();
+    s_pDevice->SetTextOverlayEnabled(false);
+    s_pDevice->BeginScene(true, true, true);
+    s_pDevice->EndScene();
+    s_pDevice->SetTextOverlayEnabled(true);
+    EXPECT_FALSE(Ran("DrawTexts"));
+    EXPECT_TRUE(Ran("FlushSpriteQueue"));
 }
 
 TEST_F(Frame, SceneFrameRunsThePassesInOrder)
