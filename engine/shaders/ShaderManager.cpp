@@ -47,7 +47,7 @@ struct STUniformDefault
 };
 constexpr STUniformDefault kUniformDefaults[] = {
     {"alphaValue", 1.0f}, {"alphafactor", 1.0f}, {"red", 1.0f},
-    {"green", 1.0f},      {"blue", 1.0f},       {"ReceiveShadowFactor", 0.5f},
+    {"green", 1.0f},      {"blue", 1.0f},        {"ReceiveShadowFactor", 0.5f},
 };
 
 void EnsureEnabled(GLenum capability)
@@ -65,7 +65,10 @@ CShaderManager::CShaderManager()
     LogGPUInfo();
 }
 
-CShaderManager::~CShaderManager() { ReleasePrograms(); }
+CShaderManager::~CShaderManager()
+{
+    ReleasePrograms();
+}
 
 void CShaderManager::ReleasePrograms()
 {
@@ -116,7 +119,10 @@ void CShaderManager::LogGPUInfo()
     g_EngineLog.Write("--------------------------------------\n\n");
 }
 
-void CShaderManager::SetBuildLogStream(FILE* stream) { g_pBuildLogStream = stream; }
+void CShaderManager::SetBuildLogStream(FILE* stream)
+{
+    g_pBuildLogStream = stream;
+}
 
 void CShaderManager::LoadPrograms()
 {
@@ -308,8 +314,7 @@ void CShaderManager::SetUniform1f(int id, const char* name, float value)
         glUniform1f(location, value);
 }
 
-void CShaderManager::SetUniformVector(int id, const char* name, const float* values,
-                                      int components)
+void CShaderManager::SetUniformVector(int id, const char* name, const float* values, int components)
 {
     const GLint location = UniformLocation(id, name);
     if (location < 0)
@@ -368,19 +373,19 @@ int CShaderManager::ShaderIdFromName(const char* name)
         const char* name;
         int id;
     } kNames[] = {
-        {"DIRECTIONAL_NO_MAP", 14}, {"TOON_SHADOWED", 16}, {"DEFAULT_S", 30}, {"DEFAULT", 26},
-        {"NO_LIGHT", 5},            {"FX_DEFAULT_S", 7},   {"FX_DEFAULT", 6},
+        {"DIRECTIONAL_NO_MAP", 14},
+        {"TOON_SHADOWED", 16},
+        {"DEFAULT_S", 30},
+        {"DEFAULT", 26},
+        {"NO_LIGHT", 5},
+        {"FX_DEFAULT_S", 7},
+        {"FX_DEFAULT", 6},
     };
     if (name)
         for (const auto& entry : kNames)
             if (strcmp(name, entry.name) == 0)
                 return entry.id;
     return 17;
-}
-
-void CShaderManager::ApplyMaterialUniforms(CMaterial* material)
-{
-    (void)material;
 }
 
 void CShaderManager::ApplyProgramUniforms(int id, V7R_SKIN* skin)

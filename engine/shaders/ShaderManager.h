@@ -42,7 +42,7 @@ struct STPostEffectParams
 
 class CShaderManager : public ISingleton<CShaderManager>
 {
-public:
+  public:
     CShaderManager();
     ~CShaderManager();
     CShaderManager(const CShaderManager&) = delete;
@@ -103,7 +103,7 @@ public:
 
     STPostEffectParams m_PostEffects;
 
-private:
+  private:
     // Starts GLEW on the current context; true when OpenGL 2.0 is there.
     static bool StartGLEW();
     void LogGPUInfo();
@@ -117,6 +117,8 @@ private:
     GLint UniformLocation(int id, const char* name) const;
     GLint CurrentUniformLocation(const char* name) const;
     void SetCurrentSampler(const char* name, int unit);
+    // Shadow maps for a lit program from *unit on; returns the "ShadowsOn" value to send.
+    float ApplyShadowState(int level, int* unit);
     void ReleasePrograms();
 
     bool m_bEnabled = false;

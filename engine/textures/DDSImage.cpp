@@ -12,19 +12,18 @@
 #include <utility>
 
 const STDDSLoadInfo loadInfoDXT1 = {true, false, false, 4, 8, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT,
-                                    0, 0};
+                                    0,    0};
 const STDDSLoadInfo loadInfoDXT3 = {true, false, false, 4, 16, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT,
-                                    0, 0};
+                                    0,    0};
 const STDDSLoadInfo loadInfoDXT5 = {true, false, false, 4, 16, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT,
-                                    0, 0};
-const STDDSLoadInfo loadInfoBGRA8 = {false, false, false, 1, 4, GL_RGBA8, GL_BGRA,
-                                     GL_UNSIGNED_BYTE};
-const STDDSLoadInfo loadInfoBGR5A1 = {false, true, false, 1, 2, GL_RGB5_A1, GL_BGRA,
-                                      GL_UNSIGNED_SHORT_1_5_5_5_REV};
-const STDDSLoadInfo loadInfoBGR565 = {false, true, false, 1, 2, GL_RGB5, GL_RGB,
-                                      GL_UNSIGNED_SHORT_5_6_5};
-const STDDSLoadInfo loadInfoIndex8 = {false, false, true, 1, 1, GL_RGB8, GL_BGRA,
-                                      GL_UNSIGNED_BYTE};
+                                    0,    0};
+const STDDSLoadInfo loadInfoBGRA8 = {false, false,    false,   1,
+                                     4,     GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+const STDDSLoadInfo loadInfoBGR5A1 = {false, true,       false,   1,
+                                      2,     GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+const STDDSLoadInfo loadInfoBGR565 = {false, true,    false,  1,
+                                      2,     GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+const STDDSLoadInfo loadInfoIndex8 = {false, false, true, 1, 1, GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE};
 
 namespace
 {
@@ -40,8 +39,7 @@ void Report(bool holds, const char* text, int line)
 
 uint32_t ReadU32(const unsigned char* p)
 {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-           (uint32_t(p[3]) << 24);
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
@@ -223,9 +221,9 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image)
         return DDS_BAD_SIZE;
 
     // The declared count, but never past the 1 x 1 level.
-    int levels = (hdr.dwFlags & DDSD_MIPMAPCOUNT) ? int(std::min<uint32_t>(hdr.dwMipMapCount,
-                                                                            DDS_MAX_LEVELS))
-                                                  : 1;
+    int levels = (hdr.dwFlags & DDSD_MIPMAPCOUNT)
+                     ? int(std::min<uint32_t>(hdr.dwMipMapCount, DDS_MAX_LEVELS))
+                     : 1;
     int fullChain = 1;
     for (uint32_t edge = std::max(xSize, ySize); edge > 1; edge /= 2)
         ++fullChain;
@@ -248,7 +246,8 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image)
         Report(hdr.dwFlags & DDSD_PITCH, "hdr.dwFlags & DDSD_PITCH", __LINE__);
         Report(hdr.sPixelFormat.dwRGBBitCount == 8, "hdr.sPixelFormat.dwRGBBitCount == 8",
                __LINE__);
-        Report(size_t(hdr.dwPitchOrLinearSize) * size_t(y) == size_t(x) * size_t(y) * li->blockBytes,
+        Report(size_t(hdr.dwPitchOrLinearSize) * size_t(y) ==
+                   size_t(x) * size_t(y) * li->blockBytes,
                "size == x * y * li->blockBytes", __LINE__);
         // Rows of the first level may be padded to the pitch; never read them narrower than
         // the image.
@@ -310,14 +309,23 @@ const char* DescribeDDSResult(int result)
 {
     switch (result)
     {
-    case DDS_OK: return "decoded";
-    case DDS_BAD_MAGIC: return "not a DDS file";
-    case DDS_BAD_HEADER_SIZE: return "header size is not 124";
-    case DDS_BAD_FLAGS: return "header flags lack the caps or pixel format";
-    case DDS_BAD_LAYOUT: return "unsupported pixel layout";
-    case DDS_BAD_SIZE: return "zero or too large width or height";
-    case DDS_TRUNCATED: return "truncated";
-    case DDS_NO_MEMORY: return "out of memory";
-    default: return "unknown error";
+    case DDS_OK:
+        return "decoded";
+    case DDS_BAD_MAGIC:
+        return "not a DDS file";
+    case DDS_BAD_HEADER_SIZE:
+        return "header size is not 124";
+    case DDS_BAD_FLAGS:
+        return "header flags lack the caps or pixel format";
+    case DDS_BAD_LAYOUT:
+        return "unsupported pixel layout";
+    case DDS_BAD_SIZE:
+        return "zero or too large width or height";
+    case DDS_TRUNCATED:
+        return "truncated";
+    case DDS_NO_MEMORY:
+        return "out of memory";
+    default:
+        return "unknown error";
     }
 }

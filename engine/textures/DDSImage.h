@@ -15,7 +15,7 @@
 struct STDDSLoadInfo
 {
     bool compressed;
-    bool swapBytes;      // the 16-bit layouts; their words are little-endian like the host
+    bool swapBytes; // the 16-bit layouts; their words are little-endian like the host
     bool palette;
     unsigned divSize;    // block edge in pixels
     unsigned blockBytes; // bytes per block (compressed) or per pixel
@@ -83,7 +83,10 @@ enum EDDSResult
 size_t DDSLevelSize(const STDDSLoadInfo* info, int width, int height);
 
 // The next smaller level's edge: half, and never below 1.
-inline int DDSHalve(int edge) { return edge > 1 ? edge / 2 : 1; }
+inline int DDSHalve(int edge)
+{
+    return edge > 1 ? edge / 2 : 1;
+}
 
 // Checks the header (reporting the failed checks), picks the layout and collects the levels.
 // Levels beyond the data that is present, or beyond the 1 x 1 level, are dropped.

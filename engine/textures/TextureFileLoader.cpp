@@ -6,6 +6,9 @@
  */
 #include "textures/TextureFileLoader.h"
 
+#include "device/V7REngineOGL.h"
+#include "shared/FilePacker.h"
+#include "shared/MemoryFile.h"
 #include "textures/DDSImage.h"
 #include "textures/TextureImage.h"
 
@@ -27,7 +30,7 @@ void ReportBadTexture(const char* path, const char* reason)
 // Tight rows of any width: the decoders never pad their rows.
 class CUnpackTight
 {
-public:
+  public:
     CUnpackTight()
     {
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &m_Alignment);
@@ -36,14 +39,61 @@ public:
     }
     ~CUnpackTight() { glPixelStorei(GL_UNPACK_ALIGNMENT, m_Alignment); }
 
-private:
+  private:
     GLint m_Alignment = 4;
 };
+
+bool IsPowerOfTwo(int edge)
+{
+    return edge > 0 && (edge & (edge - 1)) == 0;
+}
+
+// Level 0 as given and its mipmaps. GLU builds the mipmaps of power-of-two images; for other
+// sizes it would scale level 0 to a power of two, and this system's GLU loses the last row
+// doing so, so OpenGL builds those mipmaps from the image as it is.
+void UploadWithMipmaps(GLint components, GLint internalFormat, const STImage& image, GLenum format)
+{
+    if (IsPowerOfTwo(image.width) && IsPowerOfTwo(image.height))
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image.width, image.height, 0, format,
+                     GL_UNSIGNED_BYTE, image.data);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.width, image.height, format,
+                          GL_UNSIGNED_BYTE, image.data);
+        return;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image.width, image.height, 0, format,
+                 GL_UNSIGNED_BYTE, image.data);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+}
 
 void CreateBoundTexture(GLuint* texture)
 {
     glGenTextures(1, texture);
     glBindTexture(GL_TEXTURE_2D, *texture);
+}
+
+// The entry from "Resources.cvk", else from "Resources_ext.cvk" when the device opened it.
+bool ReadFromArchives(const char* path, STMemoryFile* file)
+{
+    CV7REngineOGL* device = CV7REngineOGL::GetInstance();
+    CFilePacker* resources = device->GetResourcesArchive();
+    CFilePacker* extension = device->GetResourcesExtArchive();
+    if (resources && resources->ReadMemoryFile("Resources.cvk", path, file) && file->data)
+        return true;
+    return extension && extension->ReadMemoryFile("Resources_ext.cvk", path, file) && file->data;
+}
+
+const unsigned char* Bytes(const STMemoryFile* file)
+{
+    return reinterpret_cast<const unsigned char*>(file->data) + file->position;
+}
+
+size_t RemainingBytes(const STMemoryFile* file)
+{
+    return file->data && file->position >= 0 && file->position <= file->size
+               ? size_t(file->size - file->position)
+               : 0;
 }
 } // namespace
 
@@ -81,10 +131,7 @@ void CTextureFileLoader::UploadBitmap(const STImage& image, GLuint* texture)
     const bool alpha = image.bitsPerPixel == 32;
     const GLenum format = alpha ? GL_RGBA : GL_RGB;
     CUnpackTight unpack;
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? 4 : 3, image.width, image.height, 0, format,
-                 GL_UNSIGNED_BYTE, image.data);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, alpha ? 4 : 3, image.width, image.height, format,
-                      GL_UNSIGNED_BYTE, image.data);
+    UploadWithMipmaps(alpha ? 4 : 3, alpha ? 4 : 3, image, format);
 }
 
 void CTextureFileLoader::UploadTarga(const STImage& image, GLuint* texture)
@@ -93,10 +140,7 @@ void CTextureFileLoader::UploadTarga(const STImage& image, GLuint* texture)
     const bool alpha = image.bitsPerPixel == 32;
     const GLenum format = alpha ? GL_RGBA : GL_RGB;
     CUnpackTight unpack;
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image.width, image.height, 0, format,
-                 GL_UNSIGNED_BYTE, image.data);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, alpha ? 4 : 3, image.width, image.height, format,
-                      GL_UNSIGNED_BYTE, image.data);
+    UploadWithMipmaps(alpha ? 4 : 3, GLint(format), image, format);
 }
 
 void CTextureFileLoader::UploadDDS(const STDDSImage& image, GLuint* texture)
@@ -122,6 +166,86 @@ void CTextureFileLoader::UploadDDS(const STDDSImage& image, GLuint* texture)
                          li->externalFormat, li->type, data);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, image.levelCount - 1);
+}
+
+bool CTextureFileLoader::LoadTexture(const char* path, GLuint* texture)
+{
+    const ETextureKind kind = ChooseTextureKind(path);
+    if (kind == TEXTURE_KIND_DDS)
+        return LoadDDS(path, texture);
+    if (kind == TEXTURE_KIND_OTHER)
+    {
+        LoadBMPFromFile(ERROR_TEXTURE_PATH, texture);
+        return false;
+    }
+
+    // Bitmaps and Targa images come from disk only while there is no main archive.
+    if (!CV7REngineOGL::GetInstance()->GetResourcesArchive())
+        return kind == TEXTURE_KIND_BMP ? LoadBMPFromFile(path, texture)
+                                        : LoadTGAFromFile(path, texture);
+    STMemoryFile file;
+    if (!ReadFromArchives(path, &file))
+    {
+        ReportBadTexture(path, "not in the engine's archives");
+        return false;
+    }
+    const bool loaded = kind == TEXTURE_KIND_BMP ? LoadBMPFromMemory(&file, texture, path)
+                                                 : LoadTGAFromMemory(&file, texture, path);
+    file.Release(); // the loaders released it already; a second release does nothing
+    return loaded;
+}
+
+bool CTextureFileLoader::LoadDDS(const char* path, GLuint* texture)
+{
+    STMemoryFile file;
+    if (ReadFromArchives(path, &file))
+    {
+        const bool loaded = LoadDDSFromMemory(&file, texture, path);
+        file.Release();
+        return loaded;
+    }
+    return LoadDDSFromFile(path, texture);
+}
+
+bool CTextureFileLoader::LoadBMPFromMemory(STMemoryFile* file, GLuint* texture, const char* name)
+{
+    STImage image;
+    const int result = DecodeBMPMemory(file, &image);
+    if (result != BMP_OK)
+    {
+        ReportBadTexture(name ? name : "(archive entry)", DescribeBMPResult(result));
+        return false;
+    }
+    UploadBitmap(image, texture);
+    return true;
+}
+
+bool CTextureFileLoader::LoadTGAFromMemory(STMemoryFile* file, GLuint* texture, const char* name)
+{
+    STImage image;
+    const int result = DecodeTGABytes(Bytes(file), RemainingBytes(file), &image);
+    file->Release();
+    if (result != TGA_OK)
+    {
+        ReportBadTexture(name ? name : "(archive entry)", DescribeTGAResult(result));
+        return false;
+    }
+    UploadTarga(image, texture);
+    return true;
+}
+
+bool CTextureFileLoader::LoadDDSFromMemory(STMemoryFile* file, GLuint* texture, const char* name)
+{
+    STDDSImage image;
+    const int result = DecodeDDSBytes(Bytes(file), RemainingBytes(file), &image);
+    file->Release();
+    if (result != DDS_OK)
+    {
+        ReportBadTexture(name ? name : "(archive entry)", DescribeDDSResult(result));
+        return false;
+    }
+    UploadDDS(image, texture);
+    return true;
 }
 
 bool CTextureFileLoader::LoadBMPFromFile(const char* path, GLuint* texture)

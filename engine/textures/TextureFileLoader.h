@@ -29,7 +29,7 @@ constexpr const char* ERROR_TEXTURE_PATH = "Textures/Error.bmp";
 
 class CTextureFileLoader
 {
-public:
+  public:
     static CTextureFileLoader* GetInstance();
     static void DeleteInstance();
 
@@ -38,19 +38,22 @@ public:
     // name has no known kind (then *texture holds the error texture).
     bool LoadTexture(const char* path, GLuint* texture);
 
+    // The per-kind loaders; each makes no texture and returns false when the file cannot be
+    // read or decoded (the reason goes to stderr with the name). The memory forms release the
+    // entry's data on every path; name is only for messages.
     bool LoadDDS(const char* path, GLuint* texture);
     bool LoadDDSFromFile(const char* path, GLuint* texture);
-    bool LoadDDSFromMemory(STMemoryFile* file, GLuint* texture);
+    bool LoadDDSFromMemory(STMemoryFile* file, GLuint* texture, const char* name = nullptr);
     bool LoadTGAFromFile(const char* path, GLuint* texture);
-    bool LoadTGAFromMemory(STMemoryFile* file, GLuint* texture);
+    bool LoadTGAFromMemory(STMemoryFile* file, GLuint* texture, const char* name = nullptr);
     bool LoadBMPFromFile(const char* path, GLuint* texture);
-    bool LoadBMPFromMemory(STMemoryFile* file, GLuint* texture);
+    bool LoadBMPFromMemory(STMemoryFile* file, GLuint* texture, const char* name = nullptr);
 
     // Uploads decoded images (the last step of the loaders above).
     static void UploadBitmap(const STImage& image, GLuint* texture);
     static void UploadTarga(const STImage& image, GLuint* texture);
     static void UploadDDS(const STDDSImage& image, GLuint* texture);
 
-private:
+  private:
     CTextureFileLoader() = default;
 };

@@ -15,12 +15,14 @@
 
 namespace
 {
-uint16_t ReadU16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t ReadU16(const unsigned char* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 uint32_t ReadU32(const unsigned char* p)
 {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-           (uint32_t(p[3]) << 24);
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 constexpr size_t BMP_HEADER_BYTES = 54;
@@ -28,7 +30,10 @@ constexpr size_t BMP_PALETTE_OFFSET = 54;
 constexpr size_t TGA_HEADER_BYTES = 18;
 } // namespace
 
-STImage::~STImage() { Free(); }
+STImage::~STImage()
+{
+    Free();
+}
 
 void STImage::Free()
 {
@@ -64,12 +69,20 @@ int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image)
     int paletteEntries = 0;
     switch (bits)
     {
-    case 1: paletteEntries = 2; break;
-    case 4: paletteEntries = 16; break;
-    case 8: paletteEntries = 256; break;
+    case 1:
+        paletteEntries = 2;
+        break;
+    case 4:
+        paletteEntries = 16;
+        break;
+    case 8:
+        paletteEntries = 256;
+        break;
     case 24:
-    case 32: break;
-    default: return BMP_BAD_DEPTH;
+    case 32:
+        break;
+    default:
+        return BMP_BAD_DEPTH;
     }
     if (width <= 0 || height <= 0)
         return BMP_BAD_SIZE;
@@ -96,9 +109,15 @@ int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image)
             int index = 0;
             switch (bits)
             {
-            case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-            case 4: index = (x & 1) ? (row[x >> 1] & 0x0f) : (row[x >> 1] >> 4); break;
-            case 8: index = row[x]; break;
+            case 1:
+                index = (row[x >> 3] >> (7 - (x & 7))) & 1;
+                break;
+            case 4:
+                index = (x & 1) ? (row[x >> 1] & 0x0f) : (row[x >> 1] >> 4);
+                break;
+            case 8:
+                index = row[x];
+                break;
             case 24:
                 out[0] = row[x * 3 + 2];
                 out[1] = row[x * 3 + 1];
@@ -135,8 +154,7 @@ int DecodeBMPMemory(STMemoryFile* file, STImage* image)
 {
     int result = BMP_READ_ERROR;
     if (file->data && file->position >= 0 && file->position <= file->size)
-        result = DecodeBMPBytes(reinterpret_cast<const unsigned char*>(file->data) +
-                                    file->position,
+        result = DecodeBMPBytes(reinterpret_cast<const unsigned char*>(file->data) + file->position,
                                 size_t(file->size - file->position), image);
     file->Release();
     return result;
@@ -188,13 +206,20 @@ const char* DescribeBMPResult(int result)
 {
     switch (result)
     {
-    case BMP_OK: return "decoded";
-    case BMP_NOT_BITMAP: return "not a bitmap (no \"BM\" signature)";
-    case BMP_READ_ERROR: return "truncated or unreadable";
-    case BMP_CANNOT_OPEN: return "cannot be opened";
-    case BMP_BAD_SIZE: return "width or height not positive";
-    case BMP_BAD_DEPTH: return "unsupported bit depth";
-    default: return "unknown error";
+    case BMP_OK:
+        return "decoded";
+    case BMP_NOT_BITMAP:
+        return "not a bitmap (no \"BM\" signature)";
+    case BMP_READ_ERROR:
+        return "truncated or unreadable";
+    case BMP_CANNOT_OPEN:
+        return "cannot be opened";
+    case BMP_BAD_SIZE:
+        return "width or height not positive";
+    case BMP_BAD_DEPTH:
+        return "unsupported bit depth";
+    default:
+        return "unknown error";
     }
 }
 
@@ -202,11 +227,16 @@ const char* DescribeTGAResult(int result)
 {
     switch (result)
     {
-    case TGA_OK: return "decoded";
-    case TGA_BAD_HEADER: return "not an uncompressed true-colour Targa image";
-    case TGA_BAD_SIZE: return "zero size or a depth other than 24 or 32 bits";
-    case TGA_TRUNCATED: return "truncated";
-    default: return "unknown error";
+    case TGA_OK:
+        return "decoded";
+    case TGA_BAD_HEADER:
+        return "not an uncompressed true-colour Targa image";
+    case TGA_BAD_SIZE:
+        return "zero size or a depth other than 24 or 32 bits";
+    case TGA_TRUNCATED:
+        return "truncated";
+    default:
+        return "unknown error";
     }
 }
 

@@ -35,11 +35,11 @@ struct STImage
 enum EBMPResult
 {
     BMP_OK = 0,
-    BMP_NOT_BITMAP = 98,    // the file does not start with "BM"
-    BMP_READ_ERROR = 102,   // the file is shorter than its header says, or could not be read
-    BMP_CANNOT_OPEN = 111,  // the file cannot be opened (file form only)
-    BMP_BAD_SIZE = 116,     // width or height not positive (top-down bitmaps included)
-    BMP_BAD_DEPTH = 117,    // a bit depth other than 1, 4, 8, 24 or 32
+    BMP_NOT_BITMAP = 98,   // the file does not start with "BM"
+    BMP_READ_ERROR = 102,  // the file is shorter than its header says, or could not be read
+    BMP_CANNOT_OPEN = 111, // the file cannot be opened (file form only)
+    BMP_BAD_SIZE = 116,    // width or height not positive (top-down bitmaps included)
+    BMP_BAD_DEPTH = 117,   // a bit depth other than 1, 4, 8, 24 or 32
 };
 
 // Decodes a bitmap of 1, 4, 8, 24 or 32 bits per pixel held in memory. Palette pixels become
@@ -54,9 +54,9 @@ int DecodeBMPMemory(STMemoryFile* file, STImage* image);
 enum ETGAResult
 {
     TGA_OK = 0,
-    TGA_BAD_HEADER,   // not an uncompressed true-colour image without identifier or colour map
-    TGA_BAD_SIZE,     // zero width or height, or a depth other than 24 or 32
-    TGA_TRUNCATED,    // fewer pixel bytes than the header announces
+    TGA_BAD_HEADER, // not an uncompressed true-colour image without identifier or colour map
+    TGA_BAD_SIZE,   // zero width or height, or a depth other than 24 or 32
+    TGA_TRUNCATED,  // fewer pixel bytes than the header announces
 };
 
 // Decodes an uncompressed 24- or 32-bit Targa image held in memory into R, G, B (A). An image

@@ -43,10 +43,9 @@ std::vector<unsigned char> Downsample(const std::vector<unsigned char>& in, int 
             {
                 const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
                 const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-                const int sum = in[(size_t(y0) * width + x0) * 4 + k] +
-                                in[(size_t(y0) * width + x1) * 4 + k] +
-                                in[(size_t(y1) * width + x0) * 4 + k] +
-                                in[(size_t(y1) * width + x1) * 4 + k];
+                const int sum =
+                    in[(size_t(y0) * width + x0) * 4 + k] + in[(size_t(y0) * width + x1) * 4 + k] +
+                    in[(size_t(y1) * width + x0) * 4 + k] + in[(size_t(y1) * width + x1) * 4 + k];
                 out[(size_t(y) * w + x) * 4 + k] = uint8_t((sum + 2) / 4);
             }
     return out;
@@ -59,12 +58,20 @@ bool EncodeBMP(int width, int height, int bitsPerPixel, const unsigned char* pix
     int paletteEntries = 0;
     switch (bitsPerPixel)
     {
-    case 1: paletteEntries = 2; break;
-    case 4: paletteEntries = 16; break;
-    case 8: paletteEntries = 256; break;
+    case 1:
+        paletteEntries = 2;
+        break;
+    case 4:
+        paletteEntries = 16;
+        break;
+    case 8:
+        paletteEntries = 256;
+        break;
     case 24:
-    case 32: break;
-    default: return false;
+    case 32:
+        break;
+    default:
+        return false;
     }
     if (width <= 0 || height <= 0 || (paletteEntries && !palette))
         return false;
@@ -100,9 +107,15 @@ bool EncodeBMP(int width, int height, int bitsPerPixel, const unsigned char* pix
         for (int x = 0; x < width; ++x)
             switch (bitsPerPixel)
             {
-            case 1: row[x >> 3] |= uint8_t((in[x] & 1) << (7 - (x & 7))); break;
-            case 4: row[x >> 1] |= uint8_t((in[x] & 15) << ((x & 1) ? 0 : 4)); break;
-            case 8: row[x] = in[x]; break;
+            case 1:
+                row[x >> 3] |= uint8_t((in[x] & 1) << (7 - (x & 7)));
+                break;
+            case 4:
+                row[x >> 1] |= uint8_t((in[x] & 15) << ((x & 1) ? 0 : 4));
+                break;
+            case 8:
+                row[x] = in[x];
+                break;
             default:
                 row[x * pixelBytes + 0] = in[x * pixelBytes + 2];
                 row[x * pixelBytes + 1] = in[x * pixelBytes + 1];
@@ -118,8 +131,8 @@ bool EncodeBMP(int width, int height, int bitsPerPixel, const unsigned char* pix
 bool EncodeTGA(int width, int height, int bitsPerPixel, const unsigned char* pixels, bool topDown,
                std::vector<unsigned char>* out)
 {
-    if ((bitsPerPixel != 24 && bitsPerPixel != 32) || width <= 0 || height <= 0 ||
-        width > 0xffff || height > 0xffff)
+    if ((bitsPerPixel != 24 && bitsPerPixel != 32) || width <= 0 || height <= 0 || width > 0xffff ||
+        height > 0xffff)
         return false;
     out->assign({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     PutU16(out, unsigned(width));
@@ -152,9 +165,8 @@ void WriteDDSHeader(int width, int height, int levels, const STDDSLoadInfo* layo
     flags |= layout->compressed ? DDSD_LINEARSIZE : DDSD_PITCH;
     if (levels > 1)
         flags |= DDSD_MIPMAPCOUNT;
-    const uint32_t pitchOrSize = layout->compressed
-                                     ? uint32_t(DDSLevelSize(layout, width, height))
-                                     : uint32_t(width * layout->blockBytes);
+    const uint32_t pitchOrSize = layout->compressed ? uint32_t(DDSLevelSize(layout, width, height))
+                                                    : uint32_t(width * layout->blockBytes);
     SetU32(out, start + 0, DDS_MAGIC);
     SetU32(out, start + 4, 124);
     SetU32(out, start + 8, flags);

@@ -56,10 +56,10 @@ TEST_P(BitmapDepth, DecodesEveryPixelOfAPaddedFile)
     Bytes palette(size_t(entries) * 4);
     for (int e = 0; e < entries; ++e)
     {
-        palette[e * 4 + 0] = uint8_t(e * 7);       // blue
-        palette[e * 4 + 1] = uint8_t(e * 3 + 1);   // green
-        palette[e * 4 + 2] = uint8_t(255 - e);     // red
-        palette[e * 4 + 3] = 0xcc;                 // unused
+        palette[e * 4 + 0] = uint8_t(e * 7);     // blue
+        palette[e * 4 + 1] = uint8_t(e * 3 + 1); // green
+        palette[e * 4 + 2] = uint8_t(255 - e);   // red
+        palette[e * 4 + 3] = 0xcc;               // unused
     }
     const int sourceBytes = c.bits == 32 ? 4 : c.bits == 24 ? 3 : 1;
     Bytes pixels(size_t(c.width) * c.height * sourceBytes);
@@ -159,7 +159,12 @@ TEST(Bitmap, ReportsDamagedFiles)
         {"truncated pixels", [](Bytes* b) { b->pop_back(); }, BMP_READ_ERROR},
         {"truncated header", [](Bytes* b) { b->resize(30); }, BMP_READ_ERROR},
         {"top-down", [](Bytes* b) { PokeU32(b, 22, uint32_t(-1)); }, BMP_BAD_SIZE},
-        {"huge", [](Bytes* b) { PokeU32(b, 18, 0x7fffffff); PokeU32(b, 22, 0x7fffffff); },
+        {"huge",
+         [](Bytes* b)
+         {
+             PokeU32(b, 18, 0x7fffffff);
+             PokeU32(b, 22, 0x7fffffff);
+         },
          BMP_READ_ERROR},
     };
     for (const auto& c : cases)
@@ -487,8 +492,8 @@ TEST(DDSFlip, SmallLevelsFlipInsideTheirBlock)
     Bytes column = {0xA1, 0xA1, 0xA1, 0xA1, 0x10, 0x11, 0x12, 0x13,
                     0xA2, 0xA2, 0xA2, 0xA2, 0x20, 0x21, 0x22, 0x23};
     FlipDDSImage(column.data(), 2, 8, 1, column.size(), &loadInfoDXT1);
-    EXPECT_EQ(column, (Bytes{0xA2, 0xA2, 0xA2, 0xA2, 0x23, 0x22, 0x21, 0x20, 0xA1, 0xA1, 0xA1,
-                             0xA1, 0x13, 0x12, 0x11, 0x10}));
+    EXPECT_EQ(column, (Bytes{0xA2, 0xA2, 0xA2, 0xA2, 0x23, 0x22, 0x21, 0x20, 0xA1, 0xA1, 0xA1, 0xA1,
+                             0x13, 0x12, 0x11, 0x10}));
 }
 
 TEST(DDSFlip, DXT3ReversesAlphaWordsAndColourRows)
@@ -496,8 +501,8 @@ TEST(DDSFlip, DXT3ReversesAlphaWordsAndColourRows)
     Bytes block = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
                    0xC0, 0xC1, 0xC2, 0xC3, 0x10, 0x11, 0x12, 0x13};
     FlipDDSImage(block.data(), 4, 4, 1, block.size(), &loadInfoDXT3);
-    EXPECT_EQ(block, (Bytes{0x07, 0x08, 0x05, 0x06, 0x03, 0x04, 0x01, 0x02, 0xC0, 0xC1, 0xC2,
-                            0xC3, 0x13, 0x12, 0x11, 0x10}));
+    EXPECT_EQ(block, (Bytes{0x07, 0x08, 0x05, 0x06, 0x03, 0x04, 0x01, 0x02, 0xC0, 0xC1, 0xC2, 0xC3,
+                            0x13, 0x12, 0x11, 0x10}));
 }
 
 TEST(DDSFlip, DXT5RepacksTheThreeBitAlphaRows)
@@ -523,8 +528,9 @@ class DXTRoundTrip : public ::testing::TestWithParam<int>
 TEST_P(DXTRoundTrip, WrittenFileDecodesToTheImage)
 {
     const int format = GetParam();
-    const STDDSLoadInfo* layout =
-        format == 1 ? &loadInfoDXT1 : format == 3 ? &loadInfoDXT3 : &loadInfoDXT5;
+    const STDDSLoadInfo* layout = format == 1   ? &loadInfoDXT1
+                                  : format == 3 ? &loadInfoDXT3
+                                                : &loadInfoDXT5;
     const int width = 16, height = 8;
     Bytes rgba(size_t(width) * height * 4);
     for (int y = 0; y < height; ++y)
@@ -594,12 +600,18 @@ TEST(TextureKind, ExtensionsAreSearchedInOrderAndCaseMatters)
         const char* name;
         ETextureKind kind;
     } cases[] = {
-        {"Textures/a.bmp", TEXTURE_KIND_BMP},   {"Textures/a.BMP", TEXTURE_KIND_BMP},
-        {"Textures/a.tga", TEXTURE_KIND_TGA},   {"Textures/a.TGA", TEXTURE_KIND_TGA},
-        {"Textures/a.dds", TEXTURE_KIND_DDS},   {"Textures/a.DDS", TEXTURE_KIND_DDS},
-        {"Textures/a.Dds", TEXTURE_KIND_OTHER}, {"Textures/a.Bmp", TEXTURE_KIND_OTHER},
-        {"a.bmp.dds", TEXTURE_KIND_BMP},        {"a.tga.dds", TEXTURE_KIND_TGA},
-        {"a.dds.tga", TEXTURE_KIND_TGA},        {"SceneMap", TEXTURE_KIND_OTHER},
+        {"Textures/a.bmp", TEXTURE_KIND_BMP},
+        {"Textures/a.BMP", TEXTURE_KIND_BMP},
+        {"Textures/a.tga", TEXTURE_KIND_TGA},
+        {"Textures/a.TGA", TEXTURE_KIND_TGA},
+        {"Textures/a.dds", TEXTURE_KIND_DDS},
+        {"Textures/a.DDS", TEXTURE_KIND_DDS},
+        {"Textures/a.Dds", TEXTURE_KIND_OTHER},
+        {"Textures/a.Bmp", TEXTURE_KIND_OTHER},
+        {"a.bmp.dds", TEXTURE_KIND_BMP},
+        {"a.tga.dds", TEXTURE_KIND_TGA},
+        {"a.dds.tga", TEXTURE_KIND_TGA},
+        {"SceneMap", TEXTURE_KIND_OTHER},
         {"", TEXTURE_KIND_OTHER},
     };
     for (const auto& c : cases)
