@@ -37,6 +37,36 @@ struct STMemoryFile
         return true;
     }
 
+    // Reads one line into buffer, which is first filled with max zero bytes: characters up to
+    // and including a '\n', up to max - 1 characters (the terminator always fits), or to the
+    // end of the data. A '\r' is stored as '\n' and a '\n' right after it is skipped, so
+    // "\r\n", "\n" and a lone "\r" all end a line. The position moves past what was consumed;
+    // false when nothing was (at the end, or without data or room).
+    bool ReadLine(char* buffer, unsigned int max)
+    {
+        if (!buffer || max == 0)
+            return false;
+        memset(buffer, 0, max);
+        if (!data || position < 0 || position >= size || max < 2)
+            return false;
+        unsigned int stored = 0;
+        while (stored < max - 1 && position < size)
+        {
+            const char c = data[position++];
+            if (c == '\r')
+            {
+                buffer[stored++] = '\n';
+                if (position < size && data[position] == '\n')
+                    ++position;
+                break;
+            }
+            buffer[stored++] = c;
+            if (c == '\n')
+                break;
+        }
+        return true;
+    }
+
     // Frees the data and forgets it, so a second Release does nothing.
     void Release()
     {
