@@ -1,9 +1,225 @@
-// CGamepadManager: the joystick reading comes with the pad work; until then none is found.
+// CGamepadManager: the joystick poll (mapped buttons or capture mode) and "padconfig.cfg".
 #include "input/GamepadManager.h"
+
+#include "input/PadBackend.h"
+#include "input/XInputPad.h"
+#include "platform/Platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+constexpr int JOYSTICK_BUTTONS = 128;
+constexpr int CAPTURE_BUTTONS = 32; // capture mode reports buttons 0..31
+constexpr const char* CONFIG_FILE_NAME = "padconfig.cfg";
+constexpr int CONFIG_SIZE = 28;
+
+// The record's button each mapped button feeds.
+constexpr int MAPPED_TO_RECORD[MAPPED_COUNT] = {PAD_BUTTON_A,     PAD_BUTTON_B,
+                                                PAD_BUTTON_X,     PAD_BUTTON_Y,
+                                                PAD_BUTTON_START, PAD_BUTTON_BACK};
+
+bool IsDown(uint8_t state)
+{
+    return (state & 0x80) != 0;
+}
+
+void PutInt32(unsigned char* out, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+    {
+        out[i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+}
+
+int32_t GetInt32(const unsigned char* in)
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        bits |= static_cast<uint32_t>(in[i]) << (8 * i);
+    }
+    return static_cast<int32_t>(bits);
+}
+
+} // namespace
+
+CGamepadManager::CGamepadManager()
+    : m_pBackend(GetSystemPadBackend()), m_Config(DefaultConfig()), m_bCaptureMode(false),
+      m_bJoystick(false)
+{
+}
+
+CGamepadManager::~CGamepadManager()
+{
+    Release();
+}
+
+void CGamepadManager::SetBackend(IPadBackend* backend)
+{
+    m_pBackend = backend != nullptr ? backend : GetSystemPadBackend();
+}
+
+STPadConfig CGamepadManager::DefaultConfig()
+{
+    STPadConfig config = {};
+    config.buttons[MAPPED_A] = 0;
+    config.buttons[MAPPED_B] = 2;
+    config.buttons[MAPPED_X] = 1;
+    config.buttons[MAPPED_Y] = 3;
+    config.buttons[MAPPED_START] = 9;
+    config.buttons[MAPPED_BACK] = 8;
+    config.invertY = true;
+    return config;
+}
 
 bool CGamepadManager::Init(void* window)
 {
-    return false;
+    m_bJoystick = m_pBackend->OpenJoystick();
+    if (!m_bJoystick)
+    {
+        return false;
+    }
+    m_Config = DefaultConfig();
+    ReadConfigFile(GetConfigPath().c_str(), &m_Config, false);
+    return true;
 }
 
-void CGamepadManager::Release() {}
+bool CGamepadManager::PollJoystick(STPlayerInput* record)
+{
+    if (!m_bJoystick)
+    {
+        return false;
+    }
+    if (m_pBackend->PollJoystick() != SYS_JOYSTICK_OK)
+    {
+        // One attempt per poll: a joystick that stays lost must not hold up the frame.
+        m_pBackend->AcquireJoystick();
+        return true;
+    }
+    STSysJoystickState state;
+    std::memset(&state, 0, sizeof(state));
+    if (!m_pBackend->ReadJoystick(&state))
+    {
+        return true;
+    }
+    record->rawJoystickButton = -1;
+    record->leftStickX = static_cast<float>(state.x) / 1000.0f;
+    if (m_bCaptureMode)
+    {
+        record->leftStickY = static_cast<float>(state.y) / 1000.0f;
+        for (int i = CAPTURE_BUTTONS - 1; i >= 0; --i)
+        {
+            if (IsDown(state.buttons[i]))
+            {
+                record->rawJoystickButton = i;
+                break;
+            }
+        }
+    }
+    else
+    {
+        const float y = static_cast<float>(state.y) / 1000.0f;
+        record->leftStickY = m_Config.invertY ? -y : y;
+        for (int i = 0; i < MAPPED_COUNT; ++i)
+        {
+            UpdatePadButton(record, MAPPED_TO_RECORD[i], IsDown(state.buttons[m_Config.buttons[i]]));
+        }
+    }
+    record->filled = 1;
+    return true;
+}
+
+int CGamepadManager::SaveConfig(bool invertY)
+{
+    STPadConfig config = m_Config;
+    config.invertY = invertY;
+    if (!WriteConfigFile(GetConfigPath().c_str(), config))
+    {
+        return 2;
+    }
+    m_Config.invertY = invertY;
+    return 0;
+}
+
+std::string CGamepadManager::GetConfigPath() const
+{
+    return Sys_GetSaveFolder() + CONFIG_FILE_NAME;
+}
+
+void CGamepadManager::Release()
+{
+    if (m_bJoystick)
+    {
+        m_pBackend->CloseJoystick();
+    }
+    m_bJoystick = false;
+}
+
+bool CGamepadManager::ReadConfigFile(const char* path, STPadConfig* out, bool reportMissing)
+{
+    FILE* file = Sys_OpenFile(path, "rb");
+    if (file == nullptr)
+    {
+        if (reportMissing)
+        {
+            std::fprintf(stderr, "%s: cannot be opened\n", path);
+        }
+        return false;
+    }
+    unsigned char bytes[CONFIG_SIZE];
+    const size_t got = std::fread(bytes, 1, sizeof(bytes), file);
+    std::fclose(file);
+    if (got != sizeof(bytes))
+    {
+        std::fprintf(stderr, "%s: %zu bytes instead of %d, the default pad buttons are used\n",
+                     path, got, CONFIG_SIZE);
+        return false;
+    }
+    STPadConfig config = {};
+    for (int i = 0; i < MAPPED_COUNT; ++i)
+    {
+        config.buttons[i] = GetInt32(bytes + 4 * i);
+        if (config.buttons[i] < 0 || config.buttons[i] >= JOYSTICK_BUTTONS)
+        {
+            std::fprintf(stderr,
+                         "%s: button %d is not a joystick button (0..%d), the default pad "
+                         "buttons are used\n",
+                         path, config.buttons[i], JOYSTICK_BUTTONS - 1);
+            return false;
+        }
+    }
+    config.invertY = GetInt32(bytes + 4 * MAPPED_COUNT) != 0;
+    *out = config;
+    return true;
+}
+
+bool CGamepadManager::WriteConfigFile(const char* path, const STPadConfig& config)
+{
+    unsigned char bytes[CONFIG_SIZE];
+    for (int i = 0; i < MAPPED_COUNT; ++i)
+    {
+        PutInt32(bytes + 4 * i, config.buttons[i]);
+    }
+    PutInt32(bytes + 4 * MAPPED_COUNT, config.invertY ? 1 : 0);
+
+    const std::string temporary = std::string(path) + ".new";
+    FILE* file = Sys_OpenFile(temporary.c_str(), "wb");
+    if (file == nullptr)
+    {
+        std::fprintf(stderr, "%s: cannot be written\n", path);
+        return false;
+    }
+    const bool written = std::fwrite(bytes, 1, sizeof(bytes), file) == sizeof(bytes);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path) != 0)
+    {
+        std::fprintf(stderr, "%s: cannot be written\n", path);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}

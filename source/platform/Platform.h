@@ -236,3 +236,182 @@ int Sys_PumpEvents();
 
 // Queues the request to end the program that closing the window makes (tests).
 void Sys_PushCloseEvent();
+
+// ---- Input: keys, mice, game controllers, joysticks -----------------------------------------
+
+// Keys and mice reach the engine as window messages numbered and packed as on the platform the
+// input code was written for: key messages carry Windows virtual-key codes, the wheel comes in
+// steps of 120 per notch, and raw mouse packets carry button edges and relative movement.
+
+// Input messages, numbered as the engine's input code knows them.
+enum ESysInputMessage : uint32_t
+{
+    SYS_WM_INPUT = 0x00FF,      // lParam: a raw mouse packet handle for Sys_GetRawMouseData
+    SYS_WM_KEYDOWN = 0x0100,    // wParam: virtual key; lParam: key flags (below)
+    SYS_WM_KEYUP = 0x0101,      // likewise
+    SYS_WM_SYSKEYDOWN = 0x0104, // Alt, F10, or any key while an Alt key is held
+    SYS_WM_SYSKEYUP = 0x0105,   // likewise
+    SYS_WM_MOUSEMOVE = 0x0200,  // lParam: cursor x in the low 16 bits, y in the high 16 bits
+    SYS_WM_MOUSEWHEEL = 0x020A, // wParam: signed wheel delta in the high 16 bits
+};
+
+// Bits of the lParam of key messages. The low 16 bits hold the repeat count (always 1).
+constexpr intptr_t SYS_KEY_EXTENDED = 1 << 24;   // right Ctrl, right Alt, arrows, keypad Enter...
+constexpr intptr_t SYS_KEY_ALT_DOWN = 1 << 29;   // an Alt key is held
+constexpr intptr_t SYS_KEY_WAS_DOWN = 1 << 30;   // auto-repeat, and every key-up
+constexpr intptr_t SYS_KEY_RELEASED = 1u << 31;  // key-up messages
+
+// Windows virtual-key codes used by name. Letters and digits are their upper-case ASCII codes.
+enum ESysVirtualKey : int
+{
+    SYS_VK_BACK = 0x08,
+    SYS_VK_TAB = 0x09,
+    SYS_VK_RETURN = 0x0D,
+    SYS_VK_SHIFT = 0x10,   // both Shift keys
+    SYS_VK_CONTROL = 0x11, // both Ctrl keys; the right one has SYS_KEY_EXTENDED
+    SYS_VK_MENU = 0x12,    // both Alt keys; the right one has SYS_KEY_EXTENDED
+    SYS_VK_PAUSE = 0x13,
+    SYS_VK_CAPITAL = 0x14,
+    SYS_VK_ESCAPE = 0x1B,
+    SYS_VK_SPACE = 0x20,
+    SYS_VK_PRIOR = 0x21,
+    SYS_VK_NEXT = 0x22,
+    SYS_VK_END = 0x23,
+    SYS_VK_HOME = 0x24,
+    SYS_VK_LEFT = 0x25,
+    SYS_VK_UP = 0x26,
+    SYS_VK_RIGHT = 0x27,
+    SYS_VK_DOWN = 0x28,
+    SYS_VK_SNAPSHOT = 0x2C,
+    SYS_VK_INSERT = 0x2D,
+    SYS_VK_DELETE = 0x2E,
+    SYS_VK_NUMPAD0 = 0x60,
+    SYS_VK_MULTIPLY = 0x6A,
+    SYS_VK_ADD = 0x6B,
+    SYS_VK_SUBTRACT = 0x6D,
+    SYS_VK_DECIMAL = 0x6E,
+    SYS_VK_DIVIDE = 0x6F,
+    SYS_VK_F1 = 0x70,
+    SYS_VK_F10 = 0x79,
+    SYS_VK_F13 = 0x7C,
+    SYS_VK_NUMLOCK = 0x90,
+    SYS_VK_SCROLL = 0x91,
+    SYS_VK_APPS = 0x5D,
+    SYS_VK_OEM_1 = 0xBA,     // ;
+    SYS_VK_OEM_PLUS = 0xBB,  // =
+    SYS_VK_OEM_COMMA = 0xBC, // ,
+    SYS_VK_OEM_MINUS = 0xBD, // -
+    SYS_VK_OEM_PERIOD = 0xBE,
+    SYS_VK_OEM_2 = 0xBF, // /
+    SYS_VK_OEM_3 = 0xC0, // `
+    SYS_VK_OEM_4 = 0xDB, // [
+    SYS_VK_OEM_5 = 0xDC, // backslash
+    SYS_VK_OEM_6 = 0xDD, // ]
+    SYS_VK_OEM_7 = 0xDE, // '
+    SYS_VK_OEM_102 = 0xE2,
+};
+
+// The virtual key of a key at the given position (an SDL scancode), and whether its messages
+// carry SYS_KEY_EXTENDED; 0 for keys the game never sees (the Windows keys among them).
+int Sys_ScancodeToVirtualKey(int scancode, bool* extended);
+
+// Button edges of a raw mouse packet, with the values raw input gives them.
+enum ESysRawMouseButton : uint16_t
+{
+    SYS_RI_LEFT_DOWN = 0x0001,
+    SYS_RI_LEFT_UP = 0x0002,
+    SYS_RI_RIGHT_DOWN = 0x0004,
+    SYS_RI_RIGHT_UP = 0x0008,
+    SYS_RI_MIDDLE_DOWN = 0x0010,
+    SYS_RI_MIDDLE_UP = 0x0020,
+};
+
+struct STSysRawMouse
+{
+    uintptr_t device;     // one of the handles of Sys_ListRawMice
+    int32_t x;            // movement since the last packet (or a position when absolute)
+    int32_t y;
+    uint16_t buttonFlags; // ESysRawMouseButton bits
+    bool absolute;
+};
+
+// The platform merges every pointing device into one mouse. It is listed at position 1, the
+// mouse index the window messages name; position 0 is a device that never moves. Fills up to
+// `capacity` handles and returns the number of mice (2).
+int Sys_ListRawMice(uintptr_t* handles, int capacity);
+
+// Copies the packet behind the lParam of a SYS_WM_INPUT message; false for a null handle. The
+// handle is valid while its message is being handled.
+bool Sys_GetRawMouseData(intptr_t handle, STSysRawMouse* out);
+
+// The left Alt key is held now (the state of the last event handled). Main thread only.
+bool Sys_IsLeftAltDown();
+
+// A game controller's state in the units and bit layout of the pads the engine was written for:
+// sticks -32768..32767 with y up, triggers 0..255.
+enum ESysPadButton : uint16_t
+{
+    SYS_PAD_DPAD_UP = 0x0001,
+    SYS_PAD_DPAD_DOWN = 0x0002,
+    SYS_PAD_DPAD_LEFT = 0x0004,
+    SYS_PAD_DPAD_RIGHT = 0x0008,
+    SYS_PAD_START = 0x0010,
+    SYS_PAD_BACK = 0x0020,
+    SYS_PAD_LEFT_THUMB = 0x0040,
+    SYS_PAD_RIGHT_THUMB = 0x0080,
+    SYS_PAD_LEFT_SHOULDER = 0x0100,
+    SYS_PAD_RIGHT_SHOULDER = 0x0200,
+    SYS_PAD_A = 0x1000,
+    SYS_PAD_B = 0x2000,
+    SYS_PAD_X = 0x4000,
+    SYS_PAD_Y = 0x8000,
+};
+
+struct STSysPadState
+{
+    uint16_t buttons; // ESysPadButton bits
+    uint8_t leftTrigger;
+    uint8_t rightTrigger;
+    int16_t thumbLX;
+    int16_t thumbLY;
+    int16_t thumbRX;
+    int16_t thumbRY;
+};
+
+// Reads the user-th attached game controller (0 = the first); false, with *out zeroed, when
+// there is none. Starts the controller subsystem on first use. Main thread only.
+bool Sys_ReadPad(int user, STSysPadState* out);
+
+// Sets the rumble of the user-th controller (left = low-frequency motor); it lasts until the
+// next call or at most half a second. False when there is no such controller.
+bool Sys_SetPadRumble(int user, uint16_t leftMotor, uint16_t rightMotor);
+
+// A joystick that is not a game controller, read as the engine's joystick code expects it.
+struct STSysJoystickState
+{
+    int32_t x; // -1000 (left) .. 1000
+    int32_t y; // -1000 (up) .. 1000
+    uint8_t buttons[128]; // bit 7 set while the button is down
+};
+
+enum ESysJoystickResult
+{
+    SYS_JOYSTICK_OK,
+    SYS_JOYSTICK_LOST,   // unplugged, or not acquired yet
+    SYS_JOYSTICK_FAILED, // no joystick open, or the subsystem could not start
+};
+
+// Opens the first attached joystick that is not a game controller; false when there is none.
+bool Sys_OpenJoystick();
+
+// Whether the open joystick can be read now (SYS_JOYSTICK_LOST after it was unplugged).
+ESysJoystickResult Sys_PollJoystick();
+
+// One attempt to get the lost joystick back (the same device, plugged in again); never waits.
+ESysJoystickResult Sys_AcquireJoystick();
+
+// Reads the open joystick; false, leaving *out as it was, when it cannot be read.
+bool Sys_ReadJoystick(STSysJoystickState* out);
+
+// Closes the joystick; a lost one is forgotten.
+void Sys_CloseJoystick();
