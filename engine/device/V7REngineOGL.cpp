@@ -7,9 +7,6 @@
 #include "frame/FramePasses.h"
 #include "fx/FXManager.h"
 #include "input/GamepadManager.h"
-#include "input/KeyboardState.h"
-#include "input/RawMouseInput.h"
-#include "input/XInputPad.h"
 #include "lights/LightManager.h"
 #include "materials/MaterialManager.h"
 #include "models/GPUMeshManager.h"
@@ -34,13 +31,6 @@
 
 #include <cstdio>
 #include <cstring>
-
-namespace
-{
-
-constexpr int NO_CURSOR_YET = -999999;
-
-} // namespace
 
 CV7REngineOGL::CV7REngineOGL()
     : m_CameraStack(10, 10), m_GDIFonts(10, 10), m_TextureFonts(10, 10)
@@ -115,21 +105,8 @@ int CV7REngineOGL::Init(int value, void* window)
         SetResolution(m_nWidth, m_nHeight);
     }
 
-    m_pPads[0] = new CXInputPad(0);
-    m_pPads[1] = new CXInputPad(1);
-    std::memset(&m_Input.players, 0, sizeof(m_Input.players));
-    if (!m_pPads[0]->IsConnected())
-    {
-        if (!CGamepadManager::GetInstance()->Init(window))
-        {
-            CKeyboardState::GetInstance()->SetInUse(true);
-        }
-    }
-    for (STMouseInput& mouse : m_Input.mice)
-    {
-        mouse.previousCursorX = NO_CURSOR_YET;
-        mouse.previousCursorY = NO_CURSOR_YET;
-    }
+    // Player records, pads, the joystick or the keyboard, unseen cursors.
+    m_Input.Init(window);
 
     if (window != nullptr)
     {
@@ -184,7 +161,7 @@ int CV7REngineOGL::Init(int value, void* window)
     // Vertical sync where the driver offers it; virtual displays refuse, which is no error.
     Sys_SetSwapInterval(1);
 
-    if (!CRawMouseInput::Init(false, false, true))
+    if (!m_Input.InitMice())
     {
         std::fprintf(stderr, "V7REngine: start-up failed: mouse input could not be set up\n");
         return 2;
@@ -288,17 +265,8 @@ void CV7REngineOGL::Shutdown()
 
     CloseArchives();
 
-    CRawMouseInput::Release();
-    delete m_pPads[0];
-    m_pPads[0] = nullptr;
-    delete m_pPads[1];
-    m_pPads[1] = nullptr;
-
-    if (CGamepadManager::HasInstance())
-    {
-        CGamepadManager::GetInstance()->Release();
-        CGamepadManager::DestroyInstance();
-    }
+    m_Input.Shutdown();
+    CGamepadManager::DestroyInstance();
 }
 
 void CV7REngineOGL::UnloadLevel()

@@ -12,6 +12,7 @@
 
 #include "V7R/IRenderDevice.h"
 #include "device/LoadingScreen.h"
+#include "input/DeviceInput.h"
 #include "shared/KvoVector.h"
 #include "shared/Singleton.h"
 #include "view/ViewProjection.h"
@@ -19,7 +20,6 @@
 class CFilePacker;
 class CTextOverlay;
 class CVertexCache;
-class CXInputPad;
 struct SysWindow;
 struct STSysMessage;
 
@@ -209,7 +209,6 @@ private:
     bool m_bInitialised = false;
     bool m_bRenderSuspended = false;
     CViewProjection m_ViewProjection;
-    float m_fInputBlockTime = 0.0f;
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nInitValue = 0;
@@ -226,8 +225,9 @@ private:
     CKvoVector<IFreeCamera*> m_CameraStack;
     CKvoVector<int> m_GDIFonts;
     CKvoVector<STTextureFont> m_TextureFonts;
-    STInputState m_Input = {};
-    CXInputPad* m_pPads[2] = {nullptr, nullptr};
+    // The input record, the pads and the block time; the active-mouse indices stay first in
+    // the device, where the game reads them.
+    CDeviceInput m_Input{nullptr, &m_nFirstActiveMouse, &m_nSecondActiveMouse};
     CLoadingScreen m_LoadingScreen;
     CFilePacker* m_pResources = nullptr;
     CFilePacker* m_pShaders = nullptr;
@@ -236,8 +236,6 @@ private:
     bool m_bStoredFlagA = false;
     bool m_bStoredFlagB = false;
     int m_nShadowLevel = 0;
-    bool m_bRightCtrlDown = false;
-    bool m_bShiftDown = false;
     bool m_bStaticShadowRequest = false;
     bool m_bStaticShadowsAlways = false;
     bool m_bEmergencyMode = false;

@@ -1,94 +1,68 @@
-// CV7REngineOGL: the input slots. The sources (keyboard mapping, mice, pads) come with the
-// input work; until then the record only holds what start-up put into it.
+// CV7REngineOGL: the input slots, handed to the device's input (input/DeviceInput.h).
 #include "device/V7REngineOGL.h"
-
-#include "input/GamepadManager.h"
-#include "input/KeyboardState.h"
-#include "shared/Timer.h"
-
-namespace
-{
-
-// The buttons BlockInput clears: X, Y, A, B, Start and Back.
-constexpr int BLOCKED_BUTTONS[] = {PAD_BUTTON_X, PAD_BUTTON_Y,     PAD_BUTTON_A,
-                                   PAD_BUTTON_B, PAD_BUTTON_START, PAD_BUTTON_BACK};
-
-} // namespace
 
 void CV7REngineOGL::HandleInputMessage(int mouse, unsigned int message, uintptr_t wParam,
                                        intptr_t lParam)
 {
+    m_Input.HandleInputMessage(mouse, message, wParam, lParam);
 }
 
 void CV7REngineOGL::PollInput()
 {
-    // The engine's own clock: the frame time between two effects passes.
-    const float frameTime = CTimer::GetInstance().GetDelta();
-    if (m_fInputBlockTime > 0.0f)
-    {
-        m_fInputBlockTime -= frameTime;
-        if (m_fInputBlockTime < 0.0f)
-        {
-            m_fInputBlockTime = 0.0f;
-        }
-        return;
-    }
-    // The pads, or the keyboard playing the pad, fill the first player's record here.
+    m_Input.PollInput();
 }
 
-void CV7REngineOGL::ResetFrameInput(bool clearArrows) {}
+void CV7REngineOGL::ResetFrameInput(bool clearArrows)
+{
+    m_Input.ResetFrameInput(clearArrows);
+}
 
 void CV7REngineOGL::BlockInput(float seconds)
 {
-    m_fInputBlockTime = seconds;
-    for (STPlayerInput& player : m_Input.players)
-    {
-        for (int button : BLOCKED_BUTTONS)
-        {
-            player.pressed[button] = 0;
-            player.released[button] = 0;
-            player.held[button] = 0;
-        }
-        player.rawJoystickButton = -1;
-    }
+    m_Input.BlockInput(seconds);
 }
 
 bool CV7REngineOGL::IsInputBlocked()
 {
-    return m_fInputBlockTime > 0.0f;
+    return m_Input.IsInputBlocked();
 }
 
 STInputState* CV7REngineOGL::GetInputState()
 {
-    return &m_Input;
+    return m_Input.GetInputState();
 }
 
 bool CV7REngineOGL::IsJoystickPresent()
 {
-    return false;
+    return m_Input.IsJoystickPresent();
 }
 
 bool CV7REngineOGL::IsKeyboardInUse()
 {
-    return CKeyboardState::GetInstance()->IsInUse();
+    return m_Input.IsKeyboardInUse();
 }
 
-void CV7REngineOGL::SetPadCaptureMode(bool on) {}
+void CV7REngineOGL::SetPadCaptureMode(bool on)
+{
+    m_Input.SetPadCaptureMode(on);
+}
 
 int CV7REngineOGL::SavePadConfig(bool invertY)
 {
-    // Nothing to save without a joystick configuration.
-    return 2;
+    return m_Input.SavePadConfig(invertY);
 }
 
 bool CV7REngineOGL::IsRightCtrlDown()
 {
-    return m_bRightCtrlDown;
+    return m_Input.IsRightCtrlDown();
 }
 
 bool CV7REngineOGL::IsShiftDown()
 {
-    return m_bShiftDown;
+    return m_Input.IsShiftDown();
 }
 
-void CV7REngineOGL::SetVibration(int player, float seconds, int leftMotor, int rightMotor) {}
+void CV7REngineOGL::SetVibration(int player, float seconds, int leftMotor, int rightMotor)
+{
+    m_Input.SetVibration(player, seconds, leftMotor, rightMotor);
+}

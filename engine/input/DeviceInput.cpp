@@ -6,6 +6,7 @@
 #include "input/RawMouseInput.h"
 #include "input/XInputPad.h"
 #include "platform/Platform.h"
+#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -15,11 +16,26 @@ namespace
 // Cursor fields hold this until the first cursor message.
 constexpr int32_t CURSOR_UNSEEN = -999999;
 
+class CEngineInputEnvironment : public IInputEnvironment
+{
+public:
+    float GetFrameTime() override { return CTimer::GetInstance().GetDelta(); }
+    bool IsLeftAltDown() override { return Sys_IsLeftAltDown(); }
+};
+
 } // namespace
+
+IInputEnvironment* GetEngineInputEnvironment()
+{
+    static CEngineInputEnvironment s_Environment;
+    return &s_Environment;
+}
 
 CDeviceInput::CDeviceInput(IInputEnvironment* environment, int* firstActiveMouse,
                            int* secondActiveMouse)
-    : m_State{}, m_pEnvironment(environment), m_pPadBackend(nullptr), m_nOwnActiveMice{-1, -1},
+    : m_State{},
+      m_pEnvironment(environment != nullptr ? environment : GetEngineInputEnvironment()),
+      m_pPadBackend(nullptr), m_nOwnActiveMice{-1, -1},
       m_pFirstActiveMouse(firstActiveMouse != nullptr ? firstActiveMouse : &m_nOwnActiveMice[0]),
       m_pSecondActiveMouse(secondActiveMouse != nullptr ? secondActiveMouse
                                                         : &m_nOwnActiveMice[1]),
@@ -43,7 +59,7 @@ void CDeviceInput::SetPadBackend(IPadBackend* backend)
     m_pPadBackend = backend;
 }
 
-bool CDeviceInput::Init(void* window)
+void CDeviceInput::Init(void* window)
 {
     std::memset(m_State.players, 0, sizeof(m_State.players));
     for (int i = 0; i < 2; ++i)
@@ -62,6 +78,10 @@ bool CDeviceInput::Init(void* window)
         mouse.previousCursorX = CURSOR_UNSEEN;
         mouse.previousCursorY = CURSOR_UNSEEN;
     }
+}
+
+bool CDeviceInput::InitMice()
+{
     return CRawMouseInput::Init(false, false, true);
 }
 

@@ -25,11 +25,16 @@ public:
     virtual bool IsLeftAltDown() = 0;
 };
 
+// The engine's clock (advanced between frames by the effects thread) and the platform's
+// keyboard. Lives until the library is unloaded.
+IInputEnvironment* GetEngineInputEnvironment();
+
 class CDeviceInput
 {
 public:
     // The active-mouse indices live in the device, where the game reads the first in place;
-    // null keeps them here. The environment (not owned) is required.
+    // null keeps them here. The environment is not owned; null reads the engine's clock and the
+    // platform's keyboard.
     CDeviceInput(IInputEnvironment* environment, int* firstActiveMouse = nullptr,
                  int* secondActiveMouse = nullptr);
     ~CDeviceInput();
@@ -43,9 +48,10 @@ public:
 
     // The input part of the device's start-up: both player records zeroed, the two pad readers
     // made, the joystick looked for when the first pad is not connected (the keyboard takes
-    // over when there is none either), the cursors marked unseen and the mice listed. False
-    // when the mice cannot be listed.
-    bool Init(void* window);
+    // over when there is none either) and the cursors marked unseen.
+    void Init(void* window);
+    // The last step of the start-up: the mice are listed. False when they cannot be.
+    bool InitMice();
     // The input part of the device's shutdown: pads, joystick and mice let go.
     void Shutdown();
 

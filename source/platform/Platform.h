@@ -415,3 +415,10 @@ bool Sys_ReadJoystick(STSysJoystickState* out);
 
 // Closes the joystick; a lost one is forgotten.
 void Sys_CloseJoystick();
+
+// Tests: queue the event a key or the mouse makes, as the device would; the message watches see
+// it at once. Keys are named by virtual key and extended bit; buttons 0 left, 1 right, 2 middle.
+void Sys_PushKeyEvent(int vk, bool extended, bool down, bool repeat);
+void Sys_PushMouseMotion(int x, int y, int dx, int dy);
+void Sys_PushMouseButton(int button, bool down);
+void Sys_PushMouseWheel(int notches);

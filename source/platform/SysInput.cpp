@@ -1,6 +1,7 @@
 // Keyboard codes, the raw mouse list, game controllers and joysticks, on SDL2. Key positions map
 // to Windows virtual keys in the one table below.
 #include "platform/Platform.h"
+#include "platform/SysInputEvents.h"
 
 #include <SDL.h>
 
@@ -214,7 +215,135 @@ SDL_Joystick* OpenJoystick(const SDL_JoystickGUID* guid)
     return nullptr;
 }
 
+// The key position of a virtual key: the first in the table with that code and extended bit.
+SDL_Scancode ScancodeOf(int vk, bool extended)
+{
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
+    {
+        if (KEY_TABLE[code].vk == vk && KEY_TABLE[code].extended == extended)
+        {
+            return static_cast<SDL_Scancode>(code);
+        }
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+STSysMessage Message(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    STSysMessage out;
+    out.message = message;
+    out.wParam = wParam;
+    out.lParam = lParam;
+    return out;
+}
+
+int TranslateKey(const SDL_KeyboardEvent& key, STSysMessage* out)
+{
+    bool extended = false;
+    const int vk = Sys_ScancodeToVirtualKey(key.keysym.scancode, &extended);
+    if (vk == 0)
+    {
+        return 0;
+    }
+    const bool down = key.type == SDL_KEYDOWN;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    // As window messages have it: Alt itself, F10, and every key while Alt is held are system
+    // keys, which the input code leaves alone.
+    const bool system = vk == SYS_VK_MENU || vk == SYS_VK_F10 || alt;
+    intptr_t flags = 1;
+    if (extended)
+    {
+        flags |= SYS_KEY_EXTENDED;
+    }
+    if (alt)
+    {
+        flags |= SYS_KEY_ALT_DOWN;
+    }
+    if (!down || key.repeat != 0)
+    {
+        flags |= SYS_KEY_WAS_DOWN;
+    }
+    if (!down)
+    {
+        flags |= SYS_KEY_RELEASED;
+    }
+    uint32_t message;
+    if (down)
+    {
+        message = system ? SYS_WM_SYSKEYDOWN : SYS_WM_KEYDOWN;
+    }
+    else
+    {
+        message = system ? SYS_WM_SYSKEYUP : SYS_WM_KEYUP;
+    }
+    out[0] = Message(message, static_cast<uintptr_t>(vk), flags);
+    return 1;
+}
+
+intptr_t PackCursor(int x, int y)
+{
+    return static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xffff) |
+                                 ((static_cast<uint32_t>(y) & 0xffff) << 16));
+}
+
 } // namespace
+
+int SysTranslateInputEvent(const SDL_Event& event, STSysMessage* out, STSysRawMouse* packet)
+{
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return TranslateKey(event.key, out);
+    case SDL_MOUSEMOTION:
+        *packet = STSysRawMouse{MERGED_MOUSE, event.motion.xrel, event.motion.yrel, 0, false};
+        out[0] = Message(SYS_WM_INPUT, 0, reinterpret_cast<intptr_t>(packet));
+        out[1] = Message(SYS_WM_MOUSEMOVE, 0, PackCursor(event.motion.x, event.motion.y));
+        return 2;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        uint16_t flags = 0;
+        switch (event.button.button)
+        {
+        case SDL_BUTTON_LEFT:
+            flags = down ? SYS_RI_LEFT_DOWN : SYS_RI_LEFT_UP;
+            break;
+        case SDL_BUTTON_RIGHT:
+            flags = down ? SYS_RI_RIGHT_DOWN : SYS_RI_RIGHT_UP;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            flags = down ? SYS_RI_MIDDLE_DOWN : SYS_RI_MIDDLE_UP;
+            break;
+        default:
+            return 0; // the raw mouse knows three buttons
+        }
+        *packet = STSysRawMouse{MERGED_MOUSE, 0, 0, flags, false};
+        out[0] = Message(SYS_WM_INPUT, 0, reinterpret_cast<intptr_t>(packet));
+        return 1;
+    }
+    case SDL_MOUSEWHEEL:
+    {
+        int notches = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+        {
+            notches = -notches;
+        }
+        if (notches == 0)
+        {
+            return 0; // sideways scrolling
+        }
+        int delta = notches * 120; // positive away from the user
+        delta = delta > 32767 ? 32767 : (delta < -32768 ? -32768 : delta);
+        const uintptr_t high = static_cast<uint16_t>(static_cast<int16_t>(delta));
+        out[0] = Message(SYS_WM_MOUSEWHEEL, high << 16, 0);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
 
 int Sys_ScancodeToVirtualKey(int scancode, bool* extended)
 {
@@ -393,4 +522,50 @@ void Sys_CloseJoystick()
     }
     g_pJoystick = nullptr;
     g_bJoystickLost = false;
+}
+
+void Sys_PushKeyEvent(int vk, bool extended, bool down, bool repeat)
+{
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = ScancodeOf(vk, extended);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    SDL_PushEvent(&event);
+}
+
+void Sys_PushMouseMotion(int x, int y, int dx, int dy)
+{
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    SDL_PushEvent(&event);
+}
+
+void Sys_PushMouseButton(int button, bool down)
+{
+    static constexpr Uint8 BUTTONS[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    if (button < 0 || button > 2)
+    {
+        return;
+    }
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = BUTTONS[button];
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    SDL_PushEvent(&event);
+}
+
+void Sys_PushMouseWheel(int notches)
+{
+    SDL_Event event = {};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&event);
 }

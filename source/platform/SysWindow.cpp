@@ -1,6 +1,7 @@
 // The window, its OpenGL context and the event watch, on SDL2; and the interactive form of the
 // message box, which needs a display.
 #include "platform/Platform.h"
+#include "platform/SysInputEvents.h"
 
 #include <SDL.h>
 
@@ -68,8 +69,11 @@ bool Translate(const SDL_Event& event, STSysMessage& out)
 
 int SDLCALL EventWatch(void*, SDL_Event* event)
 {
-    STSysMessage message;
-    if (!Translate(*event, message))
+    STSysMessage messages[SYS_MAX_INPUT_MESSAGES];
+    STSysRawMouse packet; // behind a SYS_WM_INPUT message while it is handled
+    const int count =
+        Translate(*event, messages[0]) ? 1 : SysTranslateInputEvent(*event, messages, &packet);
+    if (count == 0)
     {
         return 0;
     }
@@ -79,11 +83,14 @@ int SDLCALL EventWatch(void*, SDL_Event* event)
     {
         watches[i] = g_Watches[i];
     }
-    for (const STWatch& watch : watches)
+    for (int m = 0; m < count; ++m)
     {
-        if (watch.handler != nullptr)
+        for (const STWatch& watch : watches)
         {
-            watch.handler(watch.user, message);
+            if (watch.handler != nullptr)
+            {
+                watch.handler(watch.user, messages[m]);
+            }
         }
     }
     return 0;

@@ -154,7 +154,11 @@ protected:
     }
 
     // Starts the input as the device does, with whatever devices the test scripted.
-    void Start() { ASSERT_TRUE(input->Init(nullptr)); }
+    void Start()
+    {
+        input->Init(nullptr);
+        ASSERT_TRUE(input->InitMice());
+    }
 
     STPlayerInput& Player() { return input->GetInputState()->players[0]; }
 
