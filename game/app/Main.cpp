@@ -52,6 +52,7 @@ int main()
     CGameWorld::GetInstance()->modeRequest = "INTROTITLE";
     std::atexit(OnProgramExit);
 
+    bool firstFrameReported = false;
     while (g_pZombiesApp->IsRunning())
     {
         Sys_PumpEvents();
@@ -59,6 +60,13 @@ int main()
         if (!g_pZombiesApp->IsRunning())
             break;
         g_pZombiesApp->Render();
+        if (!firstFrameReported && g_pZombiesApp->GetFramesDrawn() > 0)
+        {
+            // Unattended runs wait for this line before they ask the program to close.
+            firstFrameReported = true;
+            std::printf("MRVN: first frame drawn\n");
+            std::fflush(stdout);
+        }
     }
 
     g_nFramesDrawn = g_pZombiesApp->GetFramesDrawn();

@@ -3,6 +3,7 @@
 // beside it, it must say why and end with a failure status. Every run is bounded by timeout(1).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,18 +31,38 @@ std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
-// Runs the program in `folder`; after `seconds` it is asked to end (SIGTERM, what the window
-// manager's close amounts to for SDL), and killed 20 s later if it has not.
-STRun RunProgram(const std::filesystem::path& folder, int seconds)
+// Runs the program in `folder` with its output in files. When `waitForFrame` is set, the
+// program is asked to end (SIGTERM, what a close request amounts to for SDL) once it reports
+// its first frame; it is killed if it has not ended 60 s after starting.
+STRun RunProgram(const std::filesystem::path& folder, bool waitForFrame)
 {
     const std::filesystem::path out = folder / "smoke-out.txt";
     const std::filesystem::path err = folder / "smoke-err.txt";
     const std::string command = "cd '" + folder.string() +
-                                "' && timeout --preserve-status -k 20 -s TERM " +
-                                std::to_string(seconds) + " ./MRVN >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+                                "' && exec timeout --preserve-status -k 10 -s KILL 60 ./MRVN >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
     STRun run;
-    const int raw = std::system(command.c_str());
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int raw = 0;
+    bool ended = false;
+    for (int waited = 0; waitForFrame && waited < 600 && !ended; ++waited)
+    {
+        ended = ::waitpid(child, &raw, WNOHANG) == child;
+        if (!ended && ReadFile(out).find("MRVN: first frame drawn") != std::string::npos)
+        {
+            // timeout(1) passes the signal on to the program it runs.
+            ::kill(child, SIGTERM);
+            break;
+        }
+        ::usleep(100000);
+    }
+    if (!ended)
+        ::waitpid(child, &raw, 0);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = ReadFile(out);
     run.err = ReadFile(err);
@@ -53,7 +74,7 @@ STRun RunProgram(const std::filesystem::path& folder, int seconds)
 
 TEST(ProgramSmoke, RunsFramesAndEndsWithStatusZeroWhenClosed)
 {
-    const STRun run = RunProgram(MRVN_RUN_DIR, 6);
+    const STRun run = RunProgram(MRVN_RUN_DIR, true);
     EXPECT_EQ(run.status, 0) << run.err;
     std::smatch match;
     ASSERT_TRUE(std::regex_search(run.out, match, std::regex("MRVN: frames drawn: ([0-9]+)")))
@@ -68,7 +89,7 @@ TEST(ProgramSmoke, WithoutTheEngineLibraryItSaysWhyAndFails)
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(std::filesystem::path(MRVN_RUN_DIR) / "MRVN", folder / "MRVN",
                                std::filesystem::copy_options::overwrite_existing);
-    const STRun run = RunProgram(folder, 30);
+    const STRun run = RunProgram(folder, false);
     std::filesystem::remove_all(folder);
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.err.find("libV7REngine.so"), std::string::npos) << run.err;
