@@ -78,7 +78,8 @@ struct SettingsFixture : ::testing::Test
             return;
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr) << path;
-        std::fwrite(bytes->data(), 1, bytes->size(), f);
+        if (!bytes->empty())
+            std::fwrite(bytes->data(), 1, bytes->size(), f);
         std::fclose(f);
     }
 };
