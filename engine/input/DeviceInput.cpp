@@ -18,7 +18,7 @@ constexpr int32_t CURSOR_UNSEEN = -999999;
 
 class CEngineInputEnvironment : public IInputEnvironment
 {
-public:
+  public:
     float GetFrameTime() override { return CTimer::GetInstance().GetDelta(); }
     bool IsLeftAltDown() override { return Sys_IsLeftAltDown(); }
 };
@@ -33,12 +33,10 @@ IInputEnvironment* GetEngineInputEnvironment()
 
 CDeviceInput::CDeviceInput(IInputEnvironment* environment, int* firstActiveMouse,
                            int* secondActiveMouse)
-    : m_State{},
-      m_pEnvironment(environment != nullptr ? environment : GetEngineInputEnvironment()),
+    : m_State{}, m_pEnvironment(environment != nullptr ? environment : GetEngineInputEnvironment()),
       m_pPadBackend(nullptr), m_nOwnActiveMice{-1, -1},
       m_pFirstActiveMouse(firstActiveMouse != nullptr ? firstActiveMouse : &m_nOwnActiveMice[0]),
-      m_pSecondActiveMouse(secondActiveMouse != nullptr ? secondActiveMouse
-                                                        : &m_nOwnActiveMice[1]),
+      m_pSecondActiveMouse(secondActiveMouse != nullptr ? secondActiveMouse : &m_nOwnActiveMice[1]),
       m_fBlockTime(0.0f), m_bRightCtrlDown(0), m_bShiftDown(0), m_pPads{nullptr, nullptr}
 {
     *m_pFirstActiveMouse = -1;
@@ -138,8 +136,7 @@ void CDeviceInput::HandleInputMessage(int mouse, unsigned int message, uintptr_t
     {
         keyboard->UpdateLeftAlt(m_pEnvironment->IsLeftAltDown());
     }
-    STMouseInput* record =
-        mouse >= 0 && mouse < INPUT_MOUSE_COUNT ? &m_State.mice[mouse] : nullptr;
+    STMouseInput* record = mouse >= 0 && mouse < INPUT_MOUSE_COUNT ? &m_State.mice[mouse] : nullptr;
     switch (message)
     {
     case SYS_WM_INPUT:

@@ -17,7 +17,7 @@ class IPadBackend;
 // Where the input code reads the length of the frame being polled and the left Alt key.
 class IInputEnvironment
 {
-public:
+  public:
     virtual ~IInputEnvironment() = default;
     // Seconds of the current frame, from the engine's clock.
     virtual float GetFrameTime() = 0;
@@ -31,7 +31,7 @@ IInputEnvironment* GetEngineInputEnvironment();
 
 class CDeviceInput
 {
-public:
+  public:
     // The active-mouse indices live in the device, where the game reads the first in place;
     // null keeps them here. The environment is not owned; null reads the engine's clock and the
     // platform's keyboard.
@@ -84,7 +84,7 @@ public:
     int SavePadConfig(bool invertY);
     CXInputPad* GetPad(int index) { return index == 0 || index == 1 ? m_pPads[index] : nullptr; }
 
-private:
+  private:
     void HandleRawMouse(int mouse, intptr_t packet);
 
     STInputState m_State;

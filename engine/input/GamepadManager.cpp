@@ -17,9 +17,8 @@ constexpr const char* CONFIG_FILE_NAME = "padconfig.cfg";
 constexpr int CONFIG_SIZE = 28;
 
 // The record's button each mapped button feeds.
-constexpr int MAPPED_TO_RECORD[MAPPED_COUNT] = {PAD_BUTTON_A,     PAD_BUTTON_B,
-                                                PAD_BUTTON_X,     PAD_BUTTON_Y,
-                                                PAD_BUTTON_START, PAD_BUTTON_BACK};
+constexpr int MAPPED_TO_RECORD[MAPPED_COUNT] = {PAD_BUTTON_A, PAD_BUTTON_B,     PAD_BUTTON_X,
+                                                PAD_BUTTON_Y, PAD_BUTTON_START, PAD_BUTTON_BACK};
 
 bool IsDown(uint8_t state)
 {
@@ -126,7 +125,8 @@ bool CGamepadManager::PollJoystick(STPlayerInput* record)
         record->leftStickY = m_Config.invertY ? -y : y;
         for (int i = 0; i < MAPPED_COUNT; ++i)
         {
-            UpdatePadButton(record, MAPPED_TO_RECORD[i], IsDown(state.buttons[m_Config.buttons[i]]));
+            UpdatePadButton(record, MAPPED_TO_RECORD[i],
+                            IsDown(state.buttons[m_Config.buttons[i]]));
         }
     }
     record->filled = 1;

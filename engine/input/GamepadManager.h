@@ -37,7 +37,7 @@ struct STPadConfig
 
 class CGamepadManager : public ISingleton<CGamepadManager>
 {
-public:
+  public:
     CGamepadManager();
     ~CGamepadManager();
 
@@ -77,7 +77,7 @@ public:
     // it cannot be written, the old file then being kept.
     static bool WriteConfigFile(const char* path, const STPadConfig& config);
 
-private:
+  private:
     IPadBackend* m_pBackend;
     STPadConfig m_Config;
     bool m_bCaptureMode;

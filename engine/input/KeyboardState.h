@@ -13,7 +13,7 @@
 
 class CKeyboardState : public ISingleton<CKeyboardState>
 {
-public:
+  public:
     bool IsInUse() const { return m_bInUse != 0; }
     void SetInUse(bool inUse) { m_bInUse = inUse ? 1 : 0; }
 

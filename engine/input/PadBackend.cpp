@@ -6,7 +6,7 @@ namespace
 
 class CSystemPadBackend : public IPadBackend
 {
-public:
+  public:
     bool ReadPad(int user, STSysPadState* out) override { return Sys_ReadPad(user, out); }
     void SetPadVibration(int user, uint16_t leftMotor, uint16_t rightMotor) override
     {

@@ -9,7 +9,7 @@
 
 class IPadBackend
 {
-public:
+  public:
     virtual ~IPadBackend() = default;
 
     // The user-th game controller; false (state zeroed) when it is not attached.

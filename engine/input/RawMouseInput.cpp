@@ -92,8 +92,7 @@ bool CRawMouseInput::ProcessInput(intptr_t handle)
         }
         static constexpr uint16_t DOWN[BUTTONS] = {SYS_RI_LEFT_DOWN, SYS_RI_RIGHT_DOWN,
                                                    SYS_RI_MIDDLE_DOWN};
-        static constexpr uint16_t UP[BUTTONS] = {SYS_RI_LEFT_UP, SYS_RI_RIGHT_UP,
-                                                 SYS_RI_MIDDLE_UP};
+        static constexpr uint16_t UP[BUTTONS] = {SYS_RI_LEFT_UP, SYS_RI_RIGHT_UP, SYS_RI_MIDDLE_UP};
         for (int b = 0; b < BUTTONS; ++b)
         {
             if (packet.buttonFlags & DOWN[b])

@@ -10,7 +10,7 @@
 
 class CRawMouseInput
 {
-public:
+  public:
     // The device asks for (false, false, true): no combined record, the remote-desktop mouse
     // left out, one record per mouse. A second call warns and returns false.
     static bool Init(bool systemMouse, bool remoteDesktopMouse, bool individualMice);

@@ -24,7 +24,7 @@ void UpdatePadButton(STPlayerInput* record, int button, bool down);
 
 class CXInputPad
 {
-public:
+  public:
     // player is 1 or 2; the backend (not owned) defaults to the platform's controllers.
     explicit CXInputPad(int player, IPadBackend* backend = nullptr);
     ~CXInputPad();
@@ -48,7 +48,7 @@ public:
 
     float GetRumbleTime() const { return m_fRumbleTime; }
 
-private:
+  private:
     IPadBackend* m_pBackend;
     STSysPadState m_State;
     int m_nUserIndex;

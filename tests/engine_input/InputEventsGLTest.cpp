@@ -18,7 +18,7 @@ void Forward(void* user, const STSysMessage& message)
 
 class InputEventsTest : public InputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         InputTest::SetUp();

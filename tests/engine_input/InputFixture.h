@@ -22,7 +22,7 @@
 
 class CFakePadBackend : public IPadBackend
 {
-public:
+  public:
     // Controllers by user index.
     bool padConnected[2] = {false, false};
     STSysPadState padState[2] = {};
@@ -80,7 +80,7 @@ public:
 
 class CFakeEnvironment : public IInputEnvironment
 {
-public:
+  public:
     float frameTime = 1.0f / 60.0f;
     bool leftAlt = false;
     float GetFrameTime() override { return frameTime; }
@@ -90,7 +90,7 @@ public:
 // A save folder of its own: HOME points at a fresh temporary folder while the test runs.
 class CTemporaryHome
 {
-public:
+  public:
     CTemporaryHome()
     {
         const char* home = std::getenv("HOME");
@@ -122,7 +122,7 @@ public:
     }
     const std::string& Path() const { return m_Path; }
 
-private:
+  private:
     std::string m_Path;
     std::string m_OldHome;
     std::string m_OldDocuments;
@@ -132,12 +132,11 @@ private:
 
 class InputTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ResetSingletons();
-        input = std::make_unique<CDeviceInput>(&environment, &firstActiveMouse,
-                                               &secondActiveMouse);
+        input = std::make_unique<CDeviceInput>(&environment, &firstActiveMouse, &secondActiveMouse);
         input->SetPadBackend(&pads);
     }
     void TearDown() override

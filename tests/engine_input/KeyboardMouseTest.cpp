@@ -23,7 +23,7 @@ constexpr intptr_t REPEAT = SYS_KEY_WAS_DOWN;
 
 class KeyboardTest : public InputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         InputTest::SetUp();
@@ -89,11 +89,21 @@ TEST_F(KeyboardTest, KeyCombinationsMapToButtons)
     };
     const STCase cases[] = {
         {"Shift alone is Y", {}, {{SYS_VK_SHIFT, true}}, 0, 1, 0, 0},
-        {"Shift while Enter is held is X", {{SYS_VK_RETURN, true}}, {{SYS_VK_SHIFT, true}}, 1,
-         0, 0, 0},
+        {"Shift while Enter is held is X",
+         {{SYS_VK_RETURN, true}},
+         {{SYS_VK_SHIFT, true}},
+         1,
+         0,
+         0,
+         0},
         {"left Ctrl alone is A", {}, {{SYS_VK_CONTROL, true}}, 0, 0, 1, 0},
-        {"left Ctrl while Shift is held is X", {{SYS_VK_SHIFT, true}}, {{SYS_VK_CONTROL, true}},
-         1, 0, 0, 0},
+        {"left Ctrl while Shift is held is X",
+         {{SYS_VK_SHIFT, true}},
+         {{SYS_VK_CONTROL, true}},
+         1,
+         0,
+         0,
+         0},
         {"right Ctrl is not mapped", {}, {{SYS_VK_CONTROL, true, SYS_KEY_EXTENDED}}, 0, 0, 0, 0},
         {"a letter is not mapped", {}, {{'A', true}}, 0, 0, 0, 0},
     };
@@ -229,7 +239,7 @@ TEST_F(InputTest, WithAPadTheKeyboardOnlyReachesTheKeyTable)
 
 class MouseTest : public InputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         InputTest::SetUp();
@@ -245,10 +255,7 @@ protected:
         STSysRawMouse packet = {mouseHandle, dx, dy, buttons, false};
         input->HandleInputMessage(1, SYS_WM_INPUT, 0, reinterpret_cast<intptr_t>(&packet));
     }
-    void Move(int x, int y)
-    {
-        input->HandleInputMessage(1, SYS_WM_MOUSEMOVE, 0, (y << 16) | x);
-    }
+    void Move(int x, int y) { input->HandleInputMessage(1, SYS_WM_MOUSEMOVE, 0, (y << 16) | x); }
     void Wheel(int delta)
     {
         const uintptr_t high = static_cast<uint16_t>(static_cast<int16_t>(delta));

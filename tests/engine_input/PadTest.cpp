@@ -17,14 +17,8 @@ TEST(PadScaling, StickDeadZoneAndExtremes)
         float expected;
     };
     const STCase cases[] = {
-        {0, 0.0f},
-        {7864, 0.0f},
-        {7865, 1.0f / 24903.0f},
-        {32767, 1.0f},
-        {-7864, 0.0f},
-        {-7865, 0.0f},
-        {-7866, -1.0f / 24903.0f},
-        {-32768, -1.0f},
+        {0, 0.0f},     {7864, 0.0f},  {7865, 1.0f / 24903.0f},   {32767, 1.0f},
+        {-7864, 0.0f}, {-7865, 0.0f}, {-7866, -1.0f / 24903.0f}, {-32768, -1.0f},
     };
     for (const STCase& c : cases)
     {
@@ -42,7 +36,7 @@ TEST(PadScaling, TriggersStayWithinOne)
 
 class PadTest : public InputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         InputTest::SetUp();
@@ -59,7 +53,7 @@ TEST_F(PadTest, HeldButtonPressesOnceAndReleasesOnce)
         int pressed, held, released;
     };
     const STStep steps[] = {
-        {true, 1, 1, 0}, {true, 0, 1, 0}, {true, 0, 1, 0}, {true, 0, 1, 0},
+        {true, 1, 1, 0},  {true, 0, 1, 0},  {true, 0, 1, 0}, {true, 0, 1, 0},
         {false, 0, 0, 1}, {false, 0, 0, 0}, {true, 1, 1, 0},
     };
     int poll = 0;
@@ -131,7 +125,7 @@ TEST_F(PadTest, VibrationIsSentUntilItsTimeRunsOut)
 
 class JoystickTest : public InputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         InputTest::SetUp();

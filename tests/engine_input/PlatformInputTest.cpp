@@ -91,8 +91,8 @@ TEST(InputEvents, KeysAsWindowMessages)
         {"left Alt down", KeyEvent(SDL_SCANCODE_LALT, true, KMOD_LALT), SYS_WM_SYSKEYDOWN,
          SYS_VK_MENU, 1 | SYS_KEY_ALT_DOWN},
         {"left Alt up", KeyEvent(SDL_SCANCODE_LALT, false), SYS_WM_SYSKEYUP, SYS_VK_MENU, 1 | up},
-        {"a letter while Alt is held", KeyEvent(SDL_SCANCODE_X, true, KMOD_LALT),
-         SYS_WM_SYSKEYDOWN, 'X', 1 | SYS_KEY_ALT_DOWN},
+        {"a letter while Alt is held", KeyEvent(SDL_SCANCODE_X, true, KMOD_LALT), SYS_WM_SYSKEYDOWN,
+         'X', 1 | SYS_KEY_ALT_DOWN},
         {"F10", KeyEvent(SDL_SCANCODE_F10, true), SYS_WM_SYSKEYDOWN, SYS_VK_F10, 1},
         {"arrow up", KeyEvent(SDL_SCANCODE_UP, false), SYS_WM_KEYUP, SYS_VK_UP,
          1 | SYS_KEY_EXTENDED | up},
@@ -142,8 +142,8 @@ TEST(InputEvents, MouseAsRawPacketsCursorAndWheel)
         uint16_t flags;
     };
     const STButton buttons[] = {
-        {SDL_BUTTON_LEFT, true, SYS_RI_LEFT_DOWN},    {SDL_BUTTON_LEFT, false, SYS_RI_LEFT_UP},
-        {SDL_BUTTON_RIGHT, true, SYS_RI_RIGHT_DOWN},  {SDL_BUTTON_RIGHT, false, SYS_RI_RIGHT_UP},
+        {SDL_BUTTON_LEFT, true, SYS_RI_LEFT_DOWN},     {SDL_BUTTON_LEFT, false, SYS_RI_LEFT_UP},
+        {SDL_BUTTON_RIGHT, true, SYS_RI_RIGHT_DOWN},   {SDL_BUTTON_RIGHT, false, SYS_RI_RIGHT_UP},
         {SDL_BUTTON_MIDDLE, true, SYS_RI_MIDDLE_DOWN},
     };
     for (const STButton& b : buttons)
