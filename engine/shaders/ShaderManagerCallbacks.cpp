@@ -11,37 +11,43 @@
 
 #include "V7R/ISkinManager.h"
 #include "lights/LightManager.h"
+#include "materials/Material.h"
+#include "materials/MaterialManager.h"
 #include "settings/EngineSettings.h"
 #include "skins/SkinManager.h"
+#include "view/ShadowProjector.h"
 
 #include <cstdio>
 
 namespace
 {
-// What the callbacks read of a material: its program, its diffuse texture and whether it
-// receives shadows. Materials come with the material work; until then a material has no
-// texture, receives shadows and keeps the program it was applied with.
+// What the callbacks read of a material: its program, its diffuse texture (0 when it has none
+// or its file did not load) and whether it receives shadows.
 struct STMaterialLook
 {
-    bool hasShaderId = false;
     int shaderId = 0;
-    GLuint texture = 0; // 0: none
+    GLuint texture = 0;
     bool receivesShadows = true;
 };
 
 STMaterialLook LookOf(const CMaterial* material)
 {
-    (void)material;
-    return STMaterialLook();
+    STMaterialLook look;
+    if (!material)
+        return look;
+    look.shaderId = material->m_nShaderId;
+    if (const CTexture* texture = material->GetTexture())
+        look.texture = texture->m_Texture;
+    look.receivesShadows = material->m_nShadowType != MATERIAL_SHADOW_NO_RECEIVE &&
+                           material->m_nShadowType != MATERIAL_SHADOW_NO_CAST_NO_RECEIVE;
+    return look;
 }
 
-// Binds the shadow maps of levels 1 to 3 from *unit on (leaving *unit on the last unit used)
-// and gives the current program their samplers and resolution; level 4 binds the variance map
-// on *unit. False when there is no map to bind: shadows come with the shadow work, until then
-// there is none.
-bool BindShadowMapsForLevel(int level, int* unit)
+// Binds the depth shadow maps of levels 1 to 3 from *unit on (leaving *unit on the last unit
+// used) with their samplers and resolution. False when there is no map to bind: the shadow
+// maps come with the shadow work; until then there are none.
+bool BindDepthShadowMaps(int* unit)
 {
-    (void)level;
     (void)unit;
     return false;
 }
@@ -71,10 +77,15 @@ float CShaderManager::ApplyShadowState(int level, int* unit)
         SetCurrentSampler("ShadowMap", colourParking);
         SetCurrentSampler("ShadowMapS", *unit);
         SetCurrentSampler("StaticShadowMapS", *unit);
-        bound = BindShadowMapsForLevel(level, unit);
+        bound = BindDepthShadowMaps(unit);
     }
     else if (level == 4)
-        bound = BindShadowMapsForLevel(level, unit);
+    {
+        CShadowProjector* projector = CShadowProjector::GetInstance();
+        SetUniform1f(m_nCurrentProgram, "MaxVariance", projector->m_fMaxVariance);
+        projector->BindShadowMap(*unit, nullptr);
+        bound = projector->m_nShadowTarget != CShadowProjector::NO_TARGET;
+    }
 
     if (!bound || level == 4)
     {
@@ -171,14 +182,20 @@ void CShaderManager::SetFxUniforms(CMaterial* material)
 
 void CShaderManager::BindMaterialTextures(CMaterial* material)
 {
-    // Blending and culling are the material's own; they come with the material work.
+    if (material)
+    {
+        CMaterialManager* materials = CMaterialManager::GetInstance();
+        materials->ApplyBlend(material->m_nBlendSource, material->m_nBlendDestination);
+        materials->ApplyCulling(material->m_nFaceCulling);
+    }
     SetFxUniforms(material);
 }
 
 void CShaderManager::ApplyMaterialUniforms(CMaterial* material)
 {
-    const STMaterialLook look = LookOf(material);
-    const int id = look.hasShaderId ? look.shaderId : m_nCurrentProgram;
+    if (!material)
+        return;
+    const int id = material->m_nShaderId;
     if (id >= 0 && id < SHADER_PROGRAM_SLOTS && m_pMaterialCallbacks[id])
         m_pMaterialCallbacks[id]->Invoke(material);
 }
@@ -191,13 +208,15 @@ void CShaderManager::ApplyShadowUniforms(int id, int* unit)
     else if (level >= 1 && level <= 3 && (id == 11 || id == 16 || id == 17))
     {
         SetUniform1f(id, "shadowsOn", float(level));
-        BindShadowMapsForLevel(level, unit);
+        BindDepthShadowMaps(unit);
         *unit = *unit + 1;
     }
     else if (level == 4 && id == 17)
     {
         SetUniform1f(id, "shadowsOn", 4.0f);
-        BindShadowMapsForLevel(level, unit);
+        CShadowProjector* projector = CShadowProjector::GetInstance();
+        SetUniform1f(id, "MaxVariance", projector->m_fMaxVariance);
+        projector->BindShadowMap(*unit, nullptr);
         *unit = *unit + 1;
     }
 }
