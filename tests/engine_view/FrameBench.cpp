@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -40,12 +41,12 @@ void BM_ClearAndSwap(benchmark::State& state)
 BENCHMARK(BM_EmptyFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ClearAndSwap)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 // Keeps the wall time per frame of each benchmark (the median when it is repeated).
@@ -75,7 +76,13 @@ class RatioReporter : public benchmark::ConsoleReporter
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the two run interleaved, so that a change of machine load between
+    // them weighs on both alike; a flag on the command line still has the last word.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     g_pDevice = CV7REngineOGL::GetInstance();
     if (g_pDevice->Init(16, nullptr) != 0)
     {
