@@ -5,6 +5,7 @@
 #include "cameras/EditorCamera.h"
 #include "cameras/FlatCamera.h"
 #include "cameras/FreeCamera.h"
+#include "models/ModelManager.h"
 #include "scene/SceneRegistry.h"
 #include "skins/SkinManager.h"
 
@@ -46,14 +47,12 @@ IFreeCamera* CV7REngineOGL::GetActiveCamera()
 
 CModel* CV7REngineOGL::GetModelResource(const char* name)
 {
-    // Model resources come with the model manager.
-    return nullptr;
+    return CModelManager::GetInstance()->GetModel(name);
 }
 
 int CV7REngineOGL::LoadAnimation(const char* model, const char* animation)
 {
-    // 0: no skeleton to load into, until skeletons exist.
-    return 0;
+    return CModelManager::GetInstance()->LoadAnimation(model, animation);
 }
 
 int CV7REngineOGL::LoadTexture(const char* name)
