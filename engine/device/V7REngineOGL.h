@@ -190,6 +190,15 @@ public:
     bool IsStaticShadowUpdateRequested() const { return m_bStaticShadowRequest; }
     void ClearStaticShadowUpdateRequest() { m_bStaticShadowRequest = false; }
     CTextOverlay* GetTextOverlay() { return m_pTextOverlay; }
+    // Text (V7REngineOGLText.cpp). One stored text at its place on the screen, drawn with the
+    // font's display lists; 2 when the index is not one of the device's fonts of that kind.
+    int DrawScreenText(int font, float x, float y, float r, float g, float b, const char* text);
+    int DrawScaledText(int font, float x, float y, float r, float g, float b, float a,
+                       float scale, const char* text);
+    int GetGDIFontCount() const { return static_cast<int>(m_GDIFonts.GetCount()); }
+    int GetGDIFontList(int font) { return m_GDIFonts.At(static_cast<unsigned int>(font)); }
+    // Null when the index is not that of a texture font.
+    const STTextureFont* GetTextureFont(int font);
     CVertexCache* GetLineCache() { return m_pLineCache; }
     CVertexCache* GetTriangleCache() { return m_pTriangleCache; }
     const float* GetClearColour() const { return m_fClearColour; }

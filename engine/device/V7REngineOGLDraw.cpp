@@ -1,27 +1,60 @@
-// CV7REngineOGL: debug drawing, visibility questions, shadows' settings and text. The shapes,
-// the shadow manager and the text queues come with their own work; until then those slots draw
-// and queue nothing. The visibility questions are the view state's.
+// CV7REngineOGL: debug drawing, visibility questions and shadows' settings. Debug lines and
+// filled triangles go to the device's two immediate caches, coloured vertices and wire spheres
+// to the batch renderer; the wire boxes, cylinders and boxes of the scene hand their edges to
+// DrawLine, which draws nothing. The visibility questions are the view state's.
 #include "device/V7REngineOGL.h"
 
+#include "batch/BatchRenderer.h"
+#include "batch/DebugDraw.h"
+#include "batch/VertexCache.h"
 #include "shared/maths/Obb.h"
 #include "shared/maths/Plane.h"
+#include "shared/maths/Ray.h"
+#include "shared/maths/Vector3D.h"
+
+#include <GL/glew.h>
 
 void CV7REngineOGL::DrawWireOBB(const CObb* box) {}
 
-void CV7REngineOGL::DrawVertices(const float* vertices, int count, const float* colour) {}
+void CV7REngineOGL::DrawVertices(const float* vertices, int count, const float* colour)
+{
+    CBatchRenderer::GetInstance()->AddColouredVertices(count, vertices, colour);
+}
 
-void CV7REngineOGL::DrawRay(const CRay* ray) {}
+void CV7REngineOGL::DrawRay(const CRay* ray)
+{
+    if (ray == nullptr)
+    {
+        return;
+    }
+    // At once, in whatever state the caller left.
+    const CVector3D end = ray->origin + ray->direction * 500.0f;
+    glBegin(GL_LINES);
+    glVertex3f(ray->origin.x, ray->origin.y, ray->origin.z);
+    glVertex3f(end.x, end.y, end.z);
+    glEnd();
+}
 
 void CV7REngineOGL::DrawWireSphere(const CVector3D* centre, float radius, const float* colour,
                                    int segments, int rings)
 {
+    if (centre != nullptr)
+    {
+        QueueWireSphere(*CBatchRenderer::GetInstance(), *centre, radius, colour, segments, rings);
+    }
 }
 
 // DrawLine, DrawTriangle and DebugPrint have empty bodies by design: the immediate caches
 // (AddLine, AddFilledTriangle) and the text overlay are the ways to draw.
 void CV7REngineOGL::DrawLine(const CVector3D* a, const CVector3D* b, const float* colour) {}
 
-void CV7REngineOGL::AddLine(const CVector3D* a, const CVector3D* b, const float* colour) {}
+void CV7REngineOGL::AddLine(const CVector3D* a, const CVector3D* b, const float* colour)
+{
+    if (m_pLineCache != nullptr && a != nullptr && b != nullptr)
+    {
+        m_pLineCache->AddLine(*a, *b, colour);
+    }
+}
 
 void CV7REngineOGL::DrawTriangle(const CVector3D* a, const CVector3D* b, const CVector3D* c,
                                  const float* colour)
@@ -31,6 +64,10 @@ void CV7REngineOGL::DrawTriangle(const CVector3D* a, const CVector3D* b, const C
 void CV7REngineOGL::AddFilledTriangle(const CVector3D* a, const CVector3D* b, const CVector3D* c,
                                       const float* colour)
 {
+    if (m_pTriangleCache != nullptr && a != nullptr && b != nullptr && c != nullptr)
+    {
+        m_pTriangleCache->AddTriangle(*a, *b, *c, colour);
+    }
 }
 
 void CV7REngineOGL::DrawWireBox(const CVector3D* position, const CVector3D* rotation,
@@ -75,31 +112,6 @@ void CV7REngineOGL::ScreenToWorld(const int* pixel, CVector3D* origin, CVector3D
 void CV7REngineOGL::WorldToScreen(const CVector3D* point, int* pixelXY)
 {
     m_ViewProjection.WorldToScreen(*point, pixelXY);
-}
-
-int CV7REngineOGL::CreateFont(const char* face, int weight, bool italic, bool underline,
-                              bool strikeout, int points, int* outIndex)
-{
-    // 2: the font cannot be made yet.
-    return 2;
-}
-
-int CV7REngineOGL::CreateTextureFont(const char* texture, int* outIndex)
-{
-    // 2: the font cannot be made yet.
-    return 2;
-}
-
-int CV7REngineOGL::PrintText(int font, float x, float y, float r, float g, float b,
-                             const char* format, ...)
-{
-    return 0;
-}
-
-int CV7REngineOGL::PrintTextScaled(int font, float x, float y, float r, float g, float b, float a,
-                                   float scale, const char* format, ...)
-{
-    return 0;
 }
 
 void CV7REngineOGL::SetShadowFrustum(float size, const CVector3D* direction,

@@ -2,13 +2,14 @@
 // passes whose managers do not draw yet:
 //   UpdateSceneModels, HasHighlightedModels, RenderHighlightedModels, RenderScene (scene registry)
 //   RenderDynamicShadows, RenderStaticShadows, ResizeShadowTargets (shadow manager)
-//   BeginHighlightPass, BeginScenePass, EndScenePass, ComposeScene, QueueHighlightQuad,
-//   ResizeSceneMapQuads (scene-map manager)
+//   BeginHighlightPass, BeginScenePass, ComposeScene, QueueHighlightQuad, ResizeSceneMapQuads,
+//   EndScenePass but for its batch flush (scene-map manager)
 //   ResizeRenderTargets (framebuffer manager)
-//   DrawImmediateCaches, FlushSpriteQueue (immediate-draw caches and batch renderer)
 //   CreateLoadingScreenSprite (sprites)
 #include "frame/FramePasses.h"
 
+#include "batch/BatchRenderer.h"
+#include "batch/VertexCache.h"
 #include "device/V7REngineOGL.h"
 #include "fx/FXManager.h"
 #include "text/TextOverlay.h"
@@ -63,11 +64,17 @@ void CFramePasses::RenderScene()
 void CFramePasses::DrawImmediateCaches()
 {
     Trace("DrawImmediateCaches");
+    CV7REngineOGL* device = CV7REngineOGL::GetInstance();
+    if (CVertexCache* lines = device->GetLineCache())
+        lines->FlushLines();
+    if (CVertexCache* triangles = device->GetTriangleCache())
+        triangles->FlushTriangles();
 }
 
 void CFramePasses::EndScenePass()
 {
     Trace("EndScenePass");
+    CBatchRenderer::GetInstance()->FlushAll();
 }
 
 void CFramePasses::ComposeScene()
@@ -78,6 +85,7 @@ void CFramePasses::ComposeScene()
 void CFramePasses::FlushSpriteQueue()
 {
     Trace("FlushSpriteQueue");
+    CBatchRenderer::GetInstance()->FlushScreen();
 }
 
 void CFramePasses::QueueHighlightQuad()

@@ -6,6 +6,7 @@
 #include "materials/MaterialFile.h"
 #include "platform/Platform.h"
 #include "shared/EngineLog.h"
+#include "shaders/ShaderManager.h"
 #include "shared/FilePacker.h"
 #include "skins/SkinManager.h"
 #include "textures/TextureFileLoader.h"
@@ -18,9 +19,7 @@ namespace
 {
 bool LoadWithEngineLoader(const char* path, GLuint* texture)
 {
-    // The file loader's entry point is not in yet: nothing is made.
-    *texture = 0;
-    return false;
+    return CTextureFileLoader::GetInstance()->LoadTexture(path, texture);
 }
 
 CFilePacker* DeviceArchives()
@@ -414,6 +413,9 @@ void CMaterialManager::ApplyMaterial(int index)
 
 void CMaterialManager::Apply(CMaterial* material)
 {
+    CShaderManager* shaders = CShaderManager::GetInstance();
+    shaders->UseProgram(material->m_nShaderId);
+    shaders->ApplyMaterialUniforms(material);
     ApplyColourSet(material->m_nColourSet);
     ApplyBlend(material->m_nBlendSource, material->m_nBlendDestination);
     ApplyCulling(material->m_nFaceCulling);

@@ -4,6 +4,7 @@
 #include "materials/MaterialManager.h"
 #include "platform/Platform.h"
 #include "settings/EngineSettings.h"
+#include "shaders/ShaderManager.h"
 #include "textures/TextureFileLoader.h"
 
 #include <cstdio>
@@ -14,9 +15,7 @@ namespace
 {
 bool LoadWithEngineLoader(const char* path, GLuint* texture)
 {
-    // The file loader's entry point is not in yet: nothing is made.
-    *texture = 0;
-    return false;
+    return CTextureFileLoader::GetInstance()->LoadTexture(path, texture);
 }
 
 CSkinManager::PFN_LoadTexture s_pfnLoadTexture = &LoadWithEngineLoader;
@@ -454,11 +453,16 @@ void CSkinManager::ForgetAppliedState()
 
 void CSkinManager::ApplySkin(int skin, int programId)
 {
+    CShaderManager* shaders = CShaderManager::GetInstance();
     V7R_SKIN* record = GetSkin(skin);
+    shaders->UseProgram(programId);
+    // Applied already with this program: textures, colours and blend are in place. Another
+    // program binds its textures on other units and reads other uniforms, so it applies again.
     if (record == nullptr || (skin == m_nCurrentSkin && programId == m_nCurrentProgram))
     {
         return;
     }
+    shaders->ApplyProgramUniforms(programId, record);
 
     const STSkinColours* colours = GetColourSet(record->colourSet);
     glDisable(GL_COLOR_MATERIAL);
@@ -494,17 +498,80 @@ void CSkinManager::ApplySkin(int skin, int programId)
     ForgetMaterialState();
 }
 
+namespace
+{
+void ResetTextureMatrix()
+{
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+bool SamplesFog(int programId)
+{
+    switch (programId)
+    {
+    case 2:
+    case 6:
+    case 8:
+    case 11:
+    case 12:
+    case 16:
+    case 17:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 void CSkinManager::BindProgramTextures(V7R_SKIN* skin, int programId)
 {
+    CShaderManager* shaders = CShaderManager::GetInstance();
+    const CEngineSettings* settings = CEngineSettings::GetInstance();
     glEnable(GL_TEXTURE_2D);
     for (int k = 0; k < skin->textureCount; ++k)
     {
         const STSkinTexture* texture = GetTexture(skin->textures[k]);
+        const GLuint name = texture != nullptr ? texture->texture : 0;
         glActiveTexture(GL_TEXTURE0 + k);
-        glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->texture : 0);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
+        glBindTexture(GL_TEXTURE_2D, name);
+        ResetTextureMatrix();
+        shaders->SetTextureSampler(name, k);
+    }
+    int unit = skin->textureCount;
+    shaders->ApplyShadowUniforms(programId, &unit);
+    if (SamplesFog(programId))
+    {
+        unit += 1; // the fog-of-war texture's unit
+    }
+    const float width = static_cast<float>(settings->m_nWidth);
+    const float height = static_cast<float>(settings->m_nHeight);
+    if (programId == 6)
+    {
+        shaders->SetUniform1f(6, "screenResX", width);
+        shaders->SetUniform1f(6, "screenResY", height);
+        const STSkinTexture* depth = GetTexture(GetOrLoadTexture("SceneMapDepth"));
+        const GLuint name = depth != nullptr ? depth->texture : 0;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, name);
+        ResetTextureMatrix();
+        shaders->SetTextureSampler(name, unit);
+        glClientActiveTexture(GL_TEXTURE0 + unit);
+        unit += 1;
+    }
+    else if (programId == 9)
+    {
+        shaders->SetUniform1f(9, "screenResX", width);
+        shaders->SetUniform1f(9, "screenResY", height);
+    }
+    else if (programId == 25)
+    {
+        const float f = settings->m_fReducedTargetScale;
+        const float sum = (width * f + height * f) * 0.1f;
+        const float c = sum != 0.0f ? 1.0f / sum : 0.0f;
+        const float scale[2] = {0.0f, c};
+        shaders->SetUniformVector(25, "ScaleU", scale, 2);
     }
     glActiveTexture(GL_TEXTURE0);
 }
