@@ -6,6 +6,8 @@
 #include "settings/EngineSettings.h"
 #include "shaders/ShaderManager.h"
 #include "textures/TextureFileLoader.h"
+#include "view/FogOfWar.h"
+#include "view/ShadowProjector.h"
 
 #include <cstdio>
 #include <cstring>
@@ -543,7 +545,8 @@ void CSkinManager::BindProgramTextures(V7R_SKIN* skin, int programId)
     shaders->ApplyShadowUniforms(programId, &unit);
     if (SamplesFog(programId))
     {
-        unit += 1; // the fog-of-war texture's unit
+        CFogOfWar::GetInstance()->Apply(unit);
+        unit += 1;
     }
     const float width = static_cast<float>(settings->m_nWidth);
     const float height = static_cast<float>(settings->m_nHeight);
@@ -570,7 +573,8 @@ void CSkinManager::BindProgramTextures(V7R_SKIN* skin, int programId)
         const float f = settings->m_fReducedTargetScale;
         const float sum = (width * f + height * f) * 0.1f;
         const float c = sum != 0.0f ? 1.0f / sum : 0.0f;
-        const float scale[2] = {0.0f, c};
+        const bool horizontal = CShadowProjector::GetInstance()->m_bBlurHorizontal;
+        const float scale[2] = {horizontal ? c : 0.0f, horizontal ? 0.0f : c};
         shaders->SetUniformVector(25, "ScaleU", scale, 2);
     }
     glActiveTexture(GL_TEXTURE0);
