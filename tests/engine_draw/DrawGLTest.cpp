@@ -14,6 +14,7 @@
 #include "shared/maths/Vector3D.h"
 #include "skins/SkinManager.h"
 #include "text/TextOverlay.h"
+#include "textures/DDSImage.h"
 #include "textures/TextureWriter.h"
 
 #include <GL/glew.h>
@@ -269,12 +270,13 @@ TEST_F(DrawGL, AppliedMaterialsAndSkinsSkipOnlyWhatIsInPlace)
 
 TEST_F(DrawGL, TextureAtlasesAreFilteredPixelExact)
 {
+    // DDS files are read from disk beside the archives.
     CTempFolder folder;
     std::vector<unsigned char> pixels(4 * 4 * 4, 200);
     std::vector<unsigned char> file;
-    ASSERT_TRUE(EncodeTGA(4, 4, 32, pixels.data(), false, &file));
-    const std::string atlas = folder.File("HudTextureSet.tga");
-    const std::string plain = folder.File("Hud.tga");
+    ASSERT_TRUE(EncodeDDS(4, 4, pixels.data(), &loadInfoDXT5, true, &file));
+    const std::string atlas = folder.File("HudTextureSet.dds");
+    const std::string plain = folder.File("Hud.dds");
     for (const std::string& path : {atlas, plain})
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
@@ -284,6 +286,7 @@ TEST_F(DrawGL, TextureAtlasesAreFilteredPixelExact)
     {
         const STSkinTexture* entry = skins->GetTexture(skins->GetOrLoadTexture(name.c_str()));
         ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->texture, 0u) << name;
         glBindTexture(GL_TEXTURE_2D, entry->texture);
         GLint minFilter = 0, magFilter = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);

@@ -5,6 +5,8 @@
 // The text code draws character code c of font 0 ("Textures/fontx2.tga") with cell c - 32 and of
 // font 1 ("Textures/font2x2.tga") with cell c + 96, so the first font holds codes 32 to 255 in
 // cells 0 to 223 and the second codes 32 to 159 in cells 128 to 255; other cells stay empty.
+// Both go into "Resources.cvk" (Targa textures are read from there while it is open) and are
+// also written loose.
 // Codes 128 to 255 are those of the Windows Western code page (1252). Each glyph is drawn as a
 // 16-unit square and the pen moves 10 units, so the art keeps to the left ten sixteenths of its
 // cell. Pixels are white with the glyph's coverage as alpha, in a 32-bit Targa image.
@@ -142,7 +144,8 @@ bool RasteriseFont(CContentBuilder& builder, FT_Library library, const STFontLay
     {
         return builder.Fail("cannot encode %s", layout.file);
     }
-    return builder.WriteFile(layout.file, file.data(), file.size());
+    return builder.AddArchiveEntry("Resources.cvk", layout.file, file.data(), file.size()) &&
+           builder.WriteFile(layout.file, file.data(), file.size());
 }
 
 bool GenerateFonts(CContentBuilder& builder)
