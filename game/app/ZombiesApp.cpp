@@ -6,6 +6,7 @@
 #include "app/RenderDeviceLoader.h"
 #include "app/ResourceStartup.h"
 #include "app/SteamManager.h"
+#include "app/gui/GUIWindow.h"
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/SoundGroupManager.h"
 #include "player/CameraSet.h"
@@ -123,6 +124,8 @@ void CZombiesApp::Shutdown()
         CArchiveSet::GetInstance()->CloseAll();
         CArchiveSet::DestroyInstance();
     }
+    if (CGUIWindowManager::HasInstance())
+        CGUIWindowManager::DestroyInstance();
     if (CEntityFactory::HasInstance())
         CEntityFactory::DestroyInstance();
     if (CProgressFile::HasInstance())

@@ -30,6 +30,8 @@ namespace
 {
 // The reserved name of a quit request: it never becomes a mode.
 constexpr const char* EXIT_GAME_NAME = "EXITGAME";
+// A fade closer than this to its target is at the target.
+constexpr float FADE_SNAP = 0.001f;
 
 // What the sound code asks of the game: answered from the world and the game camera.
 class CWorldSoundView : public ISoundWorld
@@ -180,12 +182,17 @@ void CGameWorld::StartFade(float target, float seconds, bool drivesOverlay)
     fadeDrivesOverlay = drivesOverlay;
 }
 
-bool CGameWorld::IsFading() const { return renderDevice->GetFadePower() != fadeTarget; }
+// Within the step's own snap distance: a device may read the power back less exactly than it
+// was set, and a wait for the end of the fade must still end.
+bool CGameWorld::IsFading() const
+{
+    return std::fabs(renderDevice->GetFadePower() - fadeTarget) >= FADE_SNAP;
+}
 
 void CGameWorld::UpdateFade(float dt)
 {
     const float fPower = renderDevice->GetFadePower();
-    if (std::fabs(fPower - fadeTarget) < 0.001f)
+    if (std::fabs(fPower - fadeTarget) < FADE_SNAP)
     {
         FinishFade();
         return;

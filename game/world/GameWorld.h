@@ -44,7 +44,7 @@ public:
     // A linear fade of the device's fade power to `target` over `seconds`; nothing when the
     // power is already there. `drivesOverlay` makes the 2D layer fade with it.
     void StartFade(float target, float seconds, bool drivesOverlay);
-    // True while the device's fade power differs from the fade target.
+    // True while the device's fade power has not reached the fade target (to within 0.001).
     bool IsFading() const;
     void UpdateFade(float dt);
 

@@ -326,6 +326,7 @@ int CFakeRenderDevice::PrintTextScaled(int font, float x, float y, float r, floa
     va_start(args, format);
     texts.push_back(Format(format, args));
     va_end(args);
+    printed.push_back(STPrinted{x, y, r, g, b, a, scale, texts.back()});
     return static_cast<int>(texts.size());
 }
 
@@ -344,5 +345,14 @@ void CFakeRenderDevice::SetVibration(int player, float seconds, int leftMotor, i
 int CFakeRenderDevice::SavePadConfig(bool invertY)
 {
     calls.push_back(invertY ? "SavePadConfig inverted" : "SavePadConfig");
+    return 0;
+}
+
+int CFakeRenderDevice::SetPadButtons(const int* buttons, int count)
+{
+    if (count != 5)
+        return 2;
+    calls.push_back("SetPadButtons");
+    padButtons.assign(buttons, buttons + count);
     return 0;
 }

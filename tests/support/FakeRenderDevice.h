@@ -168,6 +168,14 @@ public:
     STInputState input{};
     std::vector<std::string> displayModes = {"1280 x 720"};
     std::vector<std::string> texts; // formatted PrintText / PrintTextScaled texts of all frames
+    struct STPrinted
+    {
+        float x, y, r, g, b, a, scale;
+        std::string text;
+    };
+    std::vector<STPrinted> printed; // every PrintTextScaled call, in order
+    // Added to the fade power when it is read back (a device that stores it less exactly).
+    float fadePowerReadError = 0.0f;
     int nextFontIndex = 0;
     int nextTextureIndex = 0;
 
@@ -185,7 +193,7 @@ public:
     void SetGrayness(float value) override { grayness = value; }
     void SetFadePower(float power) override { fadePower = power; }
     void SetHighlightFadePower(float power) override { highlightFadePower = power; }
-    float GetFadePower() override { return fadePower; }
+    float GetFadePower() override { return fadePower + fadePowerReadError; }
     void SetOverlayFadePower(float power) override { overlayFadePower = power; }
     float GetOverlayFadePower() override { return overlayFadePower; }
     void EnableTVEffect(bool on) override {}
@@ -315,6 +323,7 @@ public:
     bool IsKeyboardInUse() override { return keyboardInUse; }
     void SetPadCaptureMode(bool on) override { padCaptureMode = on; }
     int SavePadConfig(bool invertY) override;
+    int SetPadButtons(const int* buttons, int count) override;
     // Static shadows, the shadow sphere and emergency lighting.
     void RequestStaticShadowUpdate() override {}
     void SetStaticShadowsAlwaysUpdate(bool on) override {}
@@ -325,6 +334,7 @@ public:
 
     bool initialised = false;
     bool padCaptureMode = false;
+    std::vector<int> padButtons; // the mapping last given to SetPadButtons
     bool emergencyMode = false;
     int lineCount = 0;
     int triangleCount = 0;

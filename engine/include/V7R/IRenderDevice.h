@@ -198,6 +198,11 @@ public:
     virtual IModel* GetShadowSphere() = 0;
     virtual void SetEmergencyMode(bool on) = 0;
     virtual bool IsEmergencyMode() = 0;
+
+    // The joystick buttons the pad set-up captured for A, B, X, Y and Start, in that order,
+    // become the joystick's mapping (Back keeps its button); SavePadConfig then stores them.
+    // 0 when taken; 2 when there is no joystick mapping to change or count is not 5.
+    virtual int SetPadButtons(const int* buttons, int count) { return 2; }
 };
 
 // The library's two exports, bound by name with dlsym. Both return 0 on success and 2 when
