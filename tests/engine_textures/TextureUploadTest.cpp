@@ -131,6 +131,32 @@ TEST_F(TextureUploadGL, SingleLevelDDSIsASuccess)
     glDeleteTextures(1, &texture);
 }
 
+TEST_F(TextureUploadGL, SixteenBitLayoutsKeepTheirColours)
+{
+    // Little-endian words as the files store them: pure red in each layout, then pure blue.
+    struct
+    {
+        const STDDSLoadInfo* layout;
+        unsigned red, blue;
+    } cases[] = {{&loadInfoBGR565, 0xf800, 0x001f}, {&loadInfoBGR5A1, 0xfc00, 0x801f}};
+    for (const auto& c : cases)
+    {
+        Bytes file;
+        WriteDDSHeader(2, 1, 1, c.layout, &file);
+        for (unsigned word : {c.red, c.blue})
+        {
+            file.push_back((unsigned char)(word & 0xff));
+            file.push_back((unsigned char)(word >> 8));
+        }
+        WriteFile(m_Folder.File("sixteen.dds"), file);
+        GLuint texture = 0;
+        ASSERT_TRUE(Loader()->LoadDDSFromFile(m_Folder.File("sixteen.dds").c_str(), &texture));
+        const Bytes back = ReadLevel(0, GL_RGB, 2, 1, 3);
+        EXPECT_EQ(back, (Bytes{255, 0, 0, 0, 0, 255}));
+        glDeleteTextures(1, &texture);
+    }
+}
+
 TEST_F(TextureUploadGL, OddWidthImagesGoUpWhole)
 {
     // Rows of 15 and 20 bytes, each row one colour. Read with OpenGL's default 4-byte row
