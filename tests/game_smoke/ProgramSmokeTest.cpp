@@ -38,9 +38,13 @@ STRun RunProgram(const std::filesystem::path& folder, bool waitForFrame)
 {
     const std::filesystem::path out = folder / "smoke-out.txt";
     const std::filesystem::path err = folder / "smoke-err.txt";
-    const std::string command = "cd '" + folder.string() +
-                                "' && exec timeout --preserve-status -k 10 -s KILL 60 ./MRVN >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    // Nobody answers message boxes here; in sanitizer builds leak checks are off for the
+    // program, as the system's GL and D-Bus libraries leak at exit.
+    const std::string command =
+        "cd '" + folder.string() +
+        "' && MRVN_UNATTENDED=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"" +
+        " exec timeout --preserve-status -k 10 -s KILL 60 ./MRVN >'" + out.string() + "' 2>'" +
+        err.string() + "'";
     STRun run;
     const pid_t child = ::fork();
     if (child == 0)
