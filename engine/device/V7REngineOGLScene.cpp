@@ -6,6 +6,7 @@
 #include "cameras/FlatCamera.h"
 #include "cameras/FreeCamera.h"
 #include "models/ModelManager.h"
+#include "materials/MaterialManager.h"
 #include "scene/SceneRegistry.h"
 #include "skins/SkinManager.h"
 
@@ -60,16 +61,37 @@ int CV7REngineOGL::LoadTexture(const char* name)
     return CSkinManager::GetInstance()->GetOrLoadTexture(name);
 }
 
+namespace
+{
+// The colours of the materials the game asks for by name.
+const float kGameAmbient[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+const float kGameDiffuse[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+const float kGameNone[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+} // namespace
+
+// Both give an existing material of the name as it is, whatever its colours, texture or program.
 int CV7REngineOGL::GetTexturedMaterial(const char* name, const char* texture, int shaderId)
 {
-    // Materials come with the material manager; -1: none made.
-    return -1;
+    CMaterialManager* materials = CMaterialManager::GetInstance();
+    const int existing = materials->FindMaterial(name);
+    if (existing != MATERIAL_NONE)
+    {
+        return existing;
+    }
+    return materials->AddTexturedMaterial(name, kGameAmbient, kGameDiffuse, kGameNone, kGameNone,
+                                          0.0f, texture, shaderId);
 }
 
 int CV7REngineOGL::GetMaterial(const char* name, int shaderId)
 {
-    // Materials come with the material manager; -1: none made.
-    return -1;
+    CMaterialManager* materials = CMaterialManager::GetInstance();
+    const int existing = materials->FindMaterial(name);
+    if (existing != MATERIAL_NONE)
+    {
+        return existing;
+    }
+    return materials->AddMaterial(name, kGameAmbient, kGameDiffuse, kGameNone, kGameNone, 0.0f,
+                                  shaderId);
 }
 
 void CV7REngineOGL::HighlightModel(IModel* model)
@@ -129,7 +151,12 @@ void CV7REngineOGL::AddModel(IModel* model)
 
 int CV7REngineOGL::CreateSkin(const char* texture)
 {
-    // The skin's index is not reported; the skin itself comes with the skin work.
+    // The skin's index is not reported.
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const float specular[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    int skin = SKIN_NONE;
+    CSkinManager::GetInstance()->CreateSkinWithColours(black, black, black, specular, 10.0f,
+                                                       texture, &skin);
     return 0;
 }
 

@@ -192,3 +192,32 @@ TEST_F(MaterialRegistry, LongModelAndBlockNamesMakeOneFindableName)
 }
 
 } // namespace
+
+#include "device/V7REngineOGL.h"
+
+namespace
+{
+TEST_F(MaterialRegistry, TheDeviceGivesAnExistingMaterialOfTheNameAsItIs)
+{
+    CMaterialManager* m = CMaterialManager::GetInstance();
+    const int crate = m->AddTexturedMaterial("crate", kGrey, kWhite, kBlack, kBlack, 1.0f,
+                                             "Textures/crate.tga", 30);
+    CV7REngineOGL* device = CV7REngineOGL::GetInstance();
+    EXPECT_EQ(device->GetMaterial("crate", 5), crate);
+    EXPECT_EQ(device->GetTexturedMaterial("crate", "Textures/other.tga", 6), crate);
+    EXPECT_EQ(m->GetMaterial(crate)->m_nShaderId, 30);
+
+    const int made = device->GetTexturedMaterial("poster", "Textures/poster.tga", 6);
+    ASSERT_NE(made, MATERIAL_NONE);
+    EXPECT_EQ(m->FindMaterial("poster"), made);
+    EXPECT_STREQ(m->GetMaterial(made)->GetTexture()->m_szName, "Textures/poster.tga");
+    const CMaterialColor* colours = m->GetColourSet(m->GetMaterial(made)->m_nColourSet);
+    EXPECT_FLOAT_EQ(colours->m_Ambient[0], 0.7f);
+    EXPECT_FLOAT_EQ(colours->m_Diffuse[0], 0.3f);
+    EXPECT_FLOAT_EQ(colours->m_Specular[3], 0.0f);
+    const int plain = device->GetMaterial("plain", 31);
+    EXPECT_EQ(m->GetMaterial(plain)->GetTexture(), nullptr);
+    EXPECT_EQ(m->GetMaterial(plain)->m_nShaderId, 31);
+    CV7REngineOGL::DestroyInstance();
+}
+} // namespace
