@@ -4,6 +4,7 @@
 // the archive is missing).
 #include "ContentBuilder.h"
 
+#include "materials/MaterialFile.h"
 #include "models/ModelFile.h"
 #include "textures/TextureWriter.h"
 
@@ -30,6 +31,8 @@ struct STModelSource
     std::vector<STModelFileMaterial> materials;
     std::vector<STModelFileMesh> meshes;
     std::vector<std::pair<std::string, std::vector<unsigned char>>> textures;
+    // The sections of "material.mtl", in the order they were first named.
+    std::vector<STMaterialBlock> mtl;
 };
 
 struct STVertex
@@ -310,7 +313,101 @@ private:
             model->meshes.push_back(std::move(mesh));
             return true;
         }
+        if (what == "mtl")
+            return ReadMtlLine(w, model);
         return Error("unknown line");
+    }
+
+    // The word is the name the readers give the value (a null name: the value has none).
+    static bool Named(const char* name, const std::string& word)
+    {
+        return name && word == name;
+    }
+
+    static bool Copy(const std::string& word, char* out, size_t size)
+    {
+        if (word.size() >= size)
+            return false;
+        strcpy(out, word.c_str());
+        return true;
+    }
+
+    bool Colour(const std::vector<std::string>& w, bool* has, float* rgba)
+    {
+        if (w.size() != 6 || !Number(w[3], &rgba[0]) || !Number(w[4], &rgba[1]) ||
+            !Number(w[5], &rgba[2]))
+            return Error("a colour key takes three numbers");
+        *has = true;
+        return true;
+    }
+
+    bool ReadMtlLine(const std::vector<std::string>& w, STModelSource* model)
+    {
+        if (w.size() < 4)
+            return Error("mtl takes a section, a key and its values");
+        STMaterialBlock* block = nullptr;
+        for (STMaterialBlock& existing : model->mtl)
+            if (w[1] == existing.name)
+                block = &existing;
+        if (!block)
+        {
+            model->mtl.emplace_back();
+            block = &model->mtl.back();
+            block->hasName = true;
+            // The section names the material "<model>_<section>".
+            if (!Copy(w[1], block->name, sizeof block->name) ||
+                model->name.size() + 1 + w[1].size() > MATERIAL_NAME_MAX)
+                return Error("the section's material name would be longer than 31 characters");
+        }
+        const std::string& key = w[2];
+        if (key == "Kd")
+            return Colour(w, &block->hasDiffuse, block->diffuse);
+        if (key == "Ka")
+            return Colour(w, &block->hasAmbient, block->ambient);
+        if (key == "Ks")
+            return Colour(w, &block->hasSpecular, block->specular);
+        if (key == "Ke")
+            return Colour(w, &block->hasEmission, block->emission);
+        if (w.size() != 4)
+            return Error("this mtl key takes one value");
+        if (key == "Ns")
+            return Number(w[3], &block->shininess) ? (block->hasShininess = true)
+                                                   : Error("Ns takes a number");
+        if (key == "Tr")
+        {
+            if (!Number(w[3], &block->transparency))
+                return Error("Tr takes a number");
+            block->hasTransparency = true;
+            block->diffuse[3] = block->transparency;
+            return true;
+        }
+        if (key == "map_Kd")
+            return Copy(w[3], block->texture, sizeof block->texture) ? (block->hasTexture = true)
+                                                                      : Error("map_Kd too long");
+        if (key == "ALPHA_SRC" || key == "ALPHA_DEST")
+        {
+            const int factor = MaterialBlendFactorFromName(w[3].c_str());
+            if (factor == MATERIAL_BLEND_OFF)
+                return Error("not a blend factor name");
+            (key == "ALPHA_SRC" ? block->blendSource : block->blendDestination) = factor;
+            (key == "ALPHA_SRC" ? block->hasBlendSource : block->hasBlendDestination) = true;
+            return true;
+        }
+        if (key == "FACE_CULLING")
+        {
+            block->hasFaceCulling = true;
+            block->faceCulling = MaterialFaceCullingFromName(w[3].c_str());
+            return Named(MaterialFaceCullingName(block->faceCulling), w[3]) ||
+                   Error("not a face culling name");
+        }
+        if (key == "SHADOW_TYPE")
+        {
+            block->hasShadowType = true;
+            block->shadowType = MaterialShadowTypeFromName(w[3].c_str());
+            return Named(MaterialShadowTypeName(block->shadowType), w[3]) ||
+                   Error("not a shadow type name");
+        }
+        return Error("unknown mtl key");
     }
 
     CContentBuilder& m_Builder;
@@ -344,6 +441,12 @@ bool GenerateModels(CContentBuilder& builder)
         {
             const std::string ini = WriteModelIni(model.ini);
             if (!AddModelFile(builder, folder + "model.ini", ini.data(), ini.size()))
+                return false;
+        }
+        if (!model.mtl.empty())
+        {
+            const std::string mtl = WriteMaterialFile(model.mtl);
+            if (!AddModelFile(builder, folder + "material.mtl", mtl.data(), mtl.size()))
                 return false;
         }
         for (const auto& [name, texture] : model.textures)
