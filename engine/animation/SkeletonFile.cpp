@@ -1,0 +1,280 @@
+// Checks and writers of the skeleton and animation files.
+#include "animation/SkeletonFile.h"
+
+#include "models/MeshPacking.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little,
+              "skeleton and animation files are read and written as little-endian images");
+
+namespace
+{
+
+int32_t ReadI32(const char* p)
+{
+    int32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+std::string Describe(const char* format, long long a, long long b = 0)
+{
+    char text[200];
+    snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+void Put(std::vector<char>* out, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+void PutI32(std::vector<char>* out, int32_t v)
+{
+    Put(out, &v, 4);
+}
+
+void PutFloats(std::vector<char>* out, const float* v, size_t count)
+{
+    Put(out, v, 4 * count);
+}
+
+bool PutName(std::vector<char>* out, const std::string& name, const char* what, std::string* why)
+{
+    if (name.size() >= MODEL_NAME_FIELD || name.find('\0') != std::string::npos)
+    {
+        *why = std::string(what) + " \"" + name + "\" does not fit a 64-byte name field";
+        return false;
+    }
+    char field[MODEL_NAME_FIELD] = {};
+    memcpy(field, name.data(), name.size());
+    Put(out, field, sizeof field);
+    return true;
+}
+
+void ListBones(const STSkeletonFileBone& bone, std::vector<const STSkeletonFileBone*>* out)
+{
+    out->push_back(&bone);
+    for (const STSkeletonFileBone& child : bone.children)
+        ListBones(child, out);
+}
+
+bool PutBone(std::vector<char>* out, const STSkeletonFileBone& bone, std::string* why)
+{
+    if (!PutName(out, bone.name, "bone", why))
+        return false;
+    PutI32(out, bone.paletteIndex);
+    PutI32(out, bone.id);
+    PutFloats(out, bone.rotation, 3);
+    PutFloats(out, bone.position, 3);
+    // Three matrices the reader keeps but nothing uses: identities.
+    float identity[16] = {};
+    identity[0] = identity[5] = identity[10] = identity[15] = 1.0f;
+    for (int i = 0; i < 3; ++i)
+        PutFloats(out, identity, 16);
+    PutI32(out, static_cast<int32_t>(bone.children.size()));
+    for (const STSkeletonFileBone& child : bone.children)
+    {
+        if (!PutBone(out, child, why))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckSkeletonTree(const char* data, size_t size, size_t* treeEnd, int* boneCount,
+                       std::string* why)
+{
+    if (size < SKELETON_HEADER)
+    {
+        *why = "skeleton file cut short in its header";
+        return false;
+    }
+    // Walk the records without recursion: `pending` holds, per open level, the children of
+    // that level still to come.
+    std::vector<long long> pending;
+    std::vector<int32_t> palette;
+    size_t at = SKELETON_HEADER;
+    long long bones = 0;
+    do
+    {
+        if (size - at < BONE_RECORD)
+        {
+            *why = Describe("bone record %lld cut short at byte %lld", bones,
+                            static_cast<long long>(at));
+            return false;
+        }
+        palette.push_back(ReadI32(data + at + MODEL_NAME_FIELD));
+        const int32_t children = ReadI32(data + at + BONE_CHILD_COUNT_OFFSET);
+        at += BONE_RECORD;
+        ++bones;
+        if (!pending.empty())
+            --pending.back();
+        // Every child needs a record of its own in the bytes that are left.
+        if (children < 0 || static_cast<unsigned long long>(children) > (size - at) / BONE_RECORD)
+        {
+            *why = Describe("bone record %lld has a child count of %lld that the file cannot hold",
+                            bones - 1, children);
+            return false;
+        }
+        if (children > 0)
+        {
+            if (static_cast<int>(pending.size()) + 1 >= SKELETON_MAX_DEPTH)
+            {
+                *why = Describe("bone tree deeper than %lld levels", SKELETON_MAX_DEPTH);
+                return false;
+            }
+            pending.push_back(children);
+        }
+        while (!pending.empty() && pending.back() == 0)
+            pending.pop_back();
+    } while (!pending.empty());
+
+    for (size_t i = 0; i < palette.size(); ++i)
+    {
+        if (palette[i] < 0 || palette[i] >= bones)
+        {
+            *why = Describe("bone record %lld has palette index %lld, outside the skeleton's bones",
+                            static_cast<long long>(i), palette[i]);
+            return false;
+        }
+    }
+    *treeEnd = at;
+    *boneCount = static_cast<int>(bones);
+    return true;
+}
+
+bool CheckSkinBones(const char* data, size_t size, int boneCount, size_t* blockSize,
+                    std::string* why)
+{
+    if (!CheckSkinBlock(data, size, blockSize, why))
+        return false;
+    const size_t records = (*blockSize - 4) / SKIN_RECORD;
+    for (size_t i = 0; i < records; ++i)
+    {
+        STSkinRecord record;
+        memcpy(record.bones, data + 4 + i * SKIN_RECORD, sizeof record.bones);
+        memcpy(record.weights, data + 4 + i * SKIN_RECORD + sizeof record.bones,
+               sizeof record.weights);
+        const STPackedSkin packed = PackSkinRecord(record.bones, record.weights);
+        const int used = packed.influences < 3 ? packed.influences : 3;
+        for (int j = 0; j < used; ++j)
+        {
+            if (record.bones[j] >= static_cast<uint32_t>(boneCount))
+            {
+                *why = Describe("skin record %lld names bone %lld, which the skeleton lacks",
+                                static_cast<long long>(i), record.bones[j]);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CheckAnimationFile(const char* data, size_t size, int boneCount, std::string* why)
+{
+    if (size < ANIMATION_HEADER)
+    {
+        *why = "animation file cut short in its header";
+        return false;
+    }
+    size_t at = ANIMATION_HEADER;
+    for (int bone = 0; bone < boneCount; ++bone)
+    {
+        for (const char* kind : {"position", "rotation"})
+        {
+            if (size - at < 4)
+            {
+                *why = Describe("track %lld cut short before its %s key count", bone) + " (" +
+                       kind + ")";
+                return false;
+            }
+            const int32_t count = ReadI32(data + at);
+            at += 4;
+            if (count <= 0)
+                continue;
+            if (static_cast<unsigned long long>(count) > (size - at) / ANIMATION_KEY)
+            {
+                *why = Describe("track %lld has %lld ", bone, count) + kind +
+                       " keys that the file cannot hold";
+                return false;
+            }
+            at += ANIMATION_KEY * static_cast<size_t>(count);
+        }
+    }
+    return true;
+}
+
+std::vector<const STSkeletonFileBone*> ListSkeletonBones(const STSkeletonFileBone& root)
+{
+    std::vector<const STSkeletonFileBone*> bones;
+    ListBones(root, &bones);
+    return bones;
+}
+
+bool WriteSkeletonFile(const std::string& name, const STSkeletonFileBone& root,
+                       const std::vector<std::vector<STSkinRecord>>& skins,
+                       std::vector<char>* out, std::string* why)
+{
+    const std::vector<const STSkeletonFileBone*> bones = ListSkeletonBones(root);
+    const int boneCount = static_cast<int>(bones.size());
+    for (const STSkeletonFileBone* bone : bones)
+    {
+        if (bone->paletteIndex < 0 || bone->paletteIndex >= boneCount)
+        {
+            *why = "bone \"" + bone->name + "\" has a palette index outside the skeleton";
+            return false;
+        }
+    }
+    std::vector<char> file;
+    if (!PutName(&file, name, "skeleton", why))
+        return false;
+    float ignored[16] = {};
+    PutFloats(&file, ignored, 16);
+    if (!PutBone(&file, root, why))
+        return false;
+    const uint32_t meshCount = static_cast<uint32_t>(skins.size());
+    Put(&file, &meshCount, 4);
+    for (const std::vector<STSkinRecord>& skin : skins)
+    {
+        std::vector<char> block;
+        WriteSkinBlock(skin, &block);
+        size_t blockSize = 0;
+        if (!CheckSkinBones(block.data(), block.size(), boneCount, &blockSize, why))
+            return false;
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    out->insert(out->end(), file.begin(), file.end());
+    return true;
+}
+
+bool WriteAnimationFile(const std::string& name, float start, float end,
+                        const std::vector<STAnimationFileTrack>& tracks, std::vector<char>* out,
+                        std::string* why)
+{
+    std::vector<char> file;
+    if (!PutName(&file, name, "animation", why))
+        return false;
+    PutFloats(&file, &start, 1);
+    PutFloats(&file, &end, 1);
+    for (const STAnimationFileTrack& track : tracks)
+    {
+        for (const std::vector<STAnimationFileKey>* keys : {&track.positions, &track.rotations})
+        {
+            PutI32(&file, static_cast<int32_t>(keys->size()));
+            for (const STAnimationFileKey& key : *keys)
+            {
+                PutFloats(&file, &key.time, 1);
+                PutFloats(&file, key.value, 3);
+            }
+        }
+    }
+    out->insert(out->end(), file.begin(), file.end());
+    return true;
+}
