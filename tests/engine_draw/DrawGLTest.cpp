@@ -26,6 +26,13 @@
 #include <string>
 #include <vector>
 
+// The system's GL and D-Bus libraries leak at exit; this binary's sanitizer builds skip the
+// leak check (the test's environment setting does not reach discovered tests).
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 namespace
 {
 
