@@ -129,6 +129,8 @@ TEST_F(ModelLoad, OneModelPerPathAsAsked)
     CModelManager* manager = CModelManager::GetInstance();
     CModel* first = manager->GetModel("models/room/room.cds");
     EXPECT_EQ(manager->GetModel("models/room/room.cds"), first);
+    // The device hands out the same resource.
+    EXPECT_EQ(CV7REngineOGL::GetInstance()->GetModelResource("models/room/room.cds"), first);
     EXPECT_EQ(CGPUMeshManager::GetInstance()->GetGeometryCount(), 1);
     // Another letter case is another model (the file opens all the same).
     CModel* other = manager->GetModel("models/Room/room.cds");
