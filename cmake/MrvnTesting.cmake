@@ -21,9 +21,12 @@ function(mrvn_add_test name)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
     set(labels gl)
   endif()
+  # gtest_discover_tests flattens a list-valued ENVIRONMENT property into separate arguments, so
+  # the environment is given through env(1), which runs both the discovery and every case.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300
+    PROPERTIES LABELS "${labels}" TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
