@@ -12,9 +12,7 @@
 #include <cstring>
 #include <string>
 
-CAnimationLibrary::CAnimationLibrary(const CMatrix4x4& loadMatrix) : m_LoadMatrix(loadMatrix)
-{
-}
+CAnimationLibrary::CAnimationLibrary(const CMatrix4x4& loadMatrix) : m_LoadMatrix(loadMatrix) {}
 
 CAnimationLibrary::~CAnimationLibrary()
 {
@@ -24,16 +22,17 @@ CAnimationLibrary::~CAnimationLibrary()
 bool CAnimationLibrary::LoadSkeleton(STMemoryFile* source, const char* sourceName)
 {
     const size_t at = source->position >= 0 ? static_cast<size_t>(source->position) : 0;
-    const size_t left =
-        source->data && source->size > source->position ? static_cast<size_t>(source->size) - at
-                                                        : 0;
+    const size_t left = source->data && source->size > source->position
+                            ? static_cast<size_t>(source->size) - at
+                            : 0;
     size_t treeEnd = 0;
     int boneCount = 0;
     std::string why;
     if (!CheckSkeletonTree(source->data + at, left, &treeEnd, &boneCount, &why))
     {
-        fprintf(stderr, "V7REngine: the skeleton file %s is damaged (%s); the model has no "
-                        "skeleton\n",
+        fprintf(stderr,
+                "V7REngine: the skeleton file %s is damaged (%s); the model has no "
+                "skeleton\n",
                 sourceName, why.c_str());
         return false;
     }

@@ -53,7 +53,7 @@ struct SkelAnimInfo
 
 class CAnimationLibrary
 {
-public:
+  public:
     // The copy of the model's load matrix scales the bind positions (and the root's gets its
     // vertical offset).
     explicit CAnimationLibrary(const CMatrix4x4& loadMatrix);
@@ -93,7 +93,7 @@ public:
     const CMatrix4x4& GetLoadMatrix() const { return m_LoadMatrix; }
     unsigned int GetAnimationCount() const { return m_Animations.GetCount(); }
 
-private:
+  private:
     char m_szName[64] = {};
     CBoneMaster* m_pRoot = nullptr;
     int m_nBoneCount = 0;

@@ -25,7 +25,8 @@ bool ReadLooseFile(const char* path, STMemoryFile* out)
         if (size >= 0 && size < INT_MAX && fseek(file, 0, SEEK_SET) == 0)
         {
             char* data = static_cast<char*>(malloc(size > 0 ? static_cast<size_t>(size) : 1));
-            if (data && fread(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size))
+            if (data &&
+                fread(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size))
             {
                 out->data = data;
                 out->size = static_cast<int>(size);

@@ -15,7 +15,7 @@ class CBoneMaster;
 
 class CBone : public CKvoVector<CBone*>
 {
-public:
+  public:
     // Takes name, indices and bind pose from the master and creates the children in order.
     CBone(const CBoneMaster* master, CBone* parent);
     ~CBone() override;

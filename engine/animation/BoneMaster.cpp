@@ -203,8 +203,8 @@ void CBoneMaster::Pose(const char* name, float t, float length, CBone* bone,
     {
         bone->m_Animated = local * bone->m_pParent->m_Animated;
     }
-    else if (translation && (translation->x != 0.0f || translation->y != 0.0f ||
-                             translation->z != 0.0f))
+    else if (translation &&
+             (translation->x != 0.0f || translation->y != 0.0f || translation->z != 0.0f))
     {
         CMatrix4x4 move;
         move.SetTranslation(*translation, true);

@@ -18,7 +18,7 @@ struct STMemoryFile;
 
 class CBoneMaster
 {
-public:
+  public:
     CBoneMaster() = default;
     ~CBoneMaster();
     CBoneMaster(const CBoneMaster&) = delete;

@@ -219,8 +219,8 @@ std::vector<const STSkeletonFileBone*> ListSkeletonBones(const STSkeletonFileBon
 }
 
 bool WriteSkeletonFile(const std::string& name, const STSkeletonFileBone& root,
-                       const std::vector<std::vector<STSkinRecord>>& skins,
-                       std::vector<char>* out, std::string* why)
+                       const std::vector<std::vector<STSkinRecord>>& skins, std::vector<char>* out,
+                       std::string* why)
 {
     const std::vector<const STSkeletonFileBone*> bones = ListSkeletonBones(root);
     const int boneCount = static_cast<int>(bones.size());

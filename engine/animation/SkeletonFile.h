@@ -69,8 +69,8 @@ std::vector<const STSkeletonFileBone*> ListSkeletonBones(const STSkeletonFileBon
 // False, with *why, when a name does not fit, a palette index is not below the number of
 // bones, or a skin record names a bone the skeleton does not have.
 bool WriteSkeletonFile(const std::string& name, const STSkeletonFileBone& root,
-                       const std::vector<std::vector<STSkinRecord>>& skins,
-                       std::vector<char>* out, std::string* why);
+                       const std::vector<std::vector<STSkinRecord>>& skins, std::vector<char>* out,
+                       std::string* why);
 
 struct STAnimationFileKey
 {

@@ -14,7 +14,7 @@ class CBone;
 
 class CSkeletonInstance
 {
-public:
+  public:
     explicit CSkeletonInstance(CAnimationLibrary* library);
     ~CSkeletonInstance();
     CSkeletonInstance(const CSkeletonInstance&) = delete;
@@ -43,7 +43,7 @@ public:
     // Applied to the root bone at the next pose.
     void SetRootTranslation(const CVector3D& translation) { m_RootTranslation = translation; }
 
-private:
+  private:
     CAnimationLibrary* m_pLibrary;
     CBone* m_pRoot = nullptr;
     int m_nBoneCount = 0;

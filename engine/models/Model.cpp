@@ -158,8 +158,7 @@ CModel::CModel(const char* path)
     file.Release();
     ComputeBoundingBox();
 
-    // The skeleton "<folder>/<name>.skel" loads with the skeletons; until then no model has an
-    // animation library.
+    LoadSkeleton((std::string(GetFolder()) + "/" + m_szName + ".skel").c_str());
 
     materials->CreateOutlineMaterials();
     g_EngineLog.Write("Model %s loaded\n", m_szName);
@@ -167,6 +166,7 @@ CModel::CModel(const char* path)
 
 CModel::~CModel()
 {
+    delete m_pAnimationLibrary;
     for (int i = 0; i < m_nMeshCount; ++i)
         delete m_ppMeshes[i];
     delete[] m_ppMeshes;
@@ -281,48 +281,8 @@ void CModel::DrawDebug(const CMatrix4x4* world)
         m_ppMeshes[i]->DrawBoundingBox(world);
 }
 
-CSkeletonInstance* CModel::CreateSkeletonInstance()
-{
-    return nullptr;
-}
-
-float CModel::GetAnimationStart(const char* animation)
-{
-    (void)animation;
-    return -1.0f;
-}
-
-float CModel::GetAnimationEnd(const char* animation)
-{
-    (void)animation;
-    return -1.0f;
-}
-
-void CModel::SetAnimation(const char* animation, float time, CSkeletonInstance* skeleton)
-{
-    (void)animation;
-    (void)time;
-    (void)skeleton;
-}
-
-void CModel::RefreshPalette(CSkeletonInstance* skeleton)
-{
-    (void)skeleton;
-}
-
-CBone* CModel::GetRootBone(CSkeletonInstance* skeleton)
-{
-    (void)skeleton;
-    return nullptr;
-}
-
-int CModel::LoadAnimation(const char* animation)
-{
-    if (!m_pAnimationLibrary || !animation)
-        return 0;
-    // Reached once skeletons load: the library reads GetAnimationPath(animation).
-    return 0;
-}
+// The members that need the skeleton (CreateSkeletonInstance to LoadAnimation) and
+// LoadSkeleton live with the animation code, in animation/ModelAnimation.cpp.
 
 CKvoString CModel::GetAnimationPath(const char* animation) const
 {

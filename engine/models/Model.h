@@ -103,6 +103,10 @@ public:
     CMatrix4x4 GetLoadMatrix() const;
 
 private:
+    // Reads "<folder>/<name>.skel" into a new animation library and its skin blocks into the
+    // meshes. A missing or damaged file, or one made for another number of meshes, leaves the
+    // model without a library (it draws unskinned).
+    void LoadSkeleton(const char* path);
     void ReadModelIni(bool fromArchive);
     void CreateMaterials(STMemoryFile* file, unsigned int count);
     void ComputeBoundingBox();

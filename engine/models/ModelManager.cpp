@@ -1,6 +1,7 @@
 // CModelManager: one model per ".cds" path.
 #include "models/ModelManager.h"
 
+#include "animation/AnimationLibrary.h"
 #include "models/Model.h"
 #include "shared/KvoString.h"
 
@@ -48,6 +49,5 @@ int CModelManager::LoadAnimation(const char* modelPath, const char* animationPat
     CModel* model = GetModel(modelPath);
     if (!model || !model->GetAnimationLibrary() || !animationPath)
         return 0;
-    // Reached once skeletons load: the library reads animationPath as given.
-    return 0;
+    return model->GetAnimationLibrary()->LoadAnimation(animationPath) ? 1 : 0;
 }

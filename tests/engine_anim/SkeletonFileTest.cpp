@@ -71,8 +71,9 @@ TEST(SkeletonFile, ReadsBackWithTheLoadMatrix)
     EXPECT_EQ(spineTrack->rotationKeys[0].rotation.z, expected.z);
 
     // A second file carrying a name already loaded gives the first one back.
-    SkelAnimInfo* again = Load(library.get(), AnimationBytes("stride", 0.0f, 9.0f,
-                                                             {{Key(0, 0)}, {Key(0, 0)}, {Key(0, 0)}}));
+    SkelAnimInfo* again =
+        Load(library.get(),
+             AnimationBytes("stride", 0.0f, 9.0f, {{Key(0, 0)}, {Key(0, 0)}, {Key(0, 0)}}));
     EXPECT_EQ(again, info);
     EXPECT_EQ(again->end, 1.1f);
     EXPECT_EQ(library->GetAnimationCount(), 1u);
@@ -141,8 +142,8 @@ TEST(SkeletonFile, DamagedSkeletonsAreRefused)
 TEST(SkeletonFile, DamagedAnimationsAreRefused)
 {
     std::unique_ptr<CAnimationLibrary> library = LoadLibrary(SkeletonBytes(Arm()));
-    const std::vector<char> good = AnimationBytes(
-        "anim", 0.0f, 1.0f, {{Key(0, 0), Key(0.5f, 1)}, {Key(0, 0)}, {Key(0, 0)}});
+    const std::vector<char> good =
+        AnimationBytes("anim", 0.0f, 1.0f, {{Key(0, 0), Key(0.5f, 1)}, {Key(0, 0)}, {Key(0, 0)}});
     const size_t firstTrack = ANIMATION_HEADER;
     struct Case
     {

@@ -11,7 +11,7 @@ namespace
 
 class SkelPose : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         library = LoadLibrary(SkeletonBytes(Arm()));
@@ -59,10 +59,10 @@ TEST_F(SkelPose, RootRotationBetweenKeysAtTheEndsAndAfterWrapping)
 
 TEST_F(SkelPose, ChildrenFollowTheirParents)
 {
-    Load(library.get(), AnimationBytes("bend", 0.0f, 1.0f,
-                                       {{Key(0.0f, 0.0f, 0.0f, 0.3f)},
-                                        {Key(0.0f, 0.0f, 0.0f, 0.7f)},
-                                        {Key(0.0f, 0.2f)}}));
+    Load(library.get(),
+         AnimationBytes(
+             "bend", 0.0f, 1.0f,
+             {{Key(0.0f, 0.0f, 0.0f, 0.3f)}, {Key(0.0f, 0.0f, 0.0f, 0.7f)}, {Key(0.0f, 0.2f)}}));
     library->SetAnimation("bend", 0.5f, instance.get());
     const CMatrix4x4 hips = Posed(Euler(0, 0, 0.3f), CVector3D(0, 1, 0), nullptr);
     const CMatrix4x4 spine = Posed(Euler(0, 0, 0.7f), CVector3D(0, 2, 0), &hips);
@@ -102,10 +102,9 @@ TEST_F(SkelPose, TimesOutsideTheKeysAndDegenerateLengths)
 
     // A length of 0 poses at 0 and returns, whatever the time; so does a time far beyond a
     // short length.
-    Load(library.get(), AnimationBytes("still", 0.0f, 0.0f,
-                                       {{Key(0.0f, 0.0f, 0.0f, 1.0f)},
-                                        {Key(0.0f, 0.0f)},
-                                        {Key(0.0f, 0.0f)}}));
+    Load(library.get(),
+         AnimationBytes("still", 0.0f, 0.0f,
+                        {{Key(0.0f, 0.0f, 0.0f, 1.0f)}, {Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}}));
     library->SetAnimation("still", 3.0f, instance.get());
     ExpectMatrixNear(Root()->m_Animated, Posed(K1, CVector3D(0, 1, 0), nullptr));
     library->SetAnimation("late", 1.0e9f, instance.get());
@@ -129,10 +128,9 @@ TEST_F(SkelPose, BlendsIntoANewAnimationOnceArmed)
 {
     Load(library.get(), AnimationBytes("walk", 0.0f, 1.0f,
                                        {{Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}}));
-    Load(library.get(), AnimationBytes("run", 0.0f, 1.0f,
-                                       {{Key(0.0f, 0.0f, 0.0f, 1.0f)},
-                                        {Key(0.0f, 0.0f)},
-                                        {Key(0.0f, 0.0f)}}));
+    Load(library.get(),
+         AnimationBytes("run", 0.0f, 1.0f,
+                        {{Key(0.0f, 0.0f, 0.0f, 1.0f)}, {Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}}));
     // Settled in "walk" (a pose after the blend time makes the bones blend-ready).
     library->SetAnimation("walk", 0.5f, instance.get());
     instance->ResetBlend();
@@ -156,10 +154,9 @@ TEST_F(SkelPose, ShortAnimationsFinishTheirBlendAndDoNotBlendAgainWhenTheyComeRo
 {
     Load(library.get(), AnimationBytes("walk", 0.0f, 1.0f,
                                        {{Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}}));
-    Load(library.get(), AnimationBytes("twitch", 0.0f, 0.1f,
-                                       {{Key(0.0f, 0.0f, 0.0f, 1.0f)},
-                                        {Key(0.0f, 0.0f)},
-                                        {Key(0.0f, 0.0f)}}));
+    Load(library.get(),
+         AnimationBytes("twitch", 0.0f, 0.1f,
+                        {{Key(0.0f, 0.0f, 0.0f, 1.0f)}, {Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}}));
     library->SetAnimation("walk", 0.5f, instance.get());
     instance->ResetBlend();
     library->SetAnimation("twitch", 0.05f, instance.get()); // half of its length
@@ -177,10 +174,9 @@ TEST_F(SkelPose, OneKeyTracksBlendFromTheirOwnInstancesRotation)
                                        {{Key(0.0f, 0.0f), Key(1.0f, 0.0f, 0.0f, 2.0f)},
                                         {Key(0.0f, 0.0f)},
                                         {Key(0.0f, 0.0f)}}));
-    Load(library.get(), AnimationBytes("hold", 0.0f, 1.0f,
-                                       {{Key(0.0f, 0.0f, 0.0f, 1.0f)},
-                                        {Key(0.0f, 0.0f)},
-                                        {Key(0.0f, 0.0f)}}));
+    Load(library.get(),
+         AnimationBytes("hold", 0.0f, 1.0f,
+                        {{Key(0.0f, 0.0f, 0.0f, 1.0f)}, {Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}}));
     Load(library.get(), AnimationBytes("rest", 0.0f, 1.0f,
                                        {{Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}, {Key(0.0f, 0.0f)}}));
     CSkeletonInstance other(library.get());
@@ -215,9 +211,9 @@ TEST_F(SkelPose, BoneRotationTurnsTheBoneAndEverythingBelowIt)
     identity.Identity();
     ExpectMatrixNear(instance->GetPalette(), identity.m); // not built yet
     instance->BuildPalette();
-    ExpectMatrixNear(instance->GetPalette(), identity.m);       // hips: untouched
-    ExpectMatrixNear(instance->GetPalette() + 16, turn.m);      // spine
-    ExpectMatrixNear(instance->GetPalette() + 32, turn.m);      // arm, below it
+    ExpectMatrixNear(instance->GetPalette(), identity.m);  // hips: untouched
+    ExpectMatrixNear(instance->GetPalette() + 16, turn.m); // spine
+    ExpectMatrixNear(instance->GetPalette() + 32, turn.m); // arm, below it
 
     CMatrix4x4 out;
     EXPECT_TRUE(instance->GetBoneMatrix("arm", &out));

@@ -3,13 +3,16 @@
 // PNG image. Tests run it under the virtual display; a person can look at any built model.
 //
 //   mrvn_viewer <model.cds> [--run-dir <folder>] [--png <file>] [--frames <n>] [--size <w>x<h>]
-//               [--yaw <degrees>] [--pitch <degrees>]
+//               [--yaw <degrees>] [--pitch <degrees>] [--anim <name> [--time <seconds>]]
 //
 // The model path is relative to the run folder (the working folder unless --run-dir names
 // one), as the game names models. With --png the last of the frames (1 unless --frames says
 // more) is saved and the viewer ends; without it the model turns until the window is closed.
+// A skinned model is drawn in its bind pose, or posed in the named animation at the time
+// given (0 unless --time says otherwise); in the window the animation then plays on.
 #include "PngFile.h"
 
+#include "animation/SkeletonInstance.h"
 #include "device/V7REngineOGL.h"
 #include "lights/LightManager.h"
 #include "models/GPUMeshManager.h"
@@ -45,12 +48,15 @@ struct STOptions
     int height = 480;
     float yaw = 35.0f;
     float pitch = 25.0f;
+    std::string animation;
+    float time = 0.0f;
 };
 
 int Usage()
 {
     fprintf(stderr, "usage: mrvn_viewer <model.cds> [--run-dir <folder>] [--png <file>] "
-                    "[--frames <n>] [--size <w>x<h>] [--yaw <degrees>] [--pitch <degrees>]\n");
+                    "[--frames <n>] [--size <w>x<h>] [--yaw <degrees>] [--pitch <degrees>] "
+                    "[--anim <name> [--time <seconds>]]\n");
     return 2;
 }
 
@@ -86,6 +92,10 @@ bool ParseOptions(int argc, char** argv, STOptions* options)
             options->yaw = number;
         else if (arg == "--pitch" && hasValue && ParseNumber(argv[++i], &number))
             options->pitch = number;
+        else if (arg == "--anim" && hasValue)
+            options->animation = argv[++i];
+        else if (arg == "--time" && hasValue && ParseNumber(argv[++i], &number))
+            options->time = number;
         else if (arg[0] != '-' && options->model.empty())
             options->model = arg;
         else
@@ -121,7 +131,8 @@ void PlaceCamera(CViewProjection* view, const CObb& box, float yaw, float pitch)
     view->SetView(right, up, direction, eye);
 }
 
-void DrawFrame(CModel* model, CViewProjection* view, const STOptions& options, float turn)
+void DrawFrame(CModel* model, CSkeletonInstance* skeleton, CViewProjection* view,
+               const STOptions& options, float turn)
 {
     glViewport(0, 0, options.width, options.height);
     glClearColor(CLEAR[0], CLEAR[1], CLEAR[2], 1.0f);
@@ -133,7 +144,7 @@ void DrawFrame(CModel* model, CViewProjection* view, const STOptions& options, f
     CMatrix4x4 world;
     world.Identity();
     for (int i = 0; i < model->GetMeshCount(); ++i)
-        model->GetMesh(i)->Render(&world, nullptr, GEOMETRY_DEFAULT_MATERIAL, 0.0f, 0.0f, 0.0f);
+        model->GetMesh(i)->Render(&world, skeleton, GEOMETRY_DEFAULT_MATERIAL, 0.0f, 0.0f, 0.0f);
     CGPUMeshManager::GetInstance()->FlushQueue();
 }
 
@@ -199,13 +210,29 @@ int Run(const STOptions& options)
                 options.model.c_str());
         result = 1;
     }
-    else
+    // Skinned meshes read their palette from the skeleton: the bind pose unless an animation
+    // poses it.
+    CSkeletonInstance* skeleton = model->CreateSkeletonInstance();
+    if (result == 0 && !options.animation.empty() &&
+        (!skeleton || !model->LoadAnimation(options.animation.c_str())))
+    {
+        fprintf(stderr, "mrvn_viewer: %s has no animation %s\n", options.model.c_str(),
+                options.animation.c_str());
+        result = 1;
+    }
+    if (result == 0)
     {
         CViewProjection view;
         view.SetViewport(options.width, options.height);
         for (int frame = 0; png.empty() ? !g_bClosed : frame < options.frames; ++frame)
         {
-            DrawFrame(model, &view, options, png.empty() ? 0.5f * static_cast<float>(frame) : 0);
+            if (!options.animation.empty())
+            {
+                const float played = png.empty() ? static_cast<float>(frame) / 60.0f : 0.0f;
+                model->SetAnimation(options.animation.c_str(), options.time + played, skeleton);
+            }
+            DrawFrame(model, skeleton, &view, options,
+                      png.empty() ? 0.5f * static_cast<float>(frame) : 0);
             const bool last = !png.empty() && frame == options.frames - 1;
             if (last)
             {
@@ -229,6 +256,7 @@ int Run(const STOptions& options)
         }
     }
 
+    delete skeleton;
     // The device's shutdown deletes the managers in their order while the context is current.
     CV7REngineOGL::DestroyInstance();
     Sys_RemoveMessageWatch(watch);
