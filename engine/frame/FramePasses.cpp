@@ -1,6 +1,5 @@
 // CFramePasses: each pass of the frame as a call into its manager. The empty bodies are the
 // passes whose managers do not draw yet:
-//   UpdateSceneModels, HasHighlightedModels, RenderHighlightedModels, RenderScene (scene registry)
 //   RenderDynamicShadows, RenderStaticShadows, ResizeShadowTargets (shadow manager)
 //   BeginHighlightPass, BeginScenePass, ComposeScene, QueueHighlightQuad, ResizeSceneMapQuads,
 //   EndScenePass but for its batch flush (scene-map manager)
@@ -12,11 +11,13 @@
 #include "batch/VertexCache.h"
 #include "device/V7REngineOGL.h"
 #include "fx/FXManager.h"
+#include "scene/SceneRegistry.h"
 #include "text/TextOverlay.h"
 
 void CFramePasses::UpdateSceneModels()
 {
     Trace("UpdateSceneModels");
+    CSceneRegistry::GetInstance()->UpdateModels();
 }
 
 void CFramePasses::RenderDynamicShadows()
@@ -31,7 +32,7 @@ void CFramePasses::RenderStaticShadows()
 
 bool CFramePasses::HasHighlightedModels()
 {
-    return false;
+    return CSceneRegistry::HasInstance() && CSceneRegistry::GetInstance()->HasHighlighted();
 }
 
 void CFramePasses::BeginHighlightPass()
@@ -42,6 +43,7 @@ void CFramePasses::BeginHighlightPass()
 void CFramePasses::RenderHighlightedModels()
 {
     Trace("RenderHighlightedModels");
+    CSceneRegistry::GetInstance()->RenderHighlighted();
 }
 
 void CFramePasses::DrawEffects()
@@ -59,6 +61,7 @@ void CFramePasses::BeginScenePass()
 void CFramePasses::RenderScene()
 {
     Trace("RenderScene");
+    CSceneRegistry::GetInstance()->RenderAll();
 }
 
 void CFramePasses::DrawImmediateCaches()
