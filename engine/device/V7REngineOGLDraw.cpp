@@ -7,6 +7,7 @@
 #include "batch/BatchRenderer.h"
 #include "batch/DebugDraw.h"
 #include "batch/VertexCache.h"
+#include "shadows/ShadowManager.h"
 #include "shared/maths/Obb.h"
 #include "shared/maths/Plane.h"
 #include "shared/maths/Ray.h"
@@ -117,12 +118,17 @@ void CV7REngineOGL::WorldToScreen(const CVector3D* point, int* pixelXY)
 void CV7REngineOGL::SetShadowFrustum(float size, const CVector3D* direction,
                                      const CVector3D* centre)
 {
+    CShadowManager::GetInstance()->SetShadowFrustum(size, direction, centre);
 }
 
-void CV7REngineOGL::RestrictShadowCasters(float seconds) {}
+void CV7REngineOGL::RestrictShadowCasters(float seconds)
+{
+    CShadowManager::GetInstance()->SetRestrictTime(seconds);
+}
 
 IModel* CV7REngineOGL::GetShadowSphere()
 {
     // Null until the shadow target exists.
-    return nullptr;
+    return CShadowManager::HasInstance() ? CShadowManager::GetInstance()->GetShadowSphere()
+                                         : nullptr;
 }

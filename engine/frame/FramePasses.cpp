@@ -1,10 +1,8 @@
 // CFramePasses: each pass of the frame as a call into its manager. The empty bodies are the
 // passes whose managers do not draw yet:
-//   RenderDynamicShadows, RenderStaticShadows, ResizeShadowTargets (shadow manager)
-//   BeginHighlightPass, BeginScenePass, ComposeScene, QueueHighlightQuad, ResizeSceneMapQuads,
-//   EndScenePass but for its batch flush (scene-map manager)
-//   ResizeRenderTargets (framebuffer manager)
 //   CreateLoadingScreenSprite (sprites)
+//   BeginHighlightPass, BeginScenePass, ComposeScene, QueueHighlightQuad, EndScenePass but for
+//   its batch flush (the scene maps draw their quads as sprites, which come with the sprites)
 #include "frame/FramePasses.h"
 
 #include "batch/BatchRenderer.h"
@@ -12,6 +10,9 @@
 #include "device/V7REngineOGL.h"
 #include "fx/FXManager.h"
 #include "scene/SceneRegistry.h"
+#include "shadows/ShadowManager.h"
+#include "targets/FrameBufferManager.h"
+#include "targets/SceneMapManager.h"
 #include "text/TextOverlay.h"
 
 void CFramePasses::UpdateSceneModels()
@@ -23,11 +24,17 @@ void CFramePasses::UpdateSceneModels()
 void CFramePasses::RenderDynamicShadows()
 {
     Trace("RenderDynamicShadows");
+    CShadowManager* shadows = CShadowManager::GetInstance();
+    shadows->CreateShadowMap();
+    shadows->RenderShadowMap();
 }
 
 void CFramePasses::RenderStaticShadows()
 {
     Trace("RenderStaticShadows");
+    CShadowManager* shadows = CShadowManager::GetInstance();
+    shadows->CreateStaticShadowMap();
+    shadows->RenderStaticShadowMap();
 }
 
 bool CFramePasses::HasHighlightedModels()
@@ -113,16 +120,22 @@ void CFramePasses::ReleaseEffectsThread()
 void CFramePasses::ResizeRenderTargets(int width, int height)
 {
     Trace("ResizeRenderTargets");
+    if (CFrameBufferManager::HasInstance())
+        CFrameBufferManager::GetInstance()->ResizeAll(width, height);
 }
 
 void CFramePasses::ResizeShadowTargets()
 {
     Trace("ResizeShadowTargets");
+    if (CShadowManager::HasInstance())
+        CShadowManager::GetInstance()->ResizeShadowMaps();
 }
 
 void CFramePasses::ResizeSceneMapQuads()
 {
     Trace("ResizeSceneMapQuads");
+    if (CSceneMapManager::HasInstance())
+        CSceneMapManager::GetInstance()->ResizeSprites();
 }
 
 ISprite* CFramePasses::CreateLoadingScreenSprite(const char* texture)

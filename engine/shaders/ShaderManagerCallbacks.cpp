@@ -14,6 +14,7 @@
 #include "materials/Material.h"
 #include "materials/MaterialManager.h"
 #include "settings/EngineSettings.h"
+#include "shadows/ShadowManager.h"
 #include "skins/SkinManager.h"
 #include "view/ShadowProjector.h"
 
@@ -44,12 +45,12 @@ STMaterialLook LookOf(const CMaterial* material)
 }
 
 // Binds the depth shadow maps of levels 1 to 3 from *unit on (leaving *unit on the last unit
-// used) with their samplers and resolution. False when there is no map to bind: the shadow
-// maps come with the shadow work; until then there are none.
+// used) with their samplers and resolution. False when there is no map to bind yet (before
+// the first shadowed frame).
 bool BindDepthShadowMaps(int* unit)
 {
-    (void)unit;
-    return false;
+    return CShadowManager::HasInstance() &&
+           CShadowManager::GetInstance()->BindShadowMaps(unit, nullptr);
 }
 
 void EnsureTexturing()
@@ -73,7 +74,7 @@ float CShaderManager::ApplyShadowState(int level, int* unit)
     bool bound = false;
     if (level >= 1 && level <= 3)
     {
-        // The static map shares the dynamic map's unit unless it exists and gets its own.
+        // The shadow manager points both depth samplers at their own units when it binds.
         SetCurrentSampler("ShadowMap", colourParking);
         SetCurrentSampler("ShadowMapS", *unit);
         SetCurrentSampler("StaticShadowMapS", *unit);

@@ -25,7 +25,8 @@
  *                      "StaticShadowMapS", "ShadowMapRes", "ShadowMap", "MaxVariance" and the
  *                      mesh factors "ReceiveShadowFactor", "ToonShadeMode", "BurningFactor",
  *                      "ExtraBrightnessFactor", "InverseCasterMode", "EmergencyMode"; the
- *                      shadow projection in texture matrix 0, coordinates on unit 1.
+ *                      dynamic (or variance) shadow projection in texture matrix 0, the
+ *                      static map's in texture matrix 1, coordinates on unit 1.
  *   27, 28 shadow depth "modelMatrix" ("skinMatrixPalete" for 28).
  *   33, 34 outline     "modelMatrix", "outlineUnits" ("skinMatrixPalete" for 34).
  * Skinned programs take "skinInfoBoneIPkg" and "skinInfoBoneWPkg" and a palette of at most

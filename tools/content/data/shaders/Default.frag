@@ -1,7 +1,8 @@
 // Default lit model shader: one directional light on the material and its diffuse texture,
-// shadowed by the shadow maps (levels 1 to 3: depth maps compared by the sampler, level 2 and
-// above filtered over four taps; level 4: a variance map), with the per-model factors of the
-// mesh draw (toon bands, burning, extra brightness, emergency lighting).
+// shadowed by the shadow maps (levels 1 to 3: the dynamic and the static depth map, each from
+// its own light, compared by the sampler, level 2 and above filtered over four taps; level 4:
+// a variance map), with the per-model factors of the mesh draw (toon bands, burning, extra
+// brightness, emergency lighting).
 #version 110
 
 uniform sampler2D DiffuseMap00;
@@ -24,18 +25,30 @@ uniform float EmergencyMode;
 
 varying vec3 vNormal;
 varying vec4 vShadowCoord;
+varying vec4 vStaticShadowCoord;
 varying vec2 vUV;
 
-float DepthMapsLit(vec3 c)
+float InMap(vec3 c)
 {
+    return (c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0 && c.z < 1.0) ? 1.0 : 0.0;
+}
+
+// c: the point in the dynamic map, s: in the static map; each map is drawn from its own light.
+// Outside a map's area the point counts as lit by that map.
+float DepthMapsLit(vec3 c, vec3 s)
+{
+    float dynamicOut = 1.0 - InMap(c);
+    float staticOut = 1.0 - InMap(s);
     if (ShadowsOn < 1.5 || ShadowMapRes <= 0.0)
-        return min(shadow2D(ShadowMapS, c).r, shadow2D(StaticShadowMapS, c).r);
+        return min(max(shadow2D(ShadowMapS, c).r, dynamicOut),
+                   max(shadow2D(StaticShadowMapS, s).r, staticOut));
     float t = 0.75 / ShadowMapRes;
     float sum = 0.0;
     for (int i = 0; i < 4; ++i)
     {
         vec3 o = vec3((i == 0 || i == 2) ? -t : t, i < 2 ? -t : t, 0.0);
-        sum += min(shadow2D(ShadowMapS, c + o).r, shadow2D(StaticShadowMapS, c + o).r);
+        sum += min(max(shadow2D(ShadowMapS, c + o).r, dynamicOut),
+                   max(shadow2D(StaticShadowMapS, s + o).r, staticOut));
     }
     return sum * 0.25;
 }
@@ -56,8 +69,17 @@ float ShadowFactor()
         return 1.0;
     vec3 c = vShadowCoord.xyz / vShadowCoord.w;
     float lit = 1.0;
-    if (c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0 && c.z < 1.0)
-        lit = ShadowsOn > 3.5 ? VarianceMapLit(c) : DepthMapsLit(c);
+    if (ShadowsOn > 3.5)
+    {
+        if (c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0 && c.z < 1.0)
+            lit = VarianceMapLit(c);
+    }
+    else
+    {
+        vec3 s = vStaticShadowCoord.w > 0.0 ? vStaticShadowCoord.xyz / vStaticShadowCoord.w
+                                            : vec3(-1.0);
+        lit = DepthMapsLit(c, s);
+    }
     if (InverseCasterMode > 0.5)
         lit = 1.0 - lit;
     return mix(1.0, lit, clamp(ReceiveShadowFactor, 0.0, 1.0));

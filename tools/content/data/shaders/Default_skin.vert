@@ -5,7 +5,8 @@
 uniform mat4 modelMatrix;
 
 varying vec3 vNormal;
-varying vec4 vShadowCoord;
+varying vec4 vShadowCoord;       // the dynamic (or variance) map
+varying vec4 vStaticShadowCoord; // the static map, seen from its own light
 varying vec2 vUV;
 
 // Skinning: up to three bones per vertex. The bone palette indices come packed as
@@ -60,6 +61,7 @@ void main()
     vec4 world = modelMatrix * position;
     vNormal = (modelMatrix * vec4(normal, 0.0)).xyz;
     vShadowCoord = gl_TextureMatrix[0] * world;
+    vStaticShadowCoord = gl_TextureMatrix[1] * world;
     vUV = gl_MultiTexCoord1.xy;
     gl_Position = gl_ModelViewProjectionMatrix * world;
 }
