@@ -167,7 +167,8 @@ TEST_F(RenderTargets, SceneAndDepthTargetsAreCompleteAndFoundByName)
 
 TEST_F(RenderTargets, ResizesFollowTheScreenAndShadowMapsKeepTheirSize)
 {
-    // The maps of a shadowed frame, the static one included.
+    // The scene map and the maps of a shadowed frame, the static one included.
+    CSceneMapManager::GetInstance()->CreateSceneMap();
     s_pDevice->RequestStaticShadowUpdate();
     s_pDevice->BeginScene(true, true, true);
     s_pDevice->EndScene();
