@@ -150,6 +150,7 @@ public:
     bool IsKeyboardInUse() override;
     void SetPadCaptureMode(bool on) override;
     int SavePadConfig(bool invertY) override;
+    int SetPadButtons(const int* buttons, int count) override;
     bool IsRightCtrlDown() override;
     bool IsShiftDown() override;
     void RequestStaticShadowUpdate() override;

@@ -52,6 +52,11 @@ int CV7REngineOGL::SavePadConfig(bool invertY)
     return m_Input.SavePadConfig(invertY);
 }
 
+int CV7REngineOGL::SetPadButtons(const int* buttons, int count)
+{
+    return m_Input.SetPadButtons(buttons, count);
+}
+
 bool CV7REngineOGL::IsRightCtrlDown()
 {
     return m_Input.IsRightCtrlDown();

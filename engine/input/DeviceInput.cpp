@@ -306,3 +306,8 @@ int CDeviceInput::SavePadConfig(bool invertY)
 {
     return CGamepadManager::GetInstance()->SaveConfig(invertY);
 }
+
+int CDeviceInput::SetPadButtons(const int* buttons, int count)
+{
+    return CGamepadManager::GetInstance()->SetButtons(buttons, count) ? 0 : 2;
+}

@@ -82,6 +82,8 @@ class CDeviceInput
     void SetPadCaptureMode(bool on);
     // 0 when "padconfig.cfg" was written, 2 when it could not be.
     int SavePadConfig(bool invertY);
+    // 0 when the five buttons became the joystick's mapping, 2 when they could not.
+    int SetPadButtons(const int* buttons, int count);
     CXInputPad* GetPad(int index) { return index == 0 || index == 1 ? m_pPads[index] : nullptr; }
 
   private:

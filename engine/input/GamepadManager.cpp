@@ -145,6 +145,26 @@ int CGamepadManager::SaveConfig(bool invertY)
     return 0;
 }
 
+bool CGamepadManager::SetButtons(const int* buttons, int count)
+{
+    if (!m_bJoystick || buttons == nullptr || count != MAPPED_BACK)
+    {
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        if (buttons[i] < 0 || buttons[i] >= JOYSTICK_BUTTONS)
+        {
+            return false;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        m_Config.buttons[i] = buttons[i];
+    }
+    return true;
+}
+
 std::string CGamepadManager::GetConfigPath() const
 {
     return Sys_GetSaveFolder() + CONFIG_FILE_NAME;

@@ -57,6 +57,11 @@ class CGamepadManager : public ISingleton<CGamepadManager>
     // the file cannot be written.
     int SaveConfig(bool invertY);
 
+    // The joystick buttons taught for A, B, X, Y and Start, in that order, become the mapping
+    // (Back keeps its button). False, changing nothing, without a joystick or unless there are
+    // exactly five buttons, each 0..127.
+    bool SetButtons(const int* buttons, int count);
+
     // The path of "padconfig.cfg" in the save folder.
     std::string GetConfigPath() const;
 

@@ -259,6 +259,31 @@ TEST_F(JoystickTest, ConfigFileMapsTheButtons)
     EXPECT_EQ(HeldWith(3), (std::vector<int>{1, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(JoystickTest, TaughtButtonsAreUsedSavedAndReadBack)
+{
+    Start();
+    const int taught[5] = {3, 1, 0, 2, 7};
+    const int outOfRange[5] = {3, 1, 0, 2, 128};
+    EXPECT_EQ(input->SetPadButtons(outOfRange, 5), 2);
+    EXPECT_EQ(input->SetPadButtons(taught, 4), 2);
+    EXPECT_EQ(HeldWith(0), (std::vector<int>{1, 0, 0, 0, 0, 0})) << "refusals change nothing";
+
+    EXPECT_EQ(input->SetPadButtons(taught, 5), 0);
+    EXPECT_EQ(HeldWith(3), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(HeldWith(7), (std::vector<int>{0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(HeldWith(8), (std::vector<int>{0, 0, 0, 0, 0, 1})) << "Back keeps its button";
+    EXPECT_EQ(input->SavePadConfig(false), 0);
+    const std::vector<unsigned char> expected = {3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0,
+                                                 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ReadConfigBytes(), expected);
+
+    input->Shutdown();
+    CGamepadManager::DestroyInstance();
+    CRawMouseInput::Release();
+    Start();
+    EXPECT_EQ(HeldWith(0), (std::vector<int>{0, 0, 1, 0, 0, 0}));
+}
+
 TEST_F(JoystickTest, BadConfigFilesKeepTheDefaults)
 {
     const std::string folder = home.Path() + "/Documents/MRVN";

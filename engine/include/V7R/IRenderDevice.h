@@ -201,7 +201,8 @@ public:
 
     // The joystick buttons the pad set-up captured for A, B, X, Y and Start, in that order,
     // become the joystick's mapping (Back keeps its button); SavePadConfig then stores them.
-    // 0 when taken; 2 when there is no joystick mapping to change or count is not 5.
+    // 0 when taken; 2, changing nothing, without a joystick, unless count is 5 or when a
+    // button lies outside 0..127.
     virtual int SetPadButtons(const int* buttons, int count) { return 2; }
 };
 
