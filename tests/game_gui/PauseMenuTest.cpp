@@ -172,8 +172,7 @@ TEST_F(DialogTest, YesOnExitEndsTheProgramWhenTheScreenIsBlackAlready)
     game.device.fadePower = 0.0f;
     world->StartFade(1.0f, 1.0f, true);
     game.device.input.players[0].pressed[PAD_BUTTON_A] = 1;
-    game.Frame();
-    EXPECT_TRUE(world->exitAfterFade);
+    game.Frame(); // the world may end the program in this very frame
     Frames(2);
     ASSERT_FALSE(CGameHarness::s_ExitStatuses.empty());
     EXPECT_EQ(CGameHarness::s_ExitStatuses[0], 0);
