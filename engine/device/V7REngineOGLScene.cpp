@@ -7,6 +7,7 @@
 #include "cameras/FreeCamera.h"
 #include "models/ModelManager.h"
 #include "materials/MaterialManager.h"
+#include "objects/GrassManager.h"
 #include "scene/SceneRegistry.h"
 #include "skins/SkinManager.h"
 
@@ -178,8 +179,8 @@ int CV7REngineOGL::CreateGrass(const CVector3D* position, float width, float hei
                                const char* texture, float uMin, float vMin, float uMax,
                                float vMax, int blendMode)
 {
-    // Grass comes with the grass manager; 0xffff: none made.
-    return 0xffff;
+    return CGrassManager::GetInstance()->CreateGrass(position, width, height, texture, uMin, vMin,
+                                                     uMax, vMax, blendMode);
 }
 
 void CV7REngineOGL::ShowLoadingScreen(const char* texture)

@@ -10,6 +10,13 @@ void CFXManager::Draw() {}
 
 void CFXManager::ReleaseThread() {}
 
+void CFXManager::AddToParticleCache(int material, unsigned int vertexCount, const float* vertices,
+                                    unsigned int indexCount, const unsigned int* indices,
+                                    const float* texCoords, const float* colours, float alpha,
+                                    bool ownCache)
+{
+}
+
 int CFXManager::CreateEffect(int type, const CVector3D* position, float duration, IModel* model,
                              const CVector3D* vector, int* outSlots)
 {

@@ -19,6 +19,12 @@ public:
     void Draw();
     // Lets the thread run its pass for the next frame.
     void ReleaseThread();
+    // A billboard's quad into a particle cache of its material (a cache of its own with
+    // ownCache); the colours are red, green, blue per vertex. Dropped when no cache is free.
+    void AddToParticleCache(int material, unsigned int vertexCount, const float* vertices,
+                            unsigned int indexCount, const unsigned int* indices,
+                            const float* texCoords, const float* colours, float alpha,
+                            bool ownCache);
 
     int CreateEffect(int type, const CVector3D* position, float duration, IModel* model,
                      const CVector3D* vector, int* outSlots) override;

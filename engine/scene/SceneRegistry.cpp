@@ -7,6 +7,7 @@
 #include "materials/MaterialManager.h"
 #include "modelobj/ModelObj.h"
 #include "models/GPUMeshManager.h"
+#include "sprites/Sprite.h"
 
 #include <cstring>
 
@@ -109,9 +110,10 @@ void CSceneRegistry::RemoveModel(IModel* model)
 ISprite* CSceneRegistry::CreateSprite(float x, float y, float width, float height,
                                       const char* texture, const float* colour, const float* uvRect)
 {
-    // Sprites come with the sprite work; until then none is made.
-    (void)x, (void)y, (void)width, (void)height, (void)texture, (void)colour, (void)uvRect;
-    return nullptr;
+    // Blend mode 10 for the sprites of the scene.
+    CSprite* sprite = new CSprite(x, y, width, height, texture, colour, uvRect, 10);
+    m_Sprites.At(m_Sprites.GetCount()) = static_cast<IMesh*>(sprite);
+    return sprite;
 }
 
 void CSceneRegistry::DeleteSprite(IMesh* sprite)

@@ -2,6 +2,10 @@
  * IMesh: what every drawable object of the scene exposes (sprites, billboards, grass), and
  * IDynamicMesh for the ones that carry their own transform. IMesh is a virtual base, so an
  * object that reaches it along several paths has one tag and one flag.
+ *
+ * The numbered stubs keep their places in the table; none of the engine's objects gives them a
+ * body of its own. Stub12 is the ray test a mesh picker asks its candidates (the ray, and the
+ * hit point written on a hit); every object answers that it was not hit.
  */
 #pragma once
 
@@ -25,7 +29,7 @@ public:
     virtual void Translate(const CVector3D* offset) {}
     virtual void ScrollUV(float du, float dv) {}
     virtual void Stub11(int) {}
-    virtual bool Stub12(int, int) { return false; }
+    virtual bool Stub12(const CRay* ray, CVector3D* hit) { return false; }
     virtual int Stub13(int, int) { return 0; }
     virtual void Stub14(int, int) {}
     virtual void Stub15(int, int, int) {}
@@ -49,5 +53,6 @@ public:
     virtual void Translate(float x, float y, float z) = 0;
     virtual void SetScale(float x, float y, float z) = 0;
     virtual void Stub7(int) = 0;
+    // The box around the untransformed geometry, along the unit axes.
     virtual void ComputeOBB(CObb* out) = 0;
 };
