@@ -1,6 +1,5 @@
 // CFramePasses: each pass of the frame as a call into its manager. The empty bodies are the
 // passes whose managers do not draw yet:
-//   CreateLoadingScreenSprite (sprites)
 //   BeginHighlightPass, BeginScenePass, ComposeScene, QueueHighlightQuad, EndScenePass but for
 //   its batch flush (the scene maps draw their quads as sprites, which come with the sprites)
 #include "frame/FramePasses.h"
@@ -11,6 +10,7 @@
 #include "fx/FXManager.h"
 #include "scene/SceneRegistry.h"
 #include "shadows/ShadowManager.h"
+#include "sprites/Sprite.h"
 #include "targets/FrameBufferManager.h"
 #include "targets/SceneMapManager.h"
 #include "text/TextOverlay.h"
@@ -141,5 +141,8 @@ void CFramePasses::ResizeSceneMapQuads()
 ISprite* CFramePasses::CreateLoadingScreenSprite(const char* texture)
 {
     Trace("CreateLoadingScreenSprite");
-    return nullptr;
+    // v runs from 1 at the top to 0 at the bottom: the picture the other way up from an
+    // ordinary sprite's mapping.
+    const float uvRect[4] = {0.0f, 1.0f, 1.0f, -1.0f};
+    return new CSprite(0.0f, 0.0f, 1.0f, 1.0f, texture, nullptr, uvRect, 10);
 }
