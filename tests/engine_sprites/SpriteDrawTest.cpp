@@ -1,0 +1,105 @@
+// What sprites put on the device's window (needs a display): a sprite of a generated red
+// texture drawn at once, read back at its centre and beside it.
+#include "device/V7REngineOGL.h"
+#include "skins/SkinManager.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+class SpriteDraw : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_Documents =
+            std::filesystem::temp_directory_path() / ("mrvn_sprites_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(s_Documents);
+        setenv("XDG_DOCUMENTS_DIR", s_Documents.c_str(), 1);
+        s_pDevice = CV7REngineOGL::GetInstance();
+        s_nInit = s_pDevice->Init(16, nullptr);
+        if (s_nInit == 0)
+        {
+            s_pDevice->GetScreenSize(&s_nWidth, &s_nHeight);
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        CV7REngineOGL::DestroyInstance();
+        std::filesystem::remove_all(s_Documents);
+    }
+
+protected:
+    void SetUp() override { ASSERT_EQ(s_nInit, 0) << "the device could not start on this display"; }
+
+    // A texture of one colour, registered with the skins under a name.
+    static void MakeTexture(const char* name, unsigned char r, unsigned char g, unsigned char b)
+    {
+        const unsigned char texels[16] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        CSkinManager::GetInstance()->AddTextureEntry(name, texture);
+    }
+
+    // Window pixels, y down.
+    static void ReadPixel(int x, int y, unsigned char* rgb)
+    {
+        glReadPixels(x, s_nHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    }
+
+    static inline std::filesystem::path s_Documents;
+    static inline CV7REngineOGL* s_pDevice = nullptr;
+    static inline int s_nInit = -1;
+    static inline int s_nWidth = 0;
+    static inline int s_nHeight = 0;
+};
+
+} // namespace
+
+TEST_F(SpriteDraw, RedSpriteDrawnAtOnceIsRedAtItsCentre)
+{
+    MakeTexture("RedSpriteTexture", 255, 0, 0);
+    // The game's usual call: the texture's own skin, the whole texture, the NoLight program.
+    ISprite* sprite = s_pDevice->CreateSprite(0.1f, 0.2f, 0.3f, 0.2f, "RedSpriteTexture", nullptr,
+                                              nullptr, 5);
+    ASSERT_NE(sprite, nullptr);
+    s_pDevice->RemoveSprite(sprite);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    sprite->RenderNow();
+
+    float cx, cy;
+    sprite->GetCenter(&cx, &cy);
+    unsigned char centre[3];
+    ReadPixel(static_cast<int>(cx * s_nWidth), static_cast<int>(cy * s_nHeight), centre);
+    EXPECT_NEAR(centre[0], 255, 2);
+    EXPECT_NEAR(centre[1], 0, 2);
+    EXPECT_NEAR(centre[2], 0, 2);
+
+    // Beside it (above its top edge) the clear colour stays.
+    unsigned char outside[3];
+    ReadPixel(static_cast<int>(cx * s_nWidth), static_cast<int>(0.15f * s_nHeight), outside);
+    EXPECT_EQ(outside[0], 0);
+    EXPECT_EQ(outside[2], 255);
+
+    s_pDevice->DeleteSprite(sprite);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
