@@ -1,6 +1,8 @@
 // What sprites put on the device's window (needs a display): a sprite of a generated red
-// texture drawn at once, read back at its centre and beside it.
+// texture drawn at once, read back at its centre and beside it; the loading screen's picture
+// over the whole window for one frame.
 #include "device/V7REngineOGL.h"
+#include "frame/FramePasses.h"
 #include "skins/SkinManager.h"
 
 #include <GL/glew.h>
@@ -13,6 +15,25 @@
 
 namespace
 {
+
+// The window's centre and a corner, read when the frame's 2D layer is drawn (as the texts
+// start), and how many frames began.
+unsigned char g_Centre[3];
+unsigned char g_Corner[3];
+int g_Frames = 0;
+int g_TraceHeight = 0;
+int g_TraceWidth = 0;
+
+void Trace(const char* pass)
+{
+    const std::string name = pass;
+    if (name == "BeginScenePass")
+        ++g_Frames;
+    if (name != "DrawTexts")
+        return;
+    glReadPixels(g_TraceWidth / 2, g_TraceHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, g_Centre);
+    glReadPixels(3, 3, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, g_Corner);
+}
 
 class SpriteDraw : public ::testing::Test
 {
@@ -102,4 +123,32 @@ TEST_F(SpriteDraw, RedSpriteDrawnAtOnceIsRedAtItsCentre)
     s_pDevice->DeleteSprite(sprite);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+}
+
+TEST_F(SpriteDraw, LoadingScreenShowsItsPictureForOneFrame)
+{
+    MakeTexture("LoadingScreenRed", 255, 0, 0);
+    g_TraceWidth = s_nWidth;
+    g_TraceHeight = s_nHeight;
+    g_Frames = 0;
+    CFramePasses::SetTrace(Trace);
+    s_pDevice->SetTextOverlayEnabled(true); // so that the texts' pass runs after the 2D layer
+
+    s_pDevice->ShowLoadingScreen("LoadingScreenRed");
+    EXPECT_EQ(g_Frames, 1);
+    for (const unsigned char* pixel : {g_Centre, g_Corner})
+    {
+        EXPECT_NEAR(pixel[0], 255, 2);
+        EXPECT_NEAR(pixel[1], 0, 2);
+        EXPECT_NEAR(pixel[2], 0, 2);
+    }
+
+    // The next frame is an ordinary one: the picture is gone.
+    s_pDevice->Set2DOnly(true);
+    s_pDevice->BeginScene(true, true, true);
+    s_pDevice->EndScene();
+    s_pDevice->Set2DOnly(false);
+    EXPECT_EQ(g_Centre[0], 0);
+    CFramePasses::SetTrace(nullptr);
+    s_pDevice->SetTextOverlayEnabled(false);
 }
