@@ -144,5 +144,9 @@ ISprite* CFramePasses::CreateLoadingScreenSprite(const char* texture)
     // v runs from 1 at the top to 0 at the bottom: the picture the other way up from an
     // ordinary sprite's mapping.
     const float uvRect[4] = {0.0f, 1.0f, 1.0f, -1.0f};
-    return new CSprite(0.0f, 0.0f, 1.0f, 1.0f, texture, nullptr, uvRect, 10);
+    CSprite* sprite = new CSprite(0.0f, 0.0f, 1.0f, 1.0f, texture, nullptr, uvRect, 10);
+    // Unlit, as every sprite of the game: the fixed pipeline would light the picture with the
+    // scene's light and read its texture coordinates from the wrong unit.
+    sprite->SetTag(5);
+    return sprite;
 }

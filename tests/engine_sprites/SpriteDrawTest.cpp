@@ -1,8 +1,10 @@
 // What sprites put on the device's window (needs a display): a sprite of a generated red
 // texture drawn at once, read back at its centre and beside it; the loading screen's picture
 // over the whole window for one frame.
+#include "V7R/ILightManager.h"
 #include "device/V7REngineOGL.h"
 #include "frame/FramePasses.h"
+#include "shared/maths/Vector3D.h"
 #include "skins/SkinManager.h"
 
 #include <GL/glew.h>
@@ -44,17 +46,23 @@ public:
             std::filesystem::temp_directory_path() / ("mrvn_sprites_" + std::to_string(::getpid()));
         std::filesystem::create_directories(s_Documents);
         setenv("XDG_DOCUMENTS_DIR", s_Documents.c_str(), 1);
+        // The game's folder, for its shader programs.
+        s_Previous = std::filesystem::current_path();
+        std::filesystem::current_path(MRVN_RUN_DIR);
         s_pDevice = CV7REngineOGL::GetInstance();
         s_nInit = s_pDevice->Init(16, nullptr);
         if (s_nInit == 0)
         {
             s_pDevice->GetScreenSize(&s_nWidth, &s_nHeight);
+            // The 2D layer faded in, as the game has it while its screens show.
+            s_pDevice->SetOverlayFadePower(1.0f);
         }
     }
 
     static void TearDownTestSuite()
     {
         CV7REngineOGL::DestroyInstance();
+        std::filesystem::current_path(s_Previous);
         std::filesystem::remove_all(s_Documents);
     }
 
@@ -81,6 +89,7 @@ protected:
     }
 
     static inline std::filesystem::path s_Documents;
+    static inline std::filesystem::path s_Previous;
     static inline CV7REngineOGL* s_pDevice = nullptr;
     static inline int s_nInit = -1;
     static inline int s_nWidth = 0;
@@ -133,6 +142,12 @@ TEST_F(SpriteDraw, LoadingScreenShowsItsPictureForOneFrame)
     g_Frames = 0;
     CFramePasses::SetTrace(Trace);
     s_pDevice->SetTextOverlayEnabled(true); // so that the texts' pass runs after the 2D layer
+    // The game's light, set at its start before any loading screen.
+    CVector3D direction(0.5f, -0.5f, 0.5f);
+    direction.Normalize();
+    const float ambient[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    const float diffuse[4] = {1.0f, 0.9f, 0.8f, 0.0f};
+    s_pDevice->GetLightManager()->AddLight(&direction, ambient, diffuse);
 
     s_pDevice->ShowLoadingScreen("LoadingScreenRed");
     EXPECT_EQ(g_Frames, 1);
