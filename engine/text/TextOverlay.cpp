@@ -59,8 +59,16 @@ void CTextOverlay::Draw()
     CBatchRenderer* batch = CBatchRenderer::GetInstance();
     const int polygonMode = batch->GetPolygonMode();
     batch->SetPolygonMode(12);
+    // The texts lie over everything else of the frame: the 2D quads drawn before them wrote
+    // depth nearer than the texts' own.
+    const bool depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
     DrawScreenTexts();
     DrawScaledTexts();
+    if (depthTest)
+    {
+        glEnable(GL_DEPTH_TEST);
+    }
     batch->SetPolygonMode(polygonMode);
     // The texts changed blending, colour material and the bound textures behind the caches.
     CMaterialManager::GetInstance()->ForgetAppliedState();
