@@ -101,6 +101,11 @@ TEST_F(ModelObj, TheModelsSkeletonAndAnimationsComeWithTheObject)
     EXPECT_EQ(man.GetAnimationStart("run"), 0.0f);
     EXPECT_EQ(man.GetAnimationEnd("run"), 0.8f);
     EXPECT_EQ(man.GetAnimationEnd("swim"), -1.0f);
+    // The device loads an animation by the path given, for the model of a path.
+    CV7REngineOGL* device = CV7REngineOGL::GetInstance();
+    EXPECT_EQ(device->LoadAnimation("models/man/man.cds", "models/man/Anm/man_walk.anm"), 1);
+    EXPECT_EQ(device->LoadAnimation("models/man/man.cds", "models/man/Anm/man_swim.anm"), 0);
+    EXPECT_EQ(man.GetAnimationEnd("walk"), 1.0f);
     // The skin data reached the meshes, which now draw with the skinned program.
     CModel* model = man.GetModel();
     EXPECT_NE(model->GetMesh(0)->GetSkinBones(), nullptr);
