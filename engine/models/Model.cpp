@@ -1,6 +1,7 @@
 // CModel: a model folder read into meshes and materials.
 #include "models/Model.h"
 
+#include "animation/AnimationLibrary.h"
 #include "device/V7REngineOGL.h"
 #include "materials/MaterialManager.h"
 #include "models/ModelFile.h"
