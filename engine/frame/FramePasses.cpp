@@ -114,7 +114,12 @@ void CFramePasses::ReleaseEffectsThread()
 {
     Trace("ReleaseEffectsThread");
     if (CFXManager::HasInstance())
-        CFXManager::GetInstance()->ReleaseThread();
+    {
+        // The next pass turns the particles toward the camera of the frame just drawn.
+        CFXManager* effects = CFXManager::GetInstance();
+        effects->SetViewMatrix(*CV7REngineOGL::GetInstance()->GetViewMatrix());
+        effects->ReleaseThread();
+    }
 }
 
 void CFramePasses::ResizeRenderTargets(int width, int height)
