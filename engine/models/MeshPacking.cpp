@@ -8,10 +8,17 @@ namespace
 
 constexpr float TWO_POW_24 = 16777216.0f;
 
+// Truncates toward zero as a cast does, but gives 0 for NaN and for values no int holds, where
+// the cast is undefined: the floats come from model files, which may be damaged.
+int TruncateToInt(float v)
+{
+    return std::fabs(v) < 2147483648.0f ? static_cast<int>(v) : 0;
+}
+
 // v in 0..1 times 255, truncated, kept to 8 bits.
 int Quantise(float v)
 {
-    return static_cast<int>(v * 255.0f) & 0xff;
+    return TruncateToInt(v * 255.0f) & 0xff;
 }
 
 float Frac(double v)
@@ -74,7 +81,7 @@ STPackedSkin PackSkinRecord(const uint32_t bones[4], const float weights[4])
     int percentages[4];
     for (int j = 0; j < 4; ++j)
     {
-        percentages[j] = static_cast<int>(weights[j] * 100.0f);
+        percentages[j] = TruncateToInt(weights[j] * 100.0f);
     }
     // A zero bone index after the first place ends the list of influences.
     packed.influences = 1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -77,6 +79,8 @@ TEST(MeshPacking, SkinRecordsKeepUpToThreeInfluences)
         {{1, 2, 3, 4}, {0.4f, 0.3f, 0.2f, 0.1f}, 4, {1, 2, 3}, {40, 30, 20, 10}},
         // Percentages are truncated, not rounded.
         {{1, 2, 0, 0}, {0.715f, 0.285f, 0.0f, 0.0f}, 2, {1, 2, 255}, {71, 28, 0, 0}},
+        // Weights of a damaged file that no percentage can hold count as none.
+        {{1, 2, 3, 0}, {NAN, INFINITY, -3e37f, 0.5f}, 3, {1, 2, 3}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
     {
