@@ -5,6 +5,8 @@
 #   ./build.sh build  install what is missing and build (program, engine, content, tests)
 #   ./build.sh bench  build, then run the benchmarks headless
 #   ./build.sh sanitize  build with address/undefined sanitizers into build-asan and run the tests
+#   ./build.sh fuzz [seconds] [target...]  build the content and the fuzz targets (clang, into
+#                     build-fuzz), then run each target for that long (default 10 s) on its corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +24,18 @@ install_packages() {
   echo "build.sh: installing missing Debian packages"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${PKGS[@]}" >/dev/null
+}
+
+# The fuzz build's compiler and libFuzzer runtime, and the symbolizer for its reports.
+FUZZ_PKGS=(clang libclang-rt-dev llvm)
+
+install_fuzz_packages() {
+  if dpkg -s "${FUZZ_PKGS[@]}" >/dev/null 2>&1; then return; fi
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "build.sh: installing the fuzzing tools"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${FUZZ_PKGS[@]}" >/dev/null
 }
 
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -67,6 +81,16 @@ case "$cmd" in
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMRVN_SANITIZE=ON
     run_tests build-asan
     ;;
+  fuzz)
+    install_packages
+    install_fuzz_packages
+    # The normal build's content seeds the corpora.
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRVN_FUZZ=ON \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build-fuzz -j"$JOBS" --target mrvn_fuzzers
+    tests/fuzz/run_fuzzers.sh build-fuzz build/bin "${2:-10}" "${@:3}"
+    ;;
   bench)
     install_packages
     configure_and_build build -DCMAKE_BUILD_TYPE=Release
@@ -78,7 +102,7 @@ case "$cmd" in
     done
     ;;
   *)
-    echo "usage: $0 run|test|build|bench|sanitize" >&2
+    echo "usage: $0 run|test|build|bench|sanitize|fuzz" >&2
     exit 2
     ;;
 esac

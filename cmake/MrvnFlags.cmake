@@ -5,8 +5,22 @@ add_compile_options(
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-class-memaccess>
   -fno-fast-math -fno-strict-aliasing)
 
+# gcc leaves the float-to-integer conversion check out of "undefined"; values read from files
+# go through such conversions, so it is asked for on its own.
 if(MRVN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+
+# The fuzz build: every object with libFuzzer's coverage and both sanitizers; the fuzz
+# targets add libFuzzer's main when they link.
+if(MRVN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MRVN_FUZZ needs clang (-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer -Wno-unknown-warning-option)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

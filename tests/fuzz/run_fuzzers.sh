@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets of a fuzz build, one after the other, each for a bounded time on its
+# own corpus:
+#   tests/fuzz/run_fuzzers.sh <fuzz build folder> <run folder> <seconds per target> [target...]
+# The run folder is a normal build's build/bin: its content seeds the corpora, which grow in
+# <fuzz build folder>/corpus/<target>. A finding (crash, hang, leak, sanitizer report) is saved
+# with the target's log in <fuzz build folder>/findings/, and the script then ends with status 1.
+set -euo pipefail
+
+if [ $# -lt 3 ]; then
+  echo "usage: $0 <fuzz build folder> <run folder> <seconds per target> [target...]" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+run=$2
+seconds=$3
+shift 3
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for bin in "$build"/fuzz/fuzz_*; do
+    [ -x "$bin" ] && targets+=("$(basename "$bin")")
+  done
+fi
+
+"$build/fuzz/mrvn_fuzz_seeds" "$run" "$build/corpus"
+
+findings="$build/findings"
+mkdir -p "$findings"
+# The targets' scratch folders go here and are removed at the end, whatever happened. Most
+# targets write every input to a file first: in memory that costs next to nothing.
+base=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then base=/dev/shm; fi
+scratch=$(mktemp -d "$base/mrvn-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
+export ASAN_OPTIONS=abort_on_error=0:detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export MRVN_UNATTENDED=1
+
+status=0
+for target in "${targets[@]}"; do
+  log="$findings/$target.log"
+  mkdir -p "$build/corpus/$target"
+  start=$(date +%s)
+  # -timeout: one input taking 10 s is a hang; the outer timeout only guards the run itself.
+  if timeout --kill-after=30 $((seconds + 300)) "$build/fuzz/$target" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
+      "$build/corpus/$target" >"$log" 2>&1; then
+    result=ok
+  else
+    result=FINDING
+    status=1
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  corpus=$(find "$build/corpus/$target" -type f | wc -l)
+  printf '%-22s %-8s %10s executions %6s inputs %4ss\n' "$target" "$result" "${runs:-?}" \
+    "$corpus" $(($(date +%s) - start))
+  if [ "$result" != ok ]; then
+    grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -20 || true
+  fi
+done
+exit $status
