@@ -41,7 +41,11 @@ class CModelObj : public IModel
     bool Stub1(int, int) override { return false; }
     bool Stub2(int, int, int) override { return false; }
     void SetPosition(const CVector3D* position) override;
+    // The rotation matrix is RotaY(y) x RotaX(x) x RotaZ(z) of the angles.
     void SetRotation(const CVector3D* euler) override;
+    // The matrix is drawn as given. The angles kept with it (GetRotation) are its
+    // GetEulerAngles, which undo RotaZXY rather than the order SetRotation builds: the two
+    // agree for a turn about one axis only, so feed them back to SetRotation only then.
     void SetRotationMatrix(const CMatrix4x4* rotation) override;
     void SetScale(const CVector3D* scale) override;
     void SetShadowCaster(bool on) override;
