@@ -1,15 +1,28 @@
 /*
- * The controls screen (pad or keyboard picture with labels). So far only its name.
+ * CViewControlsMode ("VIEWCONTROLS"): the controls screen of the pause menu. Over the greyed
+ * floor it shows one picture of the controls (the keyboard's while the keyboard plays, the
+ * pad's otherwise) with labels placed on it, a heading and a "Back" button. Start returns
+ * straight to the game; B or "Back" returns to the pause menu.
  */
 #pragma once
 
-#include "app/GameModeBase.h"
+#include "app/MenuMode.h"
 
-class CViewControlsMode : public CGameModeBase
+class CViewControlsMode : public CMenuMode
 {
 public:
-    explicit CViewControlsMode(IRenderDevice* pRenderDevice) : CGameModeBase(pRenderDevice)
+    explicit CViewControlsMode(IRenderDevice* pRenderDevice) : CMenuMode(pRenderDevice)
     {
         m_strName = "VIEWCONTROLS";
     }
+
+    void OnEnter() override;
+    void Update(float dt) override;
+
+    // "menu_off", then the pause menu.
+    void Back(CGUIControl* pControl);
+
+private:
+    // The backing, the picture, its labels, the heading and "Back" for a w x h screen.
+    void BuildWindow(float w, float h);
 };

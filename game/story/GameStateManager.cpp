@@ -7,8 +7,9 @@ void CGameStateManager::Update(float dt) {}
 
 void CGameStateManager::ContinueFromCheckpoint()
 {
-    // No checkpoint or level start exists yet: go straight to the gameplay mode.
-    CGameWorld::GetInstance()->modeRequest = "INGAME";
+    // Checkpoints are not read yet: every start is the start of the story.
+    storyState = 0;
+    CGameWorld::GetInstance()->StartLevel(START_FLOOR);
 }
 
 void CGameStateManager::UpdateMusic() {}

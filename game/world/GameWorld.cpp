@@ -11,6 +11,7 @@
 #include "app/OptionsMenuMode.h"
 #include "app/SteamManager.h"
 #include "app/ViewControlsMode.h"
+#include "app/gui/GUIButton.h"
 #include "app/sound/ISoundWorld.h"
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/SoundGroupManager.h"
@@ -22,9 +23,12 @@
 #include "shared/Random.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
+#include "world/Scenario.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace
 {
@@ -32,6 +36,9 @@ namespace
 constexpr const char* EXIT_GAME_NAME = "EXITGAME";
 // A fade closer than this to its target is at the target.
 constexpr float FADE_SNAP = 0.001f;
+constexpr int FLOOR_COUNT = 8;
+// The title picture starts at this height (and 1/aspect of it wide); the intro zooms it down.
+constexpr float TITLE_START_HEIGHT = 1.25f;
 
 // What the sound code asks of the game: answered from the world and the game camera.
 class CWorldSoundView : public ISoundWorld
@@ -67,8 +74,9 @@ public:
 CWorldSoundView g_SoundView;
 } // namespace
 
-CGameWorld::CGameWorld()
+CGameWorld::CGameWorld() : floors(101)
 {
+    floors.SetCaseSensitive(false); // file names, as the floor files are found on disk
     nextFloorRequest = "";
     modeRequest = "";
     previousModeName = "";
@@ -87,6 +95,12 @@ CGameWorld::~CGameWorld()
         delete pNode->value;
     gameModes.Clear();
     currentMode = nullptr;
+    delete titleCard;
+    titleCard = nullptr;
+    currentScenario = nullptr;
+    for (auto* pEntry = floors.GetHead(); pEntry; pEntry = pEntry->next)
+        delete pEntry->value;
+    floors.Clear();
 }
 
 void CGameWorld::Init(IRenderDevice* pRenderDevice)
@@ -125,6 +139,17 @@ void CGameWorld::Init(IRenderDevice* pRenderDevice)
     float fSoundVolume = static_cast<float>(options.soundVolume) * 0.1f;
     fSoundVolume = fSoundVolume < 0.0f ? 0.0f : (fSoundVolume > 1.0f ? 1.0f : fSoundVolume);
     pSound->SetVolume(fSoundVolume);
+
+    // The title picture, hidden until the intro's loading shows it.
+    float fWidth = 0.0f, fHeight = 0.0f;
+    pRenderDevice->GetScreenSizeF(&fWidth, &fHeight);
+    const float fAspect = fHeight > 0.0f ? fWidth / fHeight : 1.0f;
+    const float fTitleWidth = TITLE_START_HEIGHT / fAspect;
+    titleCard = new CGUIButton(pRenderDevice, 0.5f - fTitleWidth * 0.5f,
+                               0.5f - TITLE_START_HEIGHT * 0.5f, fTitleWidth, TITLE_START_HEIGHT);
+    titleCard->m_bFocusable = false;
+    titleCard->SetImage("textures/scorer/title.tga");
+    titleCard->SetVisible(false);
 }
 
 void CGameWorld::Update(float dt)
@@ -239,6 +264,39 @@ void CGameWorld::RestartFromCheckpoint()
     cleanupRequested = true;
     CGameStateManager::GetInstance()->ContinueFromCheckpoint();
     StartFade(1.0f, 1.0f, true);
+}
+
+void CGameWorld::LoadFloors()
+{
+    for (int i = 0; i < FLOOR_COUNT; ++i)
+    {
+        char szPath[64];
+        std::snprintf(szPath, sizeof(szPath), "scenarios/floor%i.ssd", i);
+        CScenario* pFloor = new CScenario();
+        std::string reason;
+        if (!pFloor->Load(szPath, &reason))
+            std::fprintf(stderr, "MRVN: floor file %s %s; the floor stays empty\n", szPath,
+                         reason.c_str());
+        if (FindFloor(pFloor->fileName.GetText()))
+        {
+            delete pFloor; // loaded before: the first one stays
+            continue;
+        }
+        floors.Add(pFloor->fileName.GetText(), pFloor);
+    }
+}
+
+CScenario* CGameWorld::FindFloor(const char* pszFileName)
+{
+    auto* pEntry = floors.Find(pszFileName);
+    return pEntry ? pEntry->value : nullptr;
+}
+
+void CGameWorld::StartLevel(const char* pszFloorFile)
+{
+    if (CScenario* pFloor = FindFloor(pszFloorFile))
+        currentScenario = pFloor;
+    modeRequest = "INGAME";
 }
 
 void CGameWorld::StartNewGame()

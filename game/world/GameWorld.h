@@ -5,13 +5,15 @@
  * frame was drawn and runs its first update in the next one. The world owns the game modes and
  * the screen fade, and keeps the player's options.
  *
- * So far it holds what the application shell and the game modes use; the floors, entity
- * registries, pools, weapon table and HUD pictures come with the rest of the world.
+ * So far it holds what the application shell and the game modes use, the eight floors (read
+ * as empty floors) and the title picture; the entity registries, pools, weapon table and the
+ * other HUD pictures come with the rest of the world.
  */
 #pragma once
 
 #include "app/GameOptions.h"
 #include "shared/KvoDList.h"
+#include "shared/KvoHash.h"
 #include "shared/KvoString.h"
 #include "shared/Singleton.h"
 
@@ -63,10 +65,20 @@ public:
     void RestartFromCheckpoint();
     void StartNewGame();
 
+    // Creates and loads the eight floors "scenarios/floor0.ssd" to "floor7.ssd" (once, from
+    // the intro's loading). A floor file that cannot be read is reported on stderr and leaves
+    // an empty floor.
+    void LoadFloors();
+    // The loaded floor of that file name ("floor2.ssd"); null when there is none.
+    CScenario* FindFloor(const char* pszFileName);
+    // Makes the floor of that file name current and asks for the gameplay mode.
+    void StartLevel(const char* pszFloorFile);
+
     float gameOverDuration = -1.0f; // negative while no game over runs
     bool exitAfterFade = false;     // a fade to black that ends quits the program
     bool quitRequested = false;     // raised just before that quit
     CScenario* currentScenario = nullptr;
+    CKvoHash<CScenario*> floors; // the loaded floors by file name; owned
     IRenderDevice* renderDevice = nullptr;
     CGUIButton* titleCard = nullptr; // the title picture of the start of play
     CPlayer* player = nullptr;

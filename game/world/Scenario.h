@@ -1,16 +1,31 @@
 /*
  * CScenario: one floor of the building. So far it holds the registry of every entity put on
- * it, in the order they were added, which the menus walk to keep the floor drawn behind them.
+ * it, in the order they were added, which the menus walk to keep the floor drawn behind them,
+ * and the floor file's name.
+ *
+ * Floor files ("scenarios/floorN.ssd") are little-endian records without a header: a uint32
+ * entity count, per entity a uint16-counted type name and name (at most 255 bytes each) and
+ * 13 floats (position, heading, facing, rotation, health), then a uint32 trigger count, per
+ * trigger a uint16-counted name and 6 floats (centre, size). The reader here checks that
+ * layout and places nothing yet: the entity factory and the triggers build on it.
  */
 #pragma once
 
 #include "shared/KvoHash.h"
+#include "shared/KvoString.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 class CBaseEntity;
 
 class CScenario
 {
 public:
+    // Longest type, entity or trigger name a floor file may hold.
+    static constexpr size_t MAX_NAME_LENGTH = 255;
+
     CScenario();
     CScenario(const CScenario&) = delete;
     CScenario& operator=(const CScenario&) = delete;
@@ -18,5 +33,19 @@ public:
     // Registers the entity on this floor under its name (it must have one).
     void AddEntity(CBaseEntity* pEntity);
 
+    // Reads the floor file at `path` (relative to the working directory); the floor's name
+    // becomes the file's name ("floor2.ssd"). False, with the reason in *pReason, when the
+    // file cannot be read or does not hold the floor layout; the floor then stays empty.
+    bool Load(const char* path, std::string* pReason);
+    // Checks a floor file's records in memory. False, with the reason, for a damaged file.
+    bool ReadSsd(const unsigned char* pData, size_t nSize, std::string* pReason);
+
+    // The file of a floor without entities or triggers (what the content builder writes until
+    // floors are made).
+    static std::vector<unsigned char> MakeEmptyFloorFile();
+
     CKvoHash<CBaseEntity*> entitiesByName; // every entity of the floor, walked from head to tail
+    CKvoString fileName;                   // "floor2.ssd"; "" until loaded
+    unsigned int entityRecords = 0;        // records read from the file
+    unsigned int triggerRecords = 0;
 };
