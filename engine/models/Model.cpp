@@ -2,17 +2,16 @@
 #include "models/Model.h"
 
 #include "animation/AnimationLibrary.h"
+#include "device/ResourceFiles.h"
 #include "device/V7REngineOGL.h"
 #include "materials/MaterialManager.h"
 #include "models/ModelFile.h"
-#include "platform/Platform.h"
 #include "settings/EngineSettings.h"
 #include "shaders/ShaderManager.h"
 #include "shared/EngineLog.h"
 #include "shared/FilePacker.h"
 #include "shared/MemoryFile.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,53 +22,6 @@ namespace
 {
 
 constexpr float BOX_START = 9999999.0f;
-
-// The whole loose file in a malloc'd memory file; false when it cannot be opened or read.
-bool ReadLooseFile(const char* path, STMemoryFile* out)
-{
-    FILE* file = Sys_OpenFile(path, "rb");
-    if (!file)
-        return false;
-    bool ok = false;
-    if (fseek(file, 0, SEEK_END) == 0)
-    {
-        const long size = ftell(file);
-        if (size >= 0 && size < INT_MAX && fseek(file, 0, SEEK_SET) == 0)
-        {
-            char* data = static_cast<char*>(malloc(size > 0 ? static_cast<size_t>(size) : 1));
-            if (data && fread(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size))
-            {
-                out->data = data;
-                out->size = static_cast<int>(size);
-                out->position = 0;
-                ok = true;
-            }
-            else
-            {
-                free(data);
-            }
-        }
-    }
-    fclose(file);
-    return ok;
-}
-
-// From "Resources.cvk", else from "Resources_ext.cvk", through the device's readers.
-bool ReadFromArchives(const char* path, STMemoryFile* out)
-{
-    CV7REngineOGL* device = CV7REngineOGL::GetInstance();
-    if (CFilePacker* resources = device->GetResourcesArchive())
-    {
-        if (resources->ReadMemoryFile("Resources.cvk", path, out))
-            return true;
-    }
-    if (CFilePacker* extension = device->GetResourcesExtArchive())
-    {
-        if (extension->ReadMemoryFile("Resources_ext.cvk", path, out))
-            return true;
-    }
-    return false;
-}
 
 // The file name of a material record's texture: the string itself without a folder part,
 // else what follows the last separator before its extension. Empty when a string with a
@@ -107,8 +59,8 @@ CModel::CModel(const char* path)
         return;
 
     STMemoryFile file;
-    const bool fromArchive = ReadFromArchives(path, &file);
-    if (!fromArchive && !ReadLooseFile(path, &file))
+    const bool fromArchive = ReadResourceFromArchives(path, &file);
+    if (!fromArchive && !ReadLooseResourceFile(path, &file))
         return;
     std::string why;
     if (!CheckModelFile(file.data, static_cast<size_t>(file.size), &why))
@@ -178,7 +130,7 @@ void CModel::ReadModelIni(bool fromArchive)
     const std::string path = std::string(GetFolder()) + "/model.ini";
     STMemoryFile file;
     const bool found =
-        fromArchive ? ReadFromArchives(path.c_str(), &file) : ReadLooseFile(path.c_str(), &file);
+        fromArchive ? ReadResourceFromArchives(path.c_str(), &file) : ReadLooseResourceFile(path.c_str(), &file);
     STModelIni ini;
     if (found)
     {
