@@ -1,6 +1,7 @@
 // Checks and writers of the skeleton and animation files.
 #include "animation/SkeletonFile.h"
 
+#include "models/FileFields.h"
 #include "models/MeshPacking.h"
 
 #include <bit>
@@ -14,47 +15,11 @@ static_assert(std::endian::native == std::endian::little,
 namespace
 {
 
-int32_t ReadI32(const char* p)
-{
-    int32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
 std::string Describe(const char* format, long long a, long long b = 0)
 {
     char text[200];
     snprintf(text, sizeof text, format, a, b);
     return text;
-}
-
-void Put(std::vector<char>* out, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-
-void PutI32(std::vector<char>* out, int32_t v)
-{
-    Put(out, &v, 4);
-}
-
-void PutFloats(std::vector<char>* out, const float* v, size_t count)
-{
-    Put(out, v, 4 * count);
-}
-
-bool PutName(std::vector<char>* out, const std::string& name, const char* what, std::string* why)
-{
-    if (name.size() >= MODEL_NAME_FIELD || name.find('\0') != std::string::npos)
-    {
-        *why = std::string(what) + " \"" + name + "\" does not fit a 64-byte name field";
-        return false;
-    }
-    char field[MODEL_NAME_FIELD] = {};
-    memcpy(field, name.data(), name.size());
-    Put(out, field, sizeof field);
-    return true;
 }
 
 void ListBones(const STSkeletonFileBone& bone, std::vector<const STSkeletonFileBone*>* out)
@@ -66,7 +31,7 @@ void ListBones(const STSkeletonFileBone& bone, std::vector<const STSkeletonFileB
 
 bool PutBone(std::vector<char>* out, const STSkeletonFileBone& bone, std::string* why)
 {
-    if (!PutName(out, bone.name, "bone", why))
+    if (!PutNameField(out, bone.name, "bone", why))
         return false;
     PutI32(out, bone.paletteIndex);
     PutI32(out, bone.id);
@@ -233,14 +198,14 @@ bool WriteSkeletonFile(const std::string& name, const STSkeletonFileBone& root,
         }
     }
     std::vector<char> file;
-    if (!PutName(&file, name, "skeleton", why))
+    if (!PutNameField(&file, name, "skeleton", why))
         return false;
     float ignored[16] = {};
     PutFloats(&file, ignored, 16);
     if (!PutBone(&file, root, why))
         return false;
     const uint32_t meshCount = static_cast<uint32_t>(skins.size());
-    Put(&file, &meshCount, 4);
+    PutBytes(&file, &meshCount, 4);
     for (const std::vector<STSkinRecord>& skin : skins)
     {
         std::vector<char> block;
@@ -259,7 +224,7 @@ bool WriteAnimationFile(const std::string& name, float start, float end,
                         std::string* why)
 {
     std::vector<char> file;
-    if (!PutName(&file, name, "animation", why))
+    if (!PutNameField(&file, name, "animation", why))
         return false;
     PutFloats(&file, &start, 1);
     PutFloats(&file, &end, 1);

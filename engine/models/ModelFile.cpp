@@ -1,6 +1,7 @@
 // Checks, parser and writers of the model folder's files.
 #include "models/ModelFile.h"
 
+#include "models/FileFields.h"
 #include "shared/MemoryFile.h"
 
 #include <bit>
@@ -13,42 +14,11 @@ static_assert(std::endian::native == std::endian::little,
 namespace
 {
 
-uint32_t ReadU32(const char* p)
-{
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
 std::string Describe(const char* format, unsigned long long a, unsigned long long b = 0)
 {
     char text[160];
     snprintf(text, sizeof text, format, a, b);
     return text;
-}
-
-void Put(std::vector<char>* out, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-
-void PutU32(std::vector<char>* out, uint32_t v)
-{
-    Put(out, &v, 4);
-}
-
-bool PutName(std::vector<char>* out, const std::string& name, const char* what, std::string* why)
-{
-    if (name.size() >= MODEL_NAME_FIELD || name.find('\0') != std::string::npos)
-    {
-        *why = std::string(what) + " \"" + name + "\" does not fit a 64-byte name field";
-        return false;
-    }
-    char field[MODEL_NAME_FIELD] = {};
-    memcpy(field, name.data(), name.size());
-    Put(out, field, sizeof field);
-    return true;
 }
 
 // The first word of a line (leading blanks skipped); false when there is none or it is longer
@@ -279,15 +249,15 @@ bool WriteMeshRecord(const STModelFileMesh& mesh, std::vector<char>* out, std::s
             return false;
         }
     }
-    if (!PutName(out, mesh.name, "mesh name", why) ||
-        !PutName(out, mesh.material, "material name", why))
+    if (!PutNameField(out, mesh.name, "mesh name", why) ||
+        !PutNameField(out, mesh.material, "material name", why))
         return false;
     PutU32(out, static_cast<uint32_t>(n));
-    Put(out, mesh.positions.data(), mesh.positions.size() * 4);
-    Put(out, mesh.normals.data(), mesh.normals.size() * 4);
-    Put(out, mesh.uvs.data(), mesh.uvs.size() * 4);
+    PutBytes(out, mesh.positions.data(), mesh.positions.size() * 4);
+    PutBytes(out, mesh.normals.data(), mesh.normals.size() * 4);
+    PutBytes(out, mesh.uvs.data(), mesh.uvs.size() * 4);
     PutU32(out, static_cast<uint32_t>(mesh.indices.size()));
-    Put(out, mesh.indices.data(), mesh.indices.size() * 4);
+    PutBytes(out, mesh.indices.data(), mesh.indices.size() * 4);
     return true;
 }
 
@@ -296,18 +266,18 @@ bool WriteModelFile(const std::string& name, const std::vector<STModelFileMateri
                     std::string* why)
 {
     std::vector<char> file;
-    if (!PutName(&file, name, "model name", why))
+    if (!PutNameField(&file, name, "model name", why))
         return false;
     PutU32(&file, static_cast<uint32_t>(materials.size()));
     for (const STModelFileMaterial& material : materials)
     {
-        if (!PutName(&file, material.name, "material name", why))
+        if (!PutNameField(&file, material.name, "material name", why))
             return false;
-        Put(&file, material.colours, sizeof material.colours);
-        Put(&file, &material.value, 4);
+        PutBytes(&file, material.colours, sizeof material.colours);
+        PutBytes(&file, &material.value, 4);
         const char textured = material.texture.empty() ? 0 : 1;
-        Put(&file, &textured, 1);
-        if (textured && !PutName(&file, material.texture, "texture name", why))
+        PutBytes(&file, &textured, 1);
+        if (textured && !PutNameField(&file, material.texture, "texture name", why))
             return false;
     }
     PutU32(&file, static_cast<uint32_t>(meshes.size()));
@@ -325,8 +295,8 @@ void WriteSkinBlock(const std::vector<STSkinRecord>& records, std::vector<char>*
     PutU32(out, static_cast<uint32_t>(records.size()));
     for (const STSkinRecord& record : records)
     {
-        Put(out, record.bones, sizeof record.bones);
-        Put(out, record.weights, sizeof record.weights);
+        PutBytes(out, record.bones, sizeof record.bones);
+        PutBytes(out, record.weights, sizeof record.weights);
     }
 }
 
