@@ -7,10 +7,30 @@
 #include "animation/SkeletonInstance.h"
 #include "shared/MemoryFile.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace
+{
+
+// The length times the key rate, truncated, kept within an int: the length of a file's times
+// can be far beyond what an int holds.
+int KeyCount(float length, int rate)
+{
+    const double keys = static_cast<double>(length) * rate;
+    if (std::isnan(keys))
+        return 0;
+    if (keys >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (keys <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(keys);
+}
+
+} // namespace
 
 CAnimationLibrary::CAnimationLibrary(const CMatrix4x4& loadMatrix) : m_LoadMatrix(loadMatrix) {}
 
@@ -90,7 +110,7 @@ SkelAnimInfo* CAnimationLibrary::LoadAnimation(STMemoryFile* source, const char*
     source->Read(&info.start, 4, 1);
     source->Read(&info.end, 4, 1);
     info.length = info.end - info.start;
-    info.keyCount = static_cast<int>(info.length * static_cast<float>(m_nKeyRate));
+    info.keyCount = KeyCount(info.length, m_nKeyRate);
     m_pRoot->ReadAnimation(info.name, source);
     m_Animations.Add(info.name, info);
     return FindAnimation(info.name);

@@ -5,6 +5,7 @@
 #include "models/MeshPacking.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -147,6 +148,13 @@ bool CheckAnimationFile(const char* data, size_t size, int boneCount, std::strin
     if (size < ANIMATION_HEADER)
     {
         *why = "animation file cut short in its header";
+        return false;
+    }
+    float times[2];
+    memcpy(times, data + MODEL_NAME_FIELD, sizeof times);
+    if (!std::isfinite(times[0]) || !std::isfinite(times[1]))
+    {
+        *why = "start or end time not a finite number";
         return false;
     }
     size_t at = ANIMATION_HEADER;

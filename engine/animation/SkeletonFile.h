@@ -47,8 +47,9 @@ bool CheckSkeletonTree(const char* data, size_t size, size_t* treeEnd, int* bone
 bool CheckSkinBones(const char* data, size_t size, int boneCount, size_t* blockSize,
                     std::string* why);
 
-// A whole animation file for a skeleton of boneCount bones: the header and one complete track
-// per bone. Bytes after the last track are allowed (and ignored).
+// A whole animation file for a skeleton of boneCount bones: the header, with finite start and
+// end times, and one complete track per bone. Bytes after the last track are allowed (and
+// ignored).
 bool CheckAnimationFile(const char* data, size_t size, int boneCount, std::string* why);
 
 // What the writers take. Names must fit their 64-byte fields (63 characters).

@@ -2,6 +2,7 @@
 // damaged files are refused whole.
 #include "SkeletonFixture.h"
 
+#include <climits>
 #include <cstring>
 
 using namespace anim_test;
@@ -155,6 +156,8 @@ TEST(SkeletonFile, DamagedAnimationsAreRefused)
         {"cut in the last track", SIZE_MAX, static_cast<int32_t>(good.size() - 8)},
         {"position keys beyond the file", firstTrack, 0x10000000},
         {"rotation keys beyond the file", firstTrack + 4 + ANIMATION_KEY, 1000},
+        {"start time not a number", MODEL_NAME_FIELD, 0x7fc00000},
+        {"end time infinite", MODEL_NAME_FIELD + 4, 0x7f800000},
     };
     for (const Case& c : cases)
     {
@@ -176,6 +179,15 @@ TEST(SkeletonFile, DamagedAnimationsAreRefused)
     ASSERT_NE(Load(library.get(), negative), nullptr);
     EXPECT_EQ(library->GetRoot()->FindTrack("anim")->positionKeyCount, 0);
     EXPECT_EQ(library->GetRoot()->FindTrack("anim")->rotationKeyCount, 2);
+
+    // Times far apart are sound: the key count stops at what an int holds, and posing returns.
+    SkelAnimInfo* vast =
+        Load(library.get(),
+             AnimationBytes("vast", -3.0e38f, 3.0e38f, {{Key(0, 0)}, {Key(0, 0)}, {Key(0, 0)}}));
+    ASSERT_NE(vast, nullptr);
+    EXPECT_EQ(vast->keyCount, INT_MAX);
+    CSkeletonInstance instance(library.get());
+    library->SetAnimation("vast", 1.0e30f, &instance);
 }
 
 TEST(SkeletonFile, SkinBlocksNameOnlyBonesTheSkeletonHas)
