@@ -150,6 +150,57 @@ TEST_F(ShaderCallbacksGL, LitMaterialsGetTheLightShadowStateAndTexture)
     EXPECT_EQ(DrawTriangle(), GLenum(GL_NO_ERROR));
 }
 
+// Materials made from a model file carry a diffuse alpha of 0 and blend with the source alpha;
+// the lit program must still draw their texture, while a material file's transparency (its
+// diffuse alpha) keeps fading it.
+TEST_F(ShaderCallbacksGL, LitTexturedMaterialsShowTheirTextureWithoutAMaterialAlpha)
+{
+    const float black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+    struct
+    {
+        const char* name;
+        float diffuseAlpha;
+        int expected; // the red of the drawn quad
+    } cases[] = {{"record_material", 0.0f, 255}, {"half_transparent", 0.5f, 128},
+                 {"opaque", 1.0f, 255}};
+    CMaterialManager* materials = CMaterialManager::GetInstance();
+    for (const auto& c : cases)
+    {
+        const float diffuse[4] = {0.7f, 0.7f, 0.7f, c.diffuseAlpha};
+        // The emission lights the quad whatever the light, so only the alpha is looked at.
+        const int index =
+            materials->AddTexturedMaterial(c.name, black, diffuse, black, white, 0.0f,
+                                           "Textures/a.tga", 30);
+        glViewport(0, 0, 32, 32);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        materials->ForgetAppliedState();
+        materials->ApplyMaterial(index);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        m_pManager->SetUniformMatrix4(30, "modelMatrix", identity, 1);
+        glBegin(GL_QUADS);
+        glNormal3f(0, 0, 1);
+        glVertex3f(-1, -1, 0);
+        glVertex3f(1, -1, 0);
+        glVertex3f(1, 1, 0);
+        glVertex3f(-1, 1, 0);
+        glEnd();
+        unsigned char pixel[3] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(16, 16, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_NEAR(pixel[0], c.expected, 2) << c.name;
+        m_pManager->UseProgram(0);
+        materials->ApplyBlend(MATERIAL_NONE, MATERIAL_NONE);
+    }
+}
+
 TEST_F(ShaderCallbacksGL, SkinTexturesFollowTheShadowUnit)
 {
     CEngineSettings::GetInstance()->m_nShadowLevel = 1;

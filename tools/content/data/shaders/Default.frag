@@ -109,5 +109,8 @@ void main()
     if (EmergencyMode > 0.5)
         colour *= vec3(1.0, 0.4, 0.35);
 
-    gl_FragColor = vec4(colour, base.a * gl_FrontMaterial.diffuse.a);
+    // Materials made from a model file carry no alpha (their diffuse alpha is 0); only a
+    // material file's transparency fades the texture, or the texture would blend to black.
+    float materialAlpha = gl_FrontMaterial.diffuse.a > 0.0 ? gl_FrontMaterial.diffuse.a : 1.0;
+    gl_FragColor = vec4(colour, base.a * materialAlpha);
 }
