@@ -12,6 +12,7 @@
  */
 #include "V7R/IRenderDevice.h"
 #include "app/ZombiesApp.h"
+#include "app/sound/SoundManager.h"
 #include "platform/Platform.h"
 #include "world/GameWorld.h"
 
@@ -22,10 +23,13 @@ namespace
 {
 int g_nFramesDrawn = 0; // kept for the marker once the application object is gone
 
-// Exit-time work: the music stops, and the marker line that unattended runs check.
+// Exit-time work: the music stops, the sound device is closed (an ending inside a frame
+// leaves it open otherwise), and the marker line that unattended runs check.
 void OnProgramExit()
 {
     CZombiesApp::DeleteMusicPlayer();
+    if (CSoundManager::HasInstance())
+        CSoundManager::DestroyInstance();
     if (g_pZombiesApp)
         g_nFramesDrawn = g_pZombiesApp->GetFramesDrawn();
     std::printf("MRVN: frames drawn: %d\n", g_nFramesDrawn);
@@ -53,6 +57,7 @@ int main()
     std::atexit(OnProgramExit);
 
     bool firstFrameReported = false;
+    bool gameplayReported = false;
     while (g_pZombiesApp->IsRunning())
     {
         Sys_PumpEvents();
@@ -65,6 +70,13 @@ int main()
             // Unattended runs wait for this line before they ask the program to close.
             firstFrameReported = true;
             std::printf("MRVN: first frame drawn\n");
+            std::fflush(stdout);
+        }
+        if (!gameplayReported && CGameWorld::GetInstance()->GetModeName() == "INGAME")
+        {
+            // The intro is over and play has begun; unattended runs wait for this line too.
+            gameplayReported = true;
+            std::printf("MRVN: gameplay started\n");
             std::fflush(stdout);
         }
     }

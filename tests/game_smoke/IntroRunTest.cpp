@@ -1,0 +1,224 @@
+// MRVN on the built content from start to play, as a player sees it: on a virtual display of
+// its own (so no other test's window covers it), with a fresh home folder and no sound card.
+// It must show the logo, go through the intro and the loading, reach gameplay within a bounded
+// time, open the pause menu from the keyboard, and end with status 0 when asked to close,
+// printing nothing on stderr. Two pictures of the window (the logo, and play with the pause
+// menu) are kept in tests/artefacts; they must differ and neither may be one flat colour. The
+// time from start to gameplay and the resident memory in gameplay are printed for the record.
+#include "PngFile.h"
+
+#include "WindowCapture.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The intro lasts about 29 s plus the loading; slow machines get room on top.
+constexpr int GAMEPLAY_DEADLINE_SECONDS = 150;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// An Xvfb server of our own on a free display; it tells its number through a pipe.
+class CVirtualDisplay
+{
+public:
+    CVirtualDisplay()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_Pid = ::fork();
+        if (m_Pid == 0)
+        {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty())
+            m_Name = ":" + number;
+    }
+    ~CVirtualDisplay()
+    {
+        if (m_Pid > 0)
+        {
+            ::kill(m_Pid, SIGTERM);
+            ::waitpid(m_Pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_Name; }
+
+private:
+    pid_t m_Pid = -1;
+    std::string m_Name;
+};
+
+struct STPicture
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool taken = false;
+
+    // Distinct colours, counted up to a small cap: 1 means one flat colour.
+    int Colours() const
+    {
+        std::vector<unsigned int> seen;
+        for (size_t i = 0; i + 2 < rgb.size() && seen.size() < 16; i += 3)
+        {
+            const unsigned int c = rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+            if (std::find(seen.begin(), seen.end(), c) == seen.end())
+                seen.push_back(c);
+        }
+        return static_cast<int>(seen.size());
+    }
+};
+
+// Resident memory of a process in kilobytes, from /proc; -1 when it cannot be read.
+long ResidentKilobytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+} // namespace
+
+TEST(IntroRun, ReachesGameplayFromTheLogoAndEndsWithStatusZero)
+{
+    CVirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+
+    const fs::path home = fs::temp_directory_path() / ("mrvn-intro-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const fs::path out = home / "out.txt", err = home / "err.txt";
+
+    const Clock::time_point start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (::chdir(MRVN_RUN_DIR) != 0)
+            ::_exit(126);
+        ::setenv("DISPLAY", display.Name().c_str(), 1);
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_DOCUMENTS_DIR");
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        ::setenv("MRVN_UNATTENDED", "1", 1);
+        // The system's GL and D-Bus libraries leak at exit; not the program's to answer for.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
+            ::_exit(126);
+        ::execl("./MRVN", "MRVN", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+
+    STPicture logo, gameplay;
+    double gameplaySeconds = -1.0;
+    long residentKb = -1;
+    Clock::time_point firstFrame{}, gameplayStart{};
+    int raw = 0;
+    bool ended = false;
+    while (!ended && Clock::now() - start < std::chrono::seconds(GAMEPLAY_DEADLINE_SECONDS))
+    {
+        ended = ::waitpid(child, &raw, WNOHANG) == child;
+        const std::string text = ReadFile(out);
+        const Clock::time_point now = Clock::now();
+        if (firstFrame == Clock::time_point{} && text.find("MRVN: first frame drawn") != std::string::npos)
+            firstFrame = now;
+        // The logo has faded in a second after the first frame and stays for three.
+        if (!logo.taken && firstFrame != Clock::time_point{} &&
+            now - firstFrame > std::chrono::milliseconds(2500))
+            logo.taken = CaptureWindow(display.Name(), &logo.width, &logo.height, &logo.rgb);
+        if (gameplayStart == Clock::time_point{} &&
+            text.find("MRVN: gameplay started") != std::string::npos)
+        {
+            gameplayStart = now;
+            gameplaySeconds = std::chrono::duration<double>(now - start).count();
+        }
+        // Play fades in over a second. The floors are empty yet, so play itself is a black
+        // screen: Escape (the keyboard's Start) opens the pause menu over it, and that is the
+        // picture of play.
+        if (gameplayStart != Clock::time_point{} && now - gameplayStart > std::chrono::seconds(3))
+        {
+            residentKb = ResidentKilobytes(child);
+            PressEscape(display.Name());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            gameplay.taken =
+                CaptureWindow(display.Name(), &gameplay.width, &gameplay.height, &gameplay.rgb);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended)
+    {
+        ::kill(child, SIGTERM); // what closing the window amounts to
+        for (int i = 0; i < 200 && !ended; ++i)
+        {
+            ended = ::waitpid(child, &raw, WNOHANG) == child;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!ended)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &raw, 0);
+        }
+    }
+    const std::string text = ReadFile(out), errors = ReadFile(err);
+    fs::remove_all(home);
+
+    const fs::path artefacts = fs::current_path() / "artefacts";
+    fs::create_directories(artefacts);
+    if (logo.taken)
+        WritePNG((artefacts / "intro_logo.png").string(), logo.width, logo.height, logo.rgb);
+    if (gameplay.taken)
+        WritePNG((artefacts / "intro_gameplay_paused.png").string(), gameplay.width, gameplay.height,
+                 gameplay.rgb);
+
+    std::printf("time from start to gameplay: %.1f s; resident memory in gameplay: %ld kB\n",
+                gameplaySeconds, residentKb);
+    ASSERT_GE(gameplaySeconds, 0.0) << "no gameplay within " << GAMEPLAY_DEADLINE_SECONDS
+                                    << " s\n" << text << errors;
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << errors;
+    EXPECT_NE(text.find("MRVN: frames drawn:"), std::string::npos) << text;
+    // Nothing went wrong on the way: no message, no missing file.
+    EXPECT_EQ(errors, "");
+
+    ASSERT_TRUE(logo.taken);
+    ASSERT_TRUE(gameplay.taken);
+    EXPECT_GT(logo.Colours(), 1);
+    EXPECT_GT(gameplay.Colours(), 1);
+    EXPECT_NE(logo.rgb, gameplay.rgb);
+}

@@ -1,0 +1,111 @@
+/*
+ * A small RGBA canvas for the content families that draw pictures: anti-aliased discs, rings,
+ * rounded rectangles and 5 x 7 glyphs blended over each other, top row first, handed to the
+ * texture writers bottom row first.
+ */
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct STColour
+{
+    float r, g, b, a; // 0..1
+};
+
+// An RGBA picture addressed top row first, with a few anti-aliased shapes.
+class CCanvas
+{
+public:
+    CCanvas(int width, int height) : m_nWidth(width), m_nHeight(height), m_Pixels(size_t(width) * height * 4, 0) {}
+
+    // Blends the colour over pixel (x, y) with the given coverage.
+    void Blend(int x, int y, const STColour& c, float coverage)
+    {
+        if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight || coverage <= 0.0f)
+            return;
+        const float a = std::min(1.0f, coverage) * c.a;
+        float* p = &m_Pixels[(size_t(y) * m_nWidth + x) * 4];
+        const float outA = a + p[3] * (1.0f - a);
+        for (int i = 0; i < 3; ++i)
+        {
+            const float src = i == 0 ? c.r : (i == 1 ? c.g : c.b);
+            p[i] = outA > 0.0f ? (src * a + p[i] * p[3] * (1.0f - a)) / outA : 0.0f;
+        }
+        p[3] = outA;
+    }
+
+    // Anything whose signed distance (negative inside, in pixels) is given per pixel centre.
+    template <class F> void Fill(const STColour& c, F distance)
+    {
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth; ++x)
+                Blend(x, y, c, 0.5f - distance(x + 0.5f, y + 0.5f));
+    }
+
+    void Disc(float cx, float cy, float radius, const STColour& c)
+    {
+        Fill(c, [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; });
+    }
+    void Ring(float cx, float cy, float radius, float thickness, const STColour& c)
+    {
+        Fill(c, [=](float x, float y)
+             { return std::fabs(std::hypot(x - cx, y - cy) - radius) - thickness / 2.0f; });
+    }
+    // A rectangle with round corners, given by its centre and half sizes.
+    void RoundRect(float cx, float cy, float hw, float hh, float radius, const STColour& c)
+    {
+        Fill(c,
+             [=](float x, float y)
+             {
+                 const float qx = std::fabs(x - cx) - (hw - radius);
+                 const float qy = std::fabs(y - cy) - (hh - radius);
+                 const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+                 return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+             });
+    }
+    // A 5 x 7 glyph (rows top first, bit 4 the left column) scaled to cells of `cell` pixels.
+    void Glyph(const uint8_t rows[7], float left, float top, float cell, const STColour& c)
+    {
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (rows[row] & (0x10 >> col))
+                    RoundRect(left + (col + 0.5f) * cell, top + (row + 0.5f) * cell, cell * 0.55f,
+                              cell * 0.55f, cell * 0.2f, c);
+    }
+
+    // R, G, B, A bytes, bottom row first as the texture writers take them.
+    std::vector<unsigned char> BottomUp() const
+    {
+        std::vector<unsigned char> out(m_Pixels.size());
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth * 4; ++x)
+            {
+                const float v = m_Pixels[size_t(m_nHeight - 1 - y) * m_nWidth * 4 + x];
+                out[size_t(y) * m_nWidth * 4 + x] =
+                    static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            }
+        return out;
+    }
+
+    // R, G, B, A bytes, top row first. Handed to the texture writers as if bottom-up, a picture
+    // comes out upright on a sprite, whose default texture rectangle puts the texture's first
+    // row at the top of the screen.
+    std::vector<unsigned char> TopDown() const
+    {
+        std::vector<unsigned char> out(m_Pixels.size());
+        for (size_t i = 0; i < m_Pixels.size(); ++i)
+            out[i] = static_cast<unsigned char>(std::lround(std::clamp(m_Pixels[i], 0.0f, 1.0f) * 255.0f));
+        return out;
+    }
+
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+
+private:
+    int m_nWidth, m_nHeight;
+    std::vector<float> m_Pixels;
+};
