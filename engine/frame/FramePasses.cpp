@@ -1,7 +1,4 @@
-// CFramePasses: each pass of the frame as a call into its manager. The empty bodies are the
-// passes whose managers do not draw yet:
-//   BeginHighlightPass, BeginScenePass, ComposeScene, QueueHighlightQuad, EndScenePass but for
-//   its batch flush (the scene maps draw their quads as sprites, which come with the sprites)
+// CFramePasses: each pass of the frame as a call into its manager.
 #include "frame/FramePasses.h"
 
 #include "batch/BatchRenderer.h"
@@ -45,6 +42,9 @@ bool CFramePasses::HasHighlightedModels()
 void CFramePasses::BeginHighlightPass()
 {
     Trace("BeginHighlightPass");
+    CSceneMapManager* maps = CSceneMapManager::GetInstance();
+    maps->CreateHighlightMap();
+    maps->BeginHighlightMap();
 }
 
 void CFramePasses::RenderHighlightedModels()
@@ -63,6 +63,9 @@ void CFramePasses::DrawEffects()
 void CFramePasses::BeginScenePass()
 {
     Trace("BeginScenePass");
+    CSceneMapManager* maps = CSceneMapManager::GetInstance();
+    maps->CreateSceneMap();
+    maps->BeginSceneMap();
 }
 
 void CFramePasses::RenderScene()
@@ -84,12 +87,14 @@ void CFramePasses::DrawImmediateCaches()
 void CFramePasses::EndScenePass()
 {
     Trace("EndScenePass");
-    CBatchRenderer::GetInstance()->FlushAll();
+    CSceneMapManager::GetInstance()->BindWindowFramebuffer();
 }
 
 void CFramePasses::ComposeScene()
 {
     Trace("ComposeScene");
+    if (CSceneMapManager::HasInstance())
+        CSceneMapManager::GetInstance()->DrawSceneMap();
 }
 
 void CFramePasses::FlushSpriteQueue()
@@ -101,6 +106,8 @@ void CFramePasses::FlushSpriteQueue()
 void CFramePasses::QueueHighlightQuad()
 {
     Trace("QueueHighlightQuad");
+    if (CSceneMapManager::HasInstance())
+        CSceneMapManager::GetInstance()->DrawHighlightMap();
 }
 
 void CFramePasses::DrawTexts()

@@ -1,11 +1,13 @@
-// Render targets and shadows on the device's own window (needs a display): the scene and
-// shadow targets are complete framebuffers registered by name, they follow screen-size and
-// display changes, an empty pass leaves the frame alone, and whole frames of a cube over a
-// floor shade the floor where the light says, from each map's own light, and not outside the
-// light's area.
+// Render targets, scene maps and shadows on the device's own window (needs a display): the
+// scene and shadow targets are complete framebuffers registered by name, they follow
+// screen-size and display changes, an empty pass leaves the frame alone; the scene map reaches
+// the window through the final pass and a highlighted model shows over it; and whole frames of
+// a cube over a floor shade the floor where the light says, from each map's own light, and not
+// outside the light's area.
 #include "TestBoxModel.h"
 
 #include "device/V7REngineOGL.h"
+#include "frame/FramePasses.h"
 #include "settings/EngineSettings.h"
 #include "shaders/ShaderManager.h"
 #include "shadows/ShadowManager.h"
@@ -16,10 +18,12 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -57,6 +61,25 @@ CVector3D InMap(const CVector3D& p, const CMatrix4x4& view, const CMatrix4x4& pr
                      0.5f * out[2] / out[3] + 0.5f);
 }
 
+// Window pixels (y down) read once the frame's 2D layer is on the window: at the text pass,
+// which follows the sprite flush.
+struct STWindowProbe
+{
+    int x, y;
+    unsigned char rgb[3];
+};
+std::vector<STWindowProbe> g_WindowProbes;
+int g_WindowHeight = 0;
+
+void ReadWindowProbes(const char* pass)
+{
+    if (std::string(pass) != "DrawTexts")
+        return;
+    for (STWindowProbe& probe : g_WindowProbes)
+        glReadPixels(probe.x, g_WindowHeight - 1 - probe.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     probe.rgb);
+}
+
 class ShadowFrameFixture : public ::testing::Test
 {
   public:
@@ -75,6 +98,7 @@ class ShadowFrameFixture : public ::testing::Test
         {
             s_pCamera = s_pDevice->CreateCamera(0);
             s_pDevice->GetScreenSize(&s_nWidth, &s_nHeight);
+            g_WindowHeight = s_nHeight;
             s_pScene = new CShadowTestScene;
             s_pScene->SetUp(s_pDevice, s_pCamera);
         }
@@ -128,6 +152,7 @@ class ShadowFrameFixture : public ::testing::Test
 };
 
 using RenderTargets = ShadowFrameFixture;
+using SceneMaps = ShadowFrameFixture;
 using Shadows = ShadowFrameFixture;
 
 } // namespace
@@ -248,6 +273,84 @@ TEST_F(RenderTargets, PassWithoutTargetOrCameraLeavesViewportAndCamerasAlone)
 
     const int whole[4] = {0, 0, s_nWidth, s_nHeight};
     s_pDevice->SetViewportRect(whole);
+}
+
+TEST_F(SceneMaps, SceneReachesTheWindowThroughTheFinalPass)
+{
+    // Level 0 keeps the frames short; the picture is the scene's all the same.
+    s_pDevice->SetShadowQuality(0);
+    int scene = 0;
+    int pixel[2];
+    const CVector3D lit = CShadowTestScene::LitPoint();
+    CFramePasses::SetTrace(ReadWindowProbes);
+    auto frame = [&](float fade)
+    {
+        s_pDevice->SetFadePower(fade);
+        s_pDevice->WorldToScreen(&lit, pixel);
+        g_WindowProbes = {{pixel[0], pixel[1], {}}, {5, 5, {}}};
+        Frame({{lit, &scene}});
+    };
+    frame(1.0f);
+    EXPECT_GT(scene, 40);
+    EXPECT_NEAR(g_WindowProbes[0].rgb[0], scene, 2) << "the floor as drawn into the scene map";
+    frame(0.0f);
+    EXPECT_EQ(g_WindowProbes[0].rgb[0], 0) << "faded out";
+    CFramePasses::SetTrace(nullptr);
+    EXPECT_NE(CSceneMapManager::GetInstance()->GetSceneMapSprite(), nullptr);
+    // No highlight was asked for: no highlight map.
+    EXPECT_EQ(Targets()->FindTarget("SceneMap2"), NO_TARGET);
+    s_pDevice->SetFadePower(0.0f);
+}
+
+TEST_F(SceneMaps, HighlightedModelShowsOverTheScene)
+{
+    s_pDevice->SetShadowQuality(0);
+    s_pDevice->SetFadePower(1.0f);
+    s_pDevice->SetHighlightFadePower(1.0f);
+    const CVector3D origin(0.0f, 0.0f, 0.0f);
+    IModel* crate = s_pDevice->CreateModel("models/crate/crate.cds", &origin, &origin);
+    ASSERT_NE(crate, nullptr);
+    // A row of pixels across the crate's near right edge (the highlight draws a rim just
+    // outside it), and the floor away from it.
+    const CVector3D edge(16.0f, 16.0f, 16.0f);
+    int a[2], b[2];
+    s_pDevice->WorldToScreen(&edge, a);
+    const CVector3D far = CShadowTestScene::LitPoint();
+    s_pDevice->WorldToScreen(&far, b);
+    CFramePasses::SetTrace(ReadWindowProbes);
+    auto frame = [&]()
+    {
+        g_WindowProbes = {{b[0], b[1], {}}};
+        for (int x = a[0] - 6; x <= a[0] + 6; ++x)
+            g_WindowProbes.push_back({x, a[1], {}});
+        s_pDevice->BeginScene(true, true, true);
+        s_pScene->Draw();
+        s_pDevice->EndScene();
+        return g_WindowProbes;
+    };
+    const std::vector<STWindowProbe> plain = frame();
+    s_pDevice->HighlightModel(crate);
+    // The highlight map is composed by the 2D flush of the frame after it was drawn.
+    frame();
+    const std::vector<STWindowProbe> highlighted = frame();
+    s_pDevice->UnhighlightModel(crate);
+    CFramePasses::SetTrace(nullptr);
+    s_pDevice->DeleteModel(crate);
+
+    EXPECT_NE(Targets()->FindTarget("SceneMap2"), NO_TARGET);
+    int rim = 0;
+    for (size_t k = 1; k < plain.size(); ++k)
+    {
+        int change = 0;
+        for (int c = 0; c < 3; ++c)
+            change += std::abs(highlighted[k].rgb[c] - plain[k].rgb[c]);
+        rim = std::max(rim, change);
+    }
+    EXPECT_GE(rim, 100) << "the rim around the crate";
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(highlighted[0].rgb[c], plain[0].rgb[c], 2) << "the floor away from it";
+    s_pDevice->SetFadePower(0.0f);
+    s_pDevice->SetHighlightFadePower(0.0f);
 }
 
 TEST_F(Shadows, CubeShadesTheFloorAtLevelOneAndNotAtLevelZero)

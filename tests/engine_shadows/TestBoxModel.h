@@ -13,6 +13,7 @@
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
 #include "lights/LightManager.h"
+#include "materials/MaterialManager.h"
 #include "shaders/ShaderManager.h"
 #include "shadows/ShadowManager.h"
 #include "shared/maths/Matrix4x4.h"
@@ -61,6 +62,15 @@ class CTestBoxModel : public IModel
     // The lit picture with the default lit program, which samples the shadow maps.
     void DrawLit()
     {
+        // OpenGL's default material, whatever the models drawn before left; the material
+        // manager is told its colour set is no longer in place.
+        const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+        const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+        const float none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+        CMaterialManager::GetInstance()->ForgetAppliedState();
         CShaderManager* shaders = CShaderManager::GetInstance();
         shaders->UseProgram(30);
         shaders->SetLightingUniforms(nullptr);
