@@ -72,6 +72,8 @@ class FxDraw : public ::testing::Test
             IFreeCamera* camera = s_pDevice->CreateCamera(0);
             const CVector3D position(0.0f, 100.0f, -800.0f);
             camera->SetPosition(&position);
+            // The scene reaches the window through the final pass, black until faded in.
+            s_pDevice->SetFadePower(1.0f);
             int width = 0;
             s_pDevice->GetScreenSize(&width, &g_Height);
         }

@@ -3,7 +3,7 @@
 // screen-size and display changes, an empty pass leaves the frame alone; the scene map reaches
 // the window through the final pass and a highlighted model shows over it; and whole frames of
 // a cube over a floor shade the floor where the light says, from each map's own light, and not
-// outside the light's area.
+// outside the light's area; a loaded model casts through the model code's depth pass.
 #include "TestBoxModel.h"
 
 #include "device/V7REngineOGL.h"
@@ -367,6 +367,48 @@ TEST_F(Shadows, CubeShadesTheFloorAtLevelOneAndNotAtLevelZero)
     EXPECT_NE(Targets()->FindTarget("ShadowMap"), NO_TARGET);
     EXPECT_GT(lit, 40);
     EXPECT_LE(shaded, lit * 0.8) << "lit " << lit << ", under the cube " << shaded;
+}
+
+TEST_F(Shadows, LoadedModelCastsItsShadowThroughTheModelDraw)
+{
+    // The crate (32 units a side, standing on its origin) through the model code's own depth
+    // pass, alone on the caster list: its shadow falls along the light from its centre.
+    CShadowManager* shadows = CShadowManager::GetInstance();
+    shadows->RemoveDynamicCaster(&s_pScene->cube);
+    const CVector3D at(0.0f, 100.0f, 0.0f), turn(0.0f, 0.0f, 0.0f);
+    IModel* crate = s_pDevice->CreateModel("models/crate/crate.cds", &at, &turn);
+    ASSERT_NE(crate, nullptr);
+    const CVector3D centre(0.0f, 116.0f, 0.0f);
+    const CVector3D light = CShadowTestScene::LightDirection();
+    const CVector3D under = centre + light * (-centre.y / light.y);
+
+    int shaded = 0, lit = 0;
+    auto frame = [&]()
+    {
+        s_pDevice->BeginScene(true, true, true);
+        s_pScene->floor.DrawLit();
+        for (auto [point, red] : {std::pair{under, &shaded},
+                                  std::pair{CShadowTestScene::LitPoint(), &lit}})
+        {
+            int pixel[2];
+            s_pDevice->WorldToScreen(&point, pixel);
+            unsigned char rgb[3] = {};
+            glReadPixels(pixel[0], s_nHeight - 1 - pixel[1], 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                         rgb);
+            *red = rgb[0];
+        }
+        s_pDevice->EndScene();
+    };
+    frame();
+    EXPECT_NEAR(shaded, lit, 3) << "not a caster yet";
+    crate->SetShadowCaster(true);
+    frame();
+    crate->SetShadowCaster(false);
+    s_pDevice->DeleteModel(crate);
+    shadows->AddDynamicCaster(&s_pScene->cube);
+
+    EXPECT_GT(lit, 40);
+    EXPECT_LE(shaded, lit * 0.8) << "lit " << lit << ", under the crate " << shaded;
 }
 
 TEST_F(Shadows, EachMapIsReadWithTheLightItWasDrawnWith)
