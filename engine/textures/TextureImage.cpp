@@ -54,6 +54,24 @@ bool STImage::Allocate(int bits)
     return data != nullptr;
 }
 
+int BMPPaletteEntries(int bitsPerPixel)
+{
+    switch (bitsPerPixel)
+    {
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    case 24:
+    case 32:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image)
 {
     if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
@@ -66,24 +84,9 @@ int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image)
     const int32_t height = int32_t(ReadU32(bytes + 22));
     const int bits = ReadU16(bytes + 28);
 
-    int paletteEntries = 0;
-    switch (bits)
-    {
-    case 1:
-        paletteEntries = 2;
-        break;
-    case 4:
-        paletteEntries = 16;
-        break;
-    case 8:
-        paletteEntries = 256;
-        break;
-    case 24:
-    case 32:
-        break;
-    default:
+    const int paletteEntries = BMPPaletteEntries(bits);
+    if (paletteEntries < 0)
         return BMP_BAD_DEPTH;
-    }
     if (width <= 0 || height <= 0)
         return BMP_BAD_SIZE;
 

@@ -42,6 +42,9 @@ enum EBMPResult
     BMP_BAD_DEPTH = 117,   // a bit depth other than 1, 4, 8, 24 or 32
 };
 
+// The palette entries a bitmap of that depth carries: 2, 16 or 256 for 1, 4 or 8 bits, none for
+// 24 or 32; -1 for any other depth.
+int BMPPaletteEntries(int bitsPerPixel);
 // Decodes a bitmap of 1, 4, 8, 24 or 32 bits per pixel held in memory. Palette pixels become
 // R, G, B; 32-bit pixels get alpha 255. Each row of the file is padded to 4 bytes.
 int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image);

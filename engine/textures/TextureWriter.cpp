@@ -7,6 +7,7 @@
 
 #include "textures/DDSImage.h"
 #include "textures/DXTEncoder.h"
+#include "textures/TextureImage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -55,24 +56,9 @@ std::vector<unsigned char> Downsample(const std::vector<unsigned char>& in, int 
 bool EncodeBMP(int width, int height, int bitsPerPixel, const unsigned char* pixels,
                const unsigned char* palette, std::vector<unsigned char>* out)
 {
-    int paletteEntries = 0;
-    switch (bitsPerPixel)
-    {
-    case 1:
-        paletteEntries = 2;
-        break;
-    case 4:
-        paletteEntries = 16;
-        break;
-    case 8:
-        paletteEntries = 256;
-        break;
-    case 24:
-    case 32:
-        break;
-    default:
+    const int paletteEntries = BMPPaletteEntries(bitsPerPixel);
+    if (paletteEntries < 0)
         return false;
-    }
     if (width <= 0 || height <= 0 || (paletteEntries && !palette))
         return false;
 
