@@ -3,6 +3,8 @@
 // through its model object, the palette rebuilt, and every vertex blended from its bones as the
 // skinned vertex program does. Prints the time per frame and per vertex at the end. The GPU
 // side is a backend that stores nothing; no window is needed.
+#include "NullModelBackends.h"
+
 #include "animation/SkeletonInstance.h"
 #include "device/V7REngineOGL.h"
 #include "materials/MaterialManager.h"
@@ -24,25 +26,6 @@ namespace
 
 constexpr int FRAMES = 1000;
 const char* const CHARACTER = "models/testman/testman.cds";
-
-class CNullMeshBackend : public IGPUMeshBackend
-{
-  public:
-    unsigned int CreateBuffer(const void*, size_t) override { return ++m_nNext; }
-    void DeleteBuffer(unsigned int) override {}
-    void DrawTriangles(const StaticGeometryData&, const STMeshDrawInputs&) override {}
-
-  private:
-    unsigned int m_nNext = 0;
-};
-
-CNullMeshBackend g_Backend;
-
-bool NoTexture(const char*, GLuint* texture)
-{
-    *texture = 0;
-    return true;
-}
 
 int CountVertices(CModel* model)
 {
@@ -149,8 +132,7 @@ class FrameReporter : public benchmark::ConsoleReporter
 int main(int argc, char** argv)
 {
     std::filesystem::current_path(MRVN_RUN_DIR);
-    CGPUMeshManager::UseBackend(&g_Backend);
-    CMaterialManager::SetTextureLoader(&NoTexture);
+    UseNullModelBackends();
     benchmark::Initialize(&argc, argv);
     FrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,6 +2,8 @@
 // raw from the archive, in one run; the ratio of the two is printed at the end. The GPU side is
 // a backend that stores nothing and textures are not decoded, so the load is the model code's
 // own work: checks, parsing, materials, transforms, boxes.
+#include "NullModelBackends.h"
+
 #include "device/V7REngineOGL.h"
 #include "materials/MaterialManager.h"
 #include "models/GPUMeshManager.h"
@@ -22,25 +24,6 @@
 
 namespace
 {
-
-class CNullMeshBackend : public IGPUMeshBackend
-{
-public:
-    unsigned int CreateBuffer(const void*, size_t) override { return ++m_nNext; }
-    void DeleteBuffer(unsigned int) override {}
-    void DrawTriangles(const StaticGeometryData&, const STMeshDrawInputs&) override {}
-
-private:
-    unsigned int m_nNext = 0;
-};
-
-CNullMeshBackend g_Backend;
-
-bool NoTexture(const char*, GLuint* texture)
-{
-    *texture = 0;
-    return true;
-}
 
 // The model files of the archive, and every file a load of them reads.
 struct STContent
@@ -151,8 +134,7 @@ private:
 int main(int argc, char** argv)
 {
     std::filesystem::current_path(MRVN_RUN_DIR);
-    CGPUMeshManager::UseBackend(&g_Backend);
-    CMaterialManager::SetTextureLoader(&NoTexture);
+    UseNullModelBackends();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
