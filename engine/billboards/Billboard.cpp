@@ -44,17 +44,20 @@ void CBillboard::SetQuad(float left, float bottom, float right, float top)
 void CBillboard::BuildGeometry()
 {
     SetQuad(-0.5f, -0.5f, 0.5f, 0.5f);
-    const float uv[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
-    for (int i = 0; i < 8; ++i)
-    {
-        m_pTexCoords[i] = uv[i];
-    }
+    SetUVRect(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void CBillboard::Setup(const CVector3D* position, float width, float height, int material,
                        float uMin, float vMin, float uMax, float vMax)
 {
     m_nBillboardMaterial = material;
+    Place(position, width, height, uMin, vMin, uMax, vMax);
+    SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void CBillboard::Place(const CVector3D* position, float width, float height, float uMin, float vMin,
+                       float uMax, float vMax)
+{
     m_Position = *position;
     m_fUV[0] = uMin;
     m_fUV[1] = vMin;
@@ -62,7 +65,6 @@ void CBillboard::Setup(const CVector3D* position, float width, float height, int
     m_fUV[3] = vMax;
     BuildGeometry();
     SetSize(width, height);
-    SetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void CBillboard::SetSize(float width, float height)

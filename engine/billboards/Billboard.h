@@ -54,4 +54,7 @@ protected:
     // Every vertex times rotation, then moved to the position.
     void PlaceVertices(const CMatrix4x4& rotation);
     void SetQuad(float left, float bottom, float right, float top);
+    // Position and texture rectangle; then the unit quad of this kind and its size.
+    void Place(const CVector3D* position, float width, float height, float uMin, float vMin,
+               float uMax, float vMax);
 };

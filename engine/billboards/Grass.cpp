@@ -106,13 +106,7 @@ CGrass::CGrass(const CVector3D* position, float width, float height, const char*
     }
     m_nMode = mode;
 
-    m_Position = *position;
-    m_fUV[0] = uMin;
-    m_fUV[1] = vMin;
-    m_fUV[2] = uMax;
-    m_fUV[3] = vMax;
-    BuildGeometry();
-    SetSize(width, height);
+    Place(position, width, height, uMin, vMin, uMax, vMax);
 
     if (V7R_SKIN* record = skins->GetSkin(skin))
     {
@@ -123,11 +117,7 @@ CGrass::CGrass(const CVector3D* position, float width, float height, const char*
 void CGrass::BuildGeometry()
 {
     SetQuad(-0.5f, 0.0f, 0.5f, 1.0f);
-    const float uv[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
-    for (int i = 0; i < 8; ++i)
-    {
-        m_pTexCoords[i] = uv[i];
-    }
+    SetUVRect(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void CGrass::SetSize(float width, float height)
