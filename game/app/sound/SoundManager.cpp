@@ -190,6 +190,15 @@ ALint CSoundManager::GetSourceState(ALuint source) const
     return state;
 }
 
+bool CSoundManager::ReleaseIfStopped(unsigned int source)
+{
+    if (GetSourceState(source) != AL_STOPPED)
+        return false;
+    alDeleteSources(1, &source);
+    m_ActiveSources.Remove(source);
+    return true;
+}
+
 void CSoundManager::StopAll()
 {
     if (!m_pDevice)
@@ -207,16 +216,8 @@ void CSoundManager::PauseAll()
     for (auto* p = m_ActiveSources.GetHead(); p;)
     {
         auto* next = p->next;
-        if (GetSourceState(p->value) == AL_STOPPED)
-        {
-            const unsigned int source = p->value;
-            alDeleteSources(1, &source);
-            m_ActiveSources.Remove(source);
-        }
-        else
-        {
+        if (!ReleaseIfStopped(p->value))
             alSourcePause(p->value);
-        }
         p = next;
     }
     alGetError();
@@ -243,12 +244,7 @@ void CSoundManager::ReleaseStoppedSources()
     for (auto* p = m_ActiveSources.GetHead(); p;)
     {
         auto* next = p->next;
-        if (GetSourceState(p->value) == AL_STOPPED)
-        {
-            const unsigned int source = p->value;
-            alDeleteSources(1, &source);
-            m_ActiveSources.Remove(source);
-        }
+        ReleaseIfStopped(p->value);
         p = next;
     }
     alGetError();

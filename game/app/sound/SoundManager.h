@@ -53,6 +53,9 @@ public:
 private:
     void CloseCurrentContext();
     ALint GetSourceState(ALuint source) const;
+    // Deletes a stopped source and drops it from the active list; false when it still plays or
+    // is paused.
+    bool ReleaseIfStopped(unsigned int source);
 
     CKvoHash<unsigned int> m_SoundTable;
     CKvoDList<unsigned int> m_ActiveSources;
