@@ -5,6 +5,7 @@
 // and skins skip or give again.
 #include "PngWriter.h"
 
+#include "BackBuffer.h"
 #include "TempFolder.h"
 #include "batch/BatchRenderer.h"
 #include "batch/VertexCache.h"
@@ -66,18 +67,7 @@ protected:
     }
 
     // The back buffer, top row first.
-    std::vector<unsigned char> ReadFrame() const
-    {
-        std::vector<unsigned char> bottomUp(static_cast<size_t>(m_nWidth) * m_nHeight * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, m_nWidth, m_nHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-        std::vector<unsigned char> topDown(bottomUp.size());
-        const size_t row = static_cast<size_t>(m_nWidth) * 3;
-        for (int y = 0; y < m_nHeight; ++y)
-            std::copy_n(&bottomUp[(m_nHeight - 1 - y) * row], row, &topDown[y * row]);
-        return topDown;
-    }
+    std::vector<unsigned char> ReadFrame() const { return ReadBackBuffer(m_nWidth, m_nHeight); }
     const unsigned char* Pixel(const std::vector<unsigned char>& frame, int x, int y) const
     {
         return &frame[(static_cast<size_t>(y) * m_nWidth + x) * 3];

@@ -2,6 +2,7 @@
 // display. The frame is written to "pause_menu.png" in the test folder for a person to look
 // at; the test checks that every item's text shows on its row (the focused one white, the
 // others grey) and, when the device makes sprites, the panel and the focused item's red bar.
+#include "BackBuffer.h"
 #include "PngWriter.h"
 
 #include "app/IngameMenuMode.h"
@@ -19,20 +20,6 @@
 
 namespace
 {
-// The back buffer, top row first.
-std::vector<unsigned char> ReadFrame(int width, int height)
-{
-    std::vector<unsigned char> bottomUp(static_cast<size_t>(width) * height * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<unsigned char> topDown(bottomUp.size());
-    const size_t row = static_cast<size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&bottomUp[(height - 1 - y) * row], row, &topDown[y * row]);
-    return topDown;
-}
-
 // A frame for the menu to stand on: a red and a blue shape at the sides, a floor below.
 void QueueScene(IRenderDevice* device)
 {
@@ -90,7 +77,7 @@ TEST(PauseMenuGL, DrawsItsItemsOverTheFrame)
         device->SetClipPlanes(1.0f, 50000.0f);
         int width = 0, height = 0;
         device->GetScreenSize(&width, &height);
-        const std::vector<unsigned char> frame = ReadFrame(width, height);
+        const std::vector<unsigned char> frame = ReadBackBuffer(width, height);
         WritePNG((testFolder / "pause_menu.png").string(), width, height, frame);
 
         // Each item's row: the brightest grey pixel of its band, and the red of the bar.
