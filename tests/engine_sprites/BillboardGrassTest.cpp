@@ -2,7 +2,9 @@
 // texture rectangle, grass standing on its base and leaning half as far, the grass record in
 // its file, and placing patches through the device.
 #include "ObjectsFixture.h"
+#include "batch/VertexCache.h"
 #include "billboards/Grass.h"
+#include "fx/FXManager.h"
 #include "objects/GrassManager.h"
 #include "objects/MeshPicker.h"
 #include "shared/maths/Ray.h"
@@ -69,7 +71,18 @@ TEST_F(Billboard, FacesAnUnturnedCameraAboutItsPosition)
     const CVector3D up(0, 3, 0);
     billboard.Translate(&up);
     EXPECT_EQ(billboard.m_Position, CVector3D(5, 3, 0));
-    billboard.Draw(0.5f, false); // no particle caches yet: the quad is dropped
+
+    // Draw faces the device's camera and hands that quad to a particle cache of its material.
+    billboard.Draw(0.5f, false);
+    const CVertexCache* cache = CFXManager::GetInstance()->GetCache(0);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->GetMaterial(), 3);
+    ASSERT_EQ(cache->GetVertexCount(), 4);
+    EXPECT_EQ(cache->GetIndexCount(), 6);
+    for (int i = 0; i < 12; ++i)
+    {
+        EXPECT_FLOAT_EQ(cache->GetPositions()[i], billboard.GetTransformedVertices()[i]) << i;
+    }
 }
 
 TEST_F(Billboard, LiesFlatUnderAPitchedCameraTurnedWithItsHeading)
