@@ -7,6 +7,7 @@
  */
 #include "animation/SkeletonFile.h"
 #include "app/GameOptions.h"
+#include "billboards/Grass.h"
 #include "app/sound/OggFile.h"
 #include "app/sound/WavFile.h"
 #include "input/GamepadManager.h"
@@ -318,6 +319,33 @@ void SeedAnimation()
         Seed("fuzz_anm", "made_walk.anm", file);
 }
 
+// Two grass patches, one naming its texture with the whole field, and a cut third.
+void SeedGrass()
+{
+    FILE* file = std::tmpfile();
+    if (!file)
+        return;
+    STGrassRecord record = {};
+    const float position[4] = {2.0f, 0.0f, -3.5f, 1.0f};
+    std::memcpy(record.position, position, sizeof position);
+    record.width = 1.5f;
+    record.height = 0.75f;
+    std::strcpy(record.texture, "textures/grass.tga");
+    record.uMax = record.vMax = 1.0f;
+    record.mode = 6;
+    WriteGrassRecord(file, record);
+    std::memset(record.texture, 'g', sizeof record.texture - 1);
+    record.uMin = 0.5f;
+    WriteGrassRecord(file, record);
+    WriteGrassRecord(file, record);
+    const long size = std::ftell(file) - 40;
+    Bytes bytes(size > 0 ? size_t(size) : 0);
+    std::rewind(file);
+    if (std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size())
+        Seed("fuzz_grass", "made_patches", bytes);
+    std::fclose(file);
+}
+
 void SeedSettingsAndSound()
 {
     const fs::path scratch = g_CorpusRoot / ".scratch";
@@ -386,6 +414,7 @@ int main(int argc, char** argv)
     SeedTextures();
     SeedModels();
     SeedAnimation();
+    SeedGrass();
     SeedSettingsAndSound();
     std::printf("mrvn_fuzz_seeds: %d new seeds in %s\n", g_Written, argv[2]);
     return 0;
