@@ -29,6 +29,12 @@ TEST(MeshPacking, DirectionsComeBackQuantisedWithTheirSign)
         EXPECT_NEAR(z, c[2], 2.0f / 127.5f);
         EXPECT_EQ(s, c[3] < 0.0f ? -1.0f : 1.0f);
     }
+
+    // Components of a damaged file that no code holds (NaN, infinities) pack as the lowest.
+    UnpackDirection(PackDirection(NAN, INFINITY, -INFINITY, 1.0f), &x, &y, &z, &s);
+    EXPECT_EQ(x, -1.0f);
+    EXPECT_EQ(y, -1.0f);
+    EXPECT_EQ(z, -1.0f);
 }
 
 TEST(MeshPacking, BytesAndFractionsRoundTrip)
