@@ -5,8 +5,9 @@
 #   ./build.sh build  install what is missing and build (program, engine, content, tests)
 #   ./build.sh bench  build, then run the benchmarks headless
 #   ./build.sh sanitize  build with address/undefined sanitizers into build-asan and run the tests
-#   ./build.sh fuzz [seconds] [target...]  build the content and the fuzz targets (clang, into
-#                     build-fuzz), then run each target for that long (default 10 s) on its corpus
+#   ./build.sh fuzz [seconds|ci] [target...]  build the content and the fuzz targets (clang,
+#                     into build-fuzz), then run each target for that long (default 10 s) on its
+#                     corpus; "ci" runs a fixed number of inputs from a fixed seed instead
 set -euo pipefail
 cd "$(dirname "$0")"
 

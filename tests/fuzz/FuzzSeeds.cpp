@@ -152,9 +152,14 @@ void SeedFromContent(const fs::path& runFolder)
     }
     for (auto& [target, files] : found)
     {
-        std::stable_sort(files.begin(), files.end(),
-                         [](const STContentFile& a, const STContentFile& b)
-                         { return a.data.size() < b.data.size(); });
+        // By size, then name: the folder walk's order differs between file systems, and the
+        // CI pass needs the same seeds everywhere.
+        std::sort(files.begin(), files.end(),
+                  [](const STContentFile& a, const STContentFile& b)
+                  {
+                      return a.data.size() != b.data.size() ? a.data.size() < b.data.size()
+                                                            : a.name < b.name;
+                  });
         for (size_t i = 0; i < files.size() && i < MAX_CONTENT_SEEDS; ++i)
             Seed(target.c_str(), files[i].name, files[i].data);
     }

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of a fuzz build, one after the other, each for a bounded time on its
 # own corpus:
-#   tests/fuzz/run_fuzzers.sh <fuzz build folder> <run folder> <seconds per target> [target...]
-# The run folder is a normal build's build/bin: its content seeds the corpora, which grow in
-# <fuzz build folder>/corpus/<target>. A finding (crash, hang, leak, sanitizer report) is saved
-# with the target's log in <fuzz build folder>/findings/, and the script then ends with status 1.
+#   tests/fuzz/run_fuzzers.sh <fuzz build folder> <run folder> <seconds per target | ci> [target...]
+# The run folder is a normal build's build/bin: its content seeds the corpora. With a number of
+# seconds each target runs that long on its corpus in <fuzz build folder>/corpus/<target>, which
+# grows from run to run. With "ci" each target runs a fixed number of inputs from a fixed random
+# seed on a fresh corpus of the seeds alone (in <fuzz build folder>/ci-corpus), so the same
+# sources give the same inputs on every machine: a failure there is a fault, never bad luck.
+# A finding (crash, hang, leak, sanitizer report) is saved with the target's log in
+# <fuzz build folder>/findings/, and the script then ends with status 1.
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
-  echo "usage: $0 <fuzz build folder> <run folder> <seconds per target> [target...]" >&2
+  echo "usage: $0 <fuzz build folder> <run folder> <seconds per target | ci> [target...]" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
 run=$2
-seconds=$3
+budget=$3
 shift 3
 
 targets=("$@")
@@ -23,7 +27,24 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-"$build/fuzz/mrvn_fuzz_seeds" "$run" "$build/corpus"
+# Inputs per target of the CI pass: about ten seconds each on one core of the sanitizer build.
+ci_runs() {
+  case "$1" in
+    fuzz_bmp | fuzz_tga | fuzz_wav | fuzz_dds) echo 200000 ;;
+    fuzz_game_options) echo 50000 ;;
+    fuzz_mtl | fuzz_cvk | fuzz_skel | fuzz_anm) echo 3000 ;;
+    fuzz_ogg) echo 300 ;;
+    *) echo 20000 ;;
+  esac
+}
+
+if [ "$budget" = ci ]; then
+  corpora="$build/ci-corpus"
+  rm -rf "$corpora"
+else
+  corpora="$build/corpus"
+fi
+"$build/fuzz/mrvn_fuzz_seeds" "$run" "$corpora"
 
 findings="$build/findings"
 mkdir -p "$findings"
@@ -41,20 +62,30 @@ export MRVN_UNATTENDED=1
 status=0
 for target in "${targets[@]}"; do
   log="$findings/$target.log"
-  mkdir -p "$build/corpus/$target"
+  mkdir -p "$corpora/$target"
+  # Vorbis decodes every input to its end: long inputs only slow the search.
+  max_len=65536
+  if [ "$target" = fuzz_ogg ]; then max_len=8192; fi
+  if [ "$budget" = ci ]; then
+    # The time limit only bounds a machine far slower than expected; the run count decides.
+    limits=(-seed=1 -runs="$(ci_runs "$target")" -max_total_time=300)
+    seconds=300
+  else
+    limits=(-max_total_time="$budget")
+    seconds=$budget
+  fi
   start=$(date +%s)
   # -timeout: one input taking 10 s is a hang; the outer timeout only guards the run itself.
-  if timeout --kill-after=30 $((seconds + 300)) "$build/fuzz/$target" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-      -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
-      "$build/corpus/$target" >"$log" 2>&1; then
+  if timeout --kill-after=30 $((seconds + 300)) "$build/fuzz/$target" "${limits[@]}" \
+      -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -close_fd_mask=3 -print_final_stats=1 \
+      -artifact_prefix="$findings/$target-" "$corpora/$target" >"$log" 2>&1; then
     result=ok
   else
     result=FINDING
     status=1
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  corpus=$(find "$build/corpus/$target" -type f | wc -l)
+  corpus=$(find "$corpora/$target" -type f | wc -l)
   printf '%-22s %-8s %10s executions %6s inputs %4ss\n' "$target" "$result" "${runs:-?}" \
     "$corpus" $(($(date +%s) - start))
   if [ "$result" != ok ]; then
