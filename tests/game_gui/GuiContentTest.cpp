@@ -28,10 +28,11 @@ bool Decode(CFilePacker& archive, const char* name, STImage* image)
     return result == 0;
 }
 
-// Alpha of a pixel given top row first.
+// Alpha of a pixel given top row first as a sprite shows the picture: a sprite puts the
+// texture's first row (the decoder's first) at the top.
 int Alpha(const STImage& image, int x, int y)
 {
-    return image.data[((static_cast<size_t>(image.height - 1 - y)) * image.width + x) * 4 + 3];
+    return image.data[(static_cast<size_t>(y) * image.width + x) * 4 + 3];
 }
 } // namespace
 
@@ -82,7 +83,7 @@ TEST(GuiContent, PadPictureHasItsButtonsUnderTheIcons)
     {
         const int x = 256 + c[0] + c[2], y = 236 + c[1];
         EXPECT_EQ(Alpha(pad, 256 + c[0], y), 255) << x << ", " << y;
-        const unsigned char* p = &pad.data[((511 - y) * 512 + x) * 4];
+        const unsigned char* p = &pad.data[(y * 512 + x) * 4];
         EXPECT_LT(p[0] + p[1] + p[2], 100) << "no socket at " << x << ", " << y;
     }
     EXPECT_EQ(Alpha(pad, 256, 20), 0); // above the pad

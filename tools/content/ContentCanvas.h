@@ -77,20 +77,6 @@ public:
                               cell * 0.55f, cell * 0.2f, c);
     }
 
-    // R, G, B, A bytes, bottom row first as the texture writers take them.
-    std::vector<unsigned char> BottomUp() const
-    {
-        std::vector<unsigned char> out(m_Pixels.size());
-        for (int y = 0; y < m_nHeight; ++y)
-            for (int x = 0; x < m_nWidth * 4; ++x)
-            {
-                const float v = m_Pixels[size_t(m_nHeight - 1 - y) * m_nWidth * 4 + x];
-                out[size_t(y) * m_nWidth * 4 + x] =
-                    static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-            }
-        return out;
-    }
-
     // R, G, B, A bytes, top row first. Handed to the texture writers as if bottom-up, a picture
     // comes out upright on a sprite, whose default texture rectangle puts the texture's first
     // row at the top of the screen.

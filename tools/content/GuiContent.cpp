@@ -26,7 +26,8 @@ const STColour SHADOW = {0.0f, 0.0f, 0.0f, 0.45f};
 bool WriteTga(CContentBuilder& builder, const std::string& name, const CCanvas& canvas)
 {
     std::vector<unsigned char> file;
-    const std::vector<unsigned char> pixels = canvas.BottomUp();
+    // Written for a sprite, which shows the texture's first row at the top.
+    const std::vector<unsigned char> pixels = canvas.TopDown();
     if (!EncodeTGA(canvas.Width(), canvas.Height(), 32, pixels.data(), true, &file))
         return builder.Fail("%s: the picture cannot be encoded", name.c_str());
     return builder.AddArchiveEntry("Resources.cvk", name, file.data(), file.size());
