@@ -384,6 +384,19 @@ void CFXManager::KillEffect(int slot)
     KillSlot(slot);
 }
 
+void CFXManager::ForgetModel(const IModel* model)
+{
+    if (!model)
+        return;
+    std::lock_guard<std::mutex> lock(m_SlotLock);
+    for (IFXEffect* effect : m_pSlots)
+    {
+        CFXEmitter* emitter = dynamic_cast<CFXEmitter*>(effect);
+        if (emitter && emitter->m_pModel == model)
+            emitter->m_pModel = nullptr;
+    }
+}
+
 void CFXManager::Clear()
 {
     std::lock_guard<std::mutex> lock(m_SlotLock);

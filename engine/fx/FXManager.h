@@ -83,6 +83,9 @@ class CFXManager : public IFXManager, public ISingleton<CFXManager>
     void Resume() override;
     void KillEffect(int slot) override;
     void Clear() override;
+    // Main thread, before a model is deleted: the emitters that follow it let go of it (and
+    // the attached ones emit nothing more), so no pass reads the freed model.
+    void ForgetModel(const IModel* model);
 
     // Round-robin searches. -1 when every slot is taken / no pooled particle is free.
     int AllocEffectSlot();

@@ -4,6 +4,7 @@
 
 #include "V7R/IMesh.h"
 #include "V7R/IModel.h"
+#include "fx/FXManager.h"
 #include "materials/MaterialManager.h"
 #include "modelobj/ModelObj.h"
 #include "models/GPUMeshManager.h"
@@ -90,6 +91,8 @@ void CSceneRegistry::DeleteModel(IModel* model)
 {
     if (!model)
         return;
+    if (CFXManager::HasInstance())
+        CFXManager::GetInstance()->ForgetModel(model);
     Unlist(m_Highlighted, model);
     Unlist(m_Models, model);
     delete model;

@@ -168,6 +168,34 @@ TEST_F(FxTest, EndlessFireFollowsItsModelUntilKilled)
     EXPECT_EQ(m_pFX->GetEffect(slot), nullptr);
 }
 
+TEST_F(FxTest, AForgottenModelIsNeverReadAgain)
+{
+    // What the scene does before it deletes a model that effects follow.
+    struct CCountedModel : CFakeModel
+    {
+        int reads = 0;
+        CVector3D* GetPosition() override
+        {
+            ++reads;
+            return CFakeModel::GetPosition();
+        }
+    } model;
+    const CVector3D offset(0.0f, 50.0f, 0.0f);
+    const int fire = m_pFX->CreateEffect(45, &kOrigin, -1.0f, &model, &offset, nullptr);
+    const int attached = m_pFX->CreateEffect(26, &kOrigin, -1.0f, &model, nullptr, nullptr);
+    ASSERT_GE(fire, 0);
+    ASSERT_GE(attached, 0);
+    m_pFX->Step(1.0f / 30.0f);
+    ASSERT_GT(model.reads, 0);
+
+    m_pFX->ForgetModel(&model);
+    const int readsBefore = model.reads;
+    for (int i = 0; i < 30; ++i)
+        m_pFX->Step(1.0f / 30.0f);
+    EXPECT_EQ(model.reads, readsBefore);
+    EXPECT_NE(m_pFX->GetEffect(fire), nullptr) << "the endless fire burns on where it was";
+}
+
 TEST_F(FxTest, AttachedTypesWithoutAModelEmitNothingAndEnd)
 {
     for (int type : {26, 28, 42})
