@@ -55,3 +55,12 @@ bool ReadLooseResourceFile(const char* path, STMemoryFile* out)
     fclose(file);
     return ok;
 }
+
+bool LooseResourceFileExists(const char* path)
+{
+    FILE* file = Sys_OpenFile(path, "rb");
+    if (file == nullptr)
+        return false;
+    fclose(file);
+    return true;
+}

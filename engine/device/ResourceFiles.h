@@ -1,7 +1,7 @@
 /*
  * Reading an engine resource whole into memory: from the archives the device opened
  * ("Resources.cvk", then "Resources_ext.cvk"), or from a loose file on disk. The data is the
- * caller's (STMemoryFile::Release).
+ * caller's (STMemoryFile::Release). Also whether a loose file is there.
  */
 #pragma once
 
@@ -13,3 +13,6 @@ bool ReadResourceFromArchives(const char* path, STMemoryFile* out);
 
 // The whole loose file in a malloc'd memory file; false when it cannot be opened or read.
 bool ReadLooseResourceFile(const char* path, STMemoryFile* out);
+
+// Whether a loose file opens for reading.
+bool LooseResourceFileExists(const char* path);

@@ -2,9 +2,9 @@
 // model-folder material files.
 #include "materials/MaterialManager.h"
 
+#include "device/ResourceFiles.h"
 #include "device/V7REngineOGL.h"
 #include "materials/MaterialFile.h"
-#include "platform/Platform.h"
 #include "shared/EngineLog.h"
 #include "shaders/ShaderManager.h"
 #include "shared/FilePacker.h"
@@ -30,17 +30,6 @@ CFilePacker* DeviceArchives()
 
 CMaterialManager::PFN_LoadTexture s_pfnLoadTexture = &LoadWithEngineLoader;
 CMaterialManager::PFN_GetArchives s_pfnGetArchives = &DeviceArchives;
-
-bool LooseFileExists(const char* path)
-{
-    FILE* file = Sys_OpenFile(path, "rb");
-    if (file == nullptr)
-    {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
 
 void CopyName(char* out, size_t size, const char* name)
 {
@@ -201,8 +190,8 @@ int CMaterialManager::GetOrLoadTexture(const char* name)
     candidate += ".dds";
 
     CTexture* texture = new CTexture;
-    const bool useCandidate = LooseFileExists(candidate.c_str()) ||
-                              ExistsInArchives(candidate.c_str());
+    const bool useCandidate =
+        LooseResourceFileExists(candidate.c_str()) || ExistsInArchives(candidate.c_str());
     CopyName(texture->m_szName, sizeof(texture->m_szName),
              useCandidate ? candidate.c_str() : name);
     s_pfnLoadTexture(texture->m_szName, &texture->m_Texture);
@@ -239,7 +228,7 @@ bool CMaterialManager::NormalMapName(const char* textureName, char* out, size_t 
     const std::string candidates[] = {base + "_NRM" + dot, base + "_NRM.dds"};
     for (const std::string& candidate : candidates)
     {
-        if (candidate.size() < size && LooseFileExists(candidate.c_str()))
+        if (candidate.size() < size && LooseResourceFileExists(candidate.c_str()))
         {
             std::memcpy(out, candidate.c_str(), candidate.size() + 1);
             return true;

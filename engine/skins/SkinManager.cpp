@@ -1,8 +1,8 @@
 // CSkinManager: the skin, colour-set and named-texture lists, and the skins' OpenGL state.
 #include "skins/SkinManager.h"
 
+#include "device/ResourceFiles.h"
 #include "materials/MaterialManager.h"
-#include "platform/Platform.h"
 #include "settings/EngineSettings.h"
 #include "shaders/ShaderManager.h"
 #include "textures/TextureFileLoader.h"
@@ -22,23 +22,24 @@ bool LoadWithEngineLoader(const char* path, GLuint* texture)
 
 CSkinManager::PFN_LoadTexture s_pfnLoadTexture = &LoadWithEngineLoader;
 
-bool LooseFileExists(const char* path)
-{
-    FILE* file = Sys_OpenFile(path, "rb");
-    if (file == nullptr)
-    {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-
 void CopyColour(float* out, const float* in)
 {
     for (int i = 0; i < 4; ++i)
     {
         out[i] = in[i];
     }
+}
+
+STSkinColours MakeColours(const float ambient[4], const float diffuse[4], const float emission[4],
+                          const float specular[4], float shininess)
+{
+    STSkinColours colours;
+    CopyColour(colours.diffuse, diffuse);
+    CopyColour(colours.ambient, ambient);
+    CopyColour(colours.specular, specular);
+    CopyColour(colours.emission, emission);
+    colours.shininess = shininess;
+    return colours;
 }
 
 bool SameColours(const STSkinColours& a, const STSkinColours& b)
@@ -243,13 +244,7 @@ int CSkinManager::CreateSkin(const float ambient[4], const float diffuse[4],
     {
         *outIndex = static_cast<int>(index);
     }
-    STSkinColours colours;
-    CopyColour(colours.diffuse, diffuse);
-    CopyColour(colours.ambient, ambient);
-    CopyColour(colours.specular, specular);
-    CopyColour(colours.emission, emission);
-    colours.shininess = shininess;
-    skin->colourSet = ShareColourSet(colours);
+    skin->colourSet = ShareColourSet(MakeColours(ambient, diffuse, emission, specular, shininess));
     return 0;
 }
 
@@ -268,13 +263,7 @@ int CSkinManager::CreateSkinWithColours(const float ambient[4], const float diff
                                         float shininess, const char* texture, int* outIndex)
 {
     V7R_SKIN* skin = NewSkin(6);
-    STSkinColours colours;
-    CopyColour(colours.diffuse, diffuse);
-    CopyColour(colours.ambient, ambient);
-    CopyColour(colours.specular, specular);
-    CopyColour(colours.emission, emission);
-    colours.shininess = shininess;
-    skin->colourSet = ShareColourSet(colours);
+    skin->colourSet = ShareColourSet(MakeColours(ambient, diffuse, emission, specular, shininess));
 
     if (texture != nullptr)
     {
@@ -286,7 +275,7 @@ int CSkinManager::CreateSkinWithColours(const float ambient[4], const float diff
             bump.resize(dot);
         }
         bump += "-B.bmp";
-        if (LooseFileExists(bump.c_str()))
+        if (LooseResourceFileExists(bump.c_str()))
         {
             AddTextureToSkin(skin, bump.c_str(), true);
         }
