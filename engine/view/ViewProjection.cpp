@@ -39,15 +39,7 @@ CViewProjection::CViewProjection()
       m_fFar(20000.0f), m_nProjectionMode(PROJECTION_PERSPECTIVE), m_nViewportX(0), m_nViewportY(0),
       m_nViewportWidth(0), m_nViewportHeight(0)
 {
-    m_PixelView.Identity();
-    m_View.Identity();
-    m_PixelProjection.Identity();
-    m_PerspectiveProjection.Identity();
-    m_OrthoProjection.Identity();
-    m_World.Identity();
-    m_ViewProjection.Identity();
-    m_WorldView.Identity();
-    m_WorldViewProjection.Identity();
+    ResetMatrices();
 }
 
 const CMatrix4x4& CViewProjection::GetModeView() const
@@ -81,6 +73,19 @@ void CViewProjection::LoadProjection(const CMatrix4x4& projection) const
     glMatrixMode(GL_MODELVIEW);
 }
 
+void CViewProjection::ResetMatrices()
+{
+    m_PixelView.Identity();
+    m_View.Identity();
+    m_PixelProjection.Identity();
+    m_PerspectiveProjection.Identity();
+    m_OrthoProjection.Identity();
+    m_World.Identity();
+    m_ViewProjection.Identity();
+    m_WorldView.Identity();
+    m_WorldViewProjection.Identity();
+}
+
 int CViewProjection::SetViewport(int width, int height)
 {
     m_fNear = 1.0f;
@@ -91,15 +96,7 @@ int CViewProjection::SetViewport(int width, int height)
     m_nViewportY = 0;
     m_nViewportWidth = width;
     m_nViewportHeight = height;
-    m_PixelView.Identity();
-    m_View.Identity();
-    m_PixelProjection.Identity();
-    m_PerspectiveProjection.Identity();
-    m_OrthoProjection.Identity();
-    m_World.Identity();
-    m_ViewProjection.Identity();
-    m_WorldView.Identity();
-    m_WorldViewProjection.Identity();
+    ResetMatrices();
 
     if (BuildPerspective(DEFAULT_FOV, static_cast<float>(height) / static_cast<float>(width)) != 0)
         return 2;

@@ -92,6 +92,8 @@ class CViewProjection
     CMatrix4x4 m_WorldViewProjection;
 
   private:
+    // Every matrix back to the identity.
+    void ResetMatrices();
     void LoadModelView() const;
     void LoadProjection(const CMatrix4x4& projection) const;
 };
