@@ -14,7 +14,28 @@
 namespace
 {
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+// Narrows [tnear, tfar] to one slab, given the distances to its two faces in either order;
+// false when nothing is left of it or all of it lies behind the origin.
+bool NarrowSlab(float t1, float t2, float* tnear, float* tfar)
+{
+    if (t1 > t2)
+    {
+        const float swap = t1;
+        t1 = t2;
+        t2 = swap;
+    }
+    if (t1 > *tnear)
+    {
+        *tnear = t1;
+    }
+    if (t2 < *tfar)
+    {
+        *tfar = t2;
+    }
+    return !(*tfar < *tnear || *tfar < 0.0f);
 }
+} // namespace
 
 void CRay::DeTransform(const CMatrix4x4& m)
 {
@@ -89,23 +110,7 @@ bool CRay::SlabTest(const CAabb& box, float parallel, float length, float* t) co
             // component instead would give 0/0 for an origin on a face.
             continue;
         }
-        float t1 = (hi[i] - o[i]) / dir[i];
-        float t2 = (lo[i] - o[i]) / dir[i];
-        if (t1 > t2)
-        {
-            const float swap = t1;
-            t1 = t2;
-            t2 = swap;
-        }
-        if (t1 > tnear)
-        {
-            tnear = t1;
-        }
-        if (t2 < tfar)
-        {
-            tfar = t2;
-        }
-        if (tfar < tnear || tfar < 0.0f)
+        if (!NarrowSlab((hi[i] - o[i]) / dir[i], (lo[i] - o[i]) / dir[i], &tnear, &tfar))
         {
             return false;
         }
@@ -149,23 +154,7 @@ bool CRay::Intersects(const CObb& box, float length, float* t) const
         const float f = box.axis[i] * direction;
         if (std::fabs(f) > 0.00001f)
         {
-            float t1 = (e - ext) / f;
-            float t2 = (e + ext) / f;
-            if (t1 > t2)
-            {
-                const float swap = t1;
-                t1 = t2;
-                t2 = swap;
-            }
-            if (t1 > tnear)
-            {
-                tnear = t1;
-            }
-            if (t2 < tfar)
-            {
-                tfar = t2;
-            }
-            if (tfar < tnear || tfar < 0.0f)
+            if (!NarrowSlab((e - ext) / f, (e + ext) / f, &tnear, &tfar))
             {
                 return false;
             }
