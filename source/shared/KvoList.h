@@ -83,15 +83,7 @@ public:
         {
             if (p != pNode)
                 continue;
-            Node* pNext = p->next;
-            if (pPrev)
-                pPrev->next = pNext;
-            else
-                m_pHead = pNext;
-            if (m_pTail == p)
-                m_pTail = pPrev;
-            delete p;
-            --m_nCount;
+            Unlink(pPrev, p);
             return pPrev ? pPrev : m_pHead;
         }
         return nullptr;
@@ -118,20 +110,9 @@ public:
         {
             Node* pNext = p->next;
             if (p->value == value)
-            {
-                if (pPrev)
-                    pPrev->next = pNext;
-                else
-                    m_pHead = pNext;
-                if (m_pTail == p)
-                    m_pTail = pPrev;
-                delete p;
-                --m_nCount;
-            }
+                Unlink(pPrev, p);
             else
-            {
                 pPrev = p;
-            }
             p = pNext;
         }
     }
@@ -165,6 +146,19 @@ public:
     Node* GetTail() const { return m_pTail; }
 
 private:
+    // Unlinks and frees a node of this list, given the node before it (null for the head).
+    void Unlink(Node* pPrev, Node* pNode)
+    {
+        if (pPrev)
+            pPrev->next = pNode->next;
+        else
+            m_pHead = pNode->next;
+        if (m_pTail == pNode)
+            m_pTail = pPrev;
+        delete pNode;
+        --m_nCount;
+    }
+
     int m_nCount;
     Node* m_pHead;
     Node* m_pTail;
