@@ -32,6 +32,17 @@ void ReadArray(STMemoryFile* source, void* out, size_t count, size_t itemSize)
         source->Read(out, static_cast<int>(itemSize), static_cast<int>(count));
 }
 
+// The read position of a memory file (0 when negative), and the bytes from there to its end.
+size_t ReadOffset(const STMemoryFile* source)
+{
+    return source->position >= 0 ? static_cast<size_t>(source->position) : 0;
+}
+
+size_t BytesLeft(const STMemoryFile* source, size_t at)
+{
+    return source->data && source->size > source->position ? static_cast<size_t>(source->size) - at
+                                                           : 0;
+}
 } // namespace
 
 CMesh::CMesh()
@@ -62,10 +73,8 @@ void CMesh::Free()
 bool CMesh::Load(STMemoryFile* source, const CMatrix4x4* loadMatrix, const char* sourceName)
 {
     Free();
-    const size_t at = source->position >= 0 ? static_cast<size_t>(source->position) : 0;
-    const size_t left =
-        source->data && source->size > source->position ? static_cast<size_t>(source->size) - at
-                                                        : 0;
+    const size_t at = ReadOffset(source);
+    const size_t left = BytesLeft(source, at);
     size_t recordSize = 0;
     std::string why;
     if (!CheckMeshRecord(source->data + at, left, &recordSize, &why))
@@ -184,10 +193,8 @@ void CMesh::ComputeTangents()
 
 bool CMesh::LoadSkin(STMemoryFile* source, const char* sourceName)
 {
-    const size_t at = source->position >= 0 ? static_cast<size_t>(source->position) : 0;
-    const size_t left =
-        source->data && source->size > source->position ? static_cast<size_t>(source->size) - at
-                                                        : 0;
+    const size_t at = ReadOffset(source);
+    const size_t left = BytesLeft(source, at);
     size_t blockSize = 0;
     std::string why;
     if (!CheckSkinBlock(source->data + at, left, &blockSize, &why))
