@@ -4,6 +4,31 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace
+{
+// The slot of the first batch of the group that matches, or -1; the slots scanned before a
+// match give the last empty batch (-1 when none) and the first of the fullest.
+template <class Batch, class Matches>
+int FindBatchSlot(Batch* const* group, Matches matches, int* lastEmpty, int* fullest)
+{
+    int most = -1;
+    for (int i = 0; i < BATCH_GROUP_SIZE; ++i)
+    {
+        const Batch* batch = group[i];
+        if (matches(batch))
+            return i;
+        if (batch->GetVertexCount() == 0)
+            *lastEmpty = i;
+        if (batch->GetVertexCount() > most)
+        {
+            most = batch->GetVertexCount();
+            *fullest = i;
+        }
+    }
+    return -1;
+}
+} // namespace
+
 CBatchRenderer::CBatchRenderer() : m_pDrawer(GetOpenGLBatchDrawer()) {}
 
 CBatchRenderer::~CBatchRenderer()
@@ -87,31 +112,18 @@ int CBatchRenderer::Queue(int kind, bool colour, int skin, const float* colourVa
                           int primitive, int vertexCount, int indexCount, bool hasIndices)
 {
     CGeometryBatch** group = GroupOf(kind);
-    int found = -1;
     int lastEmpty = -1;
     int fullest = 0;
-    int most = -1;
-    for (int i = 0; i < BATCH_GROUP_SIZE; ++i)
-    {
-        const CGeometryBatch* batch = group[i];
-        const bool sameLook = colour ? batch->IsColourBatch() &&
-                                           BatchColoursEqual(batch->GetColour(), colourValue)
-                                     : batch->GetSkin() == skin && !batch->IsColourBatch();
-        if (sameLook && batch->GetProgram() == program && batch->GetPrimitive() == primitive)
+    int found = FindBatchSlot(
+        group,
+        [&](const CGeometryBatch* batch)
         {
-            found = i;
-            break;
-        }
-        if (batch->GetVertexCount() == 0)
-        {
-            lastEmpty = i;
-        }
-        if (batch->GetVertexCount() > most)
-        {
-            most = batch->GetVertexCount();
-            fullest = i;
-        }
-    }
+            const bool sameLook = colour ? batch->IsColourBatch() &&
+                                               BatchColoursEqual(batch->GetColour(), colourValue)
+                                         : batch->GetSkin() == skin && !batch->IsColourBatch();
+            return sameLook && batch->GetProgram() == program && batch->GetPrimitive() == primitive;
+        },
+        &lastEmpty, &fullest);
 
     if (found < 0)
     {
@@ -183,28 +195,12 @@ int CBatchRenderer::AddColouredVertices(int vertexCount, const float* positions,
     {
         return 2;
     }
-    int found = -1;
     int lastEmpty = -1;
     int fullest = 0;
-    int most = -1;
-    for (int i = 0; i < BATCH_GROUP_SIZE; ++i)
-    {
-        const CColourBatch* batch = m_Colour[i];
-        if (BatchColoursEqual(batch->GetColour(), colour))
-        {
-            found = i;
-            break;
-        }
-        if (batch->GetVertexCount() == 0)
-        {
-            lastEmpty = i;
-        }
-        if (batch->GetVertexCount() > most)
-        {
-            most = batch->GetVertexCount();
-            fullest = i;
-        }
-    }
+    int found = FindBatchSlot(
+        m_Colour,
+        [&](const CColourBatch* batch) { return BatchColoursEqual(batch->GetColour(), colour); },
+        &lastEmpty, &fullest);
     if (found < 0)
     {
         found = lastEmpty >= 0 ? lastEmpty : fullest;
