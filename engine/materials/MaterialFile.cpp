@@ -129,6 +129,16 @@ void AppendColour(std::string& out, const char* key, const float* rgb)
     AppendFloat(out, rgb[2]);
     out += '\n';
 }
+
+// One keyword line of a block: the value's name, or the fallback word when it has none.
+void AppendNamed(std::string& out, const char* keyword, const char* name, const char* fallback)
+{
+    out += '\t';
+    out += keyword;
+    out += ' ';
+    out += name != nullptr ? name : fallback;
+    out += '\n';
+}
 } // namespace
 
 int MaterialBlendFactorFromName(const char* name)
@@ -353,31 +363,21 @@ std::string WriteMaterialFile(const std::vector<STMaterialBlock>& blocks)
         // A factor without a name is written as a word the reader turns into "blending off".
         if (block.hasBlendSource)
         {
-            const char* name = MaterialBlendFactorName(block.blendSource);
-            out += "\tALPHA_SRC ";
-            out += name != nullptr ? name : "NONE";
-            out += '\n';
+            AppendNamed(out, "ALPHA_SRC", MaterialBlendFactorName(block.blendSource), "NONE");
         }
         if (block.hasBlendDestination)
         {
-            const char* name = MaterialBlendFactorName(block.blendDestination);
-            out += "\tALPHA_DEST ";
-            out += name != nullptr ? name : "NONE";
-            out += '\n';
+            AppendNamed(out, "ALPHA_DEST", MaterialBlendFactorName(block.blendDestination), "NONE");
         }
         if (block.hasFaceCulling)
         {
-            const char* name = MaterialFaceCullingName(block.faceCulling);
-            out += "\tFACE_CULLING ";
-            out += name != nullptr ? name : "BACK_CULLING";
-            out += '\n';
+            AppendNamed(out, "FACE_CULLING", MaterialFaceCullingName(block.faceCulling),
+                        "BACK_CULLING");
         }
         if (block.hasShadowType)
         {
-            const char* name = MaterialShadowTypeName(block.shadowType);
-            out += "\tSHADOW_TYPE ";
-            out += name != nullptr ? name : "CAST_AND_RECEIVE";
-            out += '\n';
+            AppendNamed(out, "SHADOW_TYPE", MaterialShadowTypeName(block.shadowType),
+                        "CAST_AND_RECEIVE");
         }
     }
     return out;
