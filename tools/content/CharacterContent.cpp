@@ -222,19 +222,19 @@ void BuildBody(STMeshBuild* body, STMeshBuild* head)
 // from 0 to the length, so the last key equals the first and the loop closes.
 using BoneMotion = std::function<void(float t, float angles[3])>;
 
-struct STAnimationSpec
+struct STAnimationRecipe
 {
     const char* name;
     float length;
     std::map<std::string, BoneMotion> motion;
 };
 
-std::vector<STAnimationSpec> Animations()
+std::vector<STAnimationRecipe> Animations()
 {
-    std::vector<STAnimationSpec> list;
+    std::vector<STAnimationRecipe> list;
     const float tau = 2 * PI;
 
-    STAnimationSpec relax{"relax", 2.0f, {}};
+    STAnimationRecipe relax{"relax", 2.0f, {}};
     relax.motion["spine"] = [=](float t, float a[3]) { a[0] = 0.04f * std::sin(tau * t / 2); };
     relax.motion["head"] = [=](float t, float a[3]) { a[1] = 0.15f * std::sin(tau * t / 2); };
     relax.motion["left_arm"] = [=](float t, float a[3])
@@ -244,7 +244,7 @@ std::vector<STAnimationSpec> Animations()
     list.push_back(relax);
 
     // One stride each way in a second; the legs swing about x, the arms against them.
-    STAnimationSpec walk{"walk", 1.0f, {}};
+    STAnimationRecipe walk{"walk", 1.0f, {}};
     walk.motion["left_leg"] = [=](float t, float a[3]) { a[0] = 0.5f * std::sin(tau * t); };
     walk.motion["right_leg"] = [=](float t, float a[3]) { a[0] = -0.5f * std::sin(tau * t); };
     walk.motion["left_arm"] = [=](float t, float a[3]) { a[0] = -0.4f * std::sin(tau * t); };
@@ -253,7 +253,7 @@ std::vector<STAnimationSpec> Animations()
     list.push_back(walk);
 
     // The right arm rises out to the side, the forearm waves, and the arm comes down again.
-    STAnimationSpec wave{"wave", 1.5f, {}};
+    STAnimationRecipe wave{"wave", 1.5f, {}};
     wave.motion["right_arm"] = [=](float t, float a[3]) { a[2] = 2.4f * std::sin(PI * t / 1.5f); };
     wave.motion["right_forearm"] = [=](float t, float a[3])
     { a[2] = 0.6f * std::sin(PI * t / 1.5f) * std::sin(3 * tau * t / 1.5f); };
@@ -262,18 +262,18 @@ std::vector<STAnimationSpec> Animations()
     return list;
 }
 
-bool WriteAnimation(const STAnimationSpec& spec, const STSkeletonFileBone& root,
+bool WriteAnimation(const STAnimationRecipe& recipe, const STSkeletonFileBone& root,
                     std::vector<char>* out, std::string* why)
 {
     std::vector<STAnimationFileTrack> tracks;
-    const int frames = static_cast<int>(std::lround(spec.length / FRAME));
+    const int frames = static_cast<int>(std::lround(recipe.length / FRAME));
     for (const STSkeletonFileBone* bone : ListSkeletonBones(root))
     {
         STAnimationFileTrack track;
         track.positions.push_back(
             {0.0f, {bone->position[0], bone->position[1], bone->position[2]}});
-        const auto motion = spec.motion.find(bone->name);
-        if (motion == spec.motion.end())
+        const auto motion = recipe.motion.find(bone->name);
+        if (motion == recipe.motion.end())
         {
             // One key holds the bind pose.
             track.rotations.push_back({0.0f, {0, 0, 0}});
@@ -282,7 +282,7 @@ bool WriteAnimation(const STAnimationSpec& spec, const STSkeletonFileBone& root,
         {
             for (int f = 0; f <= frames; ++f)
             {
-                const float t = f == frames ? spec.length : static_cast<float>(f) * FRAME;
+                const float t = f == frames ? recipe.length : static_cast<float>(f) * FRAME;
                 STAnimationFileKey key = {t, {0, 0, 0}};
                 motion->second(t, key.value);
                 track.rotations.push_back(key);
@@ -290,7 +290,7 @@ bool WriteAnimation(const STAnimationSpec& spec, const STSkeletonFileBone& root,
         }
         tracks.push_back(track);
     }
-    return WriteAnimationFile(spec.name, 0.0f, spec.length, tracks, out, why);
+    return WriteAnimationFile(recipe.name, 0.0f, recipe.length, tracks, out, why);
 }
 
 bool AddFile(CContentBuilder& builder, const std::string& path, const void* data, size_t size)
@@ -349,12 +349,12 @@ bool GenerateCharacters(CContentBuilder& builder)
         !AddFile(builder, folder + "testman.tga", texture.data(), texture.size()) ||
         !AddFile(builder, folder + NAME + ".skel", skeleton.data(), skeleton.size()))
         return false;
-    for (const STAnimationSpec& spec : Animations())
+    for (const STAnimationRecipe& recipe : Animations())
     {
         std::vector<char> animation;
-        if (!WriteAnimation(spec, root, &animation, &why))
-            return builder.Fail("%s animation %s: %s", NAME, spec.name, why.c_str());
-        const std::string path = folder + "Anm/" + NAME + "_" + spec.name + ".anm";
+        if (!WriteAnimation(recipe, root, &animation, &why))
+            return builder.Fail("%s animation %s: %s", NAME, recipe.name, why.c_str());
+        const std::string path = folder + "Anm/" + NAME + "_" + recipe.name + ".anm";
         if (!AddFile(builder, path, animation.data(), animation.size()))
             return false;
     }
