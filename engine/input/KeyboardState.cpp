@@ -15,6 +15,22 @@ float Axis(uint8_t negative, uint8_t positive)
     return positive ? 1.0f : -1.0f;
 }
 
+// A button that is also held: a key down presses and holds it, a key up lets it go.
+void SetHeldButton(bool down, bool up, uint8_t* pressed, uint8_t* held, uint8_t* released)
+{
+    if (down)
+    {
+        *pressed = 1;
+        *held = 1;
+        *released = 0;
+    }
+    else if (up)
+    {
+        *pressed = 0;
+        *held = 0;
+        *released = 1;
+    }
+}
 } // namespace
 
 void CKeyboardState::UpdateLeftAlt(bool down)
@@ -63,35 +79,13 @@ void CKeyboardState::OnKey(int key, intptr_t flags, bool down, bool up)
 
     if (shift)
     {
-        if (down)
-        {
-            m_bYPressed = 1;
-            m_bYHeld = 1;
-            m_bYReleased = 0;
-        }
-        else if (up)
-        {
-            m_bYPressed = 0;
-            m_bYHeld = 0;
-            m_bYReleased = 1;
-        }
+        SetHeldButton(down, up, &m_bYPressed, &m_bYHeld, &m_bYReleased);
         return;
     }
 
     if (key == SYS_VK_RETURN || leftCtrl)
     {
-        if (down)
-        {
-            m_bAPressed = 1;
-            m_bAHeld = 1;
-            m_bAReleased = 0;
-        }
-        else if (up)
-        {
-            m_bAPressed = 0;
-            m_bAHeld = 0;
-            m_bAReleased = 1;
-        }
+        SetHeldButton(down, up, &m_bAPressed, &m_bAHeld, &m_bAReleased);
         return;
     }
 
