@@ -29,8 +29,9 @@ namespace
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The intro lasts about 29 s plus the loading; slow machines get room on top.
-constexpr int GAMEPLAY_DEADLINE_SECONDS = 150;
+// The intro lasts about 29 s plus the loading; slow machines and sanitizer builds (where this
+// run took 90 s beside other tests) get room on top, within the test's own time limit.
+constexpr int GAMEPLAY_DEADLINE_SECONDS = 240;
 
 std::string ReadFile(const fs::path& path)
 {
