@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -99,7 +100,7 @@ const char* TargetFor(std::string name)
     static const std::map<std::string, const char*> byExtension = {
         {".cvk", "fuzz_cvk"}, {".bmp", "fuzz_bmp"}, {".tga", "fuzz_tga"}, {".dds", "fuzz_dds"},
         {".mtl", "fuzz_mtl"}, {".cds", "fuzz_cds"}, {".skel", "fuzz_skel"}, {".anm", "fuzz_anm"},
-        {".wav", "fuzz_wav"}, {".ogg", "fuzz_ogg"},
+        {".wav", "fuzz_wav"}, {".ogg", "fuzz_ogg"}, {".ssd", "fuzz_ssd"},
     };
     const size_t dot = base.find_last_of('.');
     if (dot == std::string::npos)
@@ -351,6 +352,44 @@ void SeedGrass()
     std::fclose(file);
 }
 
+// A floor file with two entities and a trigger (the floor files have no writer yet).
+void SeedFloor()
+{
+    Bytes file;
+    auto u32 = [&file](uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            file.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto name = [&file](const std::string& text)
+    {
+        file.push_back(static_cast<unsigned char>(text.size()));
+        file.push_back(static_cast<unsigned char>(text.size() >> 8));
+        file.insert(file.end(), text.begin(), text.end());
+    };
+    auto floats = [&file](int count, float first)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float value = first + float(i);
+            unsigned char bytes[4];
+            std::memcpy(bytes, &value, 4);
+            file.insert(file.end(), bytes, bytes + 4);
+        }
+    };
+    u32(2);
+    name("CZombie");
+    name("zombie01");
+    floats(13, 0.5f);
+    name("CDoor");
+    name(std::string(255, 'd'));
+    floats(13, -2.0f);
+    u32(1);
+    name("stairs");
+    floats(6, 1.0f);
+    Seed("fuzz_ssd", "made_floor.ssd", file);
+}
+
 void SeedSettingsAndSound()
 {
     const fs::path scratch = g_CorpusRoot / ".scratch";
@@ -420,6 +459,7 @@ int main(int argc, char** argv)
     SeedModels();
     SeedAnimation();
     SeedGrass();
+    SeedFloor();
     SeedSettingsAndSound();
     std::printf("mrvn_fuzz_seeds: %d new seeds in %s\n", g_Written, argv[2]);
     return 0;
