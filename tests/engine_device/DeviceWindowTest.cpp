@@ -16,11 +16,12 @@ struct STRun
     std::string output;
 };
 
-// At most 30 s, so a hang fails instead of stalling the suite.
+// At most 120 s, so a hang fails instead of stalling the suite (a sanitizer build on a busy
+// machine needs far more than the few seconds of a plain run).
 STRun RunSmoke(const std::string& arguments)
 {
     STRun run;
-    const std::string command = "timeout 30 '" DEVICE_SMOKE "' " + arguments + " 2>&1";
+    const std::string command = "timeout 120 '" DEVICE_SMOKE "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
     {
