@@ -3,6 +3,8 @@
 // camera. The pixels about the glow's place come out brighter than the background, also while
 // a model is highlighted (the effects are then drawn twice a frame). And the device's shutdown,
 // issued while a pass runs, waits for that pass instead of pulling the engine from under it.
+#include "TestDeviceStart.h"
+
 #include "batch/BatchRenderer.h"
 #include "device/V7REngineOGL.h"
 #include "frame/FramePasses.h"
@@ -17,10 +19,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -58,15 +58,8 @@ class FxDraw : public ::testing::Test
   public:
     static void SetUpTestSuite()
     {
-        s_Documents =
-            std::filesystem::temp_directory_path() / ("mrvn_fx_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(s_Documents);
-        setenv("XDG_DOCUMENTS_DIR", s_Documents.c_str(), 1);
-        // The engine reads its archives (shaders, effect textures) from the working folder.
-        s_Previous = std::filesystem::current_path();
-        std::filesystem::current_path(MRVN_RUN_DIR);
+        s_nInit = s_Start.Start("fx");
         s_pDevice = CV7REngineOGL::GetInstance();
-        s_nInit = s_pDevice->Init(16, nullptr);
         if (s_nInit == 0)
         {
             IFreeCamera* camera = s_pDevice->CreateCamera(0);
@@ -83,9 +76,7 @@ class FxDraw : public ::testing::Test
     static void TearDownTestSuite()
     {
         CFramePasses::SetTrace(nullptr);
-        CV7REngineOGL::DestroyInstance();
-        std::filesystem::current_path(s_Previous);
-        std::filesystem::remove_all(s_Documents);
+        s_Start.Stop();
     }
 
   protected:
@@ -113,8 +104,7 @@ class FxDraw : public ::testing::Test
         return brightest;
     }
 
-    static inline std::filesystem::path s_Documents;
-    static inline std::filesystem::path s_Previous;
+    static inline CTestDeviceStart s_Start;
     static inline CV7REngineOGL* s_pDevice = nullptr;
     static inline int s_nInit = -1;
 };

@@ -5,6 +5,7 @@
 // a cube over a floor shade the floor where the light says, from each map's own light, and not
 // outside the light's area; a loaded model casts through the model code's depth pass.
 #include "TestBoxModel.h"
+#include "TestDeviceStart.h"
 
 #include "device/V7REngineOGL.h"
 #include "frame/FramePasses.h"
@@ -20,9 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -85,15 +84,8 @@ class ShadowFrameFixture : public ::testing::Test
   public:
     static void SetUpTestSuite()
     {
-        s_Documents =
-            std::filesystem::temp_directory_path() / ("mrvn_shadows_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(s_Documents);
-        setenv("XDG_DOCUMENTS_DIR", s_Documents.c_str(), 1);
-        // The device reads its shaders from the run folder.
-        s_Previous = std::filesystem::current_path();
-        std::filesystem::current_path(MRVN_RUN_DIR);
+        s_nInit = s_Start.Start("shadows");
         s_pDevice = CV7REngineOGL::GetInstance();
-        s_nInit = s_pDevice->Init(16, nullptr);
         if (s_nInit == 0)
         {
             s_pCamera = s_pDevice->CreateCamera(0);
@@ -110,9 +102,7 @@ class ShadowFrameFixture : public ::testing::Test
             s_pScene->TearDown();
         delete s_pScene;
         s_pScene = nullptr;
-        CV7REngineOGL::DestroyInstance();
-        std::filesystem::current_path(s_Previous);
-        std::filesystem::remove_all(s_Documents);
+        s_Start.Stop();
     }
 
   protected:
@@ -141,8 +131,7 @@ class ShadowFrameFixture : public ::testing::Test
         s_pDevice->EndScene();
     }
 
-    static inline std::filesystem::path s_Documents;
-    static inline std::filesystem::path s_Previous;
+    static inline CTestDeviceStart s_Start;
     static inline CV7REngineOGL* s_pDevice = nullptr;
     static inline IFreeCamera* s_pCamera = nullptr;
     static inline CShadowTestScene* s_pScene = nullptr;

@@ -1,6 +1,8 @@
 // What sprites put on the device's window (needs a display): a sprite of a generated red
 // texture drawn at once, read back at its centre and beside it; the loading screen's picture
 // over the whole window for one frame.
+#include "TestDeviceStart.h"
+
 #include "V7R/ILightManager.h"
 #include "device/V7REngineOGL.h"
 #include "frame/FramePasses.h"
@@ -10,10 +12,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -42,15 +41,8 @@ class SpriteDraw : public ::testing::Test
 public:
     static void SetUpTestSuite()
     {
-        s_Documents =
-            std::filesystem::temp_directory_path() / ("mrvn_sprites_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(s_Documents);
-        setenv("XDG_DOCUMENTS_DIR", s_Documents.c_str(), 1);
-        // The game's folder, for its shader programs.
-        s_Previous = std::filesystem::current_path();
-        std::filesystem::current_path(MRVN_RUN_DIR);
+        s_nInit = s_Start.Start("sprites");
         s_pDevice = CV7REngineOGL::GetInstance();
-        s_nInit = s_pDevice->Init(16, nullptr);
         if (s_nInit == 0)
         {
             s_pDevice->GetScreenSize(&s_nWidth, &s_nHeight);
@@ -61,9 +53,7 @@ public:
 
     static void TearDownTestSuite()
     {
-        CV7REngineOGL::DestroyInstance();
-        std::filesystem::current_path(s_Previous);
-        std::filesystem::remove_all(s_Documents);
+        s_Start.Stop();
     }
 
 protected:
@@ -88,8 +78,7 @@ protected:
         glReadPixels(x, s_nHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     }
 
-    static inline std::filesystem::path s_Documents;
-    static inline std::filesystem::path s_Previous;
+    static inline CTestDeviceStart s_Start;
     static inline CV7REngineOGL* s_pDevice = nullptr;
     static inline int s_nInit = -1;
     static inline int s_nWidth = 0;
