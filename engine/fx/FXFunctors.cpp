@@ -49,6 +49,20 @@ void Start(IParticle* p, CFXEmitter* e, const CVector3D& position, float size, f
             1.0f);
 }
 
+// A started particle given its whole state. The caller draws the random parts first, in the
+// order it writes them; starting and placing a particle draws nothing, so the sequence holds.
+void Launch(IParticle* p, CFXEmitter* e, const CVector3D& position, float size, float life,
+            float fullLife, const CVector3D& velocity, const CVector3D& acceleration)
+{
+    Start(p, e, position, size, life);
+    p->SetLife(fullLife);
+    p->SetPosition(&position);
+    p->SetSize(size, size);
+    p->SetVelocity(&velocity);
+    // A pooled particle would otherwise keep the acceleration of its previous use.
+    p->SetAcceleration(&acceleration);
+}
+
 bool Scattered(CFXEmitter* e, float spread)
 {
     IParticle* p = TakeParticle();
@@ -58,14 +72,9 @@ bool Scattered(CFXEmitter* e, float spread)
     const float dx = R(-spread, spread);
     const float dz = R(-spread, spread);
     const CVector3D position = e->m_SpawnPoint + CVector3D(dx, 0.0f, dz);
-    Start(p, e, position, S, L);
-    p->SetLife(L + R(T(-L / 3.0f), T(L / 3.0f)));
-    p->SetPosition(&position);
-    p->SetSize(S, S);
+    const float fullLife = L + R(T(-L / 3.0f), T(L / 3.0f));
     const CVector3D velocity = e->m_Velocity + Jitter(e->m_Velocity.GetMagnitude() / 10.0f);
-    p->SetVelocity(&velocity);
-    // A pooled particle would otherwise keep the acceleration of its previous use.
-    p->SetAcceleration(&e->m_Acceleration);
+    Launch(p, e, position, S, L, fullLife, velocity, e->m_Acceleration);
     return true;
 }
 
@@ -78,13 +87,9 @@ bool Burst(CFXEmitter* e, float speed)
     const CVector3D position = e->m_SpawnPoint + Jitter(10.0f);
     const float size = S + R(-S / 5.0f, S / 5.0f);
     const float life = L + R(-L / 5.0f, L / 5.0f);
-    Start(p, e, position, size, life);
-    p->SetLife(life + R(T(-life / 2.0f), T(life / 2.0f)));
-    p->SetPosition(&position);
-    p->SetSize(size, size);
+    const float fullLife = life + R(T(-life / 2.0f), T(life / 2.0f));
     const CVector3D velocity = Jitter(speed);
-    p->SetVelocity(&velocity);
-    p->SetAcceleration(&e->m_Acceleration);
+    Launch(p, e, position, size, life, fullLife, velocity, e->m_Acceleration);
     return true;
 }
 
@@ -101,17 +106,12 @@ bool Attached(CFXEmitter* e, const CVector3D& position, float size)
         return false;
     const float L = e->m_fParticleLife;
     const float life = L + R(-L / 2.0f, L / 2.0f);
-    Start(p, e, position, size, life);
-    p->SetLife(life);
-    p->SetPosition(&position);
-    p->SetSize(size, size);
     const CVector3D& V = e->m_Velocity;
     const float vx = R(-V.x / 10.0f, V.x / 10.0f);
     const float vy = R(-V.y / 10.0f, V.y / 10.0f);
     const float vz = R(-V.z / 10.0f, V.z / 10.0f);
     const CVector3D velocity(vx, vy, vz);
-    p->SetVelocity(&velocity);
-    p->SetAcceleration(&e->m_Acceleration);
+    Launch(p, e, position, size, life, life, velocity, e->m_Acceleration);
     return true;
 }
 
@@ -151,12 +151,8 @@ bool CFXEmitterFunctors::SpawnAround(CFXEmitter* e, float dt)
     const float r2 = R(4.0f, 16.0f);
     const CVector3D position =
         e->m_SpawnPoint + CVector3D(std::cos(a1) * r1, 0.0f, std::cos(a2) * r2);
-    Start(p, e, position, S, L);
-    p->SetLife(L + R(-L / 3.0f, L / 3.0f));
-    p->SetPosition(&position);
-    p->SetSize(S, S);
-    p->SetVelocity(&e->m_Velocity);
-    p->SetAcceleration(&e->m_Acceleration);
+    const float fullLife = L + R(-L / 3.0f, L / 3.0f);
+    Launch(p, e, position, S, L, fullLife, e->m_Velocity, e->m_Acceleration);
     return true;
 }
 
@@ -169,15 +165,11 @@ bool CFXEmitterFunctors::SpawnTrail(CFXEmitter* e, float dt)
     e->m_Position += e->m_Velocity;
     const float size = S + R(-S / 5.0f, S / 5.0f);
     const float life = L + R(-L / 5.0f, L / 5.0f);
-    Start(p, e, e->m_Position, size, life);
-    p->SetLife(life + R(T(-life / 3.0f), T(life / 3.0f)));
-    p->SetPosition(&e->m_Position);
-    p->SetSize(size, size);
+    const float fullLife = life + R(T(-life / 3.0f), T(life / 3.0f));
     const float m = e->m_Velocity.GetMagnitude();
     const CVector3D velocity = -e->m_Velocity + Jitter(m);
-    p->SetVelocity(&velocity);
     const CVector3D acceleration = e->m_Acceleration + Jitter(m);
-    p->SetAcceleration(&acceleration);
+    Launch(p, e, e->m_Position, size, life, fullLife, velocity, acceleration);
     return true;
 }
 
@@ -188,13 +180,8 @@ bool CFXEmitterFunctors::SpawnRising(CFXEmitter* e, float dt)
         return false;
     const float L = e->m_fParticleLife, S = e->m_fParticleSize;
     const float size = S + R(-S / 2.0f, S / 2.0f);
-    Start(p, e, e->m_Position, size, L);
-    p->SetLife(L);
-    p->SetPosition(&e->m_Position);
-    p->SetSize(size, size);
     const CVector3D velocity = e->m_Velocity + CVector3D(0.0f, R(-1.0f, 1.0f), 0.0f);
-    p->SetVelocity(&velocity);
-    p->SetAcceleration(&e->m_Acceleration);
+    Launch(p, e, e->m_Position, size, L, L, velocity, e->m_Acceleration);
     return true;
 }
 
@@ -241,16 +228,12 @@ bool CFXEmitterFunctors::SpawnRing(CFXEmitter* e, float dt)
         e->m_ModelPosition + CVector3D(std::cos(a2), std::sin(a1), 0.0f) * 200.0f;
     const float size = S + R(-S / 5.0f, S / 5.0f);
     const float life = L + R(-L / 5.0f, L / 5.0f);
-    Start(p, e, position, size, life);
-    p->SetLife(life + R(T(-life / 2.0f), T(life / 2.0f)));
-    p->SetPosition(&position);
-    p->SetSize(size, size);
+    const float fullLife = life + R(T(-life / 2.0f), T(life / 2.0f));
     CVector3D away = position - e->m_SpawnPoint;
     away.Normalize();
     const CVector3D velocity = away * 200.0f;
-    p->SetVelocity(&velocity);
     const CVector3D still(0.0f, 0.0f, 0.0f);
-    p->SetAcceleration(&still);
+    Launch(p, e, position, size, life, fullLife, velocity, still);
     return true;
 }
 
