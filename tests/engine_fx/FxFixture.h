@@ -4,7 +4,8 @@
 // a model that stands where a test puts it, for the effects that follow one.
 #pragma once
 
-#include "V7R/IModel.h"
+#include "StubModel.h"
+
 #include "batch/VertexCache.h"
 #include "fx/FXManager.h"
 #include "materials/MaterialManager.h"
@@ -15,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-class CFakeModel : public IModel
+class CFakeModel : public CStubModel
 {
   public:
     CFakeModel() { m_World.Identity(); }
@@ -26,36 +27,14 @@ class CFakeModel : public IModel
         m_World.Translate(x, y, z);
     }
 
-    bool Stub1(int, int) override { return false; }
     void SetPosition(const CVector3D* position) override
     {
         MoveTo(position->x, position->y, position->z);
     }
     CVector3D* GetPosition() override { return &m_Position; }
     CVector3D* GetRotation() override { return &m_Rotation; }
-    void Render() override {}
     CObb* GetOBB() override { return nullptr; }
-    float GetAnimationStart(const char*) override { return -1.0f; }
-    float GetAnimationEnd(const char*) override { return -1.0f; }
-    int GetAnimationKeyRate() override { return 30; }
-    void Stub33() override {}
-    void SetShaderType(int) override {}
-    void SetMeshVisible(const char*, bool) override {}
-    bool IsMeshVisible(const char*) override { return true; }
-    void SetBurningFactor(float) override {}
-    float GetBurningFactor() override { return 0.0f; }
-    void SetExtraBrightness(float) override {}
-    float GetExtraBrightness() override { return 0.0f; }
-    void SetEmergencyFactor(float) override {}
-    float GetEmergencyFactor() override { return 0.0f; }
-    void SetTemporaryMaterial(int, float) override {}
-    void SetMeshMaterial(int, const char*, float) override {}
-    void SetBoneRotation(const char*, const CVector3D*) override {}
-    void ResetBoneRotation(const char*) override {}
-    CMatrix4x4* GetBoneMatrix(CMatrix4x4* out, const char*) override { return out; }
-    void SetBoneMatrix(const char*, const CMatrix4x4*) override {}
     void SetCullingExempt(bool) override {}
-    void SetHighlighted(bool) override {}
     bool CastsShadow() override { return false; }
     void SetCastsShadow(bool) override {}
     CMatrix4x4* GetWorldMatrix() override { return &m_World; }

@@ -10,7 +10,8 @@
  */
 #pragma once
 
-#include "V7R/IModel.h"
+#include "StubModel.h"
+
 #include "V7R/IRenderDevice.h"
 #include "lights/LightManager.h"
 #include "materials/MaterialManager.h"
@@ -22,7 +23,7 @@
 
 #include <GL/glew.h>
 
-class CTestBoxModel : public IModel
+class CTestBoxModel : public CStubModel
 {
   public:
     CTestBoxModel(const CVector3D& centre, const CVector3D& halfSize)
@@ -96,33 +97,11 @@ class CTestBoxModel : public IModel
     void SetCastsShadow(bool casts) override { m_bCastsShadow = casts; }
     void SetCullingExempt(bool exempt) override { m_bCullingExempt = exempt; }
 
-    // The rest of the model interface answers nothing.
-    bool Stub1(int, int) override { return false; }
+    // Its place, box and world; the rest of the model interface answers nothing.
     void SetPosition(const CVector3D* position) override { m_Centre = *position; }
     CVector3D* GetPosition() override { return &m_Centre; }
     CVector3D* GetRotation() override { return &m_Rotation; }
-    void Render() override {}
     CObb* GetOBB() override { return &m_Box; }
-    float GetAnimationStart(const char*) override { return -1.0f; }
-    float GetAnimationEnd(const char*) override { return -1.0f; }
-    int GetAnimationKeyRate() override { return 30; }
-    void Stub33() override {}
-    void SetShaderType(int) override {}
-    void SetMeshVisible(const char*, bool) override {}
-    bool IsMeshVisible(const char*) override { return true; }
-    void SetBurningFactor(float) override {}
-    float GetBurningFactor() override { return 0.0f; }
-    void SetExtraBrightness(float) override {}
-    float GetExtraBrightness() override { return 0.0f; }
-    void SetEmergencyFactor(float) override {}
-    float GetEmergencyFactor() override { return 0.0f; }
-    void SetTemporaryMaterial(int, float) override {}
-    void SetMeshMaterial(int, const char*, float) override {}
-    void SetBoneRotation(const char*, const CVector3D*) override {}
-    void ResetBoneRotation(const char*) override {}
-    CMatrix4x4* GetBoneMatrix(CMatrix4x4* out, const char*) override { return out; }
-    void SetBoneMatrix(const char*, const CMatrix4x4*) override {}
-    void SetHighlighted(bool) override {}
     CMatrix4x4* GetWorldMatrix() override { return &m_World; }
 
     CVector3D m_Centre;
