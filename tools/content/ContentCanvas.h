@@ -1,14 +1,19 @@
 /*
  * A small RGBA canvas for the content families that draw pictures: anti-aliased discs, rings,
  * rounded rectangles and 5 x 7 glyphs blended over each other, top row first, handed to the
- * texture writers bottom row first.
+ * texture writers bottom row first; and a canvas written as a Targa picture into the archive.
  */
 #pragma once
+
+#include "ContentBuilder.h"
+
+#include "textures/TextureWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct STColour
@@ -95,3 +100,14 @@ private:
     int m_nWidth, m_nHeight;
     std::vector<float> m_Pixels;
 };
+
+// A 32-bit Targa picture of the canvas in the resource archive, written for a sprite (see
+// CCanvas::TopDown).
+inline bool WriteTga(CContentBuilder& builder, const std::string& name, const CCanvas& canvas)
+{
+    std::vector<unsigned char> file;
+    const std::vector<unsigned char> pixels = canvas.TopDown();
+    if (!EncodeTGA(canvas.Width(), canvas.Height(), 32, pixels.data(), true, &file))
+        return builder.Fail("%s: the picture cannot be encoded", name.c_str());
+    return builder.AddArchiveEntry("Resources.cvk", name, file.data(), file.size());
+}

@@ -23,16 +23,6 @@ constexpr uint8_t GLYPH_Y[7] = {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04};
 const STColour WHITE = {1.0f, 1.0f, 1.0f, 1.0f};
 const STColour SHADOW = {0.0f, 0.0f, 0.0f, 0.45f};
 
-bool WriteTga(CContentBuilder& builder, const std::string& name, const CCanvas& canvas)
-{
-    std::vector<unsigned char> file;
-    // Written for a sprite, which shows the texture's first row at the top.
-    const std::vector<unsigned char> pixels = canvas.TopDown();
-    if (!EncodeTGA(canvas.Width(), canvas.Height(), 32, pixels.data(), true, &file))
-        return builder.Fail("%s: the picture cannot be encoded", name.c_str());
-    return builder.AddArchiveEntry("Resources.cvk", name, file.data(), file.size());
-}
-
 // A flat-coloured bitmap; the red one is a bar, brightest along its middle.
 bool WriteBar(CContentBuilder& builder, const std::string& name, unsigned char r,
               unsigned char g, unsigned char b, bool shaded)

@@ -131,16 +131,6 @@ void Segment(CCanvas& canvas, float x0, float y0, float x1, float y1, float thic
                 });
 }
 
-// A 32-bit Targa picture of the canvas, written for a sprite (see CCanvas::TopDown).
-bool WriteTga(CContentBuilder& builder, const std::string& name, const CCanvas& canvas)
-{
-    std::vector<unsigned char> file;
-    const std::vector<unsigned char> pixels = canvas.TopDown();
-    if (!EncodeTGA(canvas.Width(), canvas.Height(), 32, pixels.data(), true, &file))
-        return builder.Fail("%s: the picture cannot be encoded", name.c_str());
-    return builder.AddArchiveEntry("Resources.cvk", name, file.data(), file.size());
-}
-
 // A 24-bit bitmap of the canvas laid over black (bitmaps carry no alpha). Like the Targa
 // pictures, it is written for a sprite: its first row is the picture's top.
 bool WriteBmp(CContentBuilder& builder, const std::string& name, const CCanvas& canvas)
