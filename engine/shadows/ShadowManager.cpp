@@ -10,6 +10,7 @@
 #include "shared/Timer.h"
 #include "skins/SkinManager.h"
 #include "targets/FrameBufferManager.h"
+#include "view/ShadowProjector.h"
 
 #include <GL/glew.h>
 
@@ -229,14 +230,7 @@ void CShadowManager::RenderStaticShadowMap()
 void CShadowManager::LoadShadowMatrix(const CMatrix4x4& projection, const CMatrix4x4& view,
                                       const CMatrix4x4* model)
 {
-    const CMatrix4x4 modelView = model ? *model * view : view;
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glTranslatef(0.5f, 0.5f, 0.5f);
-    glScalef(0.5f, 0.5f, 0.5f);
-    glMultMatrixf(projection.m);
-    glMultMatrixf(modelView.m);
-    glMatrixMode(GL_MODELVIEW);
+    LoadShadowTextureMatrix(projection, model ? *model * view : view);
 }
 
 bool CShadowManager::BindShadowMaps(int* unit, const CMatrix4x4* model)

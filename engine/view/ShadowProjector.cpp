@@ -36,6 +36,17 @@ CShadowProjector::~CShadowProjector()
     m_pLightCamera = nullptr;
 }
 
+void LoadShadowTextureMatrix(const CMatrix4x4& projection, const CMatrix4x4& modelView)
+{
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslatef(0.5f, 0.5f, 0.5f);
+    glScalef(0.5f, 0.5f, 0.5f);
+    glMultMatrixf(projection.m);
+    glMultMatrixf(modelView.m);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 void CShadowProjector::BindShadowMap(int unit, const CMatrix4x4* model)
 {
     // The multitexture and program entry points exist only once GLEW has started on a context.
@@ -52,13 +63,6 @@ void CShadowProjector::BindShadowMap(int unit, const CMatrix4x4* model)
             glUniform1i(glGetUniformLocation(static_cast<GLuint>(program), "ShadowMap"), unit);
     }
 
-    const CMatrix4x4 view = model ? *model * m_LightView : m_LightView;
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glTranslatef(0.5f, 0.5f, 0.5f);
-    glScalef(0.5f, 0.5f, 0.5f);
-    glMultMatrixf(m_LightProjection.m);
-    glMultMatrixf(view.m);
-    glMatrixMode(GL_MODELVIEW);
+    LoadShadowTextureMatrix(m_LightProjection, model ? *model * m_LightView : m_LightView);
     glActiveTexture(GL_TEXTURE0);
 }

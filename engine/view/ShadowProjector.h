@@ -13,6 +13,10 @@
 
 class IFreeCamera;
 
+// Loads the texture matrix that carries a point through modelView and projection into a
+// shadow map's 0..1 texture space; the matrix mode is left at the model view.
+void LoadShadowTextureMatrix(const CMatrix4x4& projection, const CMatrix4x4& modelView);
+
 class CShadowProjector : public ISingleton<CShadowProjector>
 {
   public:
