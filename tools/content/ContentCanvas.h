@@ -101,6 +101,30 @@ private:
     std::vector<float> m_Pixels;
 };
 
+// A game pad seen from above: the bar of its body between two round grips.
+struct STPadOutline
+{
+    float x, y, halfWidth, halfHeight, corner; // the bar
+    float gripLeftX, gripRightX, gripY, gripRadius;
+};
+
+// The pad's body drawn first as a drop shadow 6 pixels down and right, then as an edge 4 pixels
+// wider, then as the body itself.
+inline void DrawPadBody(CCanvas& canvas, const STPadOutline& pad, const STColour& shadow,
+                        const STColour& edge, const STColour& body)
+{
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const float grow = pass == 1 ? 4.0f : 0.0f;
+        const float shift = pass == 0 ? 6.0f : 0.0f;
+        const STColour& c = pass == 0 ? shadow : (pass == 1 ? edge : body);
+        canvas.RoundRect(pad.x + shift, pad.y + shift, pad.halfWidth + grow, pad.halfHeight + grow,
+                         pad.corner, c);
+        canvas.Disc(pad.gripLeftX + shift, pad.gripY + shift, pad.gripRadius + grow, c);
+        canvas.Disc(pad.gripRightX + shift, pad.gripY + shift, pad.gripRadius + grow, c);
+    }
+}
+
 // A 32-bit Targa picture of the canvas in the resource archive, written for a sprite (see
 // CCanvas::TopDown).
 inline bool WriteTga(CContentBuilder& builder, const std::string& name, const CCanvas& canvas)

@@ -97,16 +97,8 @@ CCanvas PadPicture()
     const STColour edge = {0.42f, 0.44f, 0.5f, 1.0f};
     const STColour socket = {0.07f, 0.07f, 0.09f, 1.0f};
 
-    // Body and grips, first as a shadow, then the edge, then the body.
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        const float grow = pass == 1 ? 4.0f : 0.0f;
-        const float shift = pass == 0 ? 6.0f : 0.0f;
-        const STColour c = pass == 0 ? SHADOW : (pass == 1 ? edge : body);
-        canvas.RoundRect(256.0f + shift, 240.0f + shift, 170.0f + grow, 78.0f + grow, 60.0f, c);
-        canvas.Disc(128.0f + shift, 300.0f + shift, 62.0f + grow, c);
-        canvas.Disc(384.0f + shift, 300.0f + shift, 62.0f + grow, c);
-    }
+    DrawPadBody(canvas, {256.0f, 240.0f, 170.0f, 78.0f, 60.0f, 128.0f, 384.0f, 300.0f, 62.0f},
+                SHADOW, edge, body);
 
     // Left stick where the stick icon rests: its top-left corner is (-115, -52), 75 wide.
     const auto stick = at(-115.0f + 37.5f, -52.0f + 37.5f);

@@ -259,15 +259,8 @@ CCanvas PadControls()
     const STColour body = {0.16f, 0.17f, 0.2f, 1.0f};
     const STColour edge = {0.42f, 0.44f, 0.5f, 1.0f};
     const STColour socket = {0.07f, 0.07f, 0.09f, 1.0f};
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        const float grow = pass == 1 ? 4.0f : 0.0f;
-        const float shift = pass == 0 ? 6.0f : 0.0f;
-        const STColour c = pass == 0 ? SHADOW : (pass == 1 ? edge : body);
-        canvas.RoundRect(256.0f + shift, 230.0f + shift, 150.0f + grow, 70.0f + grow, 55.0f, c);
-        canvas.Disc(140.0f + shift, 285.0f + shift, 55.0f + grow, c);
-        canvas.Disc(372.0f + shift, 285.0f + shift, 55.0f + grow, c);
-    }
+    DrawPadBody(canvas, {256.0f, 230.0f, 150.0f, 70.0f, 55.0f, 140.0f, 372.0f, 285.0f, 55.0f},
+                SHADOW, edge, body);
     // Shoulder buttons.
     canvas.RoundRect(150.0f, 150.0f, 50.0f, 10.0f, 8.0f, edge);
     canvas.RoundRect(362.0f, 150.0f, 50.0f, 10.0f, 8.0f, edge);
