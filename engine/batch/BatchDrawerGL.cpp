@@ -41,7 +41,7 @@ CViewProjection* DeviceView()
 
 class CGLBatchDrawer : public IBatchDrawer
 {
-public:
+  public:
     void DrawGeometry(const CGeometryBatch& batch, bool applySkin, bool resetColour) override
     {
         CEngineSettings* settings = CEngineSettings::GetInstance();
@@ -232,12 +232,9 @@ public:
         glPolygonMode(GL_FRONT_AND_BACK, mode == 10 ? GL_LINE : GL_FILL);
     }
 
-    void ForgetCurrentSkin() override
-    {
-        CSkinManager::GetInstance()->m_nCurrentSkin = SKIN_NONE;
-    }
+    void ForgetCurrentSkin() override { CSkinManager::GetInstance()->m_nCurrentSkin = SKIN_NONE; }
 
-private:
+  private:
     GLboolean m_bLighting = GL_FALSE;
 };
 } // namespace

@@ -171,20 +171,22 @@ int CBatchRenderer::QueueGeometry(int vertexCount, const float* positions, const
     {
         return 2;
     }
-    const int slot = Queue(kind, false, skin, nullptr, program, primitive, vertexCount, indexCount, indices != nullptr);
+    const int slot = Queue(kind, false, skin, nullptr, program, primitive, vertexCount, indexCount,
+                           indices != nullptr);
     return group[slot]->Append(vertexCount, positions, normals, indexCount, indices, texCoords);
 }
 
 int CBatchRenderer::QueueColoured(int vertexCount, const float* positions, const float* normals,
-                                  int indexCount, const unsigned int* indices,
-                                  const float* colour, int program, int primitive, int kind)
+                                  int indexCount, const unsigned int* indices, const float* colour,
+                                  int program, int primitive, int kind)
 {
     CGeometryBatch** group = GroupOf(kind);
     if (group == nullptr || group[0] == nullptr || colour == nullptr)
     {
         return 2;
     }
-    const int slot = Queue(kind, true, SKIN_NONE, colour, program, primitive, vertexCount, indexCount, indices != nullptr);
+    const int slot = Queue(kind, true, SKIN_NONE, colour, program, primitive, vertexCount,
+                           indexCount, indices != nullptr);
     return group[slot]->Append(vertexCount, positions, normals, indexCount, indices, nullptr);
 }
 

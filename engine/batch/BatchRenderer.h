@@ -25,7 +25,7 @@ constexpr int BATCH_POLYGON_WIRE = 10;
 
 class CBatchRenderer : public ISingleton<CBatchRenderer>
 {
-public:
+  public:
     CBatchRenderer();
     ~CBatchRenderer();
     CBatchRenderer(const CBatchRenderer&) = delete;
@@ -39,12 +39,12 @@ public:
 
     // 0, or 2 when the kind is not 0 to 3, the renderer is not initialised or the geometry does
     // not fit in a batch.
-    int QueueGeometry(int vertexCount, const float* positions, const float* normals,
-                      int indexCount, const unsigned int* indices, const float* texCoords,
-                      int skin, int program, int primitive, int kind);
-    int QueueColoured(int vertexCount, const float* positions, const float* normals,
-                      int indexCount, const unsigned int* indices, const float* colour,
-                      int program, int primitive, int kind);
+    int QueueGeometry(int vertexCount, const float* positions, const float* normals, int indexCount,
+                      const unsigned int* indices, const float* texCoords, int skin, int program,
+                      int primitive, int kind);
+    int QueueColoured(int vertexCount, const float* positions, const float* normals, int indexCount,
+                      const unsigned int* indices, const float* colour, int program, int primitive,
+                      int kind);
     // Lines of one colour; 2 when they are more than a colour batch holds.
     int AddColouredVertices(int vertexCount, const float* positions, const float* colour);
     // Four corners (3 floats each) and their texture coordinates (2 each). The 1,001st sprite of
@@ -79,12 +79,12 @@ public:
     int GetQueuedSpriteCount() const { return m_nQueuedSprites; }
     const STQueuedSprite* GetQueuedSprite(int index) const;
 
-private:
+  private:
     CGeometryBatch** GroupOf(int kind);
     // The batch that takes geometry of these properties, or -1 when none matches; notes the
     // last empty batch and the first fullest one.
-    int Queue(int kind, bool colour, int skin, const float* colourValue, int program,
-              int primitive, int vertexCount, int indexCount, bool hasIndices);
+    int Queue(int kind, bool colour, int skin, const float* colourValue, int program, int primitive,
+              int vertexCount, int indexCount, bool hasIndices);
     // Draws a batch in its kind's projection without touching its colour.
     void FlushForRoom(int slot, int kind);
 
@@ -92,7 +92,7 @@ private:
     CGeometryBatch* m_Ortho[BATCH_GROUP_SIZE] = {};       // kind 2
     CGeometryBatch* m_Perspective[BATCH_GROUP_SIZE] = {}; // kind 0
     CColourBatch* m_Colour[BATCH_GROUP_SIZE] = {};
-    CGeometryBatch* m_Screen[BATCH_GROUP_SIZE] = {};      // kind 1
+    CGeometryBatch* m_Screen[BATCH_GROUP_SIZE] = {}; // kind 1
     const CGeometryBatch* m_pLastFlushed = nullptr;
     int m_nPolygonMode = BATCH_POLYGON_FILLED;
     STQueuedSprite* m_Sprites[BATCH_MAX_SPRITES] = {};

@@ -31,7 +31,8 @@ void QueueWireSphere(CBatchRenderer& batch, const CVector3D& centre, float radiu
     const float bottom[3] = {centre.x, centre.y - radius, centre.z};
     // Point i of meridian j (angle 2 pi j / segments about y; meridian 0 is the profile in the
     // x-y plane).
-    auto point = [&](int i, int j, float* out) {
+    auto point = [&](int i, int j, float* out)
+    {
         const double theta = static_cast<double>(i) * pi / static_cast<double>(rings);
         const double phi = 2.0 * pi * static_cast<double>(j) / static_cast<double>(segments);
         const double ring = static_cast<double>(radius) * std::sin(theta);

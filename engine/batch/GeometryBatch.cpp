@@ -70,8 +70,7 @@ void CGeometryBatch::SetColour(const float colour[4])
 bool CGeometryBatch::WouldOverflow(int vertexCount, int indexCount, bool hasIndices) const
 {
     const int indices = hasIndices ? indexCount : vertexCount;
-    return m_nVertexCount + vertexCount > m_nCapacity ||
-           m_nIndexCount + indices > 4 * m_nCapacity;
+    return m_nVertexCount + vertexCount > m_nCapacity || m_nIndexCount + indices > 4 * m_nCapacity;
 }
 
 int CGeometryBatch::Append(int vertexCount, const float* positions, const float* normals,

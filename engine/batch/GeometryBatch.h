@@ -36,7 +36,7 @@ struct STQueuedSprite
 
 class IBatchDrawer
 {
-public:
+  public:
     virtual ~IBatchDrawer() = default;
     // Draws what the batch holds with its skin or colour, program and primitive; applySkin
     // when the skin is to be given to OpenGL first, resetColour when the GL colour goes back to
@@ -64,7 +64,7 @@ IBatchDrawer* GetOpenGLBatchDrawer();
 
 class CGeometryBatch
 {
-public:
+  public:
     CGeometryBatch(int slot, int capacity, IBatchDrawer** drawer);
     ~CGeometryBatch();
     CGeometryBatch(const CGeometryBatch&) = delete;
@@ -106,7 +106,7 @@ public:
     const float* GetNormals() const { return m_pNormals; }
     const float* GetTexCoords() const { return m_pTexCoords; }
 
-private:
+  private:
     bool Allocate();
 
     int m_nSkin = SKIN_NONE;
@@ -129,7 +129,7 @@ private:
 
 class CColourBatch
 {
-public:
+  public:
     CColourBatch(int capacity, IBatchDrawer** drawer);
     ~CColourBatch();
     CColourBatch(const CColourBatch&) = delete;
@@ -148,7 +148,7 @@ public:
     int GetVertexCount() const { return m_nVertexCount; }
     const float* GetPositions() const { return m_pPositions; }
 
-private:
+  private:
     float m_Colour[4] = {0.5f, 0.5f, 1.0f, 0.7f};
     int m_nCapacity;
     int m_nVertexCount = 0;

@@ -72,8 +72,8 @@ bool CVertexCache::Append(int vertexCount, const float* positions, const float* 
 {
     if (m_nKind != VERTEX_CACHE_MESH)
     {
-        g_EngineLog.Write("WARNING: Intentando añadir triangulos a una cache de lineas - DESC: %s\n",
-                          m_szName);
+        g_EngineLog.Write(
+            "WARNING: Intentando añadir triangulos a una cache de lineas - DESC: %s\n", m_szName);
         return false;
     }
     if (vertexCount < 0 || indexCount < 0 || positions == nullptr ||
@@ -91,8 +91,7 @@ bool CVertexCache::Append(int vertexCount, const float* positions, const float* 
     // The index array holds three indices per vertex of room; it is checked like the vertices.
     if (m_nVertexCount + vertexCount > m_nCapacity || m_nIndexCount + indexCount > 3 * m_nCapacity)
     {
-        g_EngineLog.Write("WARNING: Sobrepasando limite de cache de vertices DESC: %s\n",
-                          m_szName);
+        g_EngineLog.Write("WARNING: Sobrepasando limite de cache de vertices DESC: %s\n", m_szName);
         return false;
     }
 
@@ -137,8 +136,8 @@ bool CVertexCache::AddLine(const CVector3D& a, const CVector3D& b, const float* 
 {
     if (m_nKind != VERTEX_CACHE_LINES)
     {
-        g_EngineLog.Write("WARNING: Intentando añadir lineas a una cache de triangulos - DESC: %s\n",
-                          m_szName);
+        g_EngineLog.Write(
+            "WARNING: Intentando añadir lineas a una cache de triangulos - DESC: %s\n", m_szName);
         return false;
     }
     if (m_nVertexCount + 2 > m_nCapacity)
@@ -155,14 +154,13 @@ bool CVertexCache::AddTriangle(const CVector3D& p, const CVector3D& q, const CVe
 {
     if (m_nKind != VERTEX_CACHE_TRIANGLES)
     {
-        g_EngineLog.Write("WARNING: Intentando añadir triangulos a una cache de lineas - DESC: %s\n",
-                          m_szName);
+        g_EngineLog.Write(
+            "WARNING: Intentando añadir triangulos a una cache de lineas - DESC: %s\n", m_szName);
         return false;
     }
     if (m_nVertexCount + 3 > m_nCapacity)
     {
-        g_EngineLog.Write("WARNING: Sobrepasando limite de cache de vertices DESC: %s\n",
-                          m_szName);
+        g_EngineLog.Write("WARNING: Sobrepasando limite de cache de vertices DESC: %s\n", m_szName);
         return false;
     }
     const CVector3D* points[3] = {&p, &q, &r};

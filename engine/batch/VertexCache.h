@@ -17,7 +17,7 @@ constexpr int VERTEX_CACHE_TRIANGLES = 2;
 
 class CVertexCache
 {
-public:
+  public:
     // kind: 0 mesh (indexed, textured, with a material), 1 lines, 2 filled triangles.
     CVertexCache(const char* name, int capacity, int kind);
     ~CVertexCache();
@@ -55,7 +55,7 @@ public:
     const float* GetColours() const { return m_pColours; }
     const unsigned int* GetIndices() const { return m_pIndices; }
 
-private:
+  private:
     // Empties the cache unless both keep-caches settings are on.
     bool KeepContents() const;
     bool AddColoured(const CVector3D* const* points, int count, const float* colour);
@@ -68,9 +68,9 @@ private:
     unsigned int* m_pIndices = nullptr; // 3 x capacity, mesh kind
     float* m_pPositions = nullptr;      // 3 x capacity
     bool m_bHasNormals = false;
-    float* m_pNormals = nullptr;        // 3 x capacity
-    float* m_pColours = nullptr;        // 4 x capacity, line and triangle kinds
-    float* m_pTexCoords = nullptr;      // 2 x capacity, mesh kind
+    float* m_pNormals = nullptr;   // 3 x capacity
+    float* m_pColours = nullptr;   // 4 x capacity, line and triangle kinds
+    float* m_pTexCoords = nullptr; // 2 x capacity, mesh kind
     int m_nKind;
     float m_fAlphaFactor = 1.0f;
 };

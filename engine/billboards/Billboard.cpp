@@ -142,7 +142,7 @@ void CBillboard::FaceCamera(const CMatrix4x4& view)
 void CBillboard::Draw(float alpha, bool ownCache)
 {
     FaceCamera(*CV7REngineOGL::GetInstance()->GetViewMatrix());
-    CFXManager::GetInstance()->AddToParticleCache(m_nBillboardMaterial, 4,
-                                                  m_pTransformedPositions, 6, m_pIndices,
-                                                  m_pTexCoords, m_pNormals, alpha, ownCache);
+    CFXManager::GetInstance()->AddToParticleCache(m_nBillboardMaterial, 4, m_pTransformedPositions,
+                                                  6, m_pIndices, m_pTexCoords, m_pNormals, alpha,
+                                                  ownCache);
 }

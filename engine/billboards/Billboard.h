@@ -13,7 +13,7 @@
 
 class CBillboard : public CDynamicGeometricObject
 {
-public:
+  public:
     using CDynamicGeometricObject::Translate;
 
     CBillboard();
@@ -48,7 +48,7 @@ public:
     unsigned char m_bLieFlat = 0;
     int m_nBillboardMaterial = NONE;
 
-protected:
+  protected:
     // The camera's inverse rotation, without its translation.
     static CMatrix4x4 CameraRotation(const CMatrix4x4& view);
     // Every vertex times rotation, then moved to the position.

@@ -166,6 +166,5 @@ void CGrass::Render()
 {
     FaceCamera(*CV7REngineOGL::GetInstance()->GetViewMatrix());
     CBatchRenderer::GetInstance()->QueueGeometry(4, m_pTransformedPositions, m_pNormals, 6,
-                                                 m_pIndices, m_pTexCoords, m_nGeometryId, 5, 3,
-                                                 3);
+                                                 m_pIndices, m_pTexCoords, m_nGeometryId, 5, 3, 3);
 }

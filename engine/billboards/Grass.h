@@ -36,7 +36,7 @@ bool ReadGrassRecord(FILE* file, STGrassRecord* record);
 
 class CGrass : public CBillboard
 {
-public:
+  public:
     // The skin of the texture (its blend mode becomes mode) and the standing quad.
     CGrass(const CVector3D* position, float width, float height, const char* texture, float uMin,
            float vMin, float uMax, float vMax, int mode);
@@ -58,7 +58,7 @@ public:
     const char* GetTexture() const { return m_szTexture; }
     int GetMode() const { return m_nMode; }
 
-private:
+  private:
     char m_szTexture[GRASS_TEXTURE_NAME];
     int m_nMode;
 };

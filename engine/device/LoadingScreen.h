@@ -9,12 +9,12 @@ class ISprite;
 
 class CLoadingScreen
 {
-public:
+  public:
     CLoadingScreen() = default;
     ~CLoadingScreen();
 
     void Show(CV7REngineOGL* device, const char* texture);
 
-private:
+  private:
     ISprite* m_pSprite = nullptr;
 };

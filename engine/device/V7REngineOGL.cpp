@@ -32,8 +32,7 @@
 #include <cstdio>
 #include <cstring>
 
-CV7REngineOGL::CV7REngineOGL()
-    : m_CameraStack(10, 10), m_GDIFonts(10, 10), m_TextureFonts(10, 10)
+CV7REngineOGL::CV7REngineOGL() : m_CameraStack(10, 10), m_GDIFonts(10, 10), m_TextureFonts(10, 10)
 {
     m_nFirstActiveMouse = -1;
     m_nSecondActiveMouse = -1;
@@ -140,12 +139,14 @@ int CV7REngineOGL::Init(int value, void* window)
     CFXManager::GetInstance()->CreateParticlePool();
     // Every ordinary end of the program (closing the window among them) stops the effects
     // thread before exit() destroys what it reads.
-    m_nStopHook = Sys_AddStopHook([] {
-        if (CFXManager::HasInstance())
+    m_nStopHook = Sys_AddStopHook(
+        []
         {
-            CFXManager::GetInstance()->StopThread();
-        }
-    });
+            if (CFXManager::HasInstance())
+            {
+                CFXManager::GetInstance()->StopThread();
+            }
+        });
 
     m_pTextOverlay = new CTextOverlay(this);
     m_pLineCache = new CVertexCache("Cache de lineas", 2000, 1);
@@ -532,8 +533,8 @@ CMatrix4x4* CV7REngineOGL::GetWorldMatrix()
     return m_ViewProjection.GetWorldMatrix();
 }
 
-void CV7REngineOGL::SetView(const CVector3D& right, const CVector3D& up,
-                            const CVector3D& direction, const CVector3D& position)
+void CV7REngineOGL::SetView(const CVector3D& right, const CVector3D& up, const CVector3D& direction,
+                            const CVector3D& position)
 {
     m_ViewProjection.SetView(right, up, direction, position);
 }

@@ -32,7 +32,7 @@ struct STTextureFont
 
 class CV7REngineOGL : public IRenderDevice, public ISingleton<CV7REngineOGL>
 {
-public:
+  public:
     CV7REngineOGL();
     ~CV7REngineOGL() override;
 
@@ -77,8 +77,7 @@ public:
     void SetStoredFlagA(bool on) override;
     void SetShadowQuality(int level) override;
     void SetStoredFlagB(bool on) override;
-    void SetShadowFrustum(float size, const CVector3D* direction,
-                          const CVector3D* centre) override;
+    void SetShadowFrustum(float size, const CVector3D* direction, const CVector3D* centre) override;
     void RestrictShadowCasters(float seconds) override;
     bool GetStoredFlagA() override;
     bool HasShadows() override;
@@ -123,8 +122,8 @@ public:
     int PrintText(int font, float x, float y, float r, float g, float b, const char* format,
                   ...) override;
     V7R_PRINTF_LIKE(10, 11)
-    int PrintTextScaled(int font, float x, float y, float r, float g, float b, float a,
-                        float scale, const char* format, ...) override;
+    int PrintTextScaled(int font, float x, float y, float r, float g, float b, float a, float scale,
+                        const char* format, ...) override;
     V7R_PRINTF_LIKE(10, 11)
     void DebugPrint(int font, float x, float y, float r, float g, float b, float a, float scale,
                     const char* format, ...) override;
@@ -194,8 +193,8 @@ public:
     // Text (V7REngineOGLText.cpp). One stored text at its place on the screen, drawn with the
     // font's display lists; 2 when the index is not one of the device's fonts of that kind.
     int DrawScreenText(int font, float x, float y, float r, float g, float b, const char* text);
-    int DrawScaledText(int font, float x, float y, float r, float g, float b, float a,
-                       float scale, const char* text);
+    int DrawScaledText(int font, float x, float y, float r, float g, float b, float a, float scale,
+                       const char* text);
     int GetGDIFontCount() const { return static_cast<int>(m_GDIFonts.GetCount()); }
     int GetGDIFontList(int font) { return m_GDIFonts.At(static_cast<unsigned int>(font)); }
     // Null when the index is not that of a texture font.
@@ -204,7 +203,7 @@ public:
     CVertexCache* GetTriangleCache() { return m_pTriangleCache; }
     const float* GetClearColour() const { return m_fClearColour; }
 
-private:
+  private:
     void OpenArchives();
     void CloseArchives();
     void DeleteCameras();

@@ -162,8 +162,8 @@ int CV7REngineOGL::CreateSkin(const char* texture)
 }
 
 ISprite* CV7REngineOGL::CreateSprite(float x, float y, float width, float height,
-                                     const char* texture, const float* colour,
-                                     const float* uvRect, int tag)
+                                     const char* texture, const float* colour, const float* uvRect,
+                                     int tag)
 {
     ISprite* sprite =
         CSceneRegistry::GetInstance()->CreateSprite(x, y, width, height, texture, colour, uvRect);
@@ -176,8 +176,8 @@ ISprite* CV7REngineOGL::CreateSprite(float x, float y, float width, float height
 }
 
 int CV7REngineOGL::CreateGrass(const CVector3D* position, float width, float height,
-                               const char* texture, float uMin, float vMin, float uMax,
-                               float vMax, int blendMode)
+                               const char* texture, float uMin, float vMin, float uMax, float vMax,
+                               int blendMode)
 {
     return CGrassManager::GetInstance()->CreateGrass(position, width, height, texture, uMin, vMin,
                                                      uMax, vMax, blendMode);

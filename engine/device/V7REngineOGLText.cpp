@@ -86,8 +86,7 @@ int CV7REngineOGL::PrintText(int font, float x, float y, float r, float g, float
     va_start(arguments, format);
     std::vsnprintf(text, sizeof(text), format != nullptr ? format : "", arguments);
     va_end(arguments);
-    return m_pTextOverlay != nullptr ? m_pTextOverlay->AddScreenText(font, x, y, r, g, b, text)
-                                     : 0;
+    return m_pTextOverlay != nullptr ? m_pTextOverlay->AddScreenText(font, x, y, r, g, b, text) : 0;
 }
 
 int CV7REngineOGL::PrintTextScaled(int font, float x, float y, float r, float g, float b, float a,

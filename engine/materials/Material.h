@@ -27,7 +27,7 @@ constexpr int MATERIAL_NAME_SIZE = 128;
 
 class CMaterialColor
 {
-public:
+  public:
     // All four colours white, shininess 1.
     CMaterialColor();
     CMaterialColor(const float ambient[4], const float diffuse[4], const float specular[4],
@@ -45,7 +45,7 @@ public:
 
 class CTexture
 {
-public:
+  public:
     // Activates texture unit GL_TEXTURE0 + unit, binds the texture there and returns its name.
     GLuint Bind(int unit) const;
 
@@ -55,7 +55,7 @@ public:
 
 class CMaterial
 {
-public:
+  public:
     // The diffuse texture and the normal map, null when the material has none.
     CTexture* GetTexture() const;
     CTexture* GetNormalMap() const;

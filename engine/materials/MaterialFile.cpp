@@ -83,8 +83,8 @@ const char* FindValue(const std::vector<std::string>& lines, const char* key)
 // One word of the value into a buffer of `size` bytes; a longer word is cut to fit.
 bool ReadWord(const char* value, char* out, size_t size)
 {
-    while (*value == ' ' || *value == '\t' || *value == '\r' || *value == '\n' ||
-           *value == '\v' || *value == '\f')
+    while (*value == ' ' || *value == '\t' || *value == '\r' || *value == '\n' || *value == '\v' ||
+           *value == '\f')
     {
         ++value;
     }
@@ -274,7 +274,8 @@ void CMaterialFile::ParseBlock(const std::vector<std::string>& lines, STMaterial
     }
 
     value = FindValue(lines, "\tTr ");
-    block->hasTransparency = value != nullptr && std::sscanf(value, " %f", &block->transparency) == 1;
+    block->hasTransparency =
+        value != nullptr && std::sscanf(value, " %f", &block->transparency) == 1;
     if (!block->hasTransparency)
     {
         block->transparency = 1.0f;

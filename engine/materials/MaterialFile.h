@@ -72,7 +72,7 @@ const char* MaterialShadowTypeName(int type);
 
 class CMaterialFile
 {
-public:
+  public:
     // Reads the file: from "Resources.cvk" and then "Resources_ext.cvk" through the archive
     // reader when one is given (no file on disk is tried then), else from disk. A file that
     // cannot be opened gives no blocks.
@@ -89,7 +89,7 @@ public:
     // Parses the lines of one block (the first line is the block's own).
     static void ParseBlock(const std::vector<std::string>& lines, STMaterialBlock* block);
 
-private:
+  private:
     void SplitLines(const char* text, size_t size);
 
     bool m_bOpen = false;

@@ -163,8 +163,8 @@ CMaterialColor* CMaterialManager::GetColourSet(int index) const
 bool CMaterialManager::ExistsInArchives(const char* name) const
 {
     CFilePacker* archives = s_pfnGetArchives();
-    return archives != nullptr && (archives->Exists("Resources.cvk", name) ||
-                                   archives->Exists("Resources_ext.cvk", name));
+    return archives != nullptr &&
+           (archives->Exists("Resources.cvk", name) || archives->Exists("Resources_ext.cvk", name));
 }
 
 int CMaterialManager::GetOrLoadTexture(const char* name)
@@ -192,8 +192,7 @@ int CMaterialManager::GetOrLoadTexture(const char* name)
     CTexture* texture = new CTexture;
     const bool useCandidate =
         LooseResourceFileExists(candidate.c_str()) || ExistsInArchives(candidate.c_str());
-    CopyName(texture->m_szName, sizeof(texture->m_szName),
-             useCandidate ? candidate.c_str() : name);
+    CopyName(texture->m_szName, sizeof(texture->m_szName), useCandidate ? candidate.c_str() : name);
     s_pfnLoadTexture(texture->m_szName, &texture->m_Texture);
     // The loader's filters stay in force.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -273,9 +272,9 @@ int CMaterialManager::AddBuiltMaterial(CMaterial* material)
     return index;
 }
 
-int CMaterialManager::AddMaterial(const char* name, const float ambient[4],
-                                  const float diffuse[4], const float specular[4],
-                                  const float emission[4], float shininess, int shaderId)
+int CMaterialManager::AddMaterial(const char* name, const float ambient[4], const float diffuse[4],
+                                  const float specular[4], const float emission[4], float shininess,
+                                  int shaderId)
 {
     CMaterial* material = new CMaterial;
     CopyName(material->m_szName, sizeof(material->m_szName), name);
@@ -564,14 +563,13 @@ int CMaterialManager::ApplyMaterialFile(const char* modelName, const char* folde
         int index;
         if (material == nullptr)
         {
-            index = textureName.empty()
-                        ? AddMaterial(name, colours.m_Ambient, colours.m_Diffuse,
-                                      colours.m_Specular, colours.m_Emission,
-                                      colours.m_fShininess, shaderId)
-                        : AddTexturedMaterial(name, colours.m_Ambient, colours.m_Diffuse,
-                                              colours.m_Specular, colours.m_Emission,
-                                              colours.m_fShininess, textureName.c_str(),
-                                              shaderId);
+            index =
+                textureName.empty()
+                    ? AddMaterial(name, colours.m_Ambient, colours.m_Diffuse, colours.m_Specular,
+                                  colours.m_Emission, colours.m_fShininess, shaderId)
+                    : AddTexturedMaterial(name, colours.m_Ambient, colours.m_Diffuse,
+                                          colours.m_Specular, colours.m_Emission,
+                                          colours.m_fShininess, textureName.c_str(), shaderId);
             g_EngineLog.Write("Adding new material from %s: (%s)\n", path.c_str(), name);
         }
         else

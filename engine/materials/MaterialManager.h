@@ -25,7 +25,7 @@ class CFilePacker;
 
 class CMaterialManager : public ISingleton<CMaterialManager>
 {
-public:
+  public:
     // Loads a texture file into a new OpenGL texture, leaving it bound to GL_TEXTURE_2D.
     using PFN_LoadTexture = bool (*)(const char* path, GLuint* texture);
     // Where texture files are looked for besides the disk: the engine's main archive reader,
@@ -113,7 +113,7 @@ public:
     static void SetTextureLoader(PFN_LoadTexture loader);
     static void SetArchiveSource(PFN_GetArchives source);
 
-private:
+  private:
     // Adds the material or returns the equal one; the shared part of the two Add functions.
     int AddBuiltMaterial(CMaterial* material);
     void FindNormalMap(CMaterial* material, const char* textureName);

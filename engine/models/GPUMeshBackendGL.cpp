@@ -11,7 +11,7 @@ namespace
 
 class CGPUMeshBackendGL : public IGPUMeshBackend
 {
-public:
+  public:
     unsigned int CreateBuffer(const void* data, size_t bytes) override
     {
         // Without OpenGL 2.0 entry points (no context yet) nothing can be stored.
@@ -83,7 +83,7 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
-private:
+  private:
     // Attributes the program does not read (location -1) are left alone.
     static void EnableAttributes(const StaticGeometryData& geometry, int program, bool enable)
     {

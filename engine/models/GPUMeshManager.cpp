@@ -23,9 +23,8 @@ void CGPUMeshManager::UseBackend(IGPUMeshBackend* backend)
 }
 
 CGPUMeshManager::CGPUMeshManager(IGPUMeshBackend* backend)
-    : m_pBackend(backend),
-      m_pComparator(new CBinaryPredicateFunctor<CGPUMeshManager, GeometryInfo>(
-          &CGPUMeshManager::CompareMaterials, this)),
+    : m_pBackend(backend), m_pComparator(new CBinaryPredicateFunctor<CGPUMeshManager, GeometryInfo>(
+                               &CGPUMeshManager::CompareMaterials, this)),
       m_Queue(m_pComparator)
 {
 }
@@ -80,8 +79,8 @@ void CGPUMeshManager::AddVertexAttrib(int id, const char* name, int count, int g
         return;
     VertexAttrib attribute = {};
     strncpy(attribute.name, name, sizeof(attribute.name) - 1);
-    attribute.buffer = m_pBackend->CreateBuffer(
-        data, static_cast<size_t>(count) * static_cast<size_t>(elementSize));
+    attribute.buffer = m_pBackend->CreateBuffer(data, static_cast<size_t>(count) *
+                                                          static_cast<size_t>(elementSize));
     attribute.index = static_cast<int>(geometry->attributes.GetCount());
     attribute.glType = glType;
     attribute.components = components;
@@ -92,8 +91,8 @@ StaticGeometryData* CGPUMeshManager::Geometry(int id) const
 {
     if (id < 0 || static_cast<unsigned int>(id) >= m_Geometries.GetCount())
         return nullptr;
-    return const_cast<CKvoVector<StaticGeometryData*>&>(m_Geometries).At(
-        static_cast<unsigned int>(id));
+    return const_cast<CKvoVector<StaticGeometryData*>&>(m_Geometries)
+        .At(static_cast<unsigned int>(id));
 }
 
 const StaticGeometryData* CGPUMeshManager::GetGeometry(int id) const
@@ -114,15 +113,14 @@ bool CGPUMeshManager::CompareMaterials(GeometryInfo a, GeometryInfo b)
     return EffectiveMaterial(b) >= EffectiveMaterial(a);
 }
 
-void CGPUMeshManager::QueueGeometry(int geometry, CMatrix4x4* world,
-                                    CSkeletonInstance* skeleton, int material,
-                                    float receiveShadowFactor, float outlineWidth,
+void CGPUMeshManager::QueueGeometry(int geometry, CMatrix4x4* world, CSkeletonInstance* skeleton,
+                                    int material, float receiveShadowFactor, float outlineWidth,
                                     int toonShadeMode, float burning, float emergency,
                                     float extraBrightness)
 {
-    const GeometryInfo info = {geometry,        material,      world,   skeleton,
-                               receiveShadowFactor, outlineWidth, toonShadeMode, burning,
-                               extraBrightness, emergency};
+    const GeometryInfo info = {
+        geometry,     material,      world,   skeleton,        receiveShadowFactor,
+        outlineWidth, toonShadeMode, burning, extraBrightness, emergency};
     m_Queue.Insert(info);
 }
 
@@ -143,8 +141,7 @@ void CGPUMeshManager::FlushQueue()
         const CVector3D at = info.world->GetTranslation();
         const float dx = at.x - eye->x, dy = at.y - eye->y, dz = at.z - eye->z;
         if (dx * dx + dy * dy + dz * dz < OUTLINE_RANGE_SQUARED)
-            DrawOutline(info.geometry, info.world, info.skeleton, info.material,
-                        info.outlineWidth);
+            DrawOutline(info.geometry, info.world, info.skeleton, info.material, info.outlineWidth);
     }
     for (auto* node = m_Queue.GetHead(); node; node = node->next)
     {
@@ -200,8 +197,8 @@ void CGPUMeshManager::DrawOutline(int geometry, const CMatrix4x4* world,
     shaders->SetUniform1f(program, "outlineUnits", width);
     SetTransformUniforms(program, world, skeleton);
 
-    m_pBackend->DrawTriangles(
-        *data, {EMeshPass::Outline, geometry, outline, program, true, false, true});
+    m_pBackend->DrawTriangles(*data,
+                              {EMeshPass::Outline, geometry, outline, program, true, false, true});
     CountTriangles(*data);
 }
 
@@ -236,13 +233,12 @@ void CGPUMeshManager::DrawGeometry(int geometry, const CMatrix4x4* world,
                           emergency > 0.0f && device->IsEmergencyMode() ? 1.0f : 0.0f);
 
     const bool textured = applied->m_nTexture != MATERIAL_NONE;
-    m_pBackend->DrawTriangles(
-        *data, {EMeshPass::Main, geometry, material, program, true, textured, true});
+    m_pBackend->DrawTriangles(*data,
+                              {EMeshPass::Main, geometry, material, program, true, textured, true});
     CountTriangles(*data);
 }
 
-void CGPUMeshManager::DrawDepth(int geometry, const CMatrix4x4* world,
-                                CSkeletonInstance* skeleton)
+void CGPUMeshManager::DrawDepth(int geometry, const CMatrix4x4* world, CSkeletonInstance* skeleton)
 {
     const StaticGeometryData* data = Geometry(geometry);
     if (!data)
@@ -271,8 +267,8 @@ void CGPUMeshManager::DrawDepth(int geometry, const CMatrix4x4* world,
         shaders->BindMaterialTextures(material);
     SetTransformUniforms(program, world, skeleton);
 
-    m_pBackend->DrawTriangles(
-        *data, {EMeshPass::Depth, geometry, data->material, program, false, uvs, skeleton != nullptr});
+    m_pBackend->DrawTriangles(*data, {EMeshPass::Depth, geometry, data->material, program, false,
+                                      uvs, skeleton != nullptr});
 
     glEnable(GL_BLEND);
     materials->ForgetBlendState();

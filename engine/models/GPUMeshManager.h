@@ -54,7 +54,7 @@ struct StaticGeometryData
     unsigned int normalBuffer = 0;
     unsigned int uvBuffer = 0;
     int material = GEOMETRY_DEFAULT_MATERIAL; // the geometry's default material
-    int indexCount = 0; // the vertex count when there is no index array
+    int indexCount = 0;                       // the vertex count when there is no index array
     CKvoVector<VertexAttrib> attributes{10, 10};
 };
 
@@ -76,7 +76,7 @@ struct GeometryInfo
 
 class CGPUMeshManager : public ISingleton<CGPUMeshManager>
 {
-public:
+  public:
     // With the backend set by UseBackend (OpenGL unless a test set another), or with the given
     // one. The manager does not own its backend.
     CGPUMeshManager();
@@ -93,9 +93,9 @@ public:
     void AddVertexAttrib(int id, const char* name, int count, int glType, int components,
                          const void* data, int elementSize);
 
-    void QueueGeometry(int geometry, CMatrix4x4* world, CSkeletonInstance* skeleton,
-                       int material, float receiveShadowFactor, float outlineWidth,
-                       int toonShadeMode, float burning, float emergency, float extraBrightness);
+    void QueueGeometry(int geometry, CMatrix4x4* world, CSkeletonInstance* skeleton, int material,
+                       float receiveShadowFactor, float outlineWidth, int toonShadeMode,
+                       float burning, float emergency, float extraBrightness);
     // Draws the queue (outlines first, then every draw) and empties it.
     void FlushQueue();
 
@@ -118,7 +118,7 @@ public:
     // OpenGL one. Tests use it to load models without a context.
     static void UseBackend(IGPUMeshBackend* backend);
 
-private:
+  private:
     StaticGeometryData* Geometry(int id) const;
     int EffectiveMaterial(const GeometryInfo& info) const;
     // "modelMatrix" and, with a skeleton, "skinMatrixPalete" on program id.

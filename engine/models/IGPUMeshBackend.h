@@ -23,16 +23,16 @@ struct STMeshDrawInputs
 {
     EMeshPass pass;
     int geometry;
-    int material;     // the material applied, or the depth pass's default material
-    int program;      // the program in use
-    bool normals;     // the normal array
-    bool uvs;         // the texture coordinates on client texture unit 1
-    bool attributes;  // the geometry's extra attributes
+    int material;    // the material applied, or the depth pass's default material
+    int program;     // the program in use
+    bool normals;    // the normal array
+    bool uvs;        // the texture coordinates on client texture unit 1
+    bool attributes; // the geometry's extra attributes
 };
 
 class IGPUMeshBackend
 {
-public:
+  public:
     virtual ~IGPUMeshBackend() = default;
 
     // A GL_ARRAY_BUFFER of the bytes with GL_STATIC_DRAW; returns its name.

@@ -116,8 +116,8 @@ bool CMesh::Load(STMemoryFile* source, const CMatrix4x4* loadMatrix, const char*
     m_nMaterial = materials->FindMaterial(m_szMaterialName);
     ComputeBoundingBox();
     m_nGeometryId = CGPUMeshManager::GetInstance()->CreateGeometry(
-        static_cast<int>(m_nVertexCount), m_pPositions, m_pNormals,
-        static_cast<int>(m_nIndexCount), m_pIndices, m_pUVs, m_nMaterial);
+        static_cast<int>(m_nVertexCount), m_pPositions, m_pNormals, static_cast<int>(m_nIndexCount),
+        m_pIndices, m_pUVs, m_nMaterial);
     const CMaterial* material = materials->GetMaterial(m_nMaterial);
     if (material && material->m_nNormalMap != MATERIAL_NONE)
         ComputeTangents();
@@ -147,9 +147,8 @@ void CMesh::ComputeTangents()
     const bool isNew = m_pTangents == nullptr;
     if (isNew)
         m_pTangents = NewZeroed<float>(m_nVertexCount);
-    const auto position = [this](unsigned int i) {
-        return CVector3D(m_pPositions[3 * i], m_pPositions[3 * i + 1], m_pPositions[3 * i + 2]);
-    };
+    const auto position = [this](unsigned int i)
+    { return CVector3D(m_pPositions[3 * i], m_pPositions[3 * i + 1], m_pPositions[3 * i + 2]); };
     for (unsigned int t = 0; t + 2 < m_nIndexCount; t += 3)
     {
         const unsigned int i0 = m_pIndices[t], i1 = m_pIndices[t + 1], i2 = m_pIndices[t + 2];
@@ -181,14 +180,15 @@ void CMesh::ComputeTangents()
             bitangent.Normalize();
         }
         const CVector3D normal(m_pNormals[3 * i0], m_pNormals[3 * i0 + 1], m_pNormals[3 * i0 + 2]);
-        const float handedness = CVector3D::SCross(normal, tangent) * bitangent < 0.0f ? -1.0f : 1.0f;
+        const float handedness =
+            CVector3D::SCross(normal, tangent) * bitangent < 0.0f ? -1.0f : 1.0f;
         const float packed = PackDirection(tangent.x, tangent.y, tangent.z, handedness);
         m_pTangents[i0] = m_pTangents[i1] = m_pTangents[i2] = packed;
     }
     if (isNew)
         CGPUMeshManager::GetInstance()->AddVertexAttrib(m_nGeometryId, "tangentPkg",
-                                                        static_cast<int>(m_nVertexCount),
-                                                        GL_FLOAT, 1, m_pTangents, 4);
+                                                        static_cast<int>(m_nVertexCount), GL_FLOAT,
+                                                        1, m_pTangents, 4);
 }
 
 bool CMesh::LoadSkin(STMemoryFile* source, const char* sourceName)
@@ -247,9 +247,8 @@ void CMesh::Render(const CMatrix4x4* world, CSkeletonInstance* skeleton, int mat
                    float burning, float emergency, float extraBrightness)
 {
     CGPUMeshManager::GetInstance()->QueueGeometry(
-        m_nGeometryId, const_cast<CMatrix4x4*>(world), skeleton, material,
-        m_fReceiveShadowFactor, m_fOutlineWidth, m_nToonShadeMode, burning, emergency,
-        extraBrightness);
+        m_nGeometryId, const_cast<CMatrix4x4*>(world), skeleton, material, m_fReceiveShadowFactor,
+        m_fOutlineWidth, m_nToonShadeMode, burning, emergency, extraBrightness);
 }
 
 void CMesh::RenderDepth(const CMatrix4x4* world, CSkeletonInstance* skeleton)

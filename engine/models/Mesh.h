@@ -22,7 +22,7 @@ constexpr int SKINNED_SHADER_ID = 31;
 
 class CMesh
 {
-public:
+  public:
     CMesh();
     ~CMesh();
     CMesh(const CMesh&) = delete;
@@ -63,7 +63,7 @@ public:
     float m_fOutlineWidth = 0.25f;
     int m_nToonShadeMode = 0;
 
-private:
+  private:
     void Free();
 
     char m_szName[MODEL_NAME_FIELD] = {};

@@ -91,8 +91,7 @@ CModel::CModel(const char* path)
     CreateMaterials(&file, materialCount);
     CV7REngineOGL* device = CV7REngineOGL::GetInstance();
     CMaterialManager* materials = CMaterialManager::GetInstance();
-    materials->ApplyMaterialFile(m_szName, GetFolder(), m_nShaderId,
-                                 device->GetResourcesArchive());
+    materials->ApplyMaterialFile(m_szName, GetFolder(), m_nShaderId, device->GetResourcesArchive());
 
     const CMatrix4x4 loadMatrix = GetLoadMatrix();
     uint32_t meshCount = 0;
@@ -129,8 +128,8 @@ void CModel::ReadModelIni(bool fromArchive)
 {
     const std::string path = std::string(GetFolder()) + "/model.ini";
     STMemoryFile file;
-    const bool found =
-        fromArchive ? ReadResourceFromArchives(path.c_str(), &file) : ReadLooseResourceFile(path.c_str(), &file);
+    const bool found = fromArchive ? ReadResourceFromArchives(path.c_str(), &file)
+                                   : ReadLooseResourceFile(path.c_str(), &file);
     STModelIni ini;
     if (found)
     {
@@ -240,9 +239,9 @@ void CModel::DrawDebug(const CMatrix4x4* world)
 CKvoString CModel::GetAnimationPath(const char* animation) const
 {
     const bool isPath = strstr(animation, ".anm") != nullptr;
-    std::string path = isPath ? std::string(animation)
-                              : std::string(GetFolder()) + "/Anm/" + m_szName + "_" + animation +
-                                    ".anm";
+    std::string path =
+        isPath ? std::string(animation)
+               : std::string(GetFolder()) + "/Anm/" + m_szName + "_" + animation + ".anm";
     CFilePacker* resources = CV7REngineOGL::GetInstance()->GetResourcesArchive();
     if (resources && !resources->Exists("Resources.cvk", path.c_str()))
     {

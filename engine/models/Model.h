@@ -26,7 +26,7 @@ constexpr int MODEL_DEFAULT_SHADER_ID = 30;
 
 class CModel
 {
-public:
+  public:
     explicit CModel(const char* path);
     ~CModel();
     CModel(const CModel&) = delete;
@@ -102,7 +102,7 @@ public:
     // Identity with the scale on the diagonal and the vertical offset as the y translation.
     CMatrix4x4 GetLoadMatrix() const;
 
-private:
+  private:
     // Reads "<folder>/<name>.skel" into a new animation library and its skin blocks into the
     // meshes. A missing or damaged file, or one made for another number of meshes, leaves the
     // model without a library (it draws unskinned).

@@ -93,8 +93,8 @@ bool CheckMeshRecord(const char* data, size_t size, size_t* recordSize, std::str
         const uint32_t index = ReadU32(indices + 4 * i);
         if (index >= n)
         {
-            *why = Describe("mesh record index %llu names a vertex beyond its %llu vertices",
-                            index, n);
+            *why = Describe("mesh record index %llu names a vertex beyond its %llu vertices", index,
+                            n);
             return false;
         }
     }
@@ -125,8 +125,8 @@ bool CheckModelFile(const char* data, size_t size, std::string* why)
         {
             if (size - at < MODEL_NAME_FIELD)
             {
-                *why = Describe("texture name of material record %llu of %llu is cut short",
-                                i + 1, materials);
+                *why = Describe("texture name of material record %llu of %llu is cut short", i + 1,
+                                materials);
                 return false;
             }
             at += MODEL_NAME_FIELD;
@@ -203,8 +203,9 @@ void ParseModelIni(STMemoryFile* file, const char* path, STModelIni* ini)
             }
             else
             {
-                fprintf(stderr, "V7REngine: %s: line 1 is not a scale \"x,y,z\"; the model keeps "
-                                "the scale 1, 1, 1\n",
+                fprintf(stderr,
+                        "V7REngine: %s: line 1 is not a scale \"x,y,z\"; the model keeps "
+                        "the scale 1, 1, 1\n",
                         path);
             }
             break;
@@ -223,8 +224,9 @@ void ParseModelIni(STMemoryFile* file, const char* path, STModelIni* ini)
         {
             char(&word)[MODEL_NAME_FIELD] = number == 3 ? ini->shader : ini->texture;
             if (FirstWord(line, word) == EWord::TooLong)
-                fprintf(stderr, "V7REngine: %s: the word on line %d is longer than 63 "
-                                "characters and is ignored\n",
+                fprintf(stderr,
+                        "V7REngine: %s: the word on line %d is longer than 63 "
+                        "characters and is ignored\n",
                         path, number);
             break;
         }
@@ -235,8 +237,7 @@ void ParseModelIni(STMemoryFile* file, const char* path, STModelIni* ini)
 bool WriteMeshRecord(const STModelFileMesh& mesh, std::vector<char>* out, std::string* why)
 {
     const size_t n = mesh.positions.size() / 3;
-    if (mesh.positions.size() != 3 * n || mesh.normals.size() != 3 * n ||
-        mesh.uvs.size() != 2 * n)
+    if (mesh.positions.size() != 3 * n || mesh.normals.size() != 3 * n || mesh.uvs.size() != 2 * n)
     {
         *why = "mesh \"" + mesh.name + "\": positions, normals and texture coordinates disagree";
         return false;

@@ -15,7 +15,7 @@ class CModel;
 
 class CModelManager : public ISingleton<CModelManager>
 {
-public:
+  public:
     CModelManager();
     ~CModelManager();
     CModelManager(const CModelManager&) = delete;
@@ -29,7 +29,7 @@ public:
 
     int GetModelCount() const { return m_Order.GetCount(); }
 
-private:
+  private:
     struct STLongPath
     {
         char* path;

@@ -14,7 +14,7 @@
 
 class CDynamicGeometricObject : public virtual IDynamicMesh, public CGeometricObject
 {
-public:
+  public:
     using IMesh::Translate;
 
     CDynamicGeometricObject();

@@ -20,7 +20,7 @@ static_assert(sizeof(STGeometryFace) == 24, "a face is six 32-bit words");
 
 class CGeometricObject : public virtual IMesh
 {
-public:
+  public:
     static constexpr int NONE = 0xffff;
 
     CGeometricObject();

@@ -13,8 +13,8 @@ CGrassManager::~CGrassManager()
 }
 
 int CGrassManager::CreateGrass(const CVector3D* position, float width, float height,
-                               const char* texture, float uMin, float vMin, float uMax,
-                               float vMax, int mode)
+                               const char* texture, float uMin, float vMin, float uMax, float vMax,
+                               int mode)
 {
     if (m_pPicker == nullptr || position == nullptr)
     {

@@ -17,7 +17,7 @@ class CVector3D;
 
 class CGrassManager : public ISingleton<CGrassManager>
 {
-public:
+  public:
     static constexpr int NONE = 0xffff;
 
     CGrassManager();
@@ -40,7 +40,7 @@ public:
     // The patches of a cell; null for a cell the manager does not have.
     CKvoVector<CGrass*>* GetCell(int cell) const;
 
-private:
+  private:
     CKvoVector<CGrass*>** m_ppCells = nullptr;
     int m_nCellCount = 0;
     CMeshPicker* m_pPicker = nullptr;

@@ -19,7 +19,7 @@ struct STPickCandidate
 
 class CMeshPicker
 {
-public:
+  public:
     static constexpr int NO_CELL = 0xffff;
 
     void AddCandidate(IMesh* mesh, int cell);
@@ -30,6 +30,6 @@ public:
     // The cell of the candidate hit first straight below the point; NO_CELL when none is.
     int CellBelow(const CVector3D* point);
 
-private:
+  private:
     CKvoVector<STPickCandidate> m_Candidates;
 };

@@ -21,7 +21,7 @@
 
 class CSkinManager : public ISkinManager, public ISingleton<CSkinManager>
 {
-public:
+  public:
     using ISingleton<CSkinManager>::GetInstance;
 
     // Loads a texture file into a new OpenGL texture, leaving it bound to GL_TEXTURE_2D; the
@@ -97,7 +97,7 @@ public:
     bool m_bBlendApplied = false;
     int m_nBlendMode = 0;
 
-private:
+  private:
     V7R_SKIN* NewSkin(int blendMode);
     int ShareColourSet(const STSkinColours& colours);
     // A new entry for a file, loaded, appended; its index.

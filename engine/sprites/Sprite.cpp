@@ -215,8 +215,8 @@ void CSprite::Draw(bool batched)
         Render();
         return;
     }
-    CBatchRenderer::GetInstance()->QueueSprite(m_pPositions, m_pTexCoords, m_nGeometryId,
-                                               GetTag(), m_fAlpha);
+    CBatchRenderer::GetInstance()->QueueSprite(m_pPositions, m_pTexCoords, m_nGeometryId, GetTag(),
+                                               m_fAlpha);
 }
 
 void CSprite::Render()

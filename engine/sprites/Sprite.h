@@ -15,7 +15,7 @@
 
 class CSprite : public ISprite, public CDynamicGeometricObject
 {
-public:
+  public:
     using CDynamicGeometricObject::SetPosition;
     using CDynamicGeometricObject::SetRotation;
     using CDynamicGeometricObject::Translate;
@@ -55,7 +55,7 @@ public:
     float GetDepth() const { return m_fDepth; }
     const float* GetTextureRect() const { return m_fTexRect; }
 
-private:
+  private:
     // The four vertices of the unrotated rectangle from x, y, width and height.
     void BuildCorners();
 

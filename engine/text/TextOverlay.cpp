@@ -50,8 +50,8 @@ int CTextOverlay::AddScreenText(int font, float x, float y, float r, float g, fl
 int CTextOverlay::AddScaledText(int font, float x, float y, float r, float g, float b, float a,
                                 const char* text, float scale)
 {
-    return Queue(m_ScaledTexts, TEXT_OVERLAY_SCALED_TEXTS, &m_nScaledTexts, font, x, y, r, g, b,
-                 a, text, scale);
+    return Queue(m_ScaledTexts, TEXT_OVERLAY_SCALED_TEXTS, &m_nScaledTexts, font, x, y, r, g, b, a,
+                 text, scale);
 }
 
 void CTextOverlay::Draw()
@@ -149,8 +149,8 @@ void CTextOverlay::DrawScaledTexts()
             shaders->SetUniform1f(13, "fadePower", shaders->m_PostEffects.overlayFadePower);
             previousFont = entry.font;
         }
-        m_pDevice->DrawScaledText(entry.font, entry.x, entry.y, entry.r, entry.g, entry.b,
-                                  entry.a, entry.scale, entry.text);
+        m_pDevice->DrawScaledText(entry.font, entry.x, entry.y, entry.r, entry.g, entry.b, entry.a,
+                                  entry.scale, entry.text);
     }
 
     glMatrixMode(GL_PROJECTION);

@@ -24,7 +24,7 @@ struct STTextEntry
 
 class CTextOverlay
 {
-public:
+  public:
     explicit CTextOverlay(CV7REngineOGL* device);
     ~CTextOverlay();
     CTextOverlay(const CTextOverlay&) = delete;
@@ -45,7 +45,7 @@ public:
     const STTextEntry& GetScreenText(int index) const { return m_ScreenTexts[index]; }
     const STTextEntry& GetScaledText(int index) const { return m_ScaledTexts[index]; }
 
-private:
+  private:
     CV7REngineOGL* m_pDevice;
     int m_nScreenTexts = 0;
     int m_nScaledTexts = 0;

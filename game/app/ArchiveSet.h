@@ -11,7 +11,7 @@ class CFilePacker;
 
 class CArchiveSet : public ISingleton<CArchiveSet>
 {
-public:
+  public:
     CArchiveSet();
     ~CArchiveSet();
 
@@ -25,7 +25,7 @@ public:
     CFilePacker* GetMusic() const { return m_pMusic; }
     CFilePacker* GetResources() const { return m_pResources; }
 
-private:
+  private:
     static void Open(CFilePacker*& field, const char* file);
 
     CFilePacker* m_pSounds;

@@ -36,7 +36,10 @@ const char* const TEST_LINES[5] = {
     "Press <ENTER> to save your configuration and continue!",
 };
 
-bool KeyReleased(const STInputState* pInput, int nKey) { return pInput->keys[nKey][1] != 0; }
+bool KeyReleased(const STInputState* pInput, int nKey)
+{
+    return pInput->keys[nKey][1] != 0;
+}
 
 // Position of a raw button in the captured list, -1 when absent.
 int FindCaptured(const CKvoList<int>& captured, int nButton)
@@ -151,8 +154,8 @@ void CConfigPadMode::OnEnter()
     m_pButtonIcon->m_bIgnoresMouse = true;
     m_pWindow->AddControl(m_pButtonIcon);
 
-    m_pStickIcon = new CGUIButton(m_pRenderDevice, 0.5f - 115.0f / w, 0.5f - 52.0f / h,
-                                  75.0f / w, 75.0f / h);
+    m_pStickIcon =
+        new CGUIButton(m_pRenderDevice, 0.5f - 115.0f / w, 0.5f - 52.0f / h, 75.0f / w, 75.0f / h);
     m_pStickIcon->m_bFocusable = false;
     m_pStickIcon->SetVisible(true);
     m_pStickIcon->m_fAlpha = m_pStickIcon->m_fAlphaTarget = 0.85f;
@@ -170,8 +173,8 @@ void CConfigPadMode::PrintLines()
     m_pRenderDevice->GetScreenSize(&nWidth, &nHeight);
     const float w = static_cast<float>(nWidth), h = static_cast<float>(nHeight);
     const char* const* ppszLines = m_nStep < TEST_STEP ? CAPTURE_LINES : TEST_LINES;
-    const float y[5] = {0.5f - 205.0f / h, 0.5f - 170.0f / h, 0.5f - 150.0f / h,
-                        0.5f + 160.0f / h, 0.5f + 185.0f / h};
+    const float y[5] = {0.5f - 205.0f / h, 0.5f - 170.0f / h, 0.5f - 150.0f / h, 0.5f + 160.0f / h,
+                        0.5f + 185.0f / h};
     for (int i = 0; i < 5; ++i)
     {
         const float n = static_cast<float>(std::strlen(ppszLines[i]));
@@ -313,8 +316,8 @@ void CConfigPadMode::UpdateTest()
         sy = -sy;
     const CVector3D vTarget(0.5f - 115.0f / w + 10.0f * sx / w, 0.0f,
                             0.5f - 52.0f / h + 10.0f * sy / h);
-    const CVector3D vStick = LerpVector(m_pStickIcon->m_vPosition, vTarget,
-                                        CTimer::GetInstance().GetDelta() * 10.0f);
+    const CVector3D vStick =
+        LerpVector(m_pStickIcon->m_vPosition, vTarget, CTimer::GetInstance().GetDelta() * 10.0f);
     m_pStickIcon->SetPosition(&vStick);
 
     const char* pszTexture = "";

@@ -21,7 +21,7 @@ class CGUIWindow;
 
 class CConfigPadMode : public CGameModeBase
 {
-public:
+  public:
     explicit CConfigPadMode(IRenderDevice* pRenderDevice);
     ~CConfigPadMode() override;
 
@@ -49,7 +49,7 @@ public:
     bool m_bCapturing = false;         // the icon of a just-captured button is fading out
     bool m_bFromIntro = false;
 
-private:
+  private:
     void PrintLines();
     void SaveMapping();
 };

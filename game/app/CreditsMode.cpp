@@ -68,8 +68,8 @@ void CCreditsMode::FillCards()
 {
     m_Cards.Clear();
     for (const STCardText& card : CARDS)
-        m_Cards.PushBack(STCreditNameTime{CKvoString(card.caption), CKvoString(card.name),
-                                          card.seconds});
+        m_Cards.PushBack(
+            STCreditNameTime{CKvoString(card.caption), CKvoString(card.name), card.seconds});
     m_pCurrentCard = m_Cards.GetHead();
 }
 
@@ -152,8 +152,8 @@ void CCreditsMode::Update(float dt)
     PrintCentred(card.name, 0.5f + 20.0f / h, NAME_ALPHA, OUTLINE_ALPHA, NAME_SCALE);
 }
 
-void CCreditsMode::PrintCentred(const CKvoString& text, float y, float fAlpha,
-                                float fOutlineAlpha, float fScale)
+void CCreditsMode::PrintCentred(const CKvoString& text, float y, float fAlpha, float fOutlineAlpha,
+                                float fScale)
 {
     float w = 0.0f, h = 0.0f;
     m_pRenderDevice->GetScreenSizeF(&w, &h);

@@ -24,7 +24,7 @@ struct STCreditNameTime
 
 class CCreditsMode : public CGameModeBase
 {
-public:
+  public:
     static constexpr const char* CREDITS_MUSIC = "music/04.ogg";
 
     explicit CCreditsMode(IRenderDevice* pRenderDevice);
@@ -48,7 +48,7 @@ public:
     CGUIButton* m_pBackground = nullptr; // owned by the window
     CGUIButton* m_pTitle = nullptr;
 
-private:
+  private:
     void FillCards();
     // A centred line with its one-pixel black outline.
     void PrintCentred(const CKvoString& text, float y, float fAlpha, float fOutlineAlpha,

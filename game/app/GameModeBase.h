@@ -13,7 +13,7 @@ class IRenderDevice;
 
 class CGameModeBase
 {
-public:
+  public:
     explicit CGameModeBase(IRenderDevice* pRenderDevice) : m_pRenderDevice(pRenderDevice) {}
     virtual ~CGameModeBase() = default;
 
@@ -32,7 +32,7 @@ public:
 
     const CKvoString& GetName() const { return m_strName; }
 
-protected:
+  protected:
     IRenderDevice* m_pRenderDevice;
     CKvoString m_strName; // set by the derived constructor; unique among the modes
 };

@@ -9,8 +9,14 @@
 
 namespace
 {
-int32_t* Values(GameOptions& block) { return &block.displayMode; }
-const int32_t* Values(const GameOptions& block) { return &block.displayMode; }
+int32_t* Values(GameOptions& block)
+{
+    return &block.displayMode;
+}
+const int32_t* Values(const GameOptions& block)
+{
+    return &block.displayMode;
+}
 
 int32_t ReadLittleEndian(const unsigned char* p)
 {

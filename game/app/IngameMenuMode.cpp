@@ -9,7 +9,10 @@
 
 namespace
 {
-void Request(const char* pszMode) { CGameWorld::GetInstance()->modeRequest = pszMode; }
+void Request(const char* pszMode)
+{
+    CGameWorld::GetInstance()->modeRequest = pszMode;
+}
 } // namespace
 
 // ---- Pause menu -------------------------------------------------------------------------------
@@ -30,8 +33,7 @@ void CIngameMenuMode::OnEnter()
 
     BeginLayout("   Restart from last checkpoint   ", 0.3f, 6, "Game Paused");
     const float fFirstRow = 0.4f;
-    CGUIButton* pResume =
-        AddItem("Resume game", fFirstRow, &CIngameMenuMode::OnResume);
+    CGUIButton* pResume = AddItem("Resume game", fFirstRow, &CIngameMenuMode::OnResume);
     AddItem("Restart from last checkpoint", fFirstRow + m_fRowHeight,
             &CIngameMenuMode::OnRestartCheckpoint);
     AddItem("Options", fFirstRow + 2 * m_fRowHeight, &CIngameMenuMode::OnOptions);
@@ -63,13 +65,25 @@ void CIngameMenuMode::OnRestartCheckpoint(CGUIControl* pControl)
     Request("CONFIRMRESTARTCHECKPOINT");
 }
 
-void CIngameMenuMode::OnOptions(CGUIControl* pControl) { Request("OPTIONSMENU"); }
+void CIngameMenuMode::OnOptions(CGUIControl* pControl)
+{
+    Request("OPTIONSMENU");
+}
 
-void CIngameMenuMode::OnViewControls(CGUIControl* pControl) { Request("VIEWCONTROLS"); }
+void CIngameMenuMode::OnViewControls(CGUIControl* pControl)
+{
+    Request("VIEWCONTROLS");
+}
 
-void CIngameMenuMode::OnStartNewGame(CGUIControl* pControl) { Request("CONFIRMSTARTNEWGAME"); }
+void CIngameMenuMode::OnStartNewGame(CGUIControl* pControl)
+{
+    Request("CONFIRMSTARTNEWGAME");
+}
 
-void CIngameMenuMode::OnExitGame(CGUIControl* pControl) { Request("CONFIRMEXITGAME"); }
+void CIngameMenuMode::OnExitGame(CGUIControl* pControl)
+{
+    Request("CONFIRMEXITGAME");
+}
 
 // ---- Confirmation dialogs ---------------------------------------------------------------------
 

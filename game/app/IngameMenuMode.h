@@ -10,7 +10,7 @@
 
 class CIngameMenuMode : public CMenuMode
 {
-public:
+  public:
     explicit CIngameMenuMode(IRenderDevice* pRenderDevice) : CMenuMode(pRenderDevice)
     {
         m_strName = "INGAMEMENU";
@@ -31,7 +31,7 @@ public:
 // "Yes".
 class CConfirmationMode : public CMenuMode
 {
-public:
+  public:
     void OnEnter() override;
     void Update(float dt) override;
 
@@ -39,16 +39,15 @@ public:
 
     bool IsDone() const { return m_bDone; }
 
-protected:
-    CConfirmationMode(IRenderDevice* pRenderDevice, const char* pszName,
-                      const char* pszReference, const char* pszCaption, const char* pszQuestion,
-                      float fQuestionAlpha);
+  protected:
+    CConfirmationMode(IRenderDevice* pRenderDevice, const char* pszName, const char* pszReference,
+                      const char* pszCaption, const char* pszQuestion, float fQuestionAlpha);
     // Runs once the screen is black after "Yes".
     virtual void OnBlack() {}
 
     bool m_bDone = false; // "Yes" was chosen
 
-private:
+  private:
     const char* m_pszReference;
     const char* m_pszCaption;
     const char* m_pszQuestion;
@@ -57,27 +56,27 @@ private:
 
 class CConfirmRestartCheckPointMode : public CConfirmationMode
 {
-public:
+  public:
     explicit CConfirmRestartCheckPointMode(IRenderDevice* pRenderDevice);
     void OnEnter() override;
 
-protected:
+  protected:
     void OnBlack() override;
 };
 
 class CConfirmStartNewGameMode : public CConfirmationMode
 {
-public:
+  public:
     explicit CConfirmStartNewGameMode(IRenderDevice* pRenderDevice);
     void OnEnter() override;
 
-protected:
+  protected:
     void OnBlack() override;
 };
 
 class CConfirmExitGameMode : public CConfirmationMode
 {
-public:
+  public:
     explicit CConfirmExitGameMode(IRenderDevice* pRenderDevice);
     // Also tells the world to end the program once the fade to black is complete.
     void OnYes(CGUIControl* pControl) override;

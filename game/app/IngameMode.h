@@ -12,7 +12,7 @@ class CGUIWindow;
 
 class CIngameMode : public CGameModeBase
 {
-public:
+  public:
     explicit CIngameMode(IRenderDevice* pRenderDevice);
 
     void Update(float dt) override;
@@ -23,7 +23,7 @@ public:
     // Whether the last update found a floor change pending (the floor was not moved then).
     bool WasFloorChangePending() const { return m_bFloorChangePending; }
 
-private:
+  private:
     CGUIWindow* m_pWindow = nullptr; // the mode's HUD window; none is made yet
     bool m_bFloorChangePending = false;
 };

@@ -20,12 +20,12 @@
 
 namespace
 {
-constexpr float STATE_SECONDS = 3.0f;   // the logo and the advice stay this long
+constexpr float STATE_SECONDS = 3.0f; // the logo and the advice stay this long
 constexpr float FADE_SECONDS = 1.0f;
 constexpr float LOADING_FRAME_TIME = 0.016666668f; // 1/60 s
 constexpr float MAX_LOADING_FRAME_DELTA = 0.1f;
-constexpr float SPLAT_TURN_RATE = -5.0f;  // radians per second
-constexpr float TITLE_ALPHA_RATE = 0.05f; // per second
+constexpr float SPLAT_TURN_RATE = -5.0f;    // radians per second
+constexpr float TITLE_ALPHA_RATE = 0.05f;   // per second
 constexpr float TITLE_SHRINK_RATE = 0.025f; // of the screen height per second
 constexpr const char* INTRO_MUSIC = "music/00.ogg";
 constexpr const char* PAD_SETUP_MODE = "CONFIGPAD";
@@ -70,7 +70,10 @@ CIntroTitle::CIntroTitle(IRenderDevice* pRenderDevice) : CGameModeBase(pRenderDe
     m_strName = "INTROTITLE";
 }
 
-CIntroTitle::~CIntroTitle() { DeleteButtons(); }
+CIntroTitle::~CIntroTitle()
+{
+    DeleteButtons();
+}
 
 void CIntroTitle::DeleteButtons()
 {
@@ -131,8 +134,8 @@ void CIntroTitle::OnEnter()
     m_pRenderDevice->GetScreenSizeF(&w, &h);
     DeleteButtons(); // a second visit builds them anew
 
-    m_pBackground = MakePicture(m_pRenderDevice, 0.0f, 0.0f, 1.0f, 1.0f,
-                                "textures/scorer/black.bmp", true);
+    m_pBackground =
+        MakePicture(m_pRenderDevice, 0.0f, 0.0f, 1.0f, 1.0f, "textures/scorer/black.bmp", true);
     m_pBackground->m_fAlpha = m_pBackground->m_fAlphaTarget = 1.0f;
 
     float fWidth = 0.4f, fHeight = 0.4f * fAspect;
@@ -242,8 +245,8 @@ void CIntroTitle::Update(float dt)
         GetTitleRestSize(GetAspect(), &fRestWidth, &fRestHeight);
         // Render clamps the zoom at the resting size; at or below it counts as arrived, so a
         // size that is off by a rounding step cannot keep the title waiting.
-        const bool bArrived = !pTitle || (pTitle->m_vSize.x <= fRestWidth &&
-                                          pTitle->m_vSize.z <= fRestHeight);
+        const bool bArrived =
+            !pTitle || (pTitle->m_vSize.x <= fRestWidth && pTitle->m_vSize.z <= fRestHeight);
         if (bArrived && !m_bContinued)
         {
             m_bContinued = true;

@@ -18,7 +18,7 @@ class CFilePacker;
 
 class CIntroTitle : public CGameModeBase
 {
-public:
+  public:
     enum EState
     {
         STATE_LOGO = 0,
@@ -60,12 +60,12 @@ public:
     CGUIButton* m_pBackground = nullptr;
     CGUIButton* m_pRecommendation = nullptr;
     CGUIButton* m_pLoadingSplat = nullptr;
-    float m_fStateTimer = 0.0f;          // seconds in the state, counted while no fade runs
-    float m_fFrameDelta = 0.0f;          // the dt Render animates with
-    float m_fLoadingAccumulator = 0.0f;  // counted seconds towards the next loading frame
-    float m_fLoadingMark = -1.0f;        // elapsed time at the last uncounted call; -1: none
+    float m_fStateTimer = 0.0f;         // seconds in the state, counted while no fade runs
+    float m_fFrameDelta = 0.0f;         // the dt Render animates with
+    float m_fLoadingAccumulator = 0.0f; // counted seconds towards the next loading frame
+    float m_fLoadingMark = -1.0f;       // elapsed time at the last uncounted call; -1: none
 
-private:
+  private:
     void SetState(int nState);
     void DeleteButtons();
     float GetAspect() const;

@@ -15,7 +15,10 @@ constexpr const char* PANEL_TEXTURE = "textures/black.bmp";
 constexpr const char* FOCUS_TEXTURE = "textures/red.bmp";
 } // namespace
 
-void PlayMenuOff() { PlayGuiSound("menu_off"); }
+void PlayMenuOff()
+{
+    PlayGuiSound("menu_off");
+}
 
 CMenuMode::~CMenuMode()
 {
@@ -62,9 +65,15 @@ const STPlayerInput& CMenuMode::FirstPlayer() const
     return m_pRenderDevice->GetInputState()->players[0];
 }
 
-bool CMenuMode::StartReleased() const { return FirstPlayer().released[PAD_BUTTON_START] != 0; }
+bool CMenuMode::StartReleased() const
+{
+    return FirstPlayer().released[PAD_BUTTON_START] != 0;
+}
 
-bool CMenuMode::BReleased() const { return FirstPlayer().released[PAD_BUTTON_B] != 0; }
+bool CMenuMode::BReleased() const
+{
+    return FirstPlayer().released[PAD_BUTTON_B] != 0;
+}
 
 void CMenuMode::BeginLayout(const char* pszReference, float fTop, int nRows, const char* pszCaption)
 {
@@ -148,4 +157,7 @@ void CMenuMode::FadeToBlack()
     }
 }
 
-bool IsScreenFadeSettled() { return !CGameWorld::GetInstance()->IsFading(); }
+bool IsScreenFadeSettled()
+{
+    return !CGameWorld::GetInstance()->IsFading();
+}

@@ -25,7 +25,7 @@ bool IsScreenFadeSettled();
 
 class CMenuMode : public CGameModeBase
 {
-public:
+  public:
     explicit CMenuMode(IRenderDevice* pRenderDevice) : CGameModeBase(pRenderDevice) {}
     ~CMenuMode() override;
 
@@ -39,7 +39,7 @@ public:
 
     CGUIWindow* GetWindow() const { return m_pWindow; }
 
-protected:
+  protected:
     // The floor's own geometry, queued again for this frame behind the menu.
     void DrawFloorBehind(float dt);
     const STPlayerInput& FirstPlayer() const;
@@ -69,12 +69,12 @@ protected:
     bool IsFadeSettled() const { return IsScreenFadeSettled(); }
 
     CGUIWindow* m_pWindow = nullptr;
-    float m_fRowHeight = 0.0f; // U
-    float m_fItemWidth = 0.0f; // tw
-    float m_fItemLeft = 0.0f;  // X0
+    float m_fRowHeight = 0.0f;      // U
+    float m_fItemWidth = 0.0f;      // tw
+    float m_fItemLeft = 0.0f;       // X0
     CKvoDList<CGUIControl*> m_Ring; // the items in row order, not owned
 
-private:
+  private:
     CGUIButton* MakeItem(const char* pszText, float y);
 };
 

@@ -18,9 +18,15 @@ namespace
 constexpr float SCREEN_TOP = 0.35f;
 constexpr float FIRST_ROW = 0.45f;
 
-void Request(const char* pszMode) { CGameWorld::GetInstance()->modeRequest = pszMode; }
+void Request(const char* pszMode)
+{
+    CGameWorld::GetInstance()->modeRequest = pszMode;
+}
 
-GameOptions& Options() { return CGameWorld::GetInstance()->options; }
+GameOptions& Options()
+{
+    return CGameWorld::GetInstance()->options;
+}
 
 // Sets a combo's index the way the screens do: directly, then the change callback (when one
 // is attached already) once.
@@ -31,8 +37,7 @@ void SetIndex(CGUICombo* pCombo, int nIndex)
         pCombo->m_pOnChange->Invoke(pCombo);
 }
 
-template <class T>
-void OnChange(CGUICombo* pCombo, T* pScreen, void (T::*pfnChange)(CGUICombo*))
+template <class T> void OnChange(CGUICombo* pCombo, T* pScreen, void (T::*pfnChange)(CGUICombo*))
 {
     delete pCombo->m_pOnChange;
     pCombo->m_pOnChange = new CParamFunctor<T, CGUICombo*>(pfnChange, pScreen);
@@ -64,8 +69,7 @@ void COptionsMenuMode::OnEnter()
 {
     m_pRenderDevice->SetGrayness(0.5f);
     BeginLayout("       Gameplay options        ", SCREEN_TOP, 4, "Game Options");
-    CGUIButton* pGameplay =
-        AddItem("Gameplay options", FIRST_ROW, &COptionsMenuMode::OnGameplay);
+    CGUIButton* pGameplay = AddItem("Gameplay options", FIRST_ROW, &COptionsMenuMode::OnGameplay);
     AddItem("Graphics options", FIRST_ROW + m_fRowHeight, &COptionsMenuMode::OnGraphics);
     AddItem("Sound options", FIRST_ROW + 2 * m_fRowHeight, &COptionsMenuMode::OnSound);
     AddItem("Back", FIRST_ROW + 3 * m_fRowHeight, &COptionsMenuMode::OnBack);
@@ -214,7 +218,10 @@ void CGamePlayOptionsMode::ApplyAndSave()
     GameOptions::Save(options);
 }
 
-void CGamePlayOptionsMode::OnConfigurePad(CGUIControl* pControl) { Request("CONFIGPAD"); }
+void CGamePlayOptionsMode::OnConfigurePad(CGUIControl* pControl)
+{
+    Request("CONFIGPAD");
+}
 
 // ---- Graphics options -------------------------------------------------------------------------
 
@@ -329,7 +336,8 @@ void CGraphicsOptionsMode::ApplyResolution()
 
 // ---- Sound options ----------------------------------------------------------------------------
 
-CSoundOptionsMode::CSoundOptionsMode(IRenderDevice* pRenderDevice) : COptionScreenMode(pRenderDevice)
+CSoundOptionsMode::CSoundOptionsMode(IRenderDevice* pRenderDevice)
+    : COptionScreenMode(pRenderDevice)
 {
     m_strName = "SOUNDOPTIONSMENU";
 }

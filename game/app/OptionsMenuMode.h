@@ -14,7 +14,7 @@
 
 class COptionsMenuMode : public CMenuMode
 {
-public:
+  public:
     explicit COptionsMenuMode(IRenderDevice* pRenderDevice) : CMenuMode(pRenderDevice)
     {
         m_strName = "OPTIONSMENU";
@@ -32,10 +32,10 @@ public:
 // What the three option screens share: Start back to the game, B back to the options menu.
 class COptionScreenMode : public CMenuMode
 {
-public:
+  public:
     void Update(float dt) override;
 
-protected:
+  protected:
     using CMenuMode::CMenuMode;
     // Start, B, or else the window's own handling.
     void HandleInput(float dt);
@@ -43,7 +43,7 @@ protected:
 
 class CGamePlayOptionsMode : public COptionScreenMode
 {
-public:
+  public:
     explicit CGamePlayOptionsMode(IRenderDevice* pRenderDevice);
 
     void OnEnter() override;
@@ -67,7 +67,7 @@ public:
 
 class CGraphicsOptionsMode : public COptionScreenMode
 {
-public:
+  public:
     explicit CGraphicsOptionsMode(IRenderDevice* pRenderDevice);
 
     void OnEnter() override;
@@ -82,13 +82,13 @@ public:
     CGUICombo* m_pFrameRate = nullptr;
     bool m_bApplyPending = false;
 
-private:
+  private:
     void ApplyResolution();
 };
 
 class CSoundOptionsMode : public COptionScreenMode
 {
-public:
+  public:
     explicit CSoundOptionsMode(IRenderDevice* pRenderDevice);
 
     void OnEnter() override;

@@ -17,7 +17,7 @@ constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 
 class CRenderDeviceLoader
 {
-public:
+  public:
     // The engine library's file name, looked up in the program's folder.
     static constexpr const char* LIBRARY_NAME = "libV7REngine.so";
 
@@ -35,7 +35,7 @@ public:
 
     IRenderDevice* GetDevice() const { return m_pDevice; }
 
-private:
+  private:
     IRenderDevice* m_pDevice = nullptr;
     void* m_pModule = nullptr;
     std::string m_strLibraryPath;

@@ -18,7 +18,7 @@ struct STSoundGroupInfo
 
 class CResourceStartup
 {
-public:
+  public:
     // The whole start-up: music, sound and resource archives, then the groups, then the named
     // sounds. Failures are not fatal: whatever is missing stays silent.
     static void Run();

@@ -9,7 +9,7 @@ namespace
 // No Steam client on this platform: nothing initialises, no interface exists.
 class CAbsentSteamClient : public ISteamClient
 {
-public:
+  public:
     bool Init() override { return false; }
     void Shutdown() override {}
     void RunCallbacks() override {}
@@ -31,11 +31,23 @@ std::vector<CSteamCallbackBase*>& Callbacks()
 }
 } // namespace
 
-void SteamAPI_SetClient(ISteamClient* pClient) { g_pClient = pClient ? pClient : &g_AbsentClient; }
+void SteamAPI_SetClient(ISteamClient* pClient)
+{
+    g_pClient = pClient ? pClient : &g_AbsentClient;
+}
 
-bool SteamAPI_Init() { return g_pClient->Init(); }
-void SteamAPI_Shutdown() { g_pClient->Shutdown(); }
-void SteamAPI_RunCallbacks() { g_pClient->RunCallbacks(); }
+bool SteamAPI_Init()
+{
+    return g_pClient->Init();
+}
+void SteamAPI_Shutdown()
+{
+    g_pClient->Shutdown();
+}
+void SteamAPI_RunCallbacks()
+{
+    g_pClient->RunCallbacks();
+}
 
 void SteamAPI_RegisterCallback(CSteamCallbackBase* pCallback, int nCallbackID)
 {
@@ -65,6 +77,15 @@ void SteamAPI_DispatchCallback(int nCallbackID, const void* pParam)
             list[i]->Run(pParam);
 }
 
-ISteamUser* SteamUser() { return g_pClient->User(); }
-ISteamUtils* SteamUtils() { return g_pClient->Utils(); }
-ISteamUserStats* SteamUserStats() { return g_pClient->UserStats(); }
+ISteamUser* SteamUser()
+{
+    return g_pClient->User();
+}
+ISteamUtils* SteamUtils()
+{
+    return g_pClient->Utils();
+}
+ISteamUserStats* SteamUserStats()
+{
+    return g_pClient->UserStats();
+}

@@ -26,21 +26,21 @@ struct STUserStatsReceived
 
 class ISteamUser
 {
-public:
+  public:
     virtual ~ISteamUser() = default;
     virtual bool BLoggedOn() = 0;
 };
 
 class ISteamUtils
 {
-public:
+  public:
     virtual ~ISteamUtils() = default;
     virtual uint32_t GetAppID() = 0;
 };
 
 class ISteamUserStats
 {
-public:
+  public:
     virtual ~ISteamUserStats() = default;
     virtual bool RequestCurrentStats() = 0;
     virtual bool GetStat(const char* pszName, int* pData) = 0;
@@ -53,7 +53,7 @@ public:
 // A Steam client: what SteamAPI_* forward to.
 class ISteamClient
 {
-public:
+  public:
     virtual ~ISteamClient() = default;
     virtual bool Init() = 0;
     virtual void Shutdown() = 0;
@@ -67,7 +67,7 @@ public:
 // One registered callback; derived classes bind it to an object.
 class CSteamCallbackBase
 {
-public:
+  public:
     virtual ~CSteamCallbackBase() = default;
     virtual void Run(const void* pParam) = 0;
 
@@ -78,7 +78,7 @@ public:
 // A callback bound to one member function of one object.
 template <class T, class P> class CSteamCallback : public CSteamCallbackBase
 {
-public:
+  public:
     typedef void (T::*PFN)(P* pParam);
 
     CSteamCallback(T* pObject, PFN pfn) : m_pObject(pObject), m_pfn(pfn) {}
@@ -87,7 +87,7 @@ public:
         (m_pObject->*m_pfn)(static_cast<P*>(const_cast<void*>(pParam)));
     }
 
-private:
+  private:
     T* m_pObject;
     PFN m_pfn;
 };

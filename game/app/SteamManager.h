@@ -14,7 +14,7 @@
 
 class CSteamManager : public ISingleton<CSteamManager>
 {
-public:
+  public:
     CSteamManager();
     ~CSteamManager();
     CSteamManager(const CSteamManager&) = delete;
@@ -35,12 +35,12 @@ public:
     bool IsInitialised() const { return m_bInitialised; }
     bool AreStatsReceived() const { return m_bStatsReceived; }
 
-    CKvoHash<bool> m_Achievements; // name -> unlocked
-    CKvoHash<int> m_Stats;         // name -> value
-    uint64_t m_nGameID = 0;        // the application id in the low half
+    CKvoHash<bool> m_Achievements;       // name -> unlocked
+    CKvoHash<int> m_Stats;               // name -> value
+    uint64_t m_nGameID = 0;              // the application id in the low half
     float m_fCallbackAccumulator = 0.0f; // seconds since the application last pumped callbacks
 
-private:
+  private:
     void OnUserStatsStored(void* pCallback) {}
     void OnUserAchievementStored(void* pCallback) {}
     // The common conditions of the two set operations.

@@ -16,14 +16,13 @@ struct STLabel
 };
 
 const STLabel KEYBOARD_LABELS[] = {
-    {"Move", 90, 25},          {"Wide attack", 90, 75},     {"Pick/leave", 90, 115},
-    {"weapon", 90, 130},       {"Interact", 90, 170},       {"Direct attack/", 340, 40},
-    {"finisher", 340, 55},     {"Throw weapon", 340, 142},
+    {"Move", 90, 25},      {"Wide attack", 90, 75},    {"Pick/leave", 90, 115},
+    {"weapon", 90, 130},   {"Interact", 90, 170},      {"Direct attack/", 340, 40},
+    {"finisher", 340, 55}, {"Throw weapon", 340, 142},
 };
 const STLabel PAD_LABELS[] = {
-    {"Move", 36, 160},         {"Direct attack/finisher", 10, 50},
-    {"Wide attack", 370, 16},  {"Throw weapon", 70, 364},
-    {"Pick/leave weapon", 104, 394}, {"Interact", 230, 430},
+    {"Move", 36, 160},         {"Direct attack/finisher", 10, 50}, {"Wide attack", 370, 16},
+    {"Throw weapon", 70, 364}, {"Pick/leave weapon", 104, 394},    {"Interact", 230, 430},
 };
 
 constexpr const char* PANEL_TEXTURE = "textures/black.bmp";
@@ -68,8 +67,8 @@ void CViewControlsMode::BuildWindow(float w, float h)
     const int nLabels = bKeyboard ? int(std::size(KEYBOARD_LABELS)) : int(std::size(PAD_LABELS));
     for (int i = 0; i < nLabels; ++i)
     {
-        CGUIButton* pLabel = new CGUIButton(m_pRenderDevice, X + pLabels[i].x / w,
-                                            Y + pLabels[i].y / h, 0.0f, 0.0f);
+        CGUIButton* pLabel =
+            new CGUIButton(m_pRenderDevice, X + pLabels[i].x / w, Y + pLabels[i].y / h, 0.0f, 0.0f);
         pLabel->m_bFocusable = false;
         pLabel->m_bCentreText = false;
         pLabel->m_fAlpha = pLabel->m_fAlphaTarget = 0.9f;

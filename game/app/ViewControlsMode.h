@@ -10,7 +10,7 @@
 
 class CViewControlsMode : public CMenuMode
 {
-public:
+  public:
     explicit CViewControlsMode(IRenderDevice* pRenderDevice) : CMenuMode(pRenderDevice)
     {
         m_strName = "VIEWCONTROLS";
@@ -22,7 +22,7 @@ public:
     // "menu_off", then the pause menu.
     void Back(CGUIControl* pControl);
 
-private:
+  private:
     // The backing, the picture, its labels, the heading and "Back" for a w x h screen.
     void BuildWindow(float w, float h);
 };

@@ -22,7 +22,10 @@
 
 CZombiesApp* g_pZombiesApp = nullptr;
 
-CZombiesApp::~CZombiesApp() { Shutdown(); }
+CZombiesApp::~CZombiesApp()
+{
+    Shutdown();
+}
 
 bool CZombiesApp::Init(void* pWindow)
 {
@@ -65,7 +68,10 @@ bool CZombiesApp::InitWithDevice(IRenderDevice* pRenderDevice, void* pWindow)
     return CSteamManager::GetInstance()->Init();
 }
 
-void CZombiesApp::LoadResources() { CResourceStartup::Run(); }
+void CZombiesApp::LoadResources()
+{
+    CResourceStartup::Run();
+}
 
 void CZombiesApp::DeleteMusicPlayer()
 {
@@ -73,7 +79,10 @@ void CZombiesApp::DeleteMusicPlayer()
         CMusicPlayer::DestroyInstance();
 }
 
-void CZombiesApp::Tick() { Update(m_pRenderDevice->GetInputState()); }
+void CZombiesApp::Tick()
+{
+    Update(m_pRenderDevice->GetInputState());
+}
 
 void CZombiesApp::Update(STInputState* pInput)
 {

@@ -12,7 +12,7 @@ class IRenderDevice;
 
 class IApplication
 {
-public:
+  public:
     virtual ~IApplication() = default;
     // Brings up the engine and the game; returns the Steam manager's initialisation result.
     virtual bool Init(void* pWindow) = 0;
@@ -29,7 +29,7 @@ public:
 
 class CZombiesApp : public IApplication
 {
-public:
+  public:
     // Frames handed to the world are never longer than this, in seconds.
     static constexpr float MAX_FRAME_TIME = 0.1f;
     // Steam callbacks are pumped once this much time has gathered, in seconds.
@@ -63,7 +63,7 @@ public:
     // false with no render device kept.
     bool InitWithDevice(IRenderDevice* pRenderDevice, void* pWindow);
 
-private:
+  private:
     bool m_bRunning = true;
     int m_nFontIndex[2] = {0, 0};
     CRenderDeviceLoader* m_pLoader = nullptr;

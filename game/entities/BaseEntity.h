@@ -12,14 +12,14 @@ class CScenario;
 
 class CBaseEntity
 {
-public:
+  public:
     virtual ~CBaseEntity() = default;
 
     // The entity's own immediate-mode geometry (lines and triangles through the device's
     // caches), queued once per frame while a menu keeps the floor on screen. Empty here.
     virtual void Draw(float dt) {}
 
-    CKvoString name;           // unique registry name; key of its per-entity sound stamps
-    CVector3D position;        // logical position; where its sounds play
+    CKvoString name;            // unique registry name; key of its per-entity sound stamps
+    CVector3D position;         // logical position; where its sounds play
     CScenario* floor = nullptr; // the floor it belongs to
 };

@@ -10,7 +10,7 @@ class IRenderDevice;
 
 class CCameraSet : public ISingleton<CCameraSet>
 {
-public:
+  public:
     // Keeps the device and creates the fixed cameras (none yet).
     void Setup(IRenderDevice* pRenderDevice) { renderDevice = pRenderDevice; }
 

@@ -14,7 +14,7 @@ class IRenderDevice;
 
 class CGameCamera : public ISingleton<CGameCamera>
 {
-public:
+  public:
     // Once per gameplay frame: hands the position and view direction to the device camera.
     void Update(float dt);
 
@@ -22,6 +22,6 @@ public:
     IFreeCamera* deviceCamera = nullptr; // made by the device; the device deletes it
     CVector3D position;                  // where the camera stands; the sounds' listener
     CVector3D direction = CVector3D(0.0f, 0.0f, 1.0f); // view direction for the device camera
-    CKvoString focusName;                // the entity the camera follows
-    CKvoString targetName;               // the entity the camera looks at
+    CKvoString focusName;                              // the entity the camera follows
+    CKvoString targetName;                             // the entity the camera looks at
 };

@@ -8,7 +8,7 @@
 
 class CPlayer : public CBaseEntity
 {
-public:
+  public:
     // Places the HUD buttons (health bar, item icons, newspaper view) for the screen size.
     void LayoutHud() {}
 };

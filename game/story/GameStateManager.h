@@ -9,7 +9,7 @@
 
 class CGameStateManager : public ISingleton<CGameStateManager>
 {
-public:
+  public:
     // The floor a game without a checkpoint starts on.
     static constexpr const char* START_FLOOR = "floor2.ssd";
 

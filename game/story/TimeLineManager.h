@@ -9,7 +9,7 @@
 
 class CTimeLine
 {
-public:
+  public:
     virtual ~CTimeLine() = default;
     // One frame of the sequence while it is current.
     virtual void Update(float dt) {}
@@ -18,13 +18,13 @@ public:
 
     bool IsFinished() const { return m_bFinished; }
 
-protected:
+  protected:
     bool m_bFinished = false; // set by the sequence; it then stops being current
 };
 
 class CTimeLineManager : public ISingleton<CTimeLineManager>
 {
-public:
+  public:
     ~CTimeLineManager();
 
     // Creates and registers every scripted sequence (none exist yet).
@@ -35,6 +35,6 @@ public:
     CTimeLine* GetCurrent() const { return m_pCurrent; }
     void SetCurrent(CTimeLine* pTimeLine) { m_pCurrent = pTimeLine; }
 
-private:
+  private:
     CTimeLine* m_pCurrent = nullptr; // not owned separately: one of the registered sequences
 };

@@ -43,7 +43,7 @@ constexpr float TITLE_START_HEIGHT = 1.25f;
 // What the sound code asks of the game: answered from the world and the game camera.
 class CWorldSoundView : public ISoundWorld
 {
-public:
+  public:
     bool IsFloorChangePending() override
     {
         return CGameWorld::GetInstance()->IsFloorChangePending();
@@ -254,7 +254,10 @@ void CGameWorld::UpdateHint(float dt) {}
 
 void CGameWorld::ClearMessageBoxes() {}
 
-bool CGameWorld::IsHudVisible() const { return true; }
+bool CGameWorld::IsHudVisible() const
+{
+    return true;
+}
 
 void CGameWorld::RestartFromCheckpoint()
 {

@@ -25,7 +25,7 @@ class IRenderDevice;
 
 class CGameWorld : public ISingleton<CGameWorld>
 {
-public:
+  public:
     CGameWorld();
     ~CGameWorld();
     CGameWorld(const CGameWorld&) = delete;
@@ -96,7 +96,7 @@ public:
     CKvoString modeRequest;      // name of the mode to switch to; "" for none
     CKvoString previousModeName; // name of the mode left at the last switch
 
-private:
+  private:
     // The device's fade step; with exitAfterFade, the end of a fade to black ends the program.
     void FinishFade();
 };

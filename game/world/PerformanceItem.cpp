@@ -13,7 +13,10 @@ CKvoHash<STPerformanceItem>* GetPerformanceItems()
     return g_pPerformanceItems;
 }
 
-bool HasPerformanceItems() { return g_pPerformanceItems != nullptr; }
+bool HasPerformanceItems()
+{
+    return g_pPerformanceItems != nullptr;
+}
 
 void DestroyPerformanceItems()
 {

@@ -18,7 +18,7 @@ constexpr long MAX_FILE_SIZE = 64L * 1024 * 1024;
 // Reads little-endian values off a byte range; every read is checked against the end.
 class CRecordCursor
 {
-public:
+  public:
     CRecordCursor(const unsigned char* pData, size_t nSize) : m_pData(pData), m_nSize(nSize) {}
 
     bool ReadU32(uint32_t* pValue)
@@ -26,8 +26,8 @@ public:
         if (m_nSize - m_nAt < 4)
             return false;
         const unsigned char* p = m_pData + m_nAt;
-        *pValue = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                  uint32_t(p[3]) << 24;
+        *pValue =
+            uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         m_nAt += 4;
         return true;
     }
@@ -54,7 +54,7 @@ public:
     }
     size_t Remaining() const { return m_nSize - m_nAt; }
 
-private:
+  private:
     const unsigned char* m_pData;
     size_t m_nSize;
     size_t m_nAt = 0;

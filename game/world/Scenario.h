@@ -22,7 +22,7 @@ class CBaseEntity;
 
 class CScenario
 {
-public:
+  public:
     // Longest type, entity or trigger name a floor file may hold.
     static constexpr size_t MAX_NAME_LENGTH = 255;
 

@@ -48,4 +48,7 @@ void* Sys_GetLibrarySymbol(void* pLibrary, const char* pszName)
     return dlsym(pLibrary, pszName);
 }
 
-const char* Sys_GetLibraryError() { return t_strLibraryError.c_str(); }
+const char* Sys_GetLibraryError()
+{
+    return t_strLibraryError.c_str();
+}

@@ -101,7 +101,6 @@ void Sys_EndProcess();
 // Replaces the exit(0) at the end of Sys_EndProcess (tests); null restores it.
 void Sys_SetProcessExit(void (*exitFunction)(int status));
 
-
 // ---- Shared libraries -------------------------------------------------------------------------
 
 // Folder of the running program (from /proc/self/exe), with a trailing '/'; "./" when unknown.
@@ -256,10 +255,10 @@ enum ESysInputMessage : uint32_t
 };
 
 // Bits of the lParam of key messages. The low 16 bits hold the repeat count (always 1).
-constexpr intptr_t SYS_KEY_EXTENDED = 1 << 24;   // right Ctrl, right Alt, arrows, keypad Enter...
-constexpr intptr_t SYS_KEY_ALT_DOWN = 1 << 29;   // an Alt key is held
-constexpr intptr_t SYS_KEY_WAS_DOWN = 1 << 30;   // auto-repeat, and every key-up
-constexpr intptr_t SYS_KEY_RELEASED = 1u << 31;  // key-up messages
+constexpr intptr_t SYS_KEY_EXTENDED = 1 << 24;  // right Ctrl, right Alt, arrows, keypad Enter...
+constexpr intptr_t SYS_KEY_ALT_DOWN = 1 << 29;  // an Alt key is held
+constexpr intptr_t SYS_KEY_WAS_DOWN = 1 << 30;  // auto-repeat, and every key-up
+constexpr intptr_t SYS_KEY_RELEASED = 1u << 31; // key-up messages
 
 // Windows virtual-key codes used by name. Letters and digits are their upper-case ASCII codes.
 enum ESysVirtualKey : int
@@ -328,8 +327,8 @@ enum ESysRawMouseButton : uint16_t
 
 struct STSysRawMouse
 {
-    uintptr_t device;     // one of the handles of Sys_ListRawMice
-    int32_t x;            // movement since the last packet (or a position when absolute)
+    uintptr_t device; // one of the handles of Sys_ListRawMice
+    int32_t x;        // movement since the last packet (or a position when absolute)
     int32_t y;
     uint16_t buttonFlags; // ESysRawMouseButton bits
     bool absolute;
@@ -389,8 +388,8 @@ bool Sys_SetPadRumble(int user, uint16_t leftMotor, uint16_t rightMotor);
 // A joystick that is not a game controller, read as the engine's joystick code expects it.
 struct STSysJoystickState
 {
-    int32_t x; // -1000 (left) .. 1000
-    int32_t y; // -1000 (up) .. 1000
+    int32_t x;            // -1000 (left) .. 1000
+    int32_t y;            // -1000 (up) .. 1000
     uint8_t buttons[128]; // bit 7 set while the button is down
 };
 

@@ -96,8 +96,8 @@ int SDLCALL EventWatch(void*, SDL_Event* event)
     return 0;
 }
 
-ESysMessageBoxAnswer SdlDialog(const char* caption, const char* text,
-                               ESysMessageBoxButtons buttons, ESysMessageBoxAnswer defaultAnswer)
+ESysMessageBoxAnswer SdlDialog(const char* caption, const char* text, ESysMessageBoxButtons buttons,
+                               ESysMessageBoxAnswer defaultAnswer)
 {
     SDL_MessageBoxButtonData data[2] = {};
     int count = 0;
@@ -110,7 +110,8 @@ ESysMessageBoxAnswer SdlDialog(const char* caption, const char* text,
     }
     else
     {
-        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                       SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                    SYS_ANSWER_OK, "OK"};
         count = 1;
     }
@@ -174,9 +175,8 @@ SysWindow* Sys_CreateWindow(const char* title, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window =
-        SDL_CreateWindow(title != nullptr ? title : "", 0, 0, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow(title != nullptr ? title : "", 0, 0, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr)
     {
         Report("Cannot create the window");

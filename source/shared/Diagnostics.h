@@ -31,18 +31,18 @@ void KvoSetDiagnosticHook(PFN_DIAGNOSTIC_HOOK pfnHook, void* pUser);
 
 #if MRVN_DIAGNOSTICS
 // Reports the condition's own text with the current line when it is false.
-#define KVO_CHECK(cond, source)                                                                \
-    do                                                                                         \
-    {                                                                                          \
-        if (!(cond))                                                                           \
-            KvoReportDiagnostic(#cond, source, __LINE__);                                      \
+#define KVO_CHECK(cond, source)                                                                    \
+    do                                                                                             \
+    {                                                                                              \
+        if (!(cond))                                                                               \
+            KvoReportDiagnostic(#cond, source, __LINE__);                                          \
     } while (0)
 // Reports the given text and line when the condition is false.
-#define KVO_CHECK_AT(cond, text, source, line)                                                 \
-    do                                                                                         \
-    {                                                                                          \
-        if (!(cond))                                                                           \
-            KvoReportDiagnostic(text, source, line);                                           \
+#define KVO_CHECK_AT(cond, text, source, line)                                                     \
+    do                                                                                             \
+    {                                                                                              \
+        if (!(cond))                                                                               \
+            KvoReportDiagnostic(text, source, line);                                               \
     } while (0)
 #else
 #define KVO_CHECK(cond, source) ((void)0)
@@ -52,7 +52,7 @@ void KvoSetDiagnosticHook(PFN_DIAGNOSTIC_HOOK pfnHook, void* pUser);
 // Test helper: collects the reports raised while it lives, restoring stderr output afterwards.
 class CDiagnosticCapture
 {
-public:
+  public:
     struct STReport
     {
         std::string condition;
@@ -67,7 +67,7 @@ public:
 
     const std::vector<STReport>& GetReports() const { return m_Reports; }
 
-private:
+  private:
     static void Collect(const STDiagnosticReport& report, void* pUser)
     {
         static_cast<CDiagnosticCapture*>(pUser)->m_Reports.push_back(

@@ -11,7 +11,7 @@
 
 class IFunctor
 {
-public:
+  public:
     virtual void Invoke() = 0;
     virtual void Call() = 0;
     // Holders delete functors through this interface.
@@ -20,7 +20,7 @@ public:
 
 template <class P> class IParamFunctor
 {
-public:
+  public:
     virtual void Invoke(P param) = 0;
     virtual void Call(P param) = 0;
     virtual ~IParamFunctor() = default;
@@ -28,7 +28,7 @@ public:
 
 template <class A> class IBinaryPredicateFunctor
 {
-public:
+  public:
     virtual bool Invoke(A a, A b) = 0;
     virtual bool Call(A a, A b) = 0;
     virtual ~IBinaryPredicateFunctor() = default;
@@ -36,7 +36,7 @@ public:
 
 template <class T> class CFunctor : public IFunctor
 {
-public:
+  public:
     typedef void (T::*PFN)();
 
     CFunctor(PFN pfn, T* pObject) : m_pfn(pfn), m_pObject(pObject) {}
@@ -48,14 +48,14 @@ public:
     }
     void Call() override { Invoke(); }
 
-private:
+  private:
     PFN m_pfn;
     T* m_pObject;
 };
 
 template <class T, class P> class CParamFunctor : public IParamFunctor<P>
 {
-public:
+  public:
     typedef void (T::*PFN)(P);
 
     CParamFunctor(PFN pfn, T* pObject) : m_pfn(pfn), m_pObject(pObject) {}
@@ -67,14 +67,14 @@ public:
     }
     void Call(P param) override { Invoke(param); }
 
-private:
+  private:
     PFN m_pfn;
     T* m_pObject;
 };
 
 template <class T, class A> class CBinaryPredicateFunctor : public IBinaryPredicateFunctor<A>
 {
-public:
+  public:
     typedef bool (T::*PFN)(A, A);
 
     CBinaryPredicateFunctor(PFN pfn, T* pObject) : m_pfn(pfn), m_pObject(pObject) {}
@@ -87,7 +87,7 @@ public:
     }
     bool Call(A a, A b) override { return Invoke(a, b); }
 
-private:
+  private:
     PFN m_pfn;
     T* m_pObject;
 };

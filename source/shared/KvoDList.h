@@ -13,7 +13,7 @@ template <class T> struct CKvoDListNode
 
 template <class T> class CKvoDList
 {
-public:
+  public:
     typedef CKvoDListNode<T> Node;
 
     CKvoDList() : m_nCount(0), m_pHead(nullptr), m_pTail(nullptr) {}
@@ -130,7 +130,7 @@ public:
     Node* GetHead() const { return m_pHead; }
     Node* GetTail() const { return m_pTail; }
 
-protected:
+  protected:
     // Unlinks and frees a node of this list.
     void Unlink(Node* pNode)
     {

@@ -29,7 +29,7 @@ class CKvoDictionaryBucket : public CKvoDList<CKvoDictionaryEntry<K, V>*>
 
 template <class K, class V> class CKvoDictionary
 {
-public:
+  public:
     typedef CKvoDictionaryEntry<K, V> Entry;
     typedef CKvoDictionaryBucket<K, V> Bucket;
 
@@ -113,7 +113,7 @@ public:
     Entry* GetHead() const { return m_pHead; }
     Entry* GetTail() const { return m_pTail; }
 
-private:
+  private:
     unsigned int m_nBucketCount;
     // One slot per bucket, null while the bucket is empty. Mutable because reading a slot
     // through At raises the vector's count; that count means nothing to the table.

@@ -38,7 +38,7 @@ template <class T> class CKvoHashBucket : public CKvoDList<CKvoHashEntry<T>*>
 
 template <class T> class CKvoHash
 {
-public:
+  public:
     typedef CKvoHashEntry<T> Entry;
     typedef CKvoHashBucket<T> Bucket;
 
@@ -61,8 +61,8 @@ public:
         for (const char* p = pszKey; p && *p; ++p)
         {
             const char c = m_bCaseSensitive ? *p : KvoToLower(*p);
-            const uint32_t wide = static_cast<uint32_t>(static_cast<int32_t>(
-                static_cast<signed char>(c)));
+            const uint32_t wide =
+                static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
             h = h ^ (wide ^ (h << 5));
         }
         return h;
@@ -171,7 +171,7 @@ public:
     // The bucket of a slot, null while the slot is empty.
     Bucket* GetBucket(unsigned int nSlot) const { return m_Buckets.At(nSlot); }
 
-private:
+  private:
     bool IsUsableKey(const char* pszKey) const
     {
         if (!pszKey)
@@ -183,8 +183,7 @@ private:
 
     bool KeysEqual(const char* pszA, const char* pszB) const
     {
-        return m_bCaseSensitive ? std::strcmp(pszA, pszB) == 0
-                                : KvoCompareNoCase(pszA, pszB) == 0;
+        return m_bCaseSensitive ? std::strcmp(pszA, pszB) == 0 : KvoCompareNoCase(pszA, pszB) == 0;
     }
 
     Entry* FindInBucket(Bucket* pBucket, const char* pszKey) const

@@ -19,7 +19,7 @@ template <class T> struct CKvoListNode
 
 template <class T> class CKvoList
 {
-public:
+  public:
     typedef CKvoListNode<T> Node;
 
     CKvoList() : m_nCount(0), m_pHead(nullptr), m_pTail(nullptr) {}
@@ -145,7 +145,7 @@ public:
     Node* GetHead() const { return m_pHead; }
     Node* GetTail() const { return m_pTail; }
 
-private:
+  private:
     // Unlinks and frees a node of this list, given the node before it (null for the head).
     void Unlink(Node* pPrev, Node* pNode)
     {

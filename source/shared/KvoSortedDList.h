@@ -11,7 +11,7 @@
 
 template <class T> class CKvoSortedDList : public CKvoDList<T>
 {
-public:
+  public:
     typedef typename CKvoDList<T>::Node Node;
 
     explicit CKvoSortedDList(IBinaryPredicateFunctor<T>* pPredicate) : m_pPredicate(pPredicate) {}
@@ -38,6 +38,6 @@ public:
         return this->PushBack(value);
     }
 
-private:
+  private:
     IBinaryPredicateFunctor<T>* m_pPredicate;
 };

@@ -21,7 +21,7 @@ inline char KvoToLower(char c)
 
 class CKvoString
 {
-public:
+  public:
     CKvoString() : m_pText(nullptr) {}
     CKvoString(const char* pszText);
     CKvoString(const CKvoString& other);

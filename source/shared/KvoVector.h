@@ -15,7 +15,7 @@
 
 template <class T> class CKvoVector
 {
-public:
+  public:
     explicit CKvoVector(unsigned int nCapacity = 10, unsigned int nGrowStep = 10,
                         bool bGrowable = true)
         : m_pElements(new T[nCapacity]()), m_nCount(0), m_nCapacity(nCapacity),
@@ -65,7 +65,7 @@ public:
     unsigned int GetGrowStep() const { return m_nGrowStep; }
     bool IsGrowable() const { return m_bGrowable; }
 
-private:
+  private:
     void Reallocate(unsigned int nNewCapacity)
     {
         T* pNew = new T[nNewCapacity]();

@@ -9,7 +9,7 @@
 
 class CProjectionConverter : public ISingletonStatic<CProjectionConverter>
 {
-public:
+  public:
     // Stores the factor, then parses both angles; a text that does not parse leaves its value.
     void SetOrigin(const char* latitude, const char* longitude, float factor);
 

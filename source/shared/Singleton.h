@@ -13,7 +13,7 @@
 
 template <class T> class ISingleton
 {
-public:
+  public:
     static T* GetInstance()
     {
         if (!s_pInstance)
@@ -27,13 +27,13 @@ public:
         s_pInstance = nullptr;
     }
 
-private:
+  private:
     static inline T* s_pInstance = nullptr;
 };
 
 template <class T> class ISingletonStatic
 {
-public:
+  public:
     virtual ~ISingletonStatic() = default;
 
     static T& GetInstance()

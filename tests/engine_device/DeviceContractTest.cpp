@@ -16,7 +16,7 @@ namespace
 
 class DeviceContract : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { m_pDevice = CV7REngineOGL::GetInstance(); }
     void TearDown() override { CV7REngineOGL::DestroyInstance(); }
 

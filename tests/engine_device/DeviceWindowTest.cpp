@@ -50,8 +50,7 @@ TEST(DeviceWindow, StartsDrawsThreeFramesAndReleases)
     EXPECT_NE(run.output.find("init=0 "), std::string::npos) << run.output;
     EXPECT_GE(GLVersion(run.output), 2.0) << run.output;
     // The settings' default size on the 1600 x 900 virtual screen, and a window to match.
-    EXPECT_NE(run.output.find("size=1600x900 viewport=1600x900"), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find("size=1600x900 viewport=1600x900"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("frames=3"), std::string::npos) << run.output;
 }
 

@@ -25,8 +25,8 @@ STExports Load()
     void* library = Sys_LoadLibrary(LIBRARY.c_str());
     EXPECT_NE(library, nullptr) << Sys_GetLibraryError();
     STExports exports;
-    exports.create =
-        reinterpret_cast<PFN_CreateRenderDevice>(Sys_GetLibrarySymbol(library, "CreateRenderDevice"));
+    exports.create = reinterpret_cast<PFN_CreateRenderDevice>(
+        Sys_GetLibrarySymbol(library, "CreateRenderDevice"));
     exports.release = reinterpret_cast<PFN_ReleaseRenderDevice>(
         Sys_GetLibrarySymbol(library, "ReleaseRenderDevice"));
     return exports;
@@ -58,7 +58,7 @@ std::set<std::string> Symbols(const char* options)
 // A game clock that moves only when told to.
 class CStepClock : public ITimerClock
 {
-public:
+  public:
     bool QueryFrequency(int64_t* frequency) override
     {
         *frequency = 1000000000;

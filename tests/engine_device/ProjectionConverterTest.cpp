@@ -35,8 +35,8 @@ TEST(ProjectionConverter, AcceptedTexts)
         {"0034200e", 3 + 42 / 60.0},
         {"402315050N", 40 + 23 / 60.0 + 15.05 / 3600.0},
         {"1795959999E", 179 + 59 / 60.0 + 59.999 / 3600.0},
-        {"900000N", 90},  // the pole
-        {"406000N", 41},  // 60 minutes pass the range test
+        {"900000N", 90}, // the pole
+        {"406000N", 41}, // 60 minutes pass the range test
         {"1800000w", -180},
         {"0000000n", 0},
     };
@@ -49,17 +49,17 @@ TEST(ProjectionConverter, AcceptedTexts)
 TEST(ProjectionConverter, RejectedTextsLeaveTheValue)
 {
     const char* rejected[] = {
-        "900100N",    // the pole with minutes
-        "910000N",    // beyond 90
-        "4023150N",   // eight characters: 402 degrees
-        "40231500N",  // nine characters
-        "402315X",    // no hemisphere
-        "4023156",    // a digit where the letter goes
-        "406100N",    // 61 minutes
-        "402361N",    // 61 seconds
+        "900100N",     // the pole with minutes
+        "910000N",     // beyond 90
+        "4023150N",    // eight characters: 402 degrees
+        "40231500N",   // nine characters
+        "402315X",     // no hemisphere
+        "4023156",     // a digit where the letter goes
+        "406100N",     // 61 minutes
+        "402361N",     // 61 seconds
         "4023610000N", // eleven: 402 degrees
-        "-12315N",    // a sign inside a field
-        " 12315N",    // a blank inside a field
+        "-12315N",     // a sign inside a field
+        " 12315N",     // a blank inside a field
         "",
     };
     for (const char* text : rejected)

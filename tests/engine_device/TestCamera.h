@@ -5,7 +5,7 @@
 
 class CTestCamera : public IFreeCamera
 {
-public:
+  public:
     explicit CTestCamera(int* destroyed = nullptr, int mode = 0) : m_pDestroyed(destroyed)
     {
         m_nProjectionMode = mode;
@@ -58,6 +58,6 @@ public:
     void GetRightEyeView(CVector3D*, CVector3D*, CVector3D*, CVector3D*) override {}
     void GetViewVectors(CVector3D*, CVector3D*, CVector3D*, CVector3D*) override {}
 
-private:
+  private:
     int* m_pDestroyed;
 };

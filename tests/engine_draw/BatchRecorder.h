@@ -23,7 +23,7 @@ struct STDrawRecord
 
 class CBatchRecorder : public IBatchDrawer
 {
-public:
+  public:
     void DrawGeometry(const CGeometryBatch& batch, bool applySkin, bool resetColour) override
     {
         STDrawRecord r;
@@ -82,6 +82,6 @@ public:
     int polygonMode = -1;
     int skinsForgotten = 0;
 
-private:
+  private:
     int m_nProjection = 0;
 };

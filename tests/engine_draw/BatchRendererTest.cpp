@@ -19,7 +19,7 @@ const float kGreen[4] = {0.0f, 1.0f, 0.0f, 1.0f};
 
 class BatchRendererTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override { Start(200000, 2000, 2000); }
     void TearDown() override
     {
@@ -46,8 +46,8 @@ protected:
             for (unsigned int i : {0u, 1u, 2u, 2u, 1u, 3u})
                 indices.push_back(4 * q + i);
         return m_pBatch->QueueGeometry(4 * quads, positions.data(), nullptr,
-                                       static_cast<int>(indices.size()), indices.data(),
-                                       uv.data(), skin, program, BATCH_TRIANGLES, kind);
+                                       static_cast<int>(indices.size()), indices.data(), uv.data(),
+                                       skin, program, BATCH_TRIANGLES, kind);
     }
 
     CBatchRecorder m_Recorder;
@@ -251,7 +251,7 @@ struct STSphereCase
 TEST_F(BatchRendererTest, WireSpheresQueueTheirLines)
 {
     const STSphereCase cases[] = {
-        {0.0f, 8, 8, 0},  {-1.0f, 8, 8, 0}, {2.0f, 8, 0, 8 * 15},
+        {0.0f, 8, 8, 0},      {-1.0f, 8, 8, 0},    {2.0f, 8, 0, 8 * 15},
         {2.0f, 8, 8, 8 * 15}, {1.0f, 6, 4, 6 * 7}, {1.0f, 3, 1, 3},
     };
     const CVector3D centre(10.0f, 20.0f, 30.0f);

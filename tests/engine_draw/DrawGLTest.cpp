@@ -45,7 +45,7 @@ struct STBox
 
 class DrawGL : public testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         s_Previous = std::filesystem::current_path();
@@ -109,8 +109,8 @@ TEST_F(DrawGL, TextsLandInTheirBoxes)
     s_pDevice->PrintTextScaled(7, 0.8f, 0.8f, 1.0f, 1.0f, 1.0f, 1.0f, 3.0f, "none");
     // Formatted texts longer than an entry are cut to it.
     const std::string longText(1500, 'x');
-    const int queued = s_pDevice->PrintTextScaled(0, 0.9f, 0.9f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
-                                                  "%s", longText.c_str());
+    const int queued = s_pDevice->PrintTextScaled(0, 0.9f, 0.9f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, "%s",
+                                                  longText.c_str());
     EXPECT_EQ(queued, 5);
     EXPECT_EQ(std::string(s_pDevice->GetTextOverlay()->GetScaledText(4).text),
               longText.substr(0, 511));
@@ -134,8 +134,8 @@ TEST_F(DrawGL, TextsLandInTheirBoxes)
             const unsigned char* p = Pixel(frame, x, y);
             if (p[0] < 48 && p[1] < 48 && p[2] < 48)
                 continue;
-            const bool inside = a.Holds(x, y) || b.Holds(x, y) || w.Holds(x, y) ||
-                                texto.Holds(x, y);
+            const bool inside =
+                a.Holds(x, y) || b.Holds(x, y) || w.Holds(x, y) || texto.Holds(x, y);
             ASSERT_TRUE(inside) << "lit pixel outside every text box at " << x << "," << y;
             if (a.Holds(x, y) || b.Holds(x, y))
             {

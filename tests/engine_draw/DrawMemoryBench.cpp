@@ -80,11 +80,12 @@ void BM_UpFrontBatchRoomResident(benchmark::State& state)
     for (auto _ : state)
     {
         std::vector<std::unique_ptr<float[]>> room;
-        auto batch = [&](size_t n) {
-            room.emplace_back(new float[4 * n]); // indices
-            room.emplace_back(new float[3 * n]); // positions
+        auto batch = [&](size_t n)
+        {
+            room.emplace_back(new float[4 * n]);   // indices
+            room.emplace_back(new float[3 * n]);   // positions
             room.emplace_back(new float[3 * n]()); // normals, zeroed
-            room.emplace_back(new float[2 * n]); // texture coordinates
+            room.emplace_back(new float[2 * n]);   // texture coordinates
         };
         for (int i = 0; i < 90; ++i)
             batch(200000);

@@ -74,8 +74,8 @@ TEST(MaterialFile, BlendCullingAndShadowKeys)
 {
     const STKeyCase cases[] = {
         {"\tALPHA_SRC GL_SRC_ALPHA\n", true, false, 0x302, 0xffff, false, 1, false, 0},
-        {"\tALPHA_SRC GL_ONE\n\tALPHA_DEST GL_ONE_MINUS_SRC_ALPHA\n", true, true, 1, 0x303,
-         false, 1, false, 0},
+        {"\tALPHA_SRC GL_ONE\n\tALPHA_DEST GL_ONE_MINUS_SRC_ALPHA\n", true, true, 1, 0x303, false,
+         1, false, 0},
         {"\tALPHA_SRC gl_one\n\tALPHA_DEST GL_ZERO\n", true, true, 0xffff, 0, false, 1, false, 0},
         {"\tFACE_CULLING FRONT_CULLING\n", false, false, 0xffff, 0xffff, true, 0, false, 0},
         {"\tFACE_CULLING NO_CULLING\n", false, false, 0xffff, 0xffff, true, 2, false, 0},

@@ -47,10 +47,10 @@ TEST_F(MaterialRegistry, EqualMaterialsAreSharedAndADuplicateNameKeepsTheFirst)
 TEST_F(MaterialRegistry, TexturesAreSharedByNameAndPreferTheirDdsVariant)
 {
     CMaterialManager* m = CMaterialManager::GetInstance();
-    const int a = m->AddTexturedMaterial("a", kGrey, kWhite, kBlack, kBlack, 1.0f,
-                                         "Textures/wall.tga", 30);
-    const int b = m->AddTexturedMaterial("b", kWhite, kWhite, kBlack, kBlack, 1.0f,
-                                         "Textures/wall.tga", 30);
+    const int a =
+        m->AddTexturedMaterial("a", kGrey, kWhite, kBlack, kBlack, 1.0f, "Textures/wall.tga", 30);
+    const int b =
+        m->AddTexturedMaterial("b", kWhite, kWhite, kBlack, kBlack, 1.0f, "Textures/wall.tga", 30);
     ASSERT_NE(a, b);
     EXPECT_EQ(m->GetMaterial(a)->m_nTexture, m->GetMaterial(b)->m_nTexture);
     EXPECT_EQ(Loads(), std::vector<std::string>{"Textures/wall.tga"});
@@ -81,8 +81,8 @@ TEST_F(MaterialRegistry, NormalMapsAreFoundBesideTheTexture)
     EXPECT_FALSE(CMaterialManager::NormalMapName("Textures/brick.tga", name, 8));
 
     CMaterialManager* m = CMaterialManager::GetInstance();
-    const int index = m->AddTexturedMaterial("b", kGrey, kWhite, kBlack, kBlack, 1.0f,
-                                             "Textures/brick.tga", 30);
+    const int index =
+        m->AddTexturedMaterial("b", kGrey, kWhite, kBlack, kBlack, 1.0f, "Textures/brick.tga", 30);
     const CTexture* normal = m->GetMaterial(index)->GetNormalMap();
     ASSERT_NE(normal, nullptr);
     EXPECT_STREQ(normal->m_szName, "Textures/brick_NRM.tga");

@@ -16,7 +16,7 @@
 
 class RegistryTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Loads().clear();
@@ -61,7 +61,7 @@ protected:
         return s_bResult;
     }
 
-private:
+  private:
     static bool RecordLoad(const char* path, GLuint* texture)
     {
         Loads().push_back(path);

@@ -10,7 +10,7 @@ namespace
 
 class GpuQueue : public ModelTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ModelTest::SetUp();

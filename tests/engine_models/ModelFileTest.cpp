@@ -182,7 +182,10 @@ TEST(ModelFile, ModelIniLinesAreReadOneByOne)
     const std::string longLine = "1,1,1\n" + std::string(3000, 'x') + "\nDEFAULT_S\n";
     const std::string withLongWord = "1,1,1\n0\n" + longWord + "\nover.tga\n";
     const Case cases[] = {
-        {"2,2,2\n1.5\nDEFAULT_S\nTextures/over.tga\n", {2, 2, 2}, 1.5f, "DEFAULT_S",
+        {"2,2,2\n1.5\nDEFAULT_S\nTextures/over.tga\n",
+         {2, 2, 2},
+         1.5f,
+         "DEFAULT_S",
          "Textures/over.tga"},
         {"2,3,4\r\n-1\r\nNO_LIGHT\r\n", {2, 3, 4}, -1.0f, "NO_LIGHT", ""},
         // A first line that does not parse keeps the scale at 1 instead of collapsing the model,

@@ -22,7 +22,7 @@
 
 class CRecordingMeshBackend : public IGPUMeshBackend
 {
-public:
+  public:
     struct STDraw
     {
         EMeshPass pass;
@@ -62,7 +62,7 @@ public:
 
 class ModelTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         TextureLoads().clear();
@@ -94,8 +94,8 @@ protected:
     {
         const std::filesystem::path file = m_Folder.Path() / path;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary).write(static_cast<const char*>(data),
-                                                    static_cast<std::streamsize>(size));
+        std::ofstream(file, std::ios::binary)
+            .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     void Write(const std::string& path, const std::string& text)
     {
@@ -159,7 +159,7 @@ protected:
     CTempFolder m_Folder;
     CRecordingMeshBackend m_Backend;
 
-private:
+  private:
     static bool RecordTextureLoad(const char* path, GLuint* texture)
     {
         TextureLoads().push_back(path);

@@ -111,7 +111,7 @@ BENCHMARK(BM_ReadRawBytes)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchmark::ConsoleReporter
 {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
@@ -125,7 +125,7 @@ public:
         return it == m_Times.end() ? 0.0 : it->second;
     }
 
-private:
+  private:
     std::map<std::string, double> m_Times;
 };
 

@@ -180,8 +180,7 @@ TEST_F(ModelLoad, ArchivesComeBeforeLooseFilesAndTheIniFollowsTheModelFile)
     EXPECT_EQ(box->GetScale().x, 0.5f);
 
     // Animations of a model the archive does not hold are looked for under models_ext.
-    EXPECT_STREQ(crate->GetAnimationPath("walk").GetText(),
-                 "models_ext/crate/Anm/crate_walk.anm");
+    EXPECT_STREQ(crate->GetAnimationPath("walk").GetText(), "models_ext/crate/Anm/crate_walk.anm");
 }
 
 TEST_F(ModelLoad, AnimationPathsNameTheModelFolder)

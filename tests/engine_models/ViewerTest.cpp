@@ -27,8 +27,7 @@ STRun RunViewer(const std::string& arguments)
         std::filesystem::temp_directory_path() / ("mrvn-viewer-" + std::to_string(getpid()));
     // Mesa and dbus leak at exit; that is not the viewer's to answer for.
     const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120 '") +
-                                MRVN_VIEWER + "' " +
-                                arguments + " >'" + out.string() + "' 2>&1";
+                                MRVN_VIEWER + "' " + arguments + " >'" + out.string() + "' 2>&1";
     STRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -56,7 +55,8 @@ TEST(ModelViewer, DrawsTheTestCrateOverTheClearColour)
     ASSERT_TRUE(ReadStoredPNG(png, &width, &height, &rgb, &why)) << why;
     ASSERT_EQ(width, 320);
     ASSERT_EQ(height, 240);
-    const auto pixel = [&](int x, int y) {
+    const auto pixel = [&](int x, int y)
+    {
         const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
         return std::vector<int>{p[0], p[1], p[2]};
     };

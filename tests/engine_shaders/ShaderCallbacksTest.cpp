@@ -161,16 +161,15 @@ TEST_F(ShaderCallbacksGL, LitTexturedMaterialsShowTheirTextureWithoutAMaterialAl
         const char* name;
         float diffuseAlpha;
         int expected; // the red of the drawn quad
-    } cases[] = {{"record_material", 0.0f, 255}, {"half_transparent", 0.5f, 128},
-                 {"opaque", 1.0f, 255}};
+    } cases[] = {
+        {"record_material", 0.0f, 255}, {"half_transparent", 0.5f, 128}, {"opaque", 1.0f, 255}};
     CMaterialManager* materials = CMaterialManager::GetInstance();
     for (const auto& c : cases)
     {
         const float diffuse[4] = {0.7f, 0.7f, 0.7f, c.diffuseAlpha};
         // The emission lights the quad whatever the light, so only the alpha is looked at.
-        const int index =
-            materials->AddTexturedMaterial(c.name, black, diffuse, black, white, 0.0f,
-                                           "Textures/a.tga", 30);
+        const int index = materials->AddTexturedMaterial(c.name, black, diffuse, black, white, 0.0f,
+                                                         "Textures/a.tga", 30);
         glViewport(0, 0, 32, 32);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

@@ -376,14 +376,13 @@ TEST_F(Shadows, LoadedModelCastsItsShadowThroughTheModelDraw)
     {
         s_pDevice->BeginScene(true, true, true);
         s_pScene->floor.DrawLit();
-        for (auto [point, red] : {std::pair{under, &shaded},
-                                  std::pair{CShadowTestScene::LitPoint(), &lit}})
+        for (auto [point, red] :
+             {std::pair{under, &shaded}, std::pair{CShadowTestScene::LitPoint(), &lit}})
         {
             int pixel[2];
             s_pDevice->WorldToScreen(&point, pixel);
             unsigned char rgb[3] = {};
-            glReadPixels(pixel[0], s_nHeight - 1 - pixel[1], 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                         rgb);
+            glReadPixels(pixel[0], s_nHeight - 1 - pixel[1], 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
             *red = rgb[0];
         }
         s_pDevice->EndScene();

@@ -182,7 +182,7 @@ TEST_F(Grass, RecordIsWrittenAndReadBackAtItsOffsets)
     {
         int offset;
         float value;
-    } fields[] = {{0, 1.5f},  {4, -2.0f},  {8, 3.0f},   {12, 1.0f}, {16, 4.0f},
+    } fields[] = {{0, 1.5f},  {4, -2.0f},  {8, 3.0f},  {12, 1.0f},  {16, 4.0f},
                   {20, 2.0f}, {88, 0.25f}, {92, 0.5f}, {96, 0.75f}, {100, 1.0f}};
     for (const auto& field : fields)
     {
@@ -237,7 +237,7 @@ TEST_F(Grass, ShortRecordsAndLongNamesAreHandled)
 // A ground that every downward ray from above hits at height 0.
 class CGround : public CGrass
 {
-public:
+  public:
     CGround() : CGrass(&kOrigin, 1, 1, "Textures/ground.tga", 0, 0, 1, 1, 6) {}
     bool Stub12(const CRay* ray, CVector3D* hit) override
     {
@@ -245,7 +245,7 @@ public:
         return ray->origin.y >= 0;
     }
 
-private:
+  private:
     static inline const CVector3D kOrigin{0, 0, 0};
 };
 

@@ -15,7 +15,7 @@ constexpr float kPi = 3.14159265f;
 // A unit square in the xy plane at z = 0, optionally with its two faces and normals.
 class CSquare : public CDynamicGeometricObject
 {
-public:
+  public:
     explicit CSquare(bool faces)
     {
         BuildGeometry();
@@ -147,7 +147,7 @@ TEST_F(GeometricObject, LocalBoxOfAFlatQuadHasUnitAxes)
 // A candidate that reports a hit at a fixed height below any ray.
 class CFloorAt : public CSquare
 {
-public:
+  public:
     explicit CFloorAt(float height) : CSquare(false), m_fHeight(height) {}
     bool Stub12(const CRay* ray, CVector3D* hit) override
     {
@@ -159,7 +159,7 @@ public:
         return true;
     }
 
-private:
+  private:
     float m_fHeight;
 };
 

@@ -13,7 +13,7 @@
 
 class ObjectsTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         CSkinManager::DestroyInstance();
@@ -43,7 +43,7 @@ protected:
 
     CV7REngineOGL* device = nullptr;
 
-private:
+  private:
     static bool FakeLoad(const char* path, GLuint* texture)
     {
         *texture = 7;

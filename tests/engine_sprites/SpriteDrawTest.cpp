@@ -38,7 +38,7 @@ void Trace(const char* pass)
 
 class SpriteDraw : public ::testing::Test
 {
-public:
+  public:
     static void SetUpTestSuite()
     {
         s_nInit = s_Start.Start("sprites");
@@ -51,12 +51,9 @@ public:
         }
     }
 
-    static void TearDownTestSuite()
-    {
-        s_Start.Stop();
-    }
+    static void TearDownTestSuite() { s_Start.Stop(); }
 
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(s_nInit, 0) << "the device could not start on this display"; }
 
     // A texture of one colour, registered with the skins under a name.
@@ -91,8 +88,8 @@ TEST_F(SpriteDraw, RedSpriteDrawnAtOnceIsRedAtItsCentre)
 {
     MakeTexture("RedSpriteTexture", 255, 0, 0);
     // The game's usual call: the texture's own skin, the whole texture, the NoLight program.
-    ISprite* sprite = s_pDevice->CreateSprite(0.1f, 0.2f, 0.3f, 0.2f, "RedSpriteTexture", nullptr,
-                                              nullptr, 5);
+    ISprite* sprite =
+        s_pDevice->CreateSprite(0.1f, 0.2f, 0.3f, 0.2f, "RedSpriteTexture", nullptr, nullptr, 5);
     ASSERT_NE(sprite, nullptr);
     s_pDevice->RemoveSprite(sprite);
 

@@ -42,7 +42,7 @@ TEST_F(Sprite, CornersCentreAndHitTestOnAWideScreen)
     {
         int x, y;
         bool hit;
-    } cases[] = {{1000, 495, true}, {801, 451, true},  {1199, 539, true}, {800, 450, false},
+    } cases[] = {{1000, 495, true},  {801, 451, true},   {1199, 539, true}, {800, 450, false},
                  {1200, 495, false}, {1000, 540, false}, {799, 495, false}, {1000, 449, false}};
     for (const auto& c : cases)
     {
@@ -178,8 +178,10 @@ TEST_F(Sprite, SkinsFromTextureOrColourTakeTheBlendMode)
 TEST_F(Sprite, DeviceMakesListsAndDeletesSprites)
 {
     CSceneRegistry* scene = CSceneRegistry::GetInstance();
-    ISprite* a = device->CreateSprite(0.1f, 0.1f, 0.2f, 0.2f, "Textures/a.tga", nullptr, nullptr, 5);
-    ISprite* b = device->CreateSprite(0.3f, 0.1f, 0.2f, 0.2f, "Textures/b.tga", nullptr, nullptr, 5);
+    ISprite* a =
+        device->CreateSprite(0.1f, 0.1f, 0.2f, 0.2f, "Textures/a.tga", nullptr, nullptr, 5);
+    ISprite* b =
+        device->CreateSprite(0.3f, 0.1f, 0.2f, 0.2f, "Textures/b.tga", nullptr, nullptr, 5);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetTag(), 5);
     EXPECT_FLOAT_EQ(a->GetAlpha(), 1.0f);

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMatrix4x4 identity;
     identity.Identity();
     CAnimationLibrary library(identity);
-    STMemoryFile skeleton = FuzzMemoryFile(reinterpret_cast<const uint8_t*>(g_Skeleton.data()),
-                                           g_Skeleton.size());
+    STMemoryFile skeleton =
+        FuzzMemoryFile(reinterpret_cast<const uint8_t*>(g_Skeleton.data()), g_Skeleton.size());
     if (!library.LoadSkeleton(&skeleton, "fuzz.skel"))
         std::abort();
     skeleton.Release();

@@ -98,7 +98,7 @@ const char* TargetFor(std::string name)
     if (base == "padconfig.cfg")
         return "fuzz_padconfig";
     static const std::map<std::string, const char*> byExtension = {
-        {".cvk", "fuzz_cvk"}, {".bmp", "fuzz_bmp"}, {".tga", "fuzz_tga"}, {".dds", "fuzz_dds"},
+        {".cvk", "fuzz_cvk"}, {".bmp", "fuzz_bmp"}, {".tga", "fuzz_tga"},   {".dds", "fuzz_dds"},
         {".mtl", "fuzz_mtl"}, {".cds", "fuzz_cds"}, {".skel", "fuzz_skel"}, {".anm", "fuzz_anm"},
         {".wav", "fuzz_wav"}, {".ogg", "fuzz_ogg"}, {".ssd", "fuzz_ssd"},
     };
@@ -156,8 +156,7 @@ void SeedFromContent(const fs::path& runFolder)
         // By size, then name: the folder walk's order differs between file systems, and the
         // CI pass needs the same seeds everywhere.
         std::sort(files.begin(), files.end(),
-                  [](const STContentFile& a, const STContentFile& b)
-                  {
+                  [](const STContentFile& a, const STContentFile& b) {
                       return a.data.size() != b.data.size() ? a.data.size() < b.data.size()
                                                             : a.name < b.name;
                   });

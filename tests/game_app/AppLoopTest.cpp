@@ -64,7 +64,7 @@ TEST(AppInit, DeviceThatFailsToStartIsNotKept)
 
 class AppLoopTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mode = new CRecordingMode("TESTMODE", &game.device.calls);
@@ -83,8 +83,8 @@ TEST_F(AppLoopTest, RequestedModeBecomesCurrentAfterTheFrameIsDrawn)
     game.Frame();
     EXPECT_EQ(game.device.calls,
               (std::vector<std::string>{"BeginScene", "EndScene", "TESTMODE OnEnter",
-                                        "TESTMODE Update 0.016667", "BeginScene",
-                                        "TESTMODE Render", "EndScene"}));
+                                        "TESTMODE Update 0.016667", "BeginScene", "TESTMODE Render",
+                                        "EndScene"}));
     EXPECT_EQ(game.app.GetFramesDrawn(), 2);
 }
 
@@ -98,8 +98,8 @@ TEST_F(AppLoopTest, WhileRenderingIsSuspendedTheWorldUpdatesAndRequestsWait)
     world->modeRequest = "INGAME";
     game.Frame();
     game.Frame();
-    EXPECT_EQ(game.device.calls, (std::vector<std::string>{"TESTMODE Update 0.016667",
-                                                           "TESTMODE Update 0.016667"}));
+    EXPECT_EQ(game.device.calls,
+              (std::vector<std::string>{"TESTMODE Update 0.016667", "TESTMODE Update 0.016667"}));
     EXPECT_TRUE(world->modeRequest == "INGAME");
     game.device.renderSuspended = false;
     game.Frame();
@@ -139,6 +139,6 @@ TEST_F(AppLoopTest, QuitFlagShutsDownOnceAndStopsTheLoop)
     EXPECT_FALSE(CGameWorld::HasInstance());
     EXPECT_EQ(game.app.GetRenderDevice(), nullptr);
     EXPECT_EQ(game.device.Count("BeginScene"), 0); // the loop does not draw after the end
-    game.app.Shutdown();                            // again: every pointer is already clear
+    game.app.Shutdown();                           // again: every pointer is already clear
     EXPECT_FALSE(CGameWorld::HasInstance());
 }

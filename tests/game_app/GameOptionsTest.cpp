@@ -14,7 +14,7 @@ namespace
 {
 std::vector<int32_t> ValuesOf(const GameOptions& o)
 {
-    return {o.displayMode, o.frameRateMode, o.soundVolume, o.musicVolume, o.difficulty,
+    return {o.displayMode, o.frameRateMode, o.soundVolume,  o.musicVolume, o.difficulty,
             o.textSpeed,   o.textSize,      o.padVibration, o.meleeCamera};
 }
 

@@ -9,7 +9,7 @@
 
 class GameWorldTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         world = CGameWorld::GetInstance();

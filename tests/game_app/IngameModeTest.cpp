@@ -12,7 +12,7 @@ namespace
 {
 class CTestTimeLine : public CTimeLine
 {
-public:
+  public:
     void Update(float dt) override
     {
         ++updates;
@@ -28,7 +28,7 @@ public:
 
 class IngameModeTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         world = CGameWorld::GetInstance();
@@ -67,7 +67,8 @@ TEST_F(IngameModeTest, StartIsIgnoredWhileSomethingHoldsTheGame)
     };
     const STCase cases[] = {
         {"level editor", [](CGameWorld* w, CFakeRenderDevice&) { w->editorEnabled = true; }},
-        {"floor change", [](CGameWorld* w, CFakeRenderDevice&) { w->nextFloorRequest = "floor3.ssd"; }},
+        {"floor change",
+         [](CGameWorld* w, CFakeRenderDevice&) { w->nextFloorRequest = "floor3.ssd"; }},
         {"fade", [](CGameWorld* w, CFakeRenderDevice& d) { w->StartFade(0.0f, 5.0f, true); }},
         {"game over", [](CGameWorld* w, CFakeRenderDevice&) { w->gameOverDuration = 5.0f; }},
     };

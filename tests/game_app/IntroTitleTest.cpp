@@ -31,12 +31,15 @@ CIntroTitle* FindIntro()
     return nullptr;
 }
 
-std::string ModeName() { return CGameWorld::GetInstance()->GetModeName().GetText(); }
+std::string ModeName()
+{
+    return CGameWorld::GetInstance()->GetModeName().GetText();
+}
 
 // What one run of the intro showed, frame by frame at 60 frames a second.
 struct STIntroRun
 {
-    std::vector<int> states;      // each state once, in the order they came
+    std::vector<int> states;        // each state once, in the order they came
     std::vector<std::string> modes; // each mode once, in the order they came
     bool recommendationShown = false;
     float secondsToGameplay = -1.0f;
@@ -73,11 +76,14 @@ STIntroRun RunIntro(CGameHarness& game, int maxFrames = 60 * 60)
 }
 
 // Sound devices are not what these tests look at.
-ALCdevice* NoDevice(const ALCchar*) { return nullptr; }
+ALCdevice* NoDevice(const ALCchar*)
+{
+    return nullptr;
+}
 
 class IntroTitleTest : public ::testing::Test
 {
-protected:
+  protected:
     IntroTitleTest() { CSoundManager::SetDeviceOpener(&NoDevice); }
     ~IntroTitleTest() override { CSoundManager::SetDeviceOpener(nullptr); }
 };
@@ -103,7 +109,8 @@ TEST_F(IntroTitleTest, StatesFollowTheKeyboardTheJoystickAndThePadConfiguration)
         game.device.keyboardInUse = c.keyboard;
         game.device.joystickPresent = c.joystick;
         if (c.padConfig)
-            std::ofstream((GetSaveFolder() + "padconfig.cfg").GetText(), std::ios::binary) << "1234";
+            std::ofstream((GetSaveFolder() + "padconfig.cfg").GetText(), std::ios::binary)
+                << "1234";
         const STIntroRun run = RunIntro(game);
         EXPECT_EQ(run.modes, c.modes) << c.name;
         EXPECT_EQ(run.recommendationShown, c.recommendation) << c.name;
@@ -174,9 +181,9 @@ TEST_F(IntroTitleTest, PreloadVisitsModelsTexturesAnimationsAndSoundsByName)
 {
     CGameHarness game;
     CFilePacker resources;
-    for (const char* name : {"models/zombie/zombie.cds", "models/zombie/Anm/walk.anm",
-                             "./models/door/Anm/open.anm", "textures/a.tga", "textures/b.bmp",
-                             "readme.txt", "x.anm", "models/zombie/model.ini"})
+    for (const char* name :
+         {"models/zombie/zombie.cds", "models/zombie/Anm/walk.anm", "./models/door/Anm/open.anm",
+          "textures/a.tga", "textures/b.bmp", "readme.txt", "x.anm", "models/zombie/model.ini"})
         resources.m_FileNames.PushBack(CKvoString(name));
     game.device.calls.clear();
     FindIntro()->Preload(&resources, nullptr);
@@ -215,15 +222,15 @@ TEST_F(IntroTitleTest, LoadingFramesCountEveryOtherIntervalAndCapTheirStep)
     CIntroTitle* intro = FindIntro();
     struct
     {
-        int ticks;    // sixtieths of a second before the call
+        int ticks; // sixtieths of a second before the call
         bool drawn;
-        float delta;  // the step the drawn frame animates with
+        float delta; // the step the drawn frame animates with
     } calls[] = {
-        {1, false, 0.0f},   // marks
-        {12, true, 0.1f},   // 0.2 s counted, the step capped; 1/60 - 0.2 s left to wait
-        {30, false, 0.0f},  // marks: this interval does not count
-        {6, false, 0.0f},   // still below 1/60 s
-        {1, false, 0.0f},   // marks
+        {1, false, 0.0f},  // marks
+        {12, true, 0.1f},  // 0.2 s counted, the step capped; 1/60 - 0.2 s left to wait
+        {30, false, 0.0f}, // marks: this interval does not count
+        {6, false, 0.0f},  // still below 1/60 s
+        {1, false, 0.0f},  // marks
         {9, true, 0.0666667f},
     };
     for (const auto& c : calls)

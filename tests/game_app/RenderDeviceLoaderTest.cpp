@@ -63,9 +63,10 @@ TEST(RenderDeviceLoader, ResultTwoIsSuccessAndNegativeIsFailure)
         EXPECT_EQ(loader.Load("OPENGL"), E_FAIL);
         EXPECT_EQ(loader.GetDevice(), nullptr);
         loader.Release();
-        EXPECT_EQ(messages.Texts(),
-                  (std::vector<std::string>{
-                      "V7REngine - ERROR: Failed to call CreateRenderdevice",
-                      "VEngine - ERROR: Ha fallado la llamada ReleaseRenderdevice de la librería"}));
+        EXPECT_EQ(
+            messages.Texts(),
+            (std::vector<std::string>{
+                "V7REngine - ERROR: Failed to call CreateRenderdevice",
+                "VEngine - ERROR: Ha fallado la llamada ReleaseRenderdevice de la librería"}));
     }
 }

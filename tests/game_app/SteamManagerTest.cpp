@@ -32,7 +32,7 @@ TEST(SteamManager, MissingUserInterfacesMeanNotInitialised)
 
 class SteamManagerReceived : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         steam.stats["ZOMBIES_KILLED"] = 7;

@@ -11,7 +11,7 @@
 
 class ConfigPadTest : public ::testing::Test, public CMenuHarness
 {
-protected:
+  protected:
     ConfigPadTest()
     {
         game.device.joystickPresent = true;

@@ -10,12 +10,15 @@
 
 namespace
 {
-ALCdevice* NoDevice(const ALCchar*) { return nullptr; }
+ALCdevice* NoDevice(const ALCchar*)
+{
+    return nullptr;
+}
 
 // Without a sound device the player keeps the track it was asked for, with nothing to stream.
 class CNoSoundDevice
 {
-public:
+  public:
     CNoSoundDevice() { CSoundManager::SetDeviceOpener(&NoDevice); }
     ~CNoSoundDevice() { CSoundManager::SetDeviceOpener(nullptr); }
 };
@@ -26,7 +29,7 @@ class CreditsTest : public ::testing::Test, public CNoSoundDevice, public CMenuH
 
 class ViewControlsTest : public ::testing::Test, public CMenuHarness
 {
-protected:
+  protected:
     // The labels (texts of the picture-less, unfocusable buttons) with their pixel offsets from
     // the picture's top-left corner, and the picture's texture.
     struct STLabel
@@ -46,11 +49,13 @@ protected:
         for (node = node->next; node; node = node->next)
         {
             auto* button = static_cast<CGUIButton*>(node->value);
-            if (button->m_bFocusable || button->m_pNormalSprite || button->m_strText.GetLength() == 0)
+            if (button->m_bFocusable || button->m_pNormalSprite ||
+                button->m_strText.GetLength() == 0)
                 continue;
-            labels.push_back({button->m_strText.GetText(),
-                              int(std::lround((button->m_vPosition.x - pictureButton->m_vPosition.x) * w)),
-                              int(std::lround((button->m_vPosition.z - pictureButton->m_vPosition.z) * h))});
+            labels.push_back(
+                {button->m_strText.GetText(),
+                 int(std::lround((button->m_vPosition.x - pictureButton->m_vPosition.x) * w)),
+                 int(std::lround((button->m_vPosition.z - pictureButton->m_vPosition.z) * h))});
         }
         return labels;
     }
@@ -115,14 +120,13 @@ TEST_F(CreditsTest, CardsRunTheirTimeWithTheMusicFromTheFirstCaptionThenPlayResu
 
 TEST_F(ViewControlsTest, ThePictureAndItsLabelsFollowTheKeyboardOrThePad)
 {
-    const std::vector<STLabel> keyboard = {
-        {"Move", 90, 25},        {"Wide attack", 90, 75},   {"Pick/leave", 90, 115},
-        {"weapon", 90, 130},     {"Interact", 90, 170},     {"Direct attack/", 340, 40},
-        {"finisher", 340, 55},   {"Throw weapon", 340, 142}};
+    const std::vector<STLabel> keyboard = {{"Move", 90, 25},        {"Wide attack", 90, 75},
+                                           {"Pick/leave", 90, 115}, {"weapon", 90, 130},
+                                           {"Interact", 90, 170},   {"Direct attack/", 340, 40},
+                                           {"finisher", 340, 55},   {"Throw weapon", 340, 142}};
     const std::vector<STLabel> pad = {
-        {"Move", 36, 160},        {"Direct attack/finisher", 10, 50},
-        {"Wide attack", 370, 16}, {"Throw weapon", 70, 364},
-        {"Pick/leave weapon", 104, 394}, {"Interact", 230, 430}};
+        {"Move", 36, 160},         {"Direct attack/finisher", 10, 50}, {"Wide attack", 370, 16},
+        {"Throw weapon", 70, 364}, {"Pick/leave weapon", 104, 394},    {"Interact", 230, 430}};
     struct
     {
         bool keyboard;
@@ -130,8 +134,9 @@ TEST_F(ViewControlsTest, ThePictureAndItsLabelsFollowTheKeyboardOrThePad)
         const char* heading;
         const std::vector<STLabel>* labels;
         float heightOfWidth; // picture height over width, in pixels
-    } cases[] = {{true, "textures/scorer/keyboardcontrols.tga", "Keyboard controls", &keyboard, 0.5f},
-                 {false, "textures/scorer/padcontrols.tga", "Pad controls", &pad, 1.0f}};
+    } cases[] = {
+        {true, "textures/scorer/keyboardcontrols.tga", "Keyboard controls", &keyboard, 0.5f},
+        {false, "textures/scorer/padcontrols.tga", "Pad controls", &pad, 1.0f}};
     for (const auto& c : cases)
     {
         game.device.keyboardInUse = c.keyboard;
@@ -142,8 +147,8 @@ TEST_F(ViewControlsTest, ThePictureAndItsLabelsFollowTheKeyboardOrThePad)
         EXPECT_EQ(picture, c.picture);
         EXPECT_EQ(labels.size(), c.labels->size());
         for (size_t i = 0; i < labels.size() && i < c.labels->size(); ++i)
-            EXPECT_TRUE(labels[i] == (*c.labels)[i]) << labels[i].text << " at " << labels[i].x
-                                                     << "," << labels[i].y;
+            EXPECT_TRUE(labels[i] == (*c.labels)[i])
+                << labels[i].text << " at " << labels[i].x << "," << labels[i].y;
         auto* pictureButton =
             static_cast<CGUIButton*>(Menu()->GetWindow()->m_Controls.GetHead()->next->value);
         EXPECT_FLOAT_EQ(pictureButton->m_vSize.x * 1280.0f, 512.0f);

@@ -23,7 +23,7 @@ bool Decode(CFilePacker& archive, const char* name, STImage* image)
     const size_t size = static_cast<size_t>(file.size);
     const std::string text(name);
     const int result = text.substr(text.size() - 4) == ".bmp" ? DecodeBMPBytes(bytes, size, image)
-                                                               : DecodeTGABytes(bytes, size, image);
+                                                              : DecodeTGABytes(bytes, size, image);
     file.Release();
     return result == 0;
 }

@@ -11,7 +11,7 @@ namespace
 {
 class CCallbackCounter
 {
-public:
+  public:
     void OnControl(CGUIControl*) { ++controlCalls; }
     void OnCombo(CGUICombo*) { ++comboCalls; }
     int controlCalls = 0;
@@ -40,7 +40,7 @@ TEST_F(GuiControlTest, TextMeasuresTenPixelsACharacterAndFifteenALine)
     EXPECT_NEAR(button.m_vSize.z, 0.03021f, 1e-5f);
     EXPECT_NEAR(button.m_vSize.x, 0.024f + 32.0f / 1280.0f, 1e-6f);
     EXPECT_NEAR(x, 0.1f + 16.0f / 1280.0f, 1e-6f); // centred
-    button.m_fTextScale = 2.0f; // the free measure is always at scale 1
+    button.m_fTextScale = 2.0f;                    // the free measure is always at scale 1
     MeasureGuiText("Yes", &w, &h);
     EXPECT_NEAR(w, 0.024f, 1e-6f);
 }
@@ -94,10 +94,10 @@ TEST_F(GuiControlTest, ArrivedCallbackRunsOnEveryFrameAtHome)
 {
     CCallbackCounter counter;
     CGUIControl control(&device, 0.2f, 0.2f, 0.1f, 0.1f);
-    control.m_pOnArrived = new CParamFunctor<CCallbackCounter, CGUIControl*>(
-        &CCallbackCounter::OnControl, &counter);
-    control.m_pOnUpdate = new CParamFunctor<CCallbackCounter, CGUIControl*>(
-        &CCallbackCounter::OnControl, &counter);
+    control.m_pOnArrived =
+        new CParamFunctor<CCallbackCounter, CGUIControl*>(&CCallbackCounter::OnControl, &counter);
+    control.m_pOnUpdate =
+        new CParamFunctor<CCallbackCounter, CGUIControl*>(&CCallbackCounter::OnControl, &counter);
     control.Update(0.01f);
     control.Update(0.01f);
     EXPECT_EQ(counter.controlCalls, 4);
@@ -114,8 +114,8 @@ TEST_F(GuiControlTest, HitTestIncludesBothEdges)
     {
         int x, y;
         bool inside;
-    } cases[] = {{320, 360, true}, {960, 540, true}, {640, 450, true},
-                 {319, 360, false}, {961, 450, false}, {640, 541, false}, {640, 359, false}};
+    } cases[] = {{320, 360, true},  {960, 540, true},  {640, 450, true}, {319, 360, false},
+                 {961, 450, false}, {640, 541, false}, {640, 359, false}};
     for (const auto& c : cases)
         EXPECT_EQ(control.HitTest(c.x, c.y), c.inside) << c.x << ", " << c.y;
 }

@@ -14,7 +14,7 @@
 
 class CGuiSounds
 {
-public:
+  public:
     CGuiSounds()
     {
         Heard().clear();
@@ -32,7 +32,7 @@ public:
         return static_cast<int>(std::count(Heard().begin(), Heard().end(), pszName));
     }
 
-private:
+  private:
     static void Record(const char* pszName) { Heard().push_back(pszName); }
 };
 
@@ -40,7 +40,7 @@ private:
 // as the main loop would. The game world's device is the fake one (text is measured on it).
 class CGuiFixture
 {
-public:
+  public:
     CGuiFixture()
     {
         CTimer::GetInstance().Reset(&clock);

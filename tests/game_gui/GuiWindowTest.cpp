@@ -11,7 +11,7 @@ namespace
 {
 class CClicks
 {
-public:
+  public:
     void OnClick(CGUIControl* pControl) { clicked.push_back(pControl); }
     std::vector<CGUIControl*> clicked;
 };
@@ -19,7 +19,7 @@ public:
 
 class GuiWindowTest : public ::testing::Test, public CGuiFixture
 {
-protected:
+  protected:
     GuiWindowTest() : window(&device)
     {
         for (int i = 0; i < 3; ++i)

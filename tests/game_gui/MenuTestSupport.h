@@ -12,7 +12,7 @@
 
 class CMenuHarness
 {
-public:
+  public:
     CMenuHarness()
     {
         world = CGameWorld::GetInstance();

@@ -12,7 +12,7 @@
 
 class OptionScreensTest : public ::testing::Test, public CMenuHarness
 {
-protected:
+  protected:
     OptionScreensTest() { Go("INGAMEMENU"); }
 
     // The value at a byte offset of the saved options file; -999 when it is not there.
@@ -66,10 +66,9 @@ TEST_F(OptionScreensTest, GameplayRowFourDependsOnTheJoystick)
     {
         game.device.joystickPresent = c.joystick;
         Go("GAMEPLAYOPTIONSMENU");
-        EXPECT_EQ(Rows(), (std::vector<std::string>{"Difficulty", "Melee camera",
-                                                    "Conversation text size",
-                                                    "Conversation text speed", c.rowFour,
-                                                    "Back"}));
+        EXPECT_EQ(Rows(),
+                  (std::vector<std::string>{"Difficulty", "Melee camera", "Conversation text size",
+                                            "Conversation text speed", c.rowFour, "Back"}));
         EXPECT_EQ(Focused(), "Difficulty");
         Go("INGAMEMENU");
     }
@@ -105,7 +104,7 @@ TEST_F(OptionScreensTest, GameplayValuesAreStoredWhenTheScreenIsLeft)
 
 class GraphicsOptionsTest : public OptionScreensTest
 {
-protected:
+  protected:
     GraphicsOptionsTest()
     {
         game.device.displayModes = {"640 x 480", "800 x 480", "1024 x 768", "1280 x 720"};

@@ -16,7 +16,7 @@ const std::vector<std::string> PAUSE_ITEMS = {"Resume game",    "Restart from la
 
 class PauseMenuTest : public ::testing::Test, public CMenuHarness
 {
-protected:
+  protected:
     void OpenPauseMenu()
     {
         Release(PAD_BUTTON_START); // from the running game
@@ -85,7 +85,7 @@ TEST_F(PauseMenuTest, ItemsFormARingAndOpenTheirScreens)
 
 class DialogTest : public PauseMenuTest
 {
-protected:
+  protected:
     void OpenDialog(const char* name)
     {
         OpenPauseMenu();
@@ -107,11 +107,10 @@ TEST_F(DialogTest, EachDialogAsksItsQuestionAndOpensOnNo)
         const char* mode;
         const char* caption;
         const char* question;
-    } dialogs[] = {{"CONFIRMEXITGAME", "Exit game", "Do you want to quit?"},
-                   {"CONFIRMRESTARTCHECKPOINT", "Checkpoint restart",
-                    "Restart from last checkpoint?"},
-                   {"CONFIRMSTARTNEWGAME", "Start new game",
-                    "You will lose your progress! Are you sure?"}};
+    } dialogs[] = {
+        {"CONFIRMEXITGAME", "Exit game", "Do you want to quit?"},
+        {"CONFIRMRESTARTCHECKPOINT", "Checkpoint restart", "Restart from last checkpoint?"},
+        {"CONFIRMSTARTNEWGAME", "Start new game", "You will lose your progress! Are you sure?"}};
     for (const auto& d : dialogs)
     {
         OpenDialog(d.mode);

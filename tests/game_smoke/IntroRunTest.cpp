@@ -44,7 +44,7 @@ std::string ReadFile(const fs::path& path)
 // An Xvfb server of our own on a free display; it tells its number through a pipe.
 class CVirtualDisplay
 {
-public:
+  public:
     CVirtualDisplay()
     {
         int fds[2];
@@ -78,7 +78,7 @@ public:
     }
     const std::string& Name() const { return m_Name; }
 
-private:
+  private:
     pid_t m_Pid = -1;
     std::string m_Name;
 };
@@ -156,7 +156,8 @@ TEST(IntroRun, ReachesGameplayFromTheLogoAndEndsWithStatusZero)
         ended = ::waitpid(child, &raw, WNOHANG) == child;
         const std::string text = ReadFile(out);
         const Clock::time_point now = Clock::now();
-        if (firstFrame == Clock::time_point{} && text.find("MRVN: first frame drawn") != std::string::npos)
+        if (firstFrame == Clock::time_point{} &&
+            text.find("MRVN: first frame drawn") != std::string::npos)
             firstFrame = now;
         // The logo has faded in a second after the first frame and stays for three.
         if (!logo.taken && firstFrame != Clock::time_point{} &&
@@ -205,13 +206,13 @@ TEST(IntroRun, ReachesGameplayFromTheLogoAndEndsWithStatusZero)
     if (logo.taken)
         WritePNG((artefacts / "intro_logo.png").string(), logo.width, logo.height, logo.rgb);
     if (gameplay.taken)
-        WritePNG((artefacts / "intro_gameplay_paused.png").string(), gameplay.width, gameplay.height,
-                 gameplay.rgb);
+        WritePNG((artefacts / "intro_gameplay_paused.png").string(), gameplay.width,
+                 gameplay.height, gameplay.rgb);
 
     std::printf("time from start to gameplay: %.1f s; resident memory in gameplay: %ld kB\n",
                 gameplaySeconds, residentKb);
-    ASSERT_GE(gameplaySeconds, 0.0) << "no gameplay within " << GAMEPLAY_DEADLINE_SECONDS
-                                    << " s\n" << text << errors;
+    ASSERT_GE(gameplaySeconds, 0.0) << "no gameplay within " << GAMEPLAY_DEADLINE_SECONDS << " s\n"
+                                    << text << errors;
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << errors;
     EXPECT_NE(text.find("MRVN: frames drawn:"), std::string::npos) << text;
     // Nothing went wrong on the way: no message, no missing file.

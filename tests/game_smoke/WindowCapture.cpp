@@ -71,8 +71,8 @@ bool CaptureWindow(const std::string& display, int* width, int* height,
     const Window target = FindWindow(dpy);
     XWindowAttributes attributes;
     XGetWindowAttributes(dpy, target, &attributes);
-    XImage* image = XGetImage(dpy, target, 0, 0, attributes.width, attributes.height, AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(dpy, target, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image)
     {
         XCloseDisplay(dpy);
@@ -94,4 +94,3 @@ bool CaptureWindow(const std::string& display, int* width, int* height,
     XCloseDisplay(dpy);
     return true;
 }
-

@@ -1,6 +1,6 @@
-// The test's window reader and key sender: the largest mapped top-level window of an X display (the root when
-// there is none), read back as RGB bytes, top row first. Kept apart from the tests, as the X
-// headers define names that clash with GoogleTest's.
+// The test's window reader and key sender: the largest mapped top-level window of an X display (the
+// root when there is none), read back as RGB bytes, top row first. Kept apart from the tests, as
+// the X headers define names that clash with GoogleTest's.
 #pragma once
 
 #include <string>

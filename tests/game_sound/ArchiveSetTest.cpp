@@ -40,8 +40,8 @@ TEST(ResourceStartup, NamedSoundsArePlayableRightAfterStartUp)
     CTempRunDir dir;
     std::vector<STEntry> entries;
     for (int i = 0; i < CResourceStartup::GetNamedSoundCount(); ++i)
-        entries.push_back({std::string("sounds/") + CResourceStartup::GetNamedSound(i) + ".wav",
-                           ToneWav(0.02f)});
+        entries.push_back(
+            {std::string("sounds/") + CResourceStartup::GetNamedSound(i) + ".wav", ToneWav(0.02f)});
     ASSERT_TRUE(WriteArchive("sounds.cvk", entries));
     CFakeSoundWorld world;
     SetSoundWorld(&world);

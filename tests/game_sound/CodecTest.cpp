@@ -121,8 +121,10 @@ TEST(OggFile, EncodedTrackDecodesToItsLengthAndTone)
         std::vector<int16_t> pcm(size_t(frames) * size_t(channels));
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < channels; ++c)
-                pcm[size_t(i * channels + c)] = int16_t(12000 * std::sin(2 * M_PI * 440 * i / rate));
-        const std::vector<uint8_t> ogg = COggFile::Encode(pcm.data(), size_t(frames), channels, rate);
+                pcm[size_t(i * channels + c)] =
+                    int16_t(12000 * std::sin(2 * M_PI * 440 * i / rate));
+        const std::vector<uint8_t> ogg =
+            COggFile::Encode(pcm.data(), size_t(frames), channels, rate);
         ASSERT_FALSE(ogg.empty());
 
         STOggPcm out;

@@ -36,18 +36,35 @@ float LongestFor(std::string base)
         float seconds;
     } const limits[] = {
         // Steps repeat several times a second.
-        {"footsteps", 0.3f}, {"bootsteps", 0.3f}, {"dickheadwalk", 0.3f},
+        {"footsteps", 0.3f},
+        {"bootsteps", 0.3f},
+        {"dickheadwalk", 0.3f},
         // Menu clicks answer a key press.
-        {"gui_", 0.35f}, {"menu_off", 0.35f},
+        {"gui_", 0.35f},
+        {"menu_off", 0.35f},
         // Hits and cries come in quick succession.
-        {"generichit", 0.6f}, {"chairhit", 0.6f}, {"impactfloor", 0.6f}, {"can", 0.6f},
-        {"cup", 0.6f}, {"swing", 0.6f}, {"bite", 0.6f}, {"fingercrack", 0.6f},
-        {"orrinimpact", 0.6f}, {"orrineffort", 0.6f}, {"pawnimpact", 0.6f},
-        {"wpawnimpact", 0.6f}, {"fleshimpact", 0.6f},
+        {"generichit", 0.6f},
+        {"chairhit", 0.6f},
+        {"impactfloor", 0.6f},
+        {"can", 0.6f},
+        {"cup", 0.6f},
+        {"swing", 0.6f},
+        {"bite", 0.6f},
+        {"fingercrack", 0.6f},
+        {"orrinimpact", 0.6f},
+        {"orrineffort", 0.6f},
+        {"pawnimpact", 0.6f},
+        {"wpawnimpact", 0.6f},
+        {"fleshimpact", 0.6f},
         // The long events: explosions, collapses, stings.
-        {"explosion", 3.0f}, {"bradexplosion", 4.0f}, {"buildingcollapse", 5.0f},
-        {"buildingexplosion", 5.0f}, {"ambientbattlepanicloop", 4.0f}, {"fanfare", 3.0f},
-        {"dead", 2.5f}, {"finalsurprise", 2.5f},
+        {"explosion", 3.0f},
+        {"bradexplosion", 4.0f},
+        {"buildingcollapse", 5.0f},
+        {"buildingexplosion", 5.0f},
+        {"ambientbattlepanicloop", 4.0f},
+        {"fanfare", 3.0f},
+        {"dead", 2.5f},
+        {"finalsurprise", 2.5f},
     };
     for (const auto& l : limits)
         if (base == l.name)
@@ -60,8 +77,8 @@ void CheckSound(CFilePacker& archive, const std::string& file)
     SCOPED_TRACE(file);
     char* data = nullptr;
     int size = 0;
-    ASSERT_TRUE(archive.ReadFile(RunFile("sounds.cvk").c_str(), ("sounds/" + file).c_str(), &data,
-                                 &size));
+    ASSERT_TRUE(
+        archive.ReadFile(RunFile("sounds.cvk").c_str(), ("sounds/" + file).c_str(), &data, &size));
     STWavData wav;
     const bool ok = CWavFile::Read(data, size_t(size), wav);
     std::free(data);
@@ -110,8 +127,10 @@ TEST(Content, VariantsOfAGroupDiffer)
         {
             char* data = nullptr;
             int size = 0;
-            const std::string name = "sounds/" + std::string(CResourceStartup::GetVariantFile(g, v).GetText());
-            ASSERT_TRUE(archive.ReadFile(RunFile("sounds.cvk").c_str(), name.c_str(), &data, &size));
+            const std::string name =
+                "sounds/" + std::string(CResourceStartup::GetVariantFile(g, v).GetText());
+            ASSERT_TRUE(
+                archive.ReadFile(RunFile("sounds.cvk").c_str(), name.c_str(), &data, &size));
             const std::string body(data, size_t(size));
             std::free(data);
             for (const std::string& other : bodies)

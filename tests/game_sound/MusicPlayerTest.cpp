@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 class MusicPlayerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(WriteArchive("music.cvk", {{"music/mono.ogg", ToneOgg(1.0f, 1)},

@@ -42,8 +42,8 @@ TEST(NoSoundDevice, EverythingFailsQuietlyAndNoStreamStarts)
     sounds->StopAll();
     sounds->ReleaseStoppedSources();
     CBaseEntity entity = Entity("ZOMBIE", CVector3D(0, 0, 0), nullptr);
-    EXPECT_FALSE(CSoundGroupManager::GetInstance()->PlayGroupSound(0, &(entity), false,
-                                                                   true, nullptr));
+    EXPECT_FALSE(
+        CSoundGroupManager::GetInstance()->PlayGroupSound(0, &(entity), false, true, nullptr));
 
     CMusicPlayer* music = CMusicPlayer::GetInstance();
     music->m_bPlaylistActive = true;

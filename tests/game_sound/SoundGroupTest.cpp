@@ -19,7 +19,7 @@ CScenario* const FLOOR_B = reinterpret_cast<CScenario*>(0x200);
 
 class SoundGroupTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         // Every group variant as a tiny sound, registered under its file name as the intro's
@@ -102,9 +102,9 @@ TEST_F(SoundGroupTest, TableHoldsTheGroupsTheirVariantsAndIntervals)
     {
         int group;
         float entity, group_;
-    } const intervals[] = {{0, 0.2f, 0.2f},  {4, 0.15f, 0.1f}, {11, 0.1f, 0.025f},
-                           {15, 3.5f, 0.5f}, {25, 5, 1},       {26, 5, 2},
-                           {27, 7, 2},       {28, 0.5f, 0.5f}, {37, 5, 1},
+    } const intervals[] = {{0, 0.2f, 0.2f},   {4, 0.15f, 0.1f},   {11, 0.1f, 0.025f},
+                           {15, 3.5f, 0.5f},  {25, 5, 1},         {26, 5, 2},
+                           {27, 7, 2},        {28, 0.5f, 0.5f},   {37, 5, 1},
                            {43, 0.2f, 0.05f}, {48, 0.05f, 0.05f}, {53, 0.2f, 0.2f}};
     for (const auto& i : intervals)
     {
@@ -158,7 +158,7 @@ namespace
 {
 class CSteppedClock : public ITimerClock
 {
-public:
+  public:
     int64_t now = 0;
     bool QueryFrequency(int64_t* frequency) override
     {
@@ -178,7 +178,8 @@ TEST_F(SoundGroupTest, TheFrameClockGivesPlainSecondsOverAMinuteBoundary)
     CSteppedClock clock;
     CTimer& timer = CTimer::GetInstance();
     timer.Reset(&clock);
-    auto step = [&] {
+    auto step = [&]
+    {
         clock.now += 50;
         timer.Update();
     };
@@ -207,7 +208,7 @@ TEST_F(SoundGroupTest, DistanceCutsOffAndSoftens)
     } const cases[] = {
         {CVector3D(300, 0, 0), false, 0},
         {CVector3D(0, 5000, 299.9f), true, 1.0f - 299.9f * 299.9f / 90000.0f}, // height ignored
-        {CVector3D(212.2f, 0, 212.2f), false, 0},                            // 300.09 away
+        {CVector3D(212.2f, 0, 212.2f), false, 0},                              // 300.09 away
         {CVector3D(63.9f, 0, 0), true, 1.0f},
         {CVector3D(64, 0, 0), true, 1.0f - 4096.0f / 90000.0f},
         {CVector3D(150, -80, 0), true, 0.75f},
@@ -279,8 +280,7 @@ TEST_F(SoundGroupTest, SilentDuringAFadeOrAFloorChange)
         m_World.fading = which == 0;
         m_World.floorChangePending = which == 1;
         EXPECT_FALSE(Play(5, m_Zombie));
-        EXPECT_FALSE(m_pGroups->PlaySound(&(m_Zombie), "metalhit01.wav", false, true,
-                                          nullptr));
+        EXPECT_FALSE(m_pGroups->PlaySound(&(m_Zombie), "metalhit01.wav", false, true, nullptr));
         EXPECT_FALSE(m_pGroups->PlayBradExplosion(CVector3D(0, 0, 0)));
         m_World.fading = m_World.floorChangePending = false;
         EXPECT_TRUE(Play(5, m_Zombie));

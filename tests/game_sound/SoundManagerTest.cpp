@@ -14,7 +14,7 @@ namespace
 {
 class SoundManagerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::vector<uint8_t> truncated = ToneWav(0.1f);

@@ -26,7 +26,7 @@ inline CBaseEntity Entity(const char* name, const CVector3D& position, CScenario
 
 class CFakeSoundWorld : public ISoundWorld
 {
-public:
+  public:
     bool floorChangePending = false;
     bool fading = false;
     bool hasPlayer = false;
@@ -58,7 +58,7 @@ public:
 // relative to it).
 class CTempRunDir
 {
-public:
+  public:
     CTempRunDir()
     {
         char pattern[] = "/tmp/mrvn_sound_XXXXXX";
@@ -73,7 +73,7 @@ public:
     }
     const std::filesystem::path& Path() const { return m_Path; }
 
-private:
+  private:
     std::filesystem::path m_Path;
     std::filesystem::path m_Previous;
 };

@@ -11,7 +11,7 @@ namespace
 {
 class CTarget
 {
-public:
+  public:
     void Poke() { ++m_nPokes; }
     void Take(CTarget* p) { m_pLast = p; }
     bool Less(int a, int b) { return a < b; }
@@ -61,13 +61,13 @@ namespace
 {
 class CLazyManager : public ISingleton<CLazyManager>
 {
-public:
+  public:
     int m_nValue = 0;
 };
 
 class CStaticManager : public ISingletonStatic<CStaticManager>
 {
-public:
+  public:
     int m_nValue = 0;
 };
 } // namespace

@@ -23,10 +23,9 @@ template <class L> std::vector<int> Values(const L& list)
 
 TEST(NextPrime, GivesTheBucketCountsTheTablesAskFor)
 {
-    const unsigned int cases[][2] = {{7, 7},       {51, 53},     {101, 101}, {201, 211},
-                                     {501, 503},   {1001, 1009}, {2501, 2503}, {2, 2},
-                                     {3, 3},       {1, 3},       {4, 5},     {9, 11},
-                                     {25, 29},     {121, 127}};
+    const unsigned int cases[][2] = {{7, 7},       {51, 53},     {101, 101}, {201, 211}, {501, 503},
+                                     {1001, 1009}, {2501, 2503}, {2, 2},     {3, 3},     {1, 3},
+                                     {4, 5},       {9, 11},      {25, 29},   {121, 127}};
     for (const auto& c : cases)
         EXPECT_EQ(NextPrime(c[0]), c[1]) << "minimum " << c[0];
 }
@@ -247,7 +246,7 @@ struct STKeyed
 
 class CSorter
 {
-public:
+  public:
     bool NotLess(STKeyed existing, STKeyed added) { return !(added.key < existing.key); }
 };
 } // namespace
@@ -263,8 +262,8 @@ TEST(KvoSortedDList, KeepsAscendingOrderAndEqualKeysInInsertionOrder)
     std::vector<std::pair<int, int>> got;
     for (auto* p = list.GetHead(); p; p = p->next)
         got.push_back({p->value.key, p->value.order});
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{0, 4}, {1, 1}, {2, 2}, {2, 3}, {3, 0},
-                                                     {3, 5}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<int, int>>{{0, 4}, {1, 1}, {2, 2}, {2, 3}, {3, 0}, {3, 5}}));
     EXPECT_EQ(list.GetCount(), 6);
     EXPECT_EQ(list.GetHead()->prev, nullptr);
     EXPECT_EQ(list.GetTail()->value.order, 5);

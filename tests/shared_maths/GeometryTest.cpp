@@ -95,7 +95,9 @@ TEST(Plane, ClassifyPolygon)
     };
     const Case cases[] = {
         {"in the plane", {CVector3D(0, 0, 0), CVector3D(1, 0, 0), CVector3D(0, 1, 0)}, 2},
-        {"touching, else in front", {CVector3D(0, 0, 0), CVector3D(1, 0, 1), CVector3D(0, 1, 1)}, 0},
+        {"touching, else in front",
+         {CVector3D(0, 0, 0), CVector3D(1, 0, 1), CVector3D(0, 1, 1)},
+         0},
         {"behind", {CVector3D(0, 0, -1), CVector3D(1, 0, -1), CVector3D(0, 1, -2)}, 1},
         {"spanning", {CVector3D(0, 0, -1), CVector3D(1, 0, 1), CVector3D(0, 1, 1)}, 3},
     };
@@ -212,10 +214,10 @@ TEST(Ray, AxisAlignedBox)
     {
         SCOPED_TRACE(c.name);
         float t1 = -1.0f, t2 = -1.0f;
-        const bool viaRay = c.length == inf ? c.ray.Intersects(box, &t1)
-                                            : c.ray.Intersects(box, c.length, &t1);
-        const bool viaBox = c.length == inf ? box.Intersects(c.ray, &t2)
-                                            : box.Intersects(c.ray, c.length, &t2);
+        const bool viaRay =
+            c.length == inf ? c.ray.Intersects(box, &t1) : c.ray.Intersects(box, c.length, &t1);
+        const bool viaBox =
+            c.length == inf ? box.Intersects(c.ray, &t2) : box.Intersects(c.ray, c.length, &t2);
         EXPECT_EQ(viaRay, c.hit);
         EXPECT_EQ(viaBox, c.hit);
         if (c.hit)
@@ -308,8 +310,8 @@ TEST(Aabb, CullOverlapAndPlanes)
     const CAabb big(CVector3D(-10, -10, -10), CVector3D(10, 10, 10));
     CPlane planes[6];
     big.GetPlanes(planes);
-    const CVector3D normals[6] = {CVector3D(1, 0, 0),  CVector3D(-1, 0, 0), CVector3D(0, 0, -1),
-                                  CVector3D(0, 0, 1),  CVector3D(0, 1, 0),  CVector3D(0, -1, 0)};
+    const CVector3D normals[6] = {CVector3D(1, 0, 0), CVector3D(-1, 0, 0), CVector3D(0, 0, -1),
+                                  CVector3D(0, 0, 1), CVector3D(0, 1, 0),  CVector3D(0, -1, 0)};
     for (int i = 0; i < 6; ++i)
     {
         EXPECT_EQ(planes[i].normal, normals[i]);

@@ -51,9 +51,14 @@ TEST(MathHelpers, WrapAngle)
     {
         float in, out, eps;
     } cases[] = {
-        {4.0f, 4.0f - 2 * kPi, 1e-6f}, {-kPi, kPi, 0.0f},       {kPi, kPi, 0.0f},
-        {0.5f, 0.5f, 1e-6f},           {-0.5f, -0.5f, 1e-6f},   {7.0f, 7.0f - 2 * kPi, 1e-6f},
-        {-10.0f, -10.0f + 4 * kPi, 1e-5f}, {100.0f, 100.0f - 32 * kPi, 1e-4f},
+        {4.0f, 4.0f - 2 * kPi, 1e-6f},
+        {-kPi, kPi, 0.0f},
+        {kPi, kPi, 0.0f},
+        {0.5f, 0.5f, 1e-6f},
+        {-0.5f, -0.5f, 1e-6f},
+        {7.0f, 7.0f - 2 * kPi, 1e-6f},
+        {-10.0f, -10.0f + 4 * kPi, 1e-5f},
+        {100.0f, 100.0f - 32 * kPi, 1e-4f},
     };
     for (const auto& c : cases)
     {

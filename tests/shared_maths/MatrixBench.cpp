@@ -97,7 +97,7 @@ BENCHMARK(BM_ProductGlm);
 // ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
@@ -119,7 +119,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-private:
+  private:
     std::map<std::string, bool> m_HaveMedian;
 };
 } // namespace
@@ -132,7 +132,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const auto& r = Rates();
-    const auto get = [&](const char* name) {
+    const auto get = [&](const char* name)
+    {
         const auto it = r.find(name);
         return it == r.end() ? 0.0 : it->second;
     };
@@ -140,8 +141,9 @@ int main(int argc, char** argv)
                  glmTime = get("BM_ProductGlm");
     if (scalar > 0 && sse > 0 && glmTime > 0)
     {
-        std::printf("ratios (CPU time per product): scalar/SSE %.2f, scalar/glm %.2f, SSE/glm %.2f\n",
-                    scalar / sse, scalar / glmTime, sse / glmTime);
+        std::printf(
+            "ratios (CPU time per product): scalar/SSE %.2f, scalar/glm %.2f, SSE/glm %.2f\n",
+            scalar / sse, scalar / glmTime, sse / glmTime);
     }
     return 0;
 }

@@ -15,14 +15,14 @@ const float kPi = std::numbers::pi_v<float>;
 // Restores the probe's answer after a test forced one product form.
 class ForcedProduct
 {
-public:
+  public:
     explicit ForcedProduct(bool sse) : m_Saved(CCPUInfo::GetInstance().m_bSSE)
     {
         CCPUInfo::GetInstance().m_bSSE = sse;
     }
     ~ForcedProduct() { CCPUInfo::GetInstance().m_bSSE = m_Saved; }
 
-private:
+  private:
     bool m_Saved;
 };
 
@@ -68,12 +68,11 @@ TEST(Matrix4x4, RotaEqualsTheProductOfTheAxisRotations)
     {
         for (const auto& a : angles)
         {
-            SCOPED_TRACE(testing::Message() << "sse " << sse << " angles " << a[0] << ", " << a[1]
-                                            << ", " << a[2]);
+            SCOPED_TRACE(testing::Message()
+                         << "sse " << sse << " angles " << a[0] << ", " << a[1] << ", " << a[2]);
             CMatrix4x4 rota;
             rota.Rota(a[0], a[1], a[2]);
-            const CMatrix4x4 product =
-                Product(Product(Rx(a[0]), Ry(a[1]), sse), Rz(a[2]), sse);
+            const CMatrix4x4 product = Product(Product(Rx(a[0]), Ry(a[1]), sse), Rz(a[2]), sse);
             EXPECT_LT(MaxDiff(rota, product), 1e-6f);
             CMatrix4x4 fromVector;
             fromVector.Rota(CVector3D(a[0], a[1], a[2]));

@@ -88,8 +88,8 @@ TEST(Polygon, PlaneSkipsCollinearEdges)
 TEST(Polygon, PointInsideAndRayHits)
 {
     const CPolygon tri = Triangle(CVector3D(0, 0, 0), CVector3D(2, 0, 0), CVector3D(0, 2, 0));
-    EXPECT_TRUE(tri.IsPointInside(CVector3D(0, 0, 0)));     // a vertex
-    EXPECT_TRUE(tri.IsPointInside(CVector3D(1, 0, 0)));     // on an edge
+    EXPECT_TRUE(tri.IsPointInside(CVector3D(0, 0, 0))); // a vertex
+    EXPECT_TRUE(tri.IsPointInside(CVector3D(1, 0, 0))); // on an edge
     EXPECT_TRUE(tri.IsPointInside(CVector3D(0.5f, 0.5f, 0)));
     EXPECT_FALSE(tri.IsPointInside(CVector3D(1, -0.01f, 0))); // just outside an edge
     EXPECT_FALSE(tri.IsPointInside(CVector3D(1.1f, 1.1f, 0)));

@@ -259,8 +259,9 @@ TEST(Quat, ProductsAndConjugates)
     const CQuat p(1, 2, 3, 4), q(-2, 0.5f, 1, 3);
     const CQuat pq = p * q;
     // Hamilton product, written out.
-    ExpectQuatNear(pq, CQuat(4 * -2 + 1 * 3 + 2 * 1 - 3 * 0.5f, 4 * 0.5f - 1 * 1 + 2 * 3 + 3 * -2,
-                             4 * 1 + 1 * 0.5f - 2 * -2 + 3 * 3, 4 * 3 - 1 * -2 - 2 * 0.5f - 3 * 1),
+    ExpectQuatNear(pq,
+                   CQuat(4 * -2 + 1 * 3 + 2 * 1 - 3 * 0.5f, 4 * 0.5f - 1 * 1 + 2 * 3 + 3 * -2,
+                         4 * 1 + 1 * 0.5f - 2 * -2 + 3 * 3, 4 * 3 - 1 * -2 - 2 * 0.5f - 3 * 1),
                    0.0f);
     CQuat c;
     c.Conjugate(p);

@@ -44,8 +44,8 @@ float* CFakeLightManager::GetLightDirection(int light)
     return &lights[light].direction.x;
 }
 
-int CFakeFXManager::CreateEffect(int type, const CVector3D* position, float duration,
-                                 IModel* model, const CVector3D* vector, int* outSlots)
+int CFakeFXManager::CreateEffect(int type, const CVector3D* position, float duration, IModel* model,
+                                 const CVector3D* vector, int* outSlots)
 {
     return -1;
 }

@@ -19,7 +19,7 @@
 
 class CFakeLightManager : public ILightManager
 {
-public:
+  public:
     struct STLight
     {
         CVector3D direction;
@@ -36,12 +36,20 @@ public:
 
 class CFakeFXManager : public IFXManager
 {
-public:
+  public:
     int CreateEffect(int type, const CVector3D* position, float duration, IModel* model,
                      const CVector3D* vector, int* outSlots) override;
     void SpawnBloodTrail(const CVector3D* position, int count) override {}
-    void Pause() override { paused = true; ++pauseCount; }
-    void Resume() override { paused = false; ++resumeCount; }
+    void Pause() override
+    {
+        paused = true;
+        ++pauseCount;
+    }
+    void Resume() override
+    {
+        paused = false;
+        ++resumeCount;
+    }
     void KillEffect(int slot) override {}
     void Clear() override {}
 
@@ -52,7 +60,7 @@ public:
 
 class CFakeCamera : public IFreeCamera
 {
-public:
+  public:
     // IBaseCamera
     void Update(float t) override {}
     float GetZoom() override { return zoom; }
@@ -107,7 +115,7 @@ public:
 
 class CFakeSprite : public ISprite
 {
-public:
+  public:
     // IMesh
     void Render() override {}
     void RenderDepth() override {}
@@ -144,7 +152,7 @@ public:
 
 class CFakeRenderDevice : public IRenderDevice
 {
-public:
+  public:
     CFakeRenderDevice();
     ~CFakeRenderDevice() override;
 
@@ -278,8 +286,8 @@ public:
     int CreateTextureFont(const char* texture, int* outIndex) override;
     int PrintText(int font, float x, float y, float r, float g, float b, const char* format,
                   ...) override V7R_PRINTF_LIKE(8, 9);
-    int PrintTextScaled(int font, float x, float y, float r, float g, float b, float a,
-                        float scale, const char* format, ...) override V7R_PRINTF_LIKE(10, 11);
+    int PrintTextScaled(int font, float x, float y, float r, float g, float b, float a, float scale,
+                        const char* format, ...) override V7R_PRINTF_LIKE(10, 11);
     void DebugPrint(int font, float x, float y, float r, float g, float b, float a, float scale,
                     const char* format, ...) override V7R_PRINTF_LIKE(10, 11)
     {

@@ -16,7 +16,7 @@ class CFakeSteamClient : public ISteamClient,
                          public ISteamUtils,
                          public ISteamUserStats
 {
-public:
+  public:
     CFakeSteamClient() { SteamAPI_SetClient(this); }
     ~CFakeSteamClient() override { SteamAPI_SetClient(nullptr); }
 
@@ -59,6 +59,6 @@ public:
     bool SetAchievement(const char* pszName) override;
     bool StoreStats() override;
 
-private:
+  private:
     std::vector<STUserStatsReceived> m_Queued;
 };

@@ -12,7 +12,7 @@
 
 class CFakeTimerClock : public ITimerClock
 {
-public:
+  public:
     static constexpr int64_t TICKS_PER_SECOND = 60;
 
     bool QueryFrequency(int64_t* frequency) override

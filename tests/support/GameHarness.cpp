@@ -7,7 +7,10 @@
 
 namespace
 {
-void RecordExit(int status) { CGameHarness::s_ExitStatuses.push_back(status); }
+void RecordExit(int status)
+{
+    CGameHarness::s_ExitStatuses.push_back(status);
+}
 } // namespace
 
 CGameHarness::CGameHarness()

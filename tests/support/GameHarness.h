@@ -13,7 +13,7 @@
 
 class CGameHarness
 {
-public:
+  public:
     CGameHarness();
     ~CGameHarness();
     CGameHarness(const CGameHarness&) = delete;

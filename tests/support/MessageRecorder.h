@@ -11,7 +11,7 @@
 
 class CMessageRecorder
 {
-public:
+  public:
     CMessageRecorder()
     {
         s_pActive = this;
@@ -29,7 +29,7 @@ public:
 
     const std::vector<std::string>& Texts() const { return m_Texts; }
 
-private:
+  private:
     static ESysMessageBoxAnswer Record(const char* caption, const char* text,
                                        ESysMessageBoxButtons buttons,
                                        ESysMessageBoxAnswer defaultAnswer)

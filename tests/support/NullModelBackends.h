@@ -11,12 +11,12 @@
 
 class CNullMeshBackend : public IGPUMeshBackend
 {
-public:
+  public:
     unsigned int CreateBuffer(const void*, size_t) override { return ++m_nNext; }
     void DeleteBuffer(unsigned int) override {}
     void DrawTriangles(const StaticGeometryData&, const STMeshDrawInputs&) override {}
 
-private:
+  private:
     unsigned int m_nNext = 0;
 };
 

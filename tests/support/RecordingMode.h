@@ -11,7 +11,7 @@
 
 class CRecordingMode : public CGameModeBase
 {
-public:
+  public:
     CRecordingMode(const char* pszName, std::vector<std::string>* pLog)
         : CGameModeBase(nullptr), m_pLog(pLog)
     {
@@ -29,8 +29,11 @@ public:
 
     float lastDelta = -1.0f;
 
-private:
-    void Note(const char* pszWhat) { m_pLog->push_back(std::string(m_strName.GetText()) + " " + pszWhat); }
+  private:
+    void Note(const char* pszWhat)
+    {
+        m_pLog->push_back(std::string(m_strName.GetText()) + " " + pszWhat);
+    }
 
     std::vector<std::string>* m_pLog;
 };

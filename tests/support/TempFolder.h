@@ -9,7 +9,7 @@
 
 class CTempFolder
 {
-public:
+  public:
     CTempFolder();
     ~CTempFolder();
     CTempFolder(const CTempFolder&) = delete;
@@ -18,7 +18,7 @@ public:
     const std::filesystem::path& Path() const { return m_Path; }
     std::string File(const char* pszName) const { return (m_Path / pszName).string(); }
 
-private:
+  private:
     std::filesystem::path m_Path;
 };
 
@@ -26,12 +26,12 @@ private:
 // is <folder>/MRVN/.
 class CTempSaveFolder : public CTempFolder
 {
-public:
+  public:
     CTempSaveFolder();
     ~CTempSaveFolder();
     std::string SaveFile(const char* pszName) const { return (Path() / "MRVN" / pszName).string(); }
 
-private:
+  private:
     std::string m_strOldHome, m_strOldDocuments;
     bool m_bHadHome, m_bHadDocuments;
 };

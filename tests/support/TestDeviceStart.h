@@ -14,7 +14,7 @@
 
 class CTestDeviceStart
 {
-public:
+  public:
     // The device's Init result (0 when it started); the device is the engine's one instance.
     int Start(const char* pszName)
     {
@@ -34,7 +34,7 @@ public:
         std::filesystem::remove_all(m_Documents);
     }
 
-private:
+  private:
     std::filesystem::path m_Documents;
     std::filesystem::path m_Previous;
 };

@@ -24,8 +24,11 @@ struct STColour
 // An RGBA picture addressed top row first, with a few anti-aliased shapes.
 class CCanvas
 {
-public:
-    CCanvas(int width, int height) : m_nWidth(width), m_nHeight(height), m_Pixels(size_t(width) * height * 4, 0) {}
+  public:
+    CCanvas(int width, int height)
+        : m_nWidth(width), m_nHeight(height), m_Pixels(size_t(width) * height * 4, 0)
+    {
+    }
 
     // Blends the colour over pixel (x, y) with the given coverage.
     void Blend(int x, int y, const STColour& c, float coverage)
@@ -89,14 +92,15 @@ public:
     {
         std::vector<unsigned char> out(m_Pixels.size());
         for (size_t i = 0; i < m_Pixels.size(); ++i)
-            out[i] = static_cast<unsigned char>(std::lround(std::clamp(m_Pixels[i], 0.0f, 1.0f) * 255.0f));
+            out[i] = static_cast<unsigned char>(
+                std::lround(std::clamp(m_Pixels[i], 0.0f, 1.0f) * 255.0f));
         return out;
     }
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
 
-private:
+  private:
     int m_nWidth, m_nHeight;
     std::vector<float> m_Pixels;
 };

@@ -23,10 +23,10 @@
 
 namespace
 {
-constexpr int CELL = 32;          // pixels per cell side; the texture is 16 cells square
-constexpr int SIZE = CELL * 16;   // 512
-constexpr int PIXEL_SIZE = 26;    // the face's em in pixels
-constexpr int BASELINE = 23;      // pixels from a cell's top to the baseline
+constexpr int CELL = 32;        // pixels per cell side; the texture is 16 cells square
+constexpr int SIZE = CELL * 16; // 512
+constexpr int PIXEL_SIZE = 26;  // the face's em in pixels
+constexpr int BASELINE = 23;    // pixels from a cell's top to the baseline
 constexpr int ADVANCE = CELL * 10 / 16;
 
 constexpr const char* FONT_FOLDER = "/usr/share/fonts/truetype/dejavu/";
@@ -49,10 +49,10 @@ uint32_t CodePointOf(int code)
 
 struct STFontLayout
 {
-    const char* file;     // the texture written
-    const char* face;     // the TrueType file in FONT_FOLDER
-    int firstCell;        // the cell of code 32
-    int lastCode;         // the last code drawn
+    const char* file; // the texture written
+    const char* face; // the TrueType file in FONT_FOLDER
+    int firstCell;    // the cell of code 32
+    int lastCode;     // the last code drawn
 };
 
 constexpr STFontLayout kFonts[] = {
@@ -84,8 +84,8 @@ void DrawGlyph(const FT_Bitmap& bitmap, int left, int top, int cell,
                 continue;
             }
             const unsigned char value =
-                bitmap.buffer[static_cast<size_t>(row) * static_cast<size_t>(bitmap.pitch) +
-                              column];
+                bitmap
+                    .buffer[static_cast<size_t>(row) * static_cast<size_t>(bitmap.pitch) + column];
             unsigned char& out = alphaTopDown[static_cast<size_t>(y) * SIZE + x];
             if (value > out)
             {
@@ -120,8 +120,8 @@ bool RasteriseFont(CContentBuilder& builder, FT_Library library, const STFontLay
             continue;
         }
         const FT_GlyphSlot slot = face->glyph;
-        DrawGlyph(slot->bitmap, slot->bitmap_left, slot->bitmap_top,
-                  layout.firstCell + code - 32, alpha);
+        DrawGlyph(slot->bitmap, slot->bitmap_left, slot->bitmap_top, layout.firstCell + code - 32,
+                  alpha);
     }
     FT_Done_Face(face);
 

@@ -24,8 +24,8 @@ const STColour WHITE = {1.0f, 1.0f, 1.0f, 1.0f};
 const STColour SHADOW = {0.0f, 0.0f, 0.0f, 0.45f};
 
 // A flat-coloured bitmap; the red one is a bar, brightest along its middle.
-bool WriteBar(CContentBuilder& builder, const std::string& name, unsigned char r,
-              unsigned char g, unsigned char b, bool shaded)
+bool WriteBar(CContentBuilder& builder, const std::string& name, unsigned char r, unsigned char g,
+              unsigned char b, bool shaded)
 {
     const int width = 64, height = 16;
     std::vector<unsigned char> pixels(size_t(width) * height * 3);

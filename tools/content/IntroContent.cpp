@@ -32,7 +32,7 @@ const STColour SHADOW = {0.0f, 0.0f, 0.0f, 0.5f};
 // Lays out and blends one line of text onto a canvas.
 class CTextPen
 {
-public:
+  public:
     explicit CTextPen(CContentBuilder& builder) : m_Builder(builder)
     {
         m_bReady = FT_Init_FreeType(&m_Library) == 0;
@@ -100,15 +100,15 @@ public:
     }
 
     // The text with a soft dark copy below and right of it, readable over any background.
-    void DrawShadowed(CCanvas& canvas, const char* text, float x, float y, int pixels,
-                      bool bold, const STColour& colour, bool centred = false)
+    void DrawShadowed(CCanvas& canvas, const char* text, float x, float y, int pixels, bool bold,
+                      const STColour& colour, bool centred = false)
     {
         const float offset = pixels / 16.0f + 1.0f;
         Draw(canvas, text, x + offset, y + offset, pixels, bold, SHADOW, centred);
         Draw(canvas, text, x, y, pixels, bold, colour, centred);
     }
 
-private:
+  private:
     CContentBuilder& m_Builder;
     FT_Library m_Library = nullptr;
     FT_Face m_Bold = nullptr;
@@ -212,8 +212,7 @@ CCanvas Title(CTextPen& pen)
     Segment(canvas, 60.0f, 190.0f, 150.0f, 300.0f, 3.0f, {0.0f, 0.0f, 0.0f, 0.6f});
     Segment(canvas, 150.0f, 300.0f, 210.0f, 270.0f, 3.0f, {0.0f, 0.0f, 0.0f, 0.6f});
     Segment(canvas, 380.0f, 180.0f, 420.0f, 330.0f, 3.0f, {0.0f, 0.0f, 0.0f, 0.6f});
-    pen.DrawShadowed(canvas, "MRVN", 256.0f, 300.0f, 150, true, {0.96f, 0.94f, 0.9f, 1.0f},
-                     true);
+    pen.DrawShadowed(canvas, "MRVN", 256.0f, 300.0f, 150, true, {0.96f, 0.94f, 0.9f, 1.0f}, true);
     return canvas;
 }
 
@@ -223,8 +222,8 @@ void KeyCap(CCanvas& canvas, CTextPen& pen, float left, float top, float width, 
 {
     canvas.RoundRect(left + width / 2.0f + 2.0f, top + height / 2.0f + 3.0f, width / 2.0f,
                      height / 2.0f, 6.0f, SHADOW);
-    canvas.RoundRect(left + width / 2.0f, top + height / 2.0f, width / 2.0f, height / 2.0f,
-                     6.0f, {0.62f, 0.64f, 0.7f, 1.0f});
+    canvas.RoundRect(left + width / 2.0f, top + height / 2.0f, width / 2.0f, height / 2.0f, 6.0f,
+                     {0.62f, 0.64f, 0.7f, 1.0f});
     canvas.RoundRect(left + width / 2.0f, top + height / 2.0f - 2.0f, width / 2.0f - 4.0f,
                      height / 2.0f - 5.0f, 4.0f, {0.86f, 0.87f, 0.9f, 1.0f});
     pen.Draw(canvas, legend, left + width / 2.0f, top + height / 2.0f + 4.0f, 12, true,

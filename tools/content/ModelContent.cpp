@@ -79,9 +79,9 @@ void MakeBox(STModelFileMesh* mesh, float width, float height, float depth)
         float v[3]; // the face's v direction
     };
     const Face faces[6] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     const float half[3] = {hx, height / 2, hz};
     for (const Face& face : faces)
@@ -174,7 +174,7 @@ bool MakeChecker(int size, int cell, const unsigned char a[3], const unsigned ch
 
 class CModelSourceReader
 {
-public:
+  public:
     CModelSourceReader(CContentBuilder& builder, std::string path)
         : m_Builder(builder), m_Path(std::move(path))
     {
@@ -215,7 +215,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool Error(const char* what)
     {
         return m_Builder.Fail("%s:%d: %s", m_Path.c_str(), m_nLine, what);
@@ -319,10 +319,7 @@ private:
     }
 
     // The word is the name the readers give the value (a null name: the value has none).
-    static bool Named(const char* name, const std::string& word)
-    {
-        return name && word == name;
-    }
+    static bool Named(const char* name, const std::string& word) { return name && word == name; }
 
     static bool Copy(const std::string& word, char* out, size_t size)
     {
@@ -383,7 +380,7 @@ private:
         }
         if (key == "map_Kd")
             return Copy(w[3], block->texture, sizeof block->texture) ? (block->hasTexture = true)
-                                                                      : Error("map_Kd too long");
+                                                                     : Error("map_Kd too long");
         if (key == "ALPHA_SRC" || key == "ALPHA_DEST")
         {
             const int factor = MaterialBlendFactorFromName(w[3].c_str());
@@ -415,8 +412,7 @@ private:
     int m_nLine = 0;
 };
 
-bool AddModelFile(CContentBuilder& builder, const std::string& path, const void* data,
-                  size_t size)
+bool AddModelFile(CContentBuilder& builder, const std::string& path, const void* data, size_t size)
 {
     return builder.AddArchiveEntry("Resources.cvk", path, data, size) &&
            builder.WriteFile(path, data, size);

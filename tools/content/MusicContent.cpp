@@ -27,29 +27,183 @@ struct STComposition
 {
     STMusicTrackInfo info;
     float bpm;
-    int root;          // MIDI note of the key's tonic
+    int root; // MIDI note of the key's tonic
     const int* scale;
-    int progression[4]; // scale degrees, one chord per bar
+    int progression[4];                // scale degrees, one chord per bar
     float pad, bass, arp, lead, drums; // layer levels (0: absent)
-    bool busyBass;     // eighth notes instead of quarters
+    bool busyBass;                     // eighth notes instead of quarters
     EWave leadWave;
 };
 
 const STComposition k_Tracks[] = {
-    {{"music/00.ogg", 36, 2, 22050}, 72, 45, k_Minor, {0, 5, 3, 4}, 0.6f, 0.4f, 0.2f, 0.3f, 0.0f, false, WAVE_SINE},
-    {{"music/01.ogg", 32, 1, 22050}, 96, 48, k_Major, {0, 3, 4, 0}, 0.4f, 0.4f, 0.4f, 0.3f, 0.3f, false, WAVE_TRIANGLE},
-    {{"music/02.ogg", 32, 2, 22050}, 110, 50, k_Minor, {0, 0, 5, 4}, 0.5f, 0.5f, 0.35f, 0.0f, 0.4f, true, WAVE_SINE},
-    {{"music/03.ogg", 28, 2, 22050}, 140, 52, k_Phrygian, {0, 1, 0, 6}, 0.4f, 0.6f, 0.4f, 0.3f, 0.6f, true, WAVE_SQUARE},
-    {{"music/04.ogg", 32, 2, 22050}, 132, 45, k_Minor, {0, 5, 6, 4}, 0.4f, 0.6f, 0.4f, 0.35f, 0.6f, true, WAVE_SAW},
-    {{"music/05.ogg", 32, 2, 22050}, 84, 47, k_Phrygian, {0, 1, 5, 1}, 0.6f, 0.4f, 0.0f, 0.2f, 0.2f, false, WAVE_SINE},
-    {{"music/07.ogg", 30, 2, 22050}, 118, 43, k_Minor, {0, 0, 3, 4}, 0.3f, 0.6f, 0.2f, 0.0f, 0.7f, true, WAVE_SQUARE},
-    {{"music/10.ogg", 32, 2, 22050}, 66, 41, k_Minor, {0, 6, 5, 4}, 0.7f, 0.4f, 0.0f, 0.25f, 0.0f, false, WAVE_SINE},
-    {{"music/12.ogg", 28, 2, 22050}, 150, 49, k_Dorian, {0, 3, 0, 4}, 0.3f, 0.6f, 0.45f, 0.3f, 0.6f, true, WAVE_SAW},
-    {{"music/13.ogg", 30, 2, 22050}, 124, 50, k_Major, {0, 4, 5, 3}, 0.5f, 0.5f, 0.4f, 0.4f, 0.5f, true, WAVE_TRIANGLE},
-    {{"music/14.ogg", 32, 2, 22050}, 92, 44, k_Dorian, {0, 3, 1, 4}, 0.5f, 0.5f, 0.3f, 0.0f, 0.3f, false, WAVE_SINE},
-    {{"music/15.ogg", 28, 2, 22050}, 144, 46, k_Minor, {0, 5, 2, 6}, 0.4f, 0.6f, 0.4f, 0.3f, 0.7f, true, WAVE_SQUARE},
-    {{"music/16.ogg", 30, 2, 22050}, 104, 51, k_Major, {0, 5, 1, 4}, 0.4f, 0.5f, 0.5f, 0.4f, 0.4f, false, WAVE_SQUARE},
-    {{"music/17.ogg", 36, 2, 22050}, 100, 45, k_Major, {0, 5, 3, 4}, 0.6f, 0.5f, 0.4f, 0.4f, 0.5f, false, WAVE_SAW},
+    {{"music/00.ogg", 36, 2, 22050},
+     72,
+     45,
+     k_Minor,
+     {0, 5, 3, 4},
+     0.6f,
+     0.4f,
+     0.2f,
+     0.3f,
+     0.0f,
+     false,
+     WAVE_SINE},
+    {{"music/01.ogg", 32, 1, 22050},
+     96,
+     48,
+     k_Major,
+     {0, 3, 4, 0},
+     0.4f,
+     0.4f,
+     0.4f,
+     0.3f,
+     0.3f,
+     false,
+     WAVE_TRIANGLE},
+    {{"music/02.ogg", 32, 2, 22050},
+     110,
+     50,
+     k_Minor,
+     {0, 0, 5, 4},
+     0.5f,
+     0.5f,
+     0.35f,
+     0.0f,
+     0.4f,
+     true,
+     WAVE_SINE},
+    {{"music/03.ogg", 28, 2, 22050},
+     140,
+     52,
+     k_Phrygian,
+     {0, 1, 0, 6},
+     0.4f,
+     0.6f,
+     0.4f,
+     0.3f,
+     0.6f,
+     true,
+     WAVE_SQUARE},
+    {{"music/04.ogg", 32, 2, 22050},
+     132,
+     45,
+     k_Minor,
+     {0, 5, 6, 4},
+     0.4f,
+     0.6f,
+     0.4f,
+     0.35f,
+     0.6f,
+     true,
+     WAVE_SAW},
+    {{"music/05.ogg", 32, 2, 22050},
+     84,
+     47,
+     k_Phrygian,
+     {0, 1, 5, 1},
+     0.6f,
+     0.4f,
+     0.0f,
+     0.2f,
+     0.2f,
+     false,
+     WAVE_SINE},
+    {{"music/07.ogg", 30, 2, 22050},
+     118,
+     43,
+     k_Minor,
+     {0, 0, 3, 4},
+     0.3f,
+     0.6f,
+     0.2f,
+     0.0f,
+     0.7f,
+     true,
+     WAVE_SQUARE},
+    {{"music/10.ogg", 32, 2, 22050},
+     66,
+     41,
+     k_Minor,
+     {0, 6, 5, 4},
+     0.7f,
+     0.4f,
+     0.0f,
+     0.25f,
+     0.0f,
+     false,
+     WAVE_SINE},
+    {{"music/12.ogg", 28, 2, 22050},
+     150,
+     49,
+     k_Dorian,
+     {0, 3, 0, 4},
+     0.3f,
+     0.6f,
+     0.45f,
+     0.3f,
+     0.6f,
+     true,
+     WAVE_SAW},
+    {{"music/13.ogg", 30, 2, 22050},
+     124,
+     50,
+     k_Major,
+     {0, 4, 5, 3},
+     0.5f,
+     0.5f,
+     0.4f,
+     0.4f,
+     0.5f,
+     true,
+     WAVE_TRIANGLE},
+    {{"music/14.ogg", 32, 2, 22050},
+     92,
+     44,
+     k_Dorian,
+     {0, 3, 1, 4},
+     0.5f,
+     0.5f,
+     0.3f,
+     0.0f,
+     0.3f,
+     false,
+     WAVE_SINE},
+    {{"music/15.ogg", 28, 2, 22050},
+     144,
+     46,
+     k_Minor,
+     {0, 5, 2, 6},
+     0.4f,
+     0.6f,
+     0.4f,
+     0.3f,
+     0.7f,
+     true,
+     WAVE_SQUARE},
+    {{"music/16.ogg", 30, 2, 22050},
+     104,
+     51,
+     k_Major,
+     {0, 5, 1, 4},
+     0.4f,
+     0.5f,
+     0.5f,
+     0.4f,
+     0.4f,
+     false,
+     WAVE_SQUARE},
+    {{"music/17.ogg", 36, 2, 22050},
+     100,
+     45,
+     k_Major,
+     {0, 5, 3, 4},
+     0.6f,
+     0.5f,
+     0.4f,
+     0.4f,
+     0.5f,
+     false,
+     WAVE_SAW},
 };
 constexpr int TRACK_COUNT = int(sizeof(k_Tracks) / sizeof(k_Tracks[0]));
 
@@ -115,8 +269,10 @@ std::vector<uint8_t> Compose(const STComposition& c)
             for (int k = 0; k < 3; ++k)
             {
                 const float f = NoteHz(Degree(c, chord + 2 * k, 0));
-                pad.buffer.AddTone(t, bar, f, f, c.pad * 0.3f, WAVE_SAW, bar * 0.3f, 0.0f, 0.3f, 0.004f);
-                pad.buffer.AddTone(t, bar, f * 1.005f, f * 1.005f, c.pad * 0.2f, WAVE_SAW, bar * 0.3f, 0.0f);
+                pad.buffer.AddTone(t, bar, f, f, c.pad * 0.3f, WAVE_SAW, bar * 0.3f, 0.0f, 0.3f,
+                                   0.004f);
+                pad.buffer.AddTone(t, bar, f * 1.005f, f * 1.005f, c.pad * 0.2f, WAVE_SAW,
+                                   bar * 0.3f, 0.0f);
             }
         if (c.bass > 0)
         {
@@ -125,7 +281,8 @@ std::vector<uint8_t> Compose(const STComposition& c)
             {
                 const int degree = chord + ((s % 4 == 3) ? 4 : 0);
                 const float f = NoteHz(Degree(c, degree, -1));
-                bass.buffer.AddTone(t + s * bar / steps, bar / steps, f, f, c.bass, WAVE_SAW, 0.005f, 0.12f);
+                bass.buffer.AddTone(t + s * bar / steps, bar / steps, f, f, c.bass, WAVE_SAW,
+                                    0.005f, 0.12f);
             }
         }
         if (c.arp > 0)
@@ -133,7 +290,8 @@ std::vector<uint8_t> Compose(const STComposition& c)
             {
                 const int pattern[4] = {0, 2, 4, 7};
                 const float f = NoteHz(Degree(c, chord + pattern[s % 4], 1));
-                arp.buffer.AddTone(t + s * bar / 16, bar / 16, f, f, c.arp * lift * 0.5f, WAVE_TRIANGLE, 0.002f, 0.06f);
+                arp.buffer.AddTone(t + s * bar / 16, bar / 16, f, f, c.arp * lift * 0.5f,
+                                   WAVE_TRIANGLE, 0.002f, 0.06f);
             }
         if (c.lead > 0 && n >= bars / 4 && n % 8 < 6)
             for (int s = 0; s < 4; ++s)
@@ -145,7 +303,8 @@ std::vector<uint8_t> Compose(const STComposition& c)
                 if (s == 0)
                     leadDegree = chord + 7; // land on the chord at each bar
                 const float f = NoteHz(Degree(c, leadDegree, 0));
-                lead.buffer.AddTone(t + s * beat, beat * 0.95f, f, f, c.lead * 0.5f, c.leadWave, 0.02f, beat, 5.0f, 0.006f);
+                lead.buffer.AddTone(t + s * beat, beat * 0.95f, f, f, c.lead * 0.5f, c.leadWave,
+                                    0.02f, beat, 5.0f, 0.006f);
             }
         if (c.drums > 0)
             for (int s = 0; s < 8; ++s)

@@ -160,8 +160,8 @@ void CSynthBuffer::AddCrackle(float t0, float dur, float density, float amp, flo
 }
 
 void CSynthBuffer::AddVoice(float t0, float dur, float f0, float f1, const STVowel& from,
-                            const STVowel& to, float amp, float rough, float attack,
-                            float release, float vibratoHz, float vibratoDepth)
+                            const STVowel& to, float amp, float rough, float attack, float release,
+                            float vibratoHz, float vibratoDepth)
 {
     CBiquad formants[3];
     const float gains[3] = {1.0f, 0.6f, 0.3f};

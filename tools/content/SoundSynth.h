@@ -27,7 +27,7 @@ extern const STVowel VOWEL_A, VOWEL_E, VOWEL_I, VOWEL_O, VOWEL_U, VOWEL_ER;
 
 class CSynthBuffer
 {
-public:
+  public:
     CSynthBuffer(float seconds, uint32_t seed, int rate = 22050);
 
     int GetRate() const { return m_nRate; }
@@ -71,7 +71,7 @@ public:
 
     std::vector<int16_t> ToPcm() const;
 
-private:
+  private:
     float Envelope(float t, float dur, float attack, float decay) const;
 
     int m_nRate;
@@ -82,13 +82,13 @@ private:
 // One RBJ biquad filter section.
 class CBiquad
 {
-public:
+  public:
     void SetBandPass(float centre, float q, float rate);
     void SetLowPass(float cutoff, float q, float rate);
     void SetHighPass(float cutoff, float q, float rate);
     float Process(float x);
 
-private:
+  private:
     float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };

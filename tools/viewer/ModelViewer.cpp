@@ -115,9 +115,9 @@ void WatchWindow(void*, const STSysMessage& message)
 // Looks at the model's box from outside, turned by yaw about y and raised by pitch.
 void PlaceCamera(CViewProjection* view, const CObb& box, float yaw, float pitch)
 {
-    const float radius = std::fmax(
-        1.0f, std::sqrt(box.extent[0] * box.extent[0] + box.extent[1] * box.extent[1] +
-                        box.extent[2] * box.extent[2]));
+    const float radius =
+        std::fmax(1.0f, std::sqrt(box.extent[0] * box.extent[0] + box.extent[1] * box.extent[1] +
+                                  box.extent[2] * box.extent[2]));
     const float y = yaw * PI / 180.0f, p = pitch * PI / 180.0f;
     // Cameras look along their direction; this one looks at the box's centre.
     CVector3D direction(-std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p));
@@ -237,8 +237,9 @@ int Run(const STOptions& options)
             if (last)
             {
                 const std::vector<unsigned char> pixels = ReadFrame(options.width, options.height);
-                const size_t centre =
-                    (size_t(options.height / 2) * size_t(options.width) + size_t(options.width / 2)) * 3;
+                const size_t centre = (size_t(options.height / 2) * size_t(options.width) +
+                                       size_t(options.width / 2)) *
+                                      3;
                 printf("mrvn_viewer: %s: centre pixel %d,%d,%d; clear colour %d,%d,%d\n",
                        options.model.c_str(), pixels[centre], pixels[centre + 1],
                        pixels[centre + 2], int(CLEAR[0] * 255 + 0.5f), int(CLEAR[1] * 255 + 0.5f),

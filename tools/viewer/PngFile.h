@@ -10,7 +10,8 @@
 
 // rgb: width x height pixels, three bytes each, top row first. False when the file cannot be
 // written.
-bool WritePNG(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);
+bool WritePNG(const std::string& path, int width, int height,
+              const std::vector<unsigned char>& rgb);
 
 // Reads an 8-bit RGB image whose deflate stream uses stored blocks only (what WritePNG
 // writes); false, with *why, for anything else or a damaged file.

@@ -8,7 +8,7 @@
 
 class IBaseCamera
 {
-public:
+  public:
     virtual ~IBaseCamera() = default;
 
     virtual void Update(float t) = 0;

@@ -9,7 +9,7 @@ class IModel;
 
 class IFXManager
 {
-public:
+  public:
     virtual ~IFXManager() = default;
 
     // Returns the slot of the (last) effect made, -1 when no slot was free. outSlots, when

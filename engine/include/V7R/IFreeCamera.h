@@ -10,7 +10,7 @@ struct STInputState;
 
 class IFreeCamera : public IBaseCamera
 {
-public:
+  public:
     virtual void MoveForward(float d) = 0;
     virtual void MoveBackward(float d) = 0;
     virtual void Rotate(float dPitch, float dYaw, float dRoll) = 0;

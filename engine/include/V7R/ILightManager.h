@@ -7,11 +7,12 @@
 
 class ILightManager
 {
-public:
+  public:
     virtual ~ILightManager() = default;
 
     // ambient and diffuse are RGBA; returns the new light's number.
-    virtual int AddLight(const CVector3D* direction, const float* ambient, const float* diffuse) = 0;
+    virtual int AddLight(const CVector3D* direction, const float* ambient,
+                         const float* diffuse) = 0;
     // A transient change moves the GL light only; the stored direction stays.
     virtual void SetLightDirection(int light, const CVector3D* direction, bool transient) = 0;
     // The stored direction (x, y, z, w), null for a number that names no light.

@@ -13,7 +13,7 @@
 
 class IMesh
 {
-public:
+  public:
     IMesh() = default;
     virtual ~IMesh() = default;
 
@@ -42,7 +42,7 @@ public:
 
 class IDynamicMesh : public virtual IMesh
 {
-public:
+  public:
     using IMesh::Translate;
 
     virtual void Transform(const CMatrix4x4* m) = 0;

@@ -10,7 +10,7 @@
 
 class IModel
 {
-public:
+  public:
     IModel() = default;
     virtual ~IModel() = default;
 

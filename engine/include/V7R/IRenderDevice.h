@@ -27,7 +27,7 @@
 
 class IRenderDevice
 {
-public:
+  public:
     // Read in place by the game: the first mouse seen active selects the mouse record of the
     // input state; -1 until a mouse has been used.
     int m_nFirstActiveMouse = -1;
@@ -151,8 +151,8 @@ public:
                            bool strikeout, int points, int* outIndex) = 0;
     virtual int CreateTextureFont(const char* texture, int* outIndex) = 0;
     V7R_PRINTF_LIKE(8, 9)
-    virtual int PrintText(int font, float x, float y, float r, float g, float b,
-                          const char* format, ...) = 0;
+    virtual int PrintText(int font, float x, float y, float r, float g, float b, const char* format,
+                          ...) = 0;
     V7R_PRINTF_LIKE(10, 11)
     virtual int PrintTextScaled(int font, float x, float y, float r, float g, float b, float a,
                                 float scale, const char* format, ...) = 0;
@@ -209,7 +209,8 @@ public:
 // The library's two exports, bound by name with dlsym. Both return 0 on success and 2 when
 // there is nothing to create or release. CreateRenderDevice ignores module and fills *out only
 // when it is null; ReleaseRenderDevice deletes the device and leaves *device as it was.
-extern "C" {
-typedef int (*PFN_CreateRenderDevice)(void* module, IRenderDevice** out);
-typedef int (*PFN_ReleaseRenderDevice)(IRenderDevice** device);
+extern "C"
+{
+    typedef int (*PFN_CreateRenderDevice)(void* module, IRenderDevice** out);
+    typedef int (*PFN_ReleaseRenderDevice)(IRenderDevice** device);
 }

@@ -38,7 +38,7 @@ struct STSkinTexture
 
 class ISkinManager
 {
-public:
+  public:
     virtual ~ISkinManager() = default;
 
     virtual void Stub1() = 0;

@@ -8,7 +8,7 @@
 
 class ISprite : public virtual IDynamicMesh
 {
-public:
+  public:
     using IDynamicMesh::SetPosition;
     using IDynamicMesh::SetRotation;
 

@@ -34,8 +34,8 @@ struct STPlayerInput
     uint8_t released[PAD_BUTTON_COUNT]; // 1 for the one poll after the button was let go
     uint8_t held[PAD_BUTTON_COUNT];     // 1 while the button is down
     uint8_t padding[3];
-    float leftStickX;  // -1 left .. +1 right
-    float leftStickY;  // -1 down .. +1 up
+    float leftStickX; // -1 left .. +1 right
+    float leftStickY; // -1 down .. +1 up
     float rightStickX;
     float rightStickY;
     float leftTrigger;

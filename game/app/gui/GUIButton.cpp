@@ -27,16 +27,18 @@ void Measure(IRenderDevice* pDevice, const char* pszText, float fScale, float* p
 } // namespace
 
 CGUIButton::CGUIButton(IRenderDevice* pRenderDevice, float x, float y, float width, float height)
-    : CGUIControl(pRenderDevice, x, y, width, height), m_bCentreText(true),
-      m_fSpriteRotation(0.0f), m_bFocusedLook(false), m_bAutoWidth(false), m_bAutoHeight(false),
-      m_pNormalSprite(nullptr), m_pFocusedSprite(nullptr), m_pPressedSprite(nullptr),
-      m_pCurrentSprite(nullptr), m_strText(""), m_fTextScale(1.0f), m_fAlphaTarget(1.0f),
-      m_fAlpha(1.0f), m_fFadeSpeed(1.0f)
+    : CGUIControl(pRenderDevice, x, y, width, height), m_bCentreText(true), m_fSpriteRotation(0.0f),
+      m_bFocusedLook(false), m_bAutoWidth(false), m_bAutoHeight(false), m_pNormalSprite(nullptr),
+      m_pFocusedSprite(nullptr), m_pPressedSprite(nullptr), m_pCurrentSprite(nullptr),
+      m_strText(""), m_fTextScale(1.0f), m_fAlphaTarget(1.0f), m_fAlpha(1.0f), m_fFadeSpeed(1.0f)
 {
     m_strTypeName = "BUTTON";
 }
 
-CGUIButton::~CGUIButton() { DeleteSprites(); }
+CGUIButton::~CGUIButton()
+{
+    DeleteSprites();
+}
 
 void CGUIButton::ReleaseSprites()
 {
@@ -162,8 +164,8 @@ void CGUIButton::Render()
     // A one-pixel black outline under the text; the text is never a format.
     const float outline[4][2] = {{x + p, y}, {x - p, y}, {x, y + q}, {x, y - q}};
     for (const auto& at : outline)
-        m_pRenderDevice->PrintTextScaled(0, at[0], at[1], 0.0f, 0.0f, 0.0f, m_fAlpha,
-                                         m_fTextScale, "%s", pszText);
+        m_pRenderDevice->PrintTextScaled(0, at[0], at[1], 0.0f, 0.0f, 0.0f, m_fAlpha, m_fTextScale,
+                                         "%s", pszText);
     const float fGrey = m_bFocusedLook ? 1.0f : 0.7f;
     m_pRenderDevice->PrintTextScaled(0, x, y, fGrey, fGrey, fGrey, m_fAlpha, m_fTextScale, "%s",
                                      pszText);

@@ -18,7 +18,7 @@ class ISprite;
 
 class CGUIButton : public CGUIControl
 {
-public:
+  public:
     // A height of -1 goes with auto height: the height is then taken from the text when the
     // button is first drawn.
     CGUIButton(IRenderDevice* pRenderDevice, float x, float y, float width, float height);
@@ -59,7 +59,7 @@ public:
     float m_fAlpha;
     float m_fFadeSpeed; // the alpha moves towards the target at this rate per second
 
-private:
+  private:
     ISprite* MakeSprite(const char* pszTexture);
 };
 

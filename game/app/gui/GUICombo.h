@@ -11,7 +11,7 @@
 
 class CGUICombo : public CGUIButton
 {
-public:
+  public:
     CGUICombo(IRenderDevice* pRenderDevice, const CKvoString& strLabel, float x, float y,
               float width, float height);
     // Deletes the three callbacks.

@@ -17,12 +17,12 @@ void Notify(IParamFunctor<CGUIControl*>* pCallback, CGUIControl* pControl)
 
 CGUIControl::CGUIControl(IRenderDevice* pRenderDevice, float x, float y, float width, float height)
     : m_pRenderDevice(pRenderDevice), m_bVisible(true), m_vPosition(x, 0.0f, y),
-      m_vSize(width, 0.0f, height), m_fLastFrameTime(0.0f), m_fGlideSpeed(5.0f),
-      m_bFocusable(true), m_pOwnerWindow(nullptr), m_fRunningTime(0.0f), m_bIgnoresMouse(false),
-      m_bHasOptions(false), m_strTypeName("CONTROL"), m_vGlideTarget(x, 0.0f, y),
-      m_pOnFocus(nullptr), m_pOnBlur(nullptr), m_pOnPress(nullptr), m_pOnClick(nullptr),
-      m_pOnUpdate(nullptr), m_pOnArrived(nullptr), m_vHomePosition(x, 0.0f, y), m_pUp(nullptr),
-      m_pDown(nullptr), m_pLeft(nullptr), m_pRight(nullptr)
+      m_vSize(width, 0.0f, height), m_fLastFrameTime(0.0f), m_fGlideSpeed(5.0f), m_bFocusable(true),
+      m_pOwnerWindow(nullptr), m_fRunningTime(0.0f), m_bIgnoresMouse(false), m_bHasOptions(false),
+      m_strTypeName("CONTROL"), m_vGlideTarget(x, 0.0f, y), m_pOnFocus(nullptr), m_pOnBlur(nullptr),
+      m_pOnPress(nullptr), m_pOnClick(nullptr), m_pOnUpdate(nullptr), m_pOnArrived(nullptr),
+      m_vHomePosition(x, 0.0f, y), m_pUp(nullptr), m_pDown(nullptr), m_pLeft(nullptr),
+      m_pRight(nullptr)
 {
 }
 
@@ -66,13 +66,25 @@ void CGUIControl::Update(float dt)
         Notify(m_pOnArrived, this);
 }
 
-void CGUIControl::OnFocus() { Notify(m_pOnFocus, this); }
+void CGUIControl::OnFocus()
+{
+    Notify(m_pOnFocus, this);
+}
 
-void CGUIControl::OnBlur() { Notify(m_pOnBlur, this); }
+void CGUIControl::OnBlur()
+{
+    Notify(m_pOnBlur, this);
+}
 
-void CGUIControl::OnPress() { Notify(m_pOnPress, this); }
+void CGUIControl::OnPress()
+{
+    Notify(m_pOnPress, this);
+}
 
-void CGUIControl::OnClick() { Notify(m_pOnClick, this); }
+void CGUIControl::OnClick()
+{
+    Notify(m_pOnClick, this);
+}
 
 void CGUIControl::MoveTo(float x, float y, float speed)
 {

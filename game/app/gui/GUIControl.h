@@ -19,7 +19,7 @@ class IRenderDevice;
 
 class CGUIControl
 {
-public:
+  public:
     CGUIControl(IRenderDevice* pRenderDevice, float x, float y, float width, float height);
     // Deletes the six callbacks.
     virtual ~CGUIControl();
@@ -48,8 +48,8 @@ public:
 
     IRenderDevice* m_pRenderDevice; // not owned
     bool m_bVisible;
-    CVector3D m_vPosition; // top-left corner (x, 0, y)
-    CVector3D m_vSize;     // (width, 0, height)
+    CVector3D m_vPosition;  // top-left corner (x, 0, y)
+    CVector3D m_vSize;      // (width, 0, height)
     float m_fLastFrameTime; // seconds, after the cap
     float m_fGlideSpeed;    // screen fractions per second
     bool m_bFocusable;

@@ -16,9 +16,8 @@ constexpr double NAVIGATION_INTERVAL = static_cast<double>(0.2f);
 } // namespace
 
 CGUIWindow::CGUIWindow(IRenderDevice* pRenderDevice)
-    : m_pRenderDevice(pRenderDevice), m_bVisible(true), m_bAcceptArmed(false),
-      m_pHovered(nullptr), m_pFocused(nullptr), m_bMouseButtonHeld(false),
-      m_fLastNavigationTime(0.0f)
+    : m_pRenderDevice(pRenderDevice), m_bVisible(true), m_bAcceptArmed(false), m_pHovered(nullptr),
+      m_pFocused(nullptr), m_bMouseButtonHeld(false), m_fLastNavigationTime(0.0f)
 {
 }
 

@@ -22,7 +22,7 @@ class IRenderDevice;
 
 class CGUIWindow final
 {
-public:
+  public:
     explicit CGUIWindow(IRenderDevice* pRenderDevice);
     // Deletes the controls.
     ~CGUIWindow();
@@ -54,10 +54,10 @@ public:
     CGUIControl* m_pHovered; // last control found under the mouse
     CGUIControl* m_pFocused;
     bool m_bMouseButtonHeld;
-    float m_fLastNavigationTime; // the timer's clock value at the last step
+    float m_fLastNavigationTime;        // the timer's clock value at the last step
     CKvoDList<CGUIControl*> m_Controls; // owned; drawing and update order
 
-private:
+  private:
     void UpdatePad(const struct STPlayerInput& player, float dt);
     void UpdateMouse(const struct STMouseInput& mouse, float dt);
     void MoveFocus(CGUIControl* pTarget);
@@ -65,7 +65,7 @@ private:
 
 class CGUIWindowManager : public ISingleton<CGUIWindowManager>
 {
-public:
+  public:
     virtual ~CGUIWindowManager() { m_Windows.Clear(); }
 
     // Registers a window unless it is registered already.

@@ -15,4 +15,7 @@ bool PlayGuiSound(const char* pszName)
     return CSoundManager::GetInstance()->Play2D(pszName, 1.0f, false);
 }
 
-void SetGuiSoundListener(void (*pfnListener)(const char* pszName)) { g_pfnListener = pfnListener; }
+void SetGuiSoundListener(void (*pfnListener)(const char* pszName))
+{
+    g_pfnListener = pfnListener;
+}

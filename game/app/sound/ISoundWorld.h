@@ -1,9 +1,9 @@
 /*
  * What the sound code needs to know about the game's state, asked through one narrow
  * interface: the silence conditions (a fade running, a floor change pending), where the player
- * and the camera are, which game mode is current, and the clock its throttling runs on. The game world installs its implementation with
- * SetSoundWorld; until it does, a default answers "nobody there, nothing pending, no mode".
- * Tests install their own to drive the sound code directly.
+ * and the camera are, which game mode is current, and the clock its throttling runs on. The game
+ * world installs its implementation with SetSoundWorld; until it does, a default answers "nobody
+ * there, nothing pending, no mode". Tests install their own to drive the sound code directly.
  */
 #pragma once
 
@@ -14,7 +14,7 @@ class CScenario;
 
 class ISoundWorld
 {
-public:
+  public:
     virtual ~ISoundWorld() = default;
 
     // True while the world has a floor reload or a floor change pending.

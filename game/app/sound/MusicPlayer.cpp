@@ -22,9 +22,9 @@ float LerpClamped(float a, float b, float t)
 } // namespace
 
 CMusicPlayer::CMusicPlayer()
-    : m_fNextTrackTimer(0.0f), m_fNextTrackDelay(0.5f), m_bStopped(true),
-      m_bPlaylistActive(false), m_fVolume(0.8f), m_fGain(0.0f), m_fTargetGain(1.0f),
-      m_pStream(nullptr), m_fFadeRate(2.0f), m_fPauseTimeLeft(0.0f)
+    : m_fNextTrackTimer(0.0f), m_fNextTrackDelay(0.5f), m_bStopped(true), m_bPlaylistActive(false),
+      m_fVolume(0.8f), m_fGain(0.0f), m_fTargetGain(1.0f), m_pStream(nullptr), m_fFadeRate(2.0f),
+      m_fPauseTimeLeft(0.0f)
 {
     // The stream thread must not outlive the process's static destruction.
     m_nStopHook = Sys_AddStopHook([] { CMusicPlayer::DestroyInstance(); });

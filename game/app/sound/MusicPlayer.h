@@ -14,7 +14,7 @@ class COggStream;
 
 class CMusicPlayer : public ISingleton<CMusicPlayer>
 {
-public:
+  public:
     CMusicPlayer();
     ~CMusicPlayer();
 
@@ -48,6 +48,6 @@ public:
     float m_fFadeRate;
     float m_fPauseTimeLeft;
 
-private:
+  private:
     int m_nStopHook; // the process end deletes the player, which ends its stream thread
 };

@@ -28,7 +28,7 @@ struct STOggPcm
 
 class COggFile
 {
-public:
+  public:
     // Encodes interleaved 16-bit PCM (frames x channels values) at the given VBR quality
     // (-0.1 .. 1.0). Returns an empty vector when the encoder refuses the settings.
     static std::vector<uint8_t> Encode(const int16_t* pcm, size_t frames, int channels,

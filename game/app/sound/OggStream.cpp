@@ -13,8 +13,8 @@
 
 namespace
 {
-constexpr int BLOCK_SIZE = 65536;     // bytes of PCM per buffer
-constexpr int REFILL_INTERVAL = 200;  // milliseconds between refills
+constexpr int BLOCK_SIZE = 65536;    // bytes of PCM per buffer
+constexpr int REFILL_INTERVAL = 200; // milliseconds between refills
 
 // The compressed track of the one open stream, read by the decoder on the stream's thread.
 STOggMemorySource g_Track;
@@ -35,8 +35,8 @@ std::atomic<int> COggStream::s_nThreadsStarted{0};
 
 COggStream::COggStream()
     : m_pInfo(nullptr), m_pComment(nullptr), m_Buffers{0, 0}, m_Source(0),
-      m_Format(AL_FORMAT_STEREO16), m_bPaused(false), m_bEnded(true),
-      m_bOpen(false), m_bReleased(true)
+      m_Format(AL_FORMAT_STEREO16), m_bPaused(false), m_bEnded(true), m_bOpen(false),
+      m_bReleased(true)
 {
     std::memset(&m_File, 0, sizeof(m_File));
     ++s_nLive;

@@ -16,7 +16,7 @@
 
 class COggStream : public CThread
 {
-public:
+  public:
     COggStream();
     ~COggStream() override;
 
@@ -43,10 +43,10 @@ public:
     static int GetThreadsStarted() { return s_nThreadsStarted; }
     bool StartStreaming();
 
-protected:
+  protected:
     int Run(int argument) override;
 
-private:
+  private:
     bool Refill(ALuint buffer);
     // One refill pass over the processed buffers; false once the track has no more data.
     bool StreamStep();

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr float CUT_OFF_SQR = 90000.0f; // 300 units: not heard at all from here on
+constexpr float CUT_OFF_SQR = 90000.0f;  // 300 units: not heard at all from here on
 constexpr float FULL_GAIN_SQR = 4096.0f; // 64 units: full gain within
 } // namespace
 
@@ -162,22 +162,21 @@ bool CSoundGroupManager::PlayGroupSound(int group, CBaseEntity* entity, bool loo
 
     CVector3D position, at;
     GetListenerFrame(listener, entity, position, at);
-    const bool played = PlayPositioned(variant.GetText(), entity->position,
-                                       position, at, loop, attenuate);
+    const bool played =
+        PlayPositioned(variant.GetText(), entity->position, position, at, loop, attenuate);
     if (played)
         g->m_fLastPlayTime = now;
     return played;
 }
 
-bool CSoundGroupManager::PlaySound(CBaseEntity* entity, const char* name, bool loop,
-                                   bool attenuate, CBaseEntity* listener)
+bool CSoundGroupManager::PlaySound(CBaseEntity* entity, const char* name, bool loop, bool attenuate,
+                                   CBaseEntity* listener)
 {
     if (IsSilenced() || !entity || !name)
         return false;
     CVector3D position, at;
     GetListenerFrame(listener, entity, position, at);
-    return PlayPositioned(name, entity->position, position, at, loop,
-                          attenuate);
+    return PlayPositioned(name, entity->position, position, at, loop, attenuate);
 }
 
 bool CSoundGroupManager::PlayBradExplosion(const CVector3D& position)

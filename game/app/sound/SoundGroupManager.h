@@ -33,7 +33,7 @@ struct CSoundGroupTimeStamps
 
 class CSoundGroupManager : public ISingleton<CSoundGroupManager>
 {
-public:
+  public:
     CSoundGroupManager();
     ~CSoundGroupManager();
 
@@ -52,7 +52,7 @@ public:
     CSoundGroup* GetGroup(int group) const;
     CKvoHash<CSoundGroupTimeStamps>& GetTimeStamps() { return m_TimeStamps; }
 
-private:
+  private:
     static bool IsSilenced();
     static void GetListenerFrame(CBaseEntity* listener, CBaseEntity* soundEntity,
                                  CVector3D& position, CVector3D& at);

@@ -17,7 +17,7 @@
 
 class CSoundManager : public ISingleton<CSoundManager>
 {
-public:
+  public:
     typedef ALCdevice* (*DeviceOpener)(const ALCchar* name);
 
     CSoundManager();
@@ -50,7 +50,7 @@ public:
     // Replaces alcOpenDevice (tests inject a device that fails); null restores it.
     static void SetDeviceOpener(DeviceOpener opener);
 
-private:
+  private:
     void CloseCurrentContext();
     ALint GetSourceState(ALuint source) const;
     // Deletes a stopped source and drops it from the active list; false when it still plays or

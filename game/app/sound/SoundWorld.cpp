@@ -12,7 +12,7 @@ constexpr double SECONDS_PER_DAY = 86400.0;
 
 class CDefaultSoundWorld : public ISoundWorld
 {
-public:
+  public:
     bool IsFloorChangePending() override { return false; }
     bool IsFading() override { return false; }
     bool GetPlayer(CVector3D&, const CScenario*&) override { return false; }

@@ -19,7 +19,7 @@ struct STWavData
 
 class CWavFile
 {
-public:
+  public:
     // Parses a whole WAV file held in memory. On failure returns false, leaves `out` unchanged
     // and points `error` (when given) at a short reason.
     static bool Read(const void* data, size_t size, STWavData& out, const char** error = nullptr);

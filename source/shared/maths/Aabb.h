@@ -12,7 +12,7 @@ class CRay;
 
 class CAabb
 {
-public:
+  public:
     CVector3D minimum{0.0f, 0.0f, 0.0f};
     CVector3D maximum{0.0f, 0.0f, 0.0f};
     CVector3D centre{0.0f, 0.0f, 0.0f};

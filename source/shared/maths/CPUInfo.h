@@ -8,7 +8,7 @@
 
 class CCPUInfo : public ISingletonStatic<CCPUInfo>
 {
-public:
+  public:
     CCPUInfo();
 
     // True only when the processor reports SSE and an SSE instruction runs. Set by the

@@ -33,8 +33,8 @@ CVector3D QuadraticBezier(const CVector3D& start, const CVector3D& control, cons
     return start * (u * u) + control * (2.0f * t * u) + end * (t * t);
 }
 
-CVector3D CubicBezier(const CVector3D& start, const CVector3D& control1,
-                      const CVector3D& control2, const CVector3D& end, float t)
+CVector3D CubicBezier(const CVector3D& start, const CVector3D& control1, const CVector3D& control2,
+                      const CVector3D& end, float t)
 {
     const float u = 1.0f - t;
     return start * (u * u * u) + control1 * (3.0f * t * u * u) + control2 * (3.0f * t * t * u) +
@@ -49,8 +49,7 @@ float WrapAngle(float angle)
     // even be lost in rounding; rather than stepping for ever, reduce those in double precision.
     if (std::isfinite(r) && std::fabs(r) > 4.0f * kTwoPi)
     {
-        r = static_cast<float>(
-            std::remainder(static_cast<double>(angle), 2.0 * std::numbers::pi));
+        r = static_cast<float>(std::remainder(static_cast<double>(angle), 2.0 * std::numbers::pi));
         return r <= -kPi ? kPi : r;
     }
     while (r < kPi)

@@ -16,8 +16,8 @@ float RandomFloat(float a, float b);
 CVector3D QuadraticBezier(const CVector3D& start, const CVector3D& control, const CVector3D& end,
                           float t);
 // start (1 - t)^3 + control1 3t(1 - t)^2 + control2 3t^2(1 - t) + end t^3.
-CVector3D CubicBezier(const CVector3D& start, const CVector3D& control1,
-                      const CVector3D& control2, const CVector3D& end, float t);
+CVector3D CubicBezier(const CVector3D& start, const CVector3D& control1, const CVector3D& control2,
+                      const CVector3D& end, float t);
 
 // The angle reduced into (-pi, pi]. Small angles come back with float rounding (they pass
 // through angle + 2 pi).

@@ -21,7 +21,7 @@ struct SIMPLE_MATRIX
 
 class CMatrix4x4
 {
-public:
+  public:
     // The in-place transforms keep their working copies on the stack, not in the matrix, so
     // one matrix can be read by several threads at once.
     float m[16];

@@ -13,7 +13,7 @@ class CRay;
 
 class CObb
 {
-public:
+  public:
     float extent[3]; // left unset by the constructor
     CVector3D axis[3] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
     CVector3D centre{0.0f, 0.0f, 0.0f};
@@ -41,7 +41,7 @@ public:
     // Half-length of the box's shadow on the direction n: sum of e_i |n . axis_i|.
     float ProjectedRadius(const CVector3D& n) const;
 
-private:
+  private:
     static void ObbProj(const CObb& box, const CVector3D& axis, float* min, float* max);
     static void TriProj(const CVector3D& p0, const CVector3D& p1, const CVector3D& p2,
                         const CVector3D& axis, float* min, float* max);

@@ -37,7 +37,7 @@ enum EPlaneForm : int
 
 class CPlane
 {
-public:
+  public:
     CVector3D normal{0.0f, 0.0f, 0.0f};
     CVector3D point{0.0f, 0.0f, 0.0f};
     float d;

@@ -59,8 +59,7 @@ CPolygon& CPolygon::operator=(const CPolygon& other)
     return *this;
 }
 
-void CPolygon::Assign(const CVector3D* points, int count, const unsigned* indices,
-                      int indexCount)
+void CPolygon::Assign(const CVector3D* points, int count, const unsigned* indices, int indexCount)
 {
     if (count < 0)
     {
@@ -365,7 +364,8 @@ void CPolygon::Clip(const CPlane& plane, CPolygon* front, CPolygon* back) const
     frontList.reserve(3 * m_NumPoints);
     backList.reserve(3 * m_NumPoints);
 
-    const auto addToSide = [&](const CVector3D& p, int side) {
+    const auto addToSide = [&](const CVector3D& p, int side)
+    {
         if (side == CLASSIFY_FRONT)
         {
             frontList.push_back(p);
@@ -412,7 +412,8 @@ void CPolygon::Clip(const CPlane& plane, CPolygon* front, CPolygon* back) const
         }
     }
 
-    const auto build = [&](const std::vector<CVector3D>& list, CPolygon* out) {
+    const auto build = [&](const std::vector<CVector3D>& list, CPolygon* out)
+    {
         if (out == nullptr || list.size() < 3)
         {
             return;

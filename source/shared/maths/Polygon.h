@@ -25,7 +25,7 @@ class CRay;
 
 class CPolygon
 {
-public:
+  public:
     CPolygon();
     ~CPolygon();
     CPolygon(const CPolygon& other);
@@ -88,7 +88,7 @@ public:
     // Writes the polygon as text; nothing for a null file.
     void Print(FILE* file) const;
 
-private:
+  private:
     void Assign(const CVector3D* points, int count, const unsigned* indices, int indexCount);
     void ComputePlane(EPlaneForm form);
     void CalcBoundingBox();

@@ -14,7 +14,7 @@ class CMatrix4x4;
 
 class CQuat
 {
-public:
+  public:
     float x, y, z, w;
 
     CQuat() : x(0.0f), y(0.0f), z(0.0f), w(1.0f) {}

@@ -14,7 +14,7 @@ class CPlane;
 
 class CRay
 {
-public:
+  public:
     CVector3D origin{0.0f, 0.0f, 0.0f};
     CVector3D direction{0.0f, 0.0f, 0.0f};
 
@@ -47,8 +47,7 @@ public:
     // Ray against a plane. With cull set, a ray running along the normal (towards the back)
     // misses. t and point are written when given.
     bool Intersects(const CPlane& plane, bool cull, float* t, CVector3D* point) const;
-    bool Intersects(const CPlane& plane, bool cull, float length, float* t,
-                    CVector3D* point) const;
+    bool Intersects(const CPlane& plane, bool cull, float length, float* t, CVector3D* point) const;
 
     // The slab test against an axis-aligned box with a given parallel threshold.
     bool SlabTest(const CAabb& box, float parallel, float length, float* t) const;

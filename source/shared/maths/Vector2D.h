@@ -7,7 +7,7 @@
 
 class CVector2D
 {
-public:
+  public:
     float x, y;
 
     CVector2D() : x(0.0f), y(0.0f) {}

@@ -18,7 +18,7 @@ struct SIMPLE_VERTEX
 
 class CVector3D
 {
-public:
+  public:
     float x, y, z, w;
 
     CVector3D() : x(0.0f), y(0.0f), z(0.0f), w(1.0f) {}
