@@ -163,14 +163,12 @@ constexpr STMeleeWindows MELEE_WINDOWS[] = {
     {"attackw2", Frames(2, 6), Frames(2, 6), NO_FRAMES, NO_FRAMES, Frames(0, 11), NO_FRAMES},
     {"attackd", Frames(16, 20), Frames(10, 20), Frames(0, 4), From(20), From(20), Frames(0, 9)},
     {"attackwstick", Frames(3, 8), Frames(3, 8), NO_FRAMES, NO_FRAMES, Frames(0, 3), NO_FRAMES},
-    {"attackw2stick", Frames(2, 6), Frames(2, 6), NO_FRAMES, NO_FRAMES, Frames(0, 11),
-     NO_FRAMES},
+    {"attackw2stick", Frames(2, 6), Frames(2, 6), NO_FRAMES, NO_FRAMES, Frames(0, 11), NO_FRAMES},
     {"attackdstick", Frames(16, 20), Frames(10, 20), Frames(0, 4), From(20), From(20),
      Frames(0, 9)},
     {"attackdstick3", Frames(16, 20), Frames(10, 20), Frames(0, 2), From(20), From(20),
      Frames(0, 9)},
-    {"attackdstick4", Frames(16, 20), Frames(10, 20), NO_FRAMES, From(20), From(20),
-     Frames(0, 9)},
+    {"attackdstick4", Frames(16, 20), Frames(10, 20), NO_FRAMES, From(20), From(20), Frames(0, 9)},
     {"attackwplank", Frames(4, 8), Frames(5, 10), NO_FRAMES, NO_FRAMES, From(4), NO_FRAMES},
     {"attackw2plank", Frames(2, 6), Frames(2, 8), NO_FRAMES, NO_FRAMES, NO_FRAMES, NO_FRAMES},
     {"attackdplank", Frames(14, 19), Frames(10, 18), Frames(0, 4), From(17), From(11),
@@ -179,17 +177,14 @@ constexpr STMeleeWindows MELEE_WINDOWS[] = {
      Frames(0, 9)},
     {"attackwchair", Frames(4, 11), Frames(5, 10), NO_FRAMES, NO_FRAMES, From(4), NO_FRAMES},
     {"attackw2chair", Frames(3, 8), Frames(4, 9), NO_FRAMES, NO_FRAMES, NO_FRAMES, NO_FRAMES},
-    {"attackdchair", Frames(12, 15), Frames(7, 12), Frames(0, 6), From(17), From(8),
-     Frames(0, 7)},
+    {"attackdchair", Frames(12, 15), Frames(7, 12), Frames(0, 6), From(17), From(8), Frames(0, 7)},
     {"attackwwastebin", Frames(4, 8), Frames(5, 10), NO_FRAMES, NO_FRAMES, From(4), NO_FRAMES},
-    {"attackw2wastebin", Frames(2, 6), Frames(2, 8), NO_FRAMES, NO_FRAMES, NO_FRAMES,
-     NO_FRAMES},
+    {"attackw2wastebin", Frames(2, 6), Frames(2, 8), NO_FRAMES, NO_FRAMES, NO_FRAMES, NO_FRAMES},
     {"attackdwastebin", Frames(12, 15), Frames(7, 12), Frames(0, 6), From(17), From(8),
      Frames(0, 7)},
     {"attackwpicture", Frames(5, 9), Frames(5, 10), NO_FRAMES, NO_FRAMES, From(4), NO_FRAMES},
     {"attackw2picture", Frames(4, 8), Frames(4, 9), NO_FRAMES, NO_FRAMES, NO_FRAMES, NO_FRAMES},
-    {"attackdpicture", Frames(15, 18), Frames(7, 12), NO_FRAMES, NO_FRAMES, From(8),
-     Frames(0, 9)},
+    {"attackdpicture", Frames(15, 18), Frames(7, 12), NO_FRAMES, NO_FRAMES, From(8), Frames(0, 9)},
 };
 } // namespace
 
@@ -213,8 +208,8 @@ void CCharacterEntity::CreateActions()
     delete actions;
     actions = new CActionController(this);
     for (const STActionRow& row : ACTION_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority,
-                           row.speedFactor, row.locked, row.noCollision, row.pushable);
+        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
+                           row.locked, row.noCollision, row.pushable);
     actions->defaultName = "relax";
     actions->PlayAction("relax", false);
 }

@@ -59,17 +59,32 @@ constexpr float PERMANENT = -1.0f;
 
 // The world's shared materials that the attachable item meshes wear.
 constexpr const char* FURNITURE_MESHES[] = {
-    "chair1",         "chair2",         "chair3",          "desk1_plank",    "desk1_leg",
-    "desk1_piece",    "desk2_plank",    "desk2_piece",     "desk3_piece",    "desk3_plank",
-    "desk3_plank2",   "desk7_leg",      "desk7_piece",     "desk7_plank",    "desk8_leg",
-    "chair1_leg",     "chair1_piece",   "chair3_leg",      "chair1_cushion", "chair2_cushion",
-    "chair2_cushion2", "chair3_cushion", "chair3_piece",   "sofa_cushion",   "sofa_leg",
-    "coffeetable_leg", "door_plank",    "door_piece1",     "door_piece2",    "whiskybottle"};
-constexpr const char* OBJECT_MESHES[] = {
-    "computer1",    "computer2",   "computer1_piece1", "computer1_piece2", "computer2_piece1",
-    "computer2_piece2", "wastebin", "plant1_plank",    "plant1_piece",     "plant2_plank",
-    "plant2_piece", "can1",        "cup",              "fireext",          "picture1",
-    "picture2",     "picture3",    "picture4",         "picture5",         "picture6"};
+    "chair1",          "chair2",         "chair3",       "desk1_plank",    "desk1_leg",
+    "desk1_piece",     "desk2_plank",    "desk2_piece",  "desk3_piece",    "desk3_plank",
+    "desk3_plank2",    "desk7_leg",      "desk7_piece",  "desk7_plank",    "desk8_leg",
+    "chair1_leg",      "chair1_piece",   "chair3_leg",   "chair1_cushion", "chair2_cushion",
+    "chair2_cushion2", "chair3_cushion", "chair3_piece", "sofa_cushion",   "sofa_leg",
+    "coffeetable_leg", "door_plank",     "door_piece1",  "door_piece2",    "whiskybottle"};
+constexpr const char* OBJECT_MESHES[] = {"computer1",
+                                         "computer2",
+                                         "computer1_piece1",
+                                         "computer1_piece2",
+                                         "computer2_piece1",
+                                         "computer2_piece2",
+                                         "wastebin",
+                                         "plant1_plank",
+                                         "plant1_piece",
+                                         "plant2_plank",
+                                         "plant2_piece",
+                                         "can1",
+                                         "cup",
+                                         "fireext",
+                                         "picture1",
+                                         "picture2",
+                                         "picture3",
+                                         "picture4",
+                                         "picture5",
+                                         "picture6"};
 constexpr const char* DICKHEAD_MESH = "dickhead";
 // Which of the world's shared materials they are ("furniture1", "furniture2", "zombiedick",
 // "agentmaterial").
@@ -140,7 +155,8 @@ void CCharacterEntity::Init(const char* pszTypeName)
         model->SetMeshOutlineWidth("eyeR", EYE_OUTLINE_WIDTH);
     }
     if (device)
-        blinkMaterial = device->GetTexturedMaterial(BLINK_MATERIAL_NAME, BLINK_TEXTURE, BLINK_SHADER);
+        blinkMaterial =
+            device->GetTexturedMaterial(BLINK_MATERIAL_NAME, BLINK_TEXTURE, BLINK_SHADER);
 
     CreateActions();
 
@@ -153,10 +169,8 @@ void CCharacterEntity::Init(const char* pszTypeName)
             model->SetMeshMaterial(nFurniture, pszMesh, PERMANENT);
         for (const char* pszMesh : OBJECT_MESHES)
             model->SetMeshMaterial(nObjects, pszMesh, PERMANENT);
-        model->SetMeshMaterial(pWorld->materialIds[DICKHEAD_MATERIAL], DICKHEAD_MESH,
-                               PERMANENT);
-        model->SetMeshMaterial(pWorld->materialIds[GUN_MATERIAL], GUN_MESH,
-                               PERMANENT);
+        model->SetMeshMaterial(pWorld->materialIds[DICKHEAD_MATERIAL], DICKHEAD_MESH, PERMANENT);
+        model->SetMeshMaterial(pWorld->materialIds[GUN_MATERIAL], GUN_MESH, PERMANENT);
         model->SetMeshVisible("dynamite", false);
         model->SetMeshVisible("lighter", false);
     }
@@ -270,7 +284,7 @@ void CCharacterEntity::Update(float dt)
 
 float CCharacterEntity::GetUpdateInterval()
 {
-    if (CTimer::GetInstance()->m_fMinFrameTime > 0.0f)
+    if (CTimer::GetInstance().m_fMinFrameTime > 0.0f)
         return EVERY_FRAME;
     if (!model)
         return NEVER;

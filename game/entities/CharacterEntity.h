@@ -62,7 +62,8 @@ class CCharacterEntity : public CBaseEntity
     void UpdateNoiseLevel() override;
     void ApplyWeaponDefinition() override;
     void PickUpTarget() override;
-    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point, const CVector3D& direction) override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
 
     // --- Operations added by characters, in this order.
     virtual void MoveStep();
@@ -104,8 +105,8 @@ class CCharacterEntity : public CBaseEntity
     void ShowEyebrows(int nIndex);
 
     // Speech (CharacterSpeech.cpp).
-    void Say(const CKvoString& text, const CKvoString& listener, IFunctor* pOnEnd,
-             bool bHideBubble, float fOffsetX, float fOffsetY);
+    void Say(const CKvoString& text, const CKvoString& listener, IFunctor* pOnEnd, bool bHideBubble,
+             float fOffsetX, float fOffsetY);
     void StopTalking();
     void DrawSpeechBubble();
 
@@ -126,14 +127,14 @@ class CCharacterEntity : public CBaseEntity
     CVector3D rootOffset;               // applied to the model's root bone every frame
     float neckYaw = 0.0f;               // radians
     int32_t blinkMaterial = -1;
-    float blinkTime = 3.0f;                   // seconds to the next blink
-    CWeaponDefinition* heldWeapon = nullptr;  // null = nothing defined in the hands
+    float blinkTime = 3.0f;                  // seconds to the next blink
+    CWeaponDefinition* heldWeapon = nullptr; // null = nothing defined in the hands
     bool trailActive = false;
     bool canMove = true;
     bool canSteer = true;
-    int32_t gait = 0;                          // 0 walk, 1 run, 2 sprint
-    CSyncedAction* syncedAction = nullptr;     // owned
-    float moodTime = -1.0f;                    // negative = off
+    int32_t gait = 0;                      // 0 walk, 1 run, 2 sprint
+    CSyncedAction* syncedAction = nullptr; // owned
+    float moodTime = -1.0f;                // negative = off
     float heldCondition = 0.0f;
     float heldCharge = 0.0f;
     float lastWearTime = 0.0f; // clock time

@@ -9,6 +9,7 @@
 #include "entities/CharacterActions.h"
 #include "entities/CharacterEntity.h"
 #include "entities/CharacterText.h"
+#include "entities/FloorQueries.h"
 #include "entities/SyncedAction.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
@@ -48,7 +49,6 @@ constexpr int DEATH_SPLATS = 10;
 constexpr float DEATH_SPLAT_SPREAD = 10.0f;
 constexpr float DEATH_SPLAT_LIFT = 0.1f;
 constexpr float FLOOR_PROBE = 10.0f;
-constexpr int SURFACE_FLOORS = 2;
 
 constexpr int SWING_SOUND_GROUP = 16;
 
@@ -100,15 +100,15 @@ struct STRelease
 };
 
 constexpr STRelease RELEASES[] = {
-    {"throwstick", 7, true},     {"throwplank", 8, true},      {"throwchair", 8, true},
-    {"throwwastebin", 8, true},  {"throwpicture", 8, true},    {"throwdrink", 7, true},
-    {"leavestick", 4, false},    {"leaveplank", 7, false},     {"leavechair", 7, false},
-    {"leavedrink", 7, false},    {"leavewastebin", 7, false},  {"leavepicture", 7, false},
+    {"throwstick", 7, true},    {"throwplank", 8, true},     {"throwchair", 8, true},
+    {"throwwastebin", 8, true}, {"throwpicture", 8, true},   {"throwdrink", 7, true},
+    {"leavestick", 4, false},   {"leaveplank", 7, false},    {"leavechair", 7, false},
+    {"leavedrink", 7, false},   {"leavewastebin", 7, false}, {"leavepicture", 7, false},
 };
 
 // Items a zombie's catch from the front (or on the floor) knocks out of the hands.
-constexpr const char* FRONT_CATCH_RELEASES[] = {"chair1", "chair2", "chair3", "wastebin",
-                                               "fireext", "dickhead", "cup",  "can1"};
+constexpr const char* FRONT_CATCH_RELEASES[] = {"chair1",  "chair2",   "chair3", "wastebin",
+                                                "fireext", "dickhead", "cup",    "can1"};
 
 bool IsOneOf(int n, const int* pFirst, const int* pEnd)
 {
@@ -154,10 +154,10 @@ void CCharacterEntity::OnActionFrame(const char* pszAction, int nFrame)
         SameText(pszName, "zombiecatchfrontfail") || SameText(pszName, "zombiecatchfront2fail");
     const bool bBackFail = SameText(pszName, "zombiecatchbackfail");
     const bool bFloorFail = SameText(pszName, "zombiecatchfloorfail");
-    const bool bBleeds =
-        ((bFrontFail || bBackFail) &&
-         IsOneOf(nFrame, std::begin(BLEED_FRAMES), std::end(BLEED_FRAMES))) ||
-        (bFloorFail && IsOneOf(nFrame, std::begin(FLOOR_BLEED_FRAMES), std::end(FLOOR_BLEED_FRAMES)));
+    const bool bBleeds = ((bFrontFail || bBackFail) &&
+                          IsOneOf(nFrame, std::begin(BLEED_FRAMES), std::end(BLEED_FRAMES))) ||
+                         (bFloorFail && IsOneOf(nFrame, std::begin(FLOOR_BLEED_FRAMES),
+                                                std::end(FLOOR_BLEED_FRAMES)));
     if (bBleeds)
     {
         if (bBackFail)
@@ -294,9 +294,8 @@ void CCharacterEntity::OnActionChanged(const char* pszOldAction, const char* psz
     {
         CVector3D vHit;
         float fFloorHeight = 0.0f;
-        if (floor->RayCast(position + CVector3D(0.0f, FLOOR_PROBE, 0.0f),
-                           position - CVector3D(0.0f, FLOOR_PROBE, 0.0f), &vHit, nullptr, true,
-                           SURFACE_FLOORS, nullptr))
+        if (RayFloors(floor, position + CVector3D(0.0f, FLOOR_PROBE, 0.0f),
+                      position - CVector3D(0.0f, FLOOR_PROBE, 0.0f), &vHit))
             fFloorHeight = vHit.y;
         const CVector3D vHead = BoneWorldPosition(model, "head");
         CGameWorld* pWorld = CGameWorld::GetInstance();

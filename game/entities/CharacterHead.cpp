@@ -44,7 +44,7 @@ const CVector3D ZERO(0.0f, 0.0f, 0.0f);
 
 float ClockDelta()
 {
-    return CTimer::GetInstance()->GetDelta();
+    return CTimer::GetInstance().GetDelta();
 }
 
 CVector3D Flat(const CVector3D& v)
@@ -134,8 +134,8 @@ void CCharacterEntity::UpdateHeadLook()
     if (pLook && pLook != this)
     {
         const CVector3D vTo = Flat(pLook->renderedPosition - renderedPosition);
-        const bool bTooFar = bPlayerFallback && vTo.GetSqrMagnitude() >
-                                                    PLAYER_LOOK_DISTANCE * PLAYER_LOOK_DISTANCE;
+        const bool bTooFar =
+            bPlayerFallback && vTo.GetSqrMagnitude() > PLAYER_LOOK_DISTANCE * PLAYER_LOOK_DISTANCE;
         if (!bTooFar)
         {
             const CVector3D vUnit = Unit(vTo);

@@ -7,6 +7,7 @@
 #include "entities/CharacterEntity.h"
 #include "entities/CharacterText.h"
 #include "ai/AIBase.h"
+#include "entities/FloorQueries.h"
 #include "player/GameCamera.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
@@ -43,9 +44,6 @@ constexpr int WALK_STOP_AFTER = 21;
 // How far ahead of a blocked step a door behind a door frame is looked for.
 constexpr float DOOR_PROBE_LENGTH = 16.0f;
 
-// Walls are the polygons the sweeps and rays of the walking step test.
-constexpr int SURFACE_WALLS = 1;
-
 bool InRange(int n, int nFirst, int nLast)
 {
     return n >= nFirst && n <= nLast;
@@ -64,8 +62,7 @@ struct STLocomotionNames
     {
     }
 
-    CKvoString relax, walk, run, sprint, walkInit, runInit, sprintInit, walkEnd, runEnd,
-        sprintEnd;
+    CKvoString relax, walk, run, sprint, walkInit, runInit, sprintInit, walkEnd, runEnd, sprintEnd;
 };
 
 CBaseEntity* OwnerOf(const CPolygon* pPolygon)
@@ -94,8 +91,8 @@ void CCharacterEntity::UpdateLocomotion()
         {
             // Scripted walks and attacks on a target steer by the input as it is; the stick is
             // turned by the camera's view.
-            const bool bDirect = GetTarget() != nullptr ||
-                                 (ai && ai->IsBehaviour(EBehaviourType::GoToAndCallback));
+            const bool bDirect =
+                GetTarget() != nullptr || (ai && ai->IsBehaviour(EBehaviourType::GoToAndCallback));
             if (bDirect)
             {
                 heading = moveInput;
@@ -191,15 +188,13 @@ void CCharacterEntity::MoveStep()
     }
 
     const bool bTestWalls =
-        vNew != position &&
-        (!actions || (actions->current && !actions->current->skipWallTest));
+        vNew != position && (!actions || (actions->current && !actions->current->skipWallTest));
     CPolygon* pWall = nullptr;
     CVector3D vContact, vNormal;
     if (bTestWalls)
     {
         ClearPushedEntities();
-        pWall = pFloor->SweepSphere(position, vNew, radius, &vContact, &vNormal, true,
-                                    SURFACE_WALLS, nullptr);
+        pWall = SweepWalls(pFloor, position, vNew, radius, &vContact, &vNormal);
     }
 
     if (pWall)
@@ -214,8 +209,7 @@ void CCharacterEntity::MoveStep()
         {
             // A door frame is in the way: the door it holds may still open.
             CBaseEntity* pBehind =
-                OwnerOf(pFloor->RayCast(vNew, vNew + moveInput * DOOR_PROBE_LENGTH, nullptr,
-                                        nullptr, false, SURFACE_WALLS, pOwner));
+                OwnerOf(RayWalls(pFloor, vNew, vNew + moveInput * DOOR_PROBE_LENGTH, pOwner));
             if (pBehind && pBehind->kind == EEntityKind::Door)
                 pDoor = pBehind;
         }
