@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-bool WritePNG(const std::string& path, int width, int height,
-              const std::vector<unsigned char>& rgb)
+bool WritePNG(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)
 {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3)
         return false;
