@@ -138,6 +138,11 @@ class CTestCharacter : public CCharacterEntity
     }
     void PickUpTarget() override { ++pickUps; }
     int ResolveCatchStruggle() override { return struggleResult; }
+    void AdjustToFloor(const CVector3D& in, CVector3D& out) override
+    {
+        ++groundings;
+        CCharacterEntity::AdjustToFloor(in, out);
+    }
 
     bool useFixedInterval = false;
     float fixedInterval = -1.0f;
@@ -151,6 +156,7 @@ class CTestCharacter : public CCharacterEntity
     int finisherTries = 0;
     int pickUps = 0;
     int struggleResult = 0;
+    int groundings = 0;
 };
 
 // Locomotion animations long enough for every foot frame the code waits for.

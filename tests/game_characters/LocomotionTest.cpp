@@ -121,26 +121,26 @@ TEST_F(LocomotionTest, GaitStartsFromRelaxAndWalkEndsOnlyAwayFromTheStep)
 TEST_F(LocomotionTest, StandingStillAfterAPushIsGroundedOnce)
 {
     CTestCharacter* c = MakeCharacter("worker");
-    c->heightOffset = 10.0f;
     c->canMove = false;
     c->heading = CVector3D(1.0f, 0.0f, 0.0f);
     c->frameTime = 0.1f;
-    c->SetPosition(CVector3D(8.0f, 25.0f, 8.0f));
+    c->SetPosition(CVector3D(8.0f, 10.0f, 8.0f));
 
     c->MoveStep();
-    EXPECT_EQ(c->position, CVector3D(8.0f, 25.0f, 8.0f)); // not pushed: left alone
+    EXPECT_EQ(c->groundings, 0); // not pushed: left alone
+    EXPECT_FLOAT_EQ(c->position.x, 8.0f);
 
     c->OnPushedBy(nullptr);
     EXPECT_TRUE(c->regrounding);
     c->MoveStep();
     EXPECT_FALSE(c->regrounding);
+    EXPECT_EQ(c->groundings, 1);
     EXPECT_FLOAT_EQ(c->position.x, 8.0f);
     EXPECT_FLOAT_EQ(c->position.z, 8.0f);
-    EXPECT_NE(c->position.y, 25.0f);
 
-    c->position.y = 25.0f;
     c->MoveStep();
-    EXPECT_FLOAT_EQ(c->position.y, 25.0f); // once only
+    EXPECT_EQ(c->groundings, 1); // once only
+    EXPECT_FLOAT_EQ(c->position.x, 8.0f);
 }
 
 class HeadLookTest : public LocomotionTest
