@@ -1,8 +1,14 @@
-// The world's weapon table: what each item does when held, by item name (see GameWorld.h).
-// So far the table is empty.
+// The world's weapon table: what each item does when held, by item name (see GameWorld.h and
+// WeaponTable.h).
 #include "world/GameWorld.h"
+#include "world/WeaponTable.h"
 
-void CGameWorld::CreateWeaponDefinitions() {}
+void CGameWorld::CreateWeaponDefinitions()
+{
+    if (weaponDefinitions.GetHead())
+        return; // built once
+    BuildWeaponTable(weaponDefinitions);
+}
 
 CWeaponDefinition* CGameWorld::FindWeaponDefinition(const char* pszItemName)
 {
@@ -12,5 +18,5 @@ CWeaponDefinition* CGameWorld::FindWeaponDefinition(const char* pszItemName)
 
 void CGameWorld::DeleteWeaponDefinitions()
 {
-    weaponDefinitions.Clear();
+    DeleteWeaponTable(weaponDefinitions);
 }
