@@ -26,8 +26,8 @@ constexpr unsigned int TRIGGER_BUCKETS = 101;
 
 // Exterior walls of lower storeys shown from above: always those in front (z below 0), all of
 // them in the story states of the siege or while the warning sequence plays.
-constexpr const char* EXTERIOR_TYPES[] = {"exteriorwall",  "exteriorwindow", "blockablewindow",
-                                          "kvo",           "exteriordoor",   "corner_ext",
+constexpr const char* EXTERIOR_TYPES[] = {"exteriorwall", "exteriorwindow", "blockablewindow",
+                                          "kvo",          "exteriordoor",   "corner_ext",
                                           "corner_ext2"};
 constexpr int ALL_EXTERIOR_FIRST_STATE = 17;
 constexpr int ALL_EXTERIOR_LAST_STATE = 34;
@@ -160,8 +160,8 @@ void CScenario::RemoveEntity(CBaseEntity* pEntity)
     if (!pEntity)
         return;
     for (CKvoHash<CBaseEntity*>* pHash :
-         {&entitiesByName, &zombiesByName, &pawnsByName, &agentsByName, &desksByName,
-          &usableByName, &flaggedByName})
+         {&entitiesByName, &zombiesByName, &pawnsByName, &agentsByName, &desksByName, &usableByName,
+          &flaggedByName})
         RemoveEntry(*pHash, pEntity);
     borrowedPieces.Remove(pEntity);
 }
@@ -237,8 +237,7 @@ void CScenario::BorrowExteriorPieces()
                 continue;
             if (pPiece->kind == EEntityKind::ExteriorPiece)
                 borrowedPieces.PushBack(pPiece);
-            else if (IsExteriorType(pPiece->typeName) &&
-                     (allExterior || pPiece->position.z < 0.0f))
+            else if (IsExteriorType(pPiece->typeName) && (allExterior || pPiece->position.z < 0.0f))
                 borrowedPieces.PushBack(pPiece);
             if (!sealed && pPiece->kind == EEntityKind::Floor && pPiece->position.z < OUTER_FLOOR_Z)
                 borrowedPieces.PushBack(pPiece);

@@ -82,14 +82,16 @@ class CScenario
     bool ReadSsd(const unsigned char* pData, size_t nSize, std::string* pReason);
     // Writes the floor to `path` through a temporary file (the player, kind 11, killed
     // entities and running lifetimes are left out). False, with the reason naming the file,
-    // when it could not be written; the old file is then untouched. Names longer than a floor file holds are
-    // cut, and each is reported on stderr.
+    // when it could not be written; the old file is then untouched. Names longer than a floor file
+    // holds are cut, and each is reported on stderr.
     bool Save(const char* path, std::string* pReason);
 
     // The tile under a world position; null off the grid.
     CTile* GetTileAt(const CVector3D& position) const;
     // Null unless row and column are both 0..41.
     CTile* GetTile(int row, int column) const;
+    // The tile of grid index column + 42 x row; null off the grid.
+    CTile* GetTile(int index) const;
     void BuildTiles();
     void LinkTiles();
     void RelinkTile(CTile* pTile);
@@ -97,9 +99,9 @@ class CScenario
     CTile* tiles[CTile::COUNT] = {}; // column + 42 x row; owned
     CKvoString name;                 // "floor3.ssd"
     IRenderDevice* renderDevice = nullptr;
-    int floorIndex = -1; // 0 basement .. 7 roof
-    CKvoDList<CPolygon*> polygons; // every registered collision polygon; their owners'
-    CKvoList<CQuad*> quadLeaves;   // the collision tree's leaves; owned
+    int floorIndex = -1;                   // 0 basement .. 7 roof
+    CKvoDList<CPolygon*> polygons;         // every registered collision polygon; their owners'
+    CKvoList<CQuad*> quadLeaves;           // the collision tree's leaves; owned
     CKvoHash<CBaseEntity*> entitiesByName; // every entity, in insertion order; owned
     CKvoHash<CBaseEntity*> zombiesByName;  // kind 2
     CKvoHash<CBaseEntity*> pawnsByName;    // kind 1

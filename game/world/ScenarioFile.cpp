@@ -70,8 +70,8 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
     {
         if (record.typeName.empty())
             continue;
-        CBaseEntity* pEntity = pWorld->CreateEntity(record.typeName.c_str(), &record.position,
-                                                    &record.rotation, this);
+        CBaseEntity* pEntity =
+            pWorld->CreateEntity(record.typeName.c_str(), &record.position, &record.rotation, this);
         if (!pEntity)
             continue; // point markers make nothing
         pEntity->name = record.name.c_str();

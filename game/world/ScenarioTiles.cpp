@@ -25,6 +25,11 @@ CTile* CScenario::GetTile(int row, int column) const
     return tiles[column + GRID * row];
 }
 
+CTile* CScenario::GetTile(int index) const
+{
+    return index >= 0 && index < CTile::COUNT ? tiles[index] : nullptr;
+}
+
 CTile* CScenario::GetTileAt(const CVector3D& position) const
 {
     const int column = CellOf(position.x);
@@ -48,19 +53,22 @@ void CScenario::BuildTiles()
         for (int row = 0; row < GRID; ++row)
         {
             DrawLoadingFrame(pScreen);
-            tiles[column + GRID * row] = new CTile(CVector3D(
-                firstCentre + CTile::SIZE * float(column), 0.0f, firstCentre + CTile::SIZE * float(row)));
+            tiles[column + GRID * row] =
+                new CTile(CVector3D(firstCentre + CTile::SIZE * float(column), 0.0f,
+                                    firstCentre + CTile::SIZE * float(row)));
         }
     }
 }
 
 template <class F> void CScenario::ForEachLinkable(int column, int row, F&& visit) const
 {
-    auto passable = [this](int i, int j) {
+    auto passable = [this](int i, int j)
+    {
         const CTile* pTile = GetTile(j, i);
         return pTile && pTile->IsPassable();
     };
-    auto offer = [&](int i, int j) {
+    auto offer = [&](int i, int j)
+    {
         if (passable(i, j))
             visit(GetTile(j, i));
     };
@@ -92,7 +100,8 @@ void CScenario::LinkTiles()
             pTile->neighbours.Clear();
             if (!pTile->IsPassable())
                 continue;
-            ForEachLinkable(column, row, [pTile](CTile* pNext) { pTile->neighbours.PushBack(pNext); });
+            ForEachLinkable(column, row,
+                            [pTile](CTile* pNext) { pTile->neighbours.PushBack(pNext); });
         }
     }
 }
@@ -109,9 +118,11 @@ void CScenario::RelinkTile(CTile* pTile)
     const int row = CellOf(pTile->centre.z);
     if (column < 0 || row < 0 || tiles[column + GRID * row] != pTile)
         return;
-    ForEachLinkable(column, row, [pTile](CTile* pNext) {
-        pTile->neighbours.PushBack(pNext);
-        if (!pNext->neighbours.Contains(pTile))
-            pNext->neighbours.PushBack(pTile);
-    });
+    ForEachLinkable(column, row,
+                    [pTile](CTile* pNext)
+                    {
+                        pTile->neighbours.PushBack(pNext);
+                        if (!pNext->neighbours.Contains(pTile))
+                            pNext->neighbours.PushBack(pTile);
+                    });
 }

@@ -359,8 +359,8 @@ void SeedGrass()
 void SeedFloor()
 {
     STFloorFile floor;
-    const char* types[] = {"chair1", "desk1", "pawn_final", "zombie_final", "door1",
-                           "workplace", "", "exteriorwall", "whiskysplat", "stairs"};
+    const char* types[] = {"chair1",    "desk1", "pawn_final",   "zombie_final", "door1",
+                           "workplace", "",      "exteriorwall", "whiskysplat",  "stairs"};
     float x = -300.0f;
     for (const char* type : types)
     {

@@ -107,9 +107,8 @@ TEST_F(EntityPool, TheLiftRideKeepsWhatLiesOnTheLiftOrAwayFromIt)
     floor.GetTile(20, 30)->liftTile = true;
     floor.LinkTiles();
     CGameWorld::GetInstance()->currentScenario = &floor;
-    auto centre = [](int column, int row) {
-        return CVector3D(16.0f * column - 328.0f, 0.0f, 16.0f * row - 328.0f);
-    };
+    auto centre = [](int column, int row)
+    { return CVector3D(16.0f * column - 328.0f, 0.0f, 16.0f * row - 328.0f); };
     struct Case
     {
         CVector3D position;

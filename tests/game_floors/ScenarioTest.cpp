@@ -137,8 +137,7 @@ class BorrowedPieces : public testing::Test
         story->m_state = CGameStateManager::NO_STATE;
     }
 
-    CBaseEntity* Piece(int storey, const char* name, EEntityKind kind, const char* type,
-                       float z)
+    CBaseEntity* Piece(int storey, const char* name, EEntityKind kind, const char* type, float z)
     {
         CBaseEntity* pPiece = Make(owned, name, kind, type);
         pPiece->floor = &floors[storey];

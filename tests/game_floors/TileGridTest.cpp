@@ -75,7 +75,7 @@ TEST_F(TileGrid, PositionsMapToCellsTruncatingTowardZero)
         {CVector3D(335.9f, 0.0f, 335.9f), 1763},
         {CVector3D(336.0f, 0.0f, 0.0f), -1},
         {CVector3D(0.0f, 0.0f, 336.0f), -1},
-        {CVector3D(-340.0f, 0.0f, 0.0f), 0 + 42 * 21},  // up to 16 west of the grid: column 0
+        {CVector3D(-340.0f, 0.0f, 0.0f), 0 + 42 * 21}, // up to 16 west of the grid: column 0
         {CVector3D(-352.0f, 0.0f, 0.0f), -1},
         {CVector3D(-328.0f, 5.0f, -312.0f), 0 + 42 * 1}, // y plays no part
         {CVector3D(1e30f, 0.0f, 0.0f), -1},
@@ -242,7 +242,8 @@ TEST_F(TileGrid, ArrivalsPutThePathIntoTheClosedListAgain)
     // nodes expanded on the way stand there twice.
     CAStar& search = CAStar::GetInstance();
     ASSERT_TRUE(search.FindPath(At(5, 5), At(8, 5), path, 0));
-    auto count = [&search](IAStarNode* pNode) {
+    auto count = [&search](IAStarNode* pNode)
+    {
         int n = 0;
         for (auto* p = search.closed.GetHead(); p; p = p->next)
             n += p->value == pNode;
@@ -264,9 +265,8 @@ TEST_F(TileGrid, TheOpenListIsOrderedByTheEstimateAlone)
             At(8, j)->AddOccupant(Occupant(EEntityKind::SmartPoint));
     CAStar& search = CAStar::GetInstance();
     ASSERT_TRUE(search.FindPath(At(5, 20), At(11, 20), path, 0));
-    EXPECT_EQ(Path(path),
-              (std::vector<CTile*>{At(6, 20), At(7, 20), At(8, 20), At(9, 20), At(10, 20),
-                                   At(11, 20)}));
+    EXPECT_EQ(Path(path), (std::vector<CTile*>{At(6, 20), At(7, 20), At(8, 20), At(9, 20),
+                                               At(10, 20), At(11, 20)}));
     // With a negative limit the goal is reached up to five times and the cheapest sum of g
     // wins; the path still ends at the goal.
     ASSERT_TRUE(search.FindPath(At(5, 20), At(11, 20), path, -1));
