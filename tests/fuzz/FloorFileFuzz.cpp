@@ -1,6 +1,7 @@
-// Fuzz target: a floor file (".ssd") loaded by a floor as the game world loads its floors, on
-// the fake render device: the whole reader, the entity factory and the trigger registry. A
-// refused file must say why and leave the floor without entities and triggers.
+// Fuzz target: a floor file (".ssd") read into a floor as the game world loads its floors, on
+// the fake render device: the whole reader, the entity factory with its placement steps and
+// the trigger registry. A refused file must say why and make nothing. The floor and its tiles
+// are built once; each input's entities and triggers are taken away again afterwards.
 #include "FakeRenderDevice.h"
 #include "FuzzSupport.h"
 
@@ -11,29 +12,50 @@
 
 #include <cstdlib>
 
+namespace
+{
+CScenario* Floor()
+{
+    static CScenario* s_pFloor = nullptr;
+    if (!s_pFloor)
+    {
+        static CFakeRenderDevice* s_pDevice = new CFakeRenderDevice();
+        CGameWorld::GetInstance()->renderDevice = s_pDevice;
+        s_pFloor = new CScenario();
+        s_pFloor->renderDevice = s_pDevice;
+        s_pFloor->floorIndex = 0;
+        s_pFloor->name = "floor0.ssd";
+        s_pFloor->BuildTiles();
+        s_pFloor->LinkTiles();
+    }
+    return s_pFloor;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CFakeRenderDevice* s_pDevice = new CFakeRenderDevice();
+    CScenario* pFloor = Floor();
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    pWorld->renderDevice = s_pDevice;
     const std::string path = FuzzWriteFile("floor0.ssd", data, size);
-    CScenario* pFloor = new CScenario();
     std::string reason;
-    const bool loaded = pFloor->Load(0, path.c_str(), s_pDevice, &reason);
-    if ((!loaded && reason.empty()) || pFloor->name != "floor0.ssd" || !pFloor->tiles[1763])
-        std::abort();
-    // What the reader made: entities wait in the world's pending list, triggers are in both
-    // trigger hashes. Every entity record takes at least 56 bytes, every trigger record 26.
+    const bool loaded = pFloor->ReadSsd(path.c_str(), &reason);
+    // Entities wait in the world's pending list, triggers are in both trigger hashes. Every
+    // entity record takes at least 56 bytes, every trigger record 26.
     const size_t entities = size_t(pWorld->pendingEntities.GetCount());
     const size_t triggers = size_t(pFloor->triggersByName.GetCount());
-    if (entities * 56 + triggers * 26 > size || (!loaded && (entities || triggers)) ||
+    if ((!loaded && reason.empty()) || (!loaded && (entities || triggers)) ||
+        entities * 56 + triggers * 26 > size ||
         pWorld->triggersByName.GetCount() != pFloor->triggersByName.GetCount())
         std::abort();
-    // The floor owns its triggers and, once registered, its entities; nothing stays behind.
     for (auto* p = pWorld->pendingEntities.GetHead(); p; p = p->next)
-        pFloor->AddEntity(p->value);
+    {
+        p->value->LeaveTiles();
+        delete p->value;
+    }
     pWorld->pendingEntities.Clear();
+    for (auto* pEntry = pFloor->triggersByName.GetHead(); pEntry; pEntry = pEntry->next)
+        delete pEntry->value;
+    pFloor->triggersByName.Clear();
     pWorld->triggersByName.Clear();
-    delete pFloor;
     return 0;
 }
