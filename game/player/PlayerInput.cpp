@@ -17,6 +17,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "world/Scenario.h"
 #include "world/WeaponDefinition.h"
 
 #include <cmath>
@@ -289,7 +290,7 @@ void CPlayer::SetWatchingCameras(bool on)
     CGameCamera::GetInstance()->snapTime = 1.0f;
     if (floor && floor != pWorld->currentScenario)
     {
-        pWorld->nextFloorRequest = floor->fileName;
+        pWorld->nextFloorRequest = floor->name;
         pWorld->floorChangeByLift = false;
     }
 }

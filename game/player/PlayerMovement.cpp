@@ -34,6 +34,12 @@ bool Playing(const CBaseEntity& entity, const char* text)
     return entity.actions && entity.actions->IsPlayingLike(text);
 }
 
+// The current action is the one of that name (not merely none current).
+bool IsCurrentAction(const CBaseEntity& entity, const char* name)
+{
+    return entity.actions && entity.actions->current && entity.actions->current->name == name;
+}
+
 void FadeTo(CGUIButton* pButton, float alpha, float speed)
 {
     if (!pButton)
@@ -45,6 +51,7 @@ void FadeTo(CGUIButton* pButton, float alpha, float speed)
 
 void CPlayer::Update(float dt)
 {
+
     CCharacterEntity::Update(dt);
     // The HUD's status pictures: portrait and health bar while play shows its HUD.
     CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
@@ -66,6 +73,7 @@ void CPlayer::Update(float dt)
 
 void CPlayer::UpdateMovement()
 {
+
     const bool slow = spraying || cover != nullptr;
     turnSpeed = slow ? 10.0f : 30.0f;
     positionSpeed = slow ? 5.0f : 10.0f;
@@ -78,10 +86,11 @@ void CPlayer::UpdateMovement()
     else
     {
         radius = 5.0f;
-        if (!(actions && actions->IsPlaying("fencejump")))
+        if (!IsCurrentAction(*this, "fencejump"))
         {
             UpdateLocomotion();
             MoveStep();
+
             if (heading.x != 0.0f || heading.z != 0.0f)
             {
                 rotation.y = std::atan2(heading.x, heading.z);

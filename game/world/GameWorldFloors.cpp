@@ -59,7 +59,7 @@ void CGameWorld::ApplyFloorChange()
         // A floor that was never loaded: the current floor stays as it is, with its travellers.
         std::fprintf(stderr, "MRVN: no floor \"%s\" to change to; play stays on %s\n",
                      nextFloorRequest.GetText(),
-                     currentScenario ? currentScenario->fileName.GetText() : "no floor");
+                     currentScenario ? currentScenario->name.GetText() : "no floor");
         nextFloorRequest = "";
         floorTravellers.Clear();
         return;
