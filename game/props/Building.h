@@ -5,17 +5,17 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
-#include "entities/DynamicCollisionEntity.h"
+#include "props/CollisionProp.h"
 
 class CTrigger;
 
-class CFloor : public CDynamicCollisionEntity
+class CFloor : public CCollisionProp
 {
   public:
     CFloor();
 };
 
-class CStairs : public CDynamicCollisionEntity
+class CStairs : public CCollisionProp
 {
   public:
     CStairs();
@@ -27,7 +27,7 @@ class CStairs : public CDynamicCollisionEntity
 
 // The lift writes itself into the tiles its cabin covers; the player's floor choice closes its
 // doors soon.
-class CLift : public CDynamicCollisionEntity
+class CLift : public CCollisionProp
 {
   public:
     // The doors close this many seconds after the countdown is restarted.
@@ -43,7 +43,7 @@ class CLift : public CDynamicCollisionEntity
     float doorCountdown = 0.0f; // seconds until the doors close
 };
 
-class CDoor : public CDynamicCollisionEntity
+class CDoor : public CCollisionProp
 {
   public:
     CDoor();
@@ -59,7 +59,7 @@ class CExplodingFloor : public CBaseEntity
 {
 };
 
-class CFireZone : public CDynamicCollisionEntity
+class CFireZone : public CCollisionProp
 {
   public:
     static constexpr int EFFECT_COUNT = 3;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
-#include "entities/DynamicCollisionEntity.h"
+#include "props/CollisionProp.h"
 
 class CSmartPoint;
 class CTile;
@@ -30,7 +30,7 @@ class CComputer : public CBaseEntity
 };
 
 // Desks and the coffee table.
-class CTable : public CDynamicCollisionEntity
+class CTable : public CCollisionProp
 {
   public:
     CTable();
@@ -39,7 +39,7 @@ class CTable : public CDynamicCollisionEntity
     bool coffeeTable = false; // the model is the "coffeetable"
 };
 
-class CWhiskyTable : public CDynamicCollisionEntity
+class CWhiskyTable : public CCollisionProp
 {
   public:
     CWhiskyTable();
@@ -50,7 +50,7 @@ class CWhiskyTable : public CDynamicCollisionEntity
     int bottles = 4; // bottles left on it, 0 to 4
 };
 
-class CSofa : public CDynamicCollisionEntity
+class CSofa : public CCollisionProp
 {
   public:
     CSofa();
@@ -58,17 +58,17 @@ class CSofa : public CDynamicCollisionEntity
     bool broken = false;
 };
 
-class CPlant : public CDynamicCollisionEntity
+class CPlant : public CCollisionProp
 {
   public:
     CPlant();
 };
 
-class CCupboard : public CDynamicCollisionEntity
+class CCupboard : public CCollisionProp
 {
 };
 
-class CToilet : public CDynamicCollisionEntity
+class CToilet : public CCollisionProp
 {
   public:
     CToilet();

@@ -4,14 +4,14 @@
  */
 #pragma once
 
-#include "entities/DynamicCollisionEntity.h"
+#include "props/CollisionProp.h"
 
 class CSmartPoint;
 
 // A drink machine may be used once the clock value is at least this far past its last use.
 constexpr float MACHINE_USE_INTERVAL = 30.0f; // clock units
 
-class CSodaMachine : public CDynamicCollisionEntity
+class CSodaMachine : public CCollisionProp
 {
   public:
     CSodaMachine();
@@ -20,7 +20,7 @@ class CSodaMachine : public CDynamicCollisionEntity
     bool broken = false;
 };
 
-class CCoffeeMachine : public CDynamicCollisionEntity
+class CCoffeeMachine : public CCollisionProp
 {
   public:
     CCoffeeMachine();
@@ -29,10 +29,10 @@ class CCoffeeMachine : public CDynamicCollisionEntity
     bool broken = false;
 };
 
-class CServer : public CDynamicCollisionEntity
+class CServer : public CCollisionProp
 {
 };
 
-class CTVSurveillance : public CDynamicCollisionEntity
+class CTVSurveillance : public CCollisionProp
 {
 };

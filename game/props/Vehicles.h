@@ -5,11 +5,11 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
-#include "entities/DynamicCollisionEntity.h"
+#include "props/CollisionProp.h"
 
 #include <cstdint>
 
-class CHelicopter : public CDynamicCollisionEntity
+class CHelicopter : public CCollisionProp
 {
   public:
     // The state the player sets when he jumps onto it.

@@ -12,7 +12,7 @@ namespace
 {
 
 // Walls block the game camera and cast only the static shadow.
-void SetWallStart(CDynamicCollisionEntity& wall)
+void SetWallStart(CCollisionProp& wall)
 {
     wall.kind = EEntityKind::Wall;
     wall.cameraObstacle = true;
@@ -29,7 +29,7 @@ CWall::CWall()
 
 void CWall::Init(const char* pszTypeName)
 {
-    CDynamicCollisionEntity::Init(pszTypeName);
+    CCollisionProp::Init(pszTypeName);
     exteriorPiece = pszTypeName && std::strstr(pszTypeName, "exterior") != nullptr;
 }
 

@@ -7,12 +7,12 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
-#include "entities/DynamicCollisionEntity.h"
+#include "props/CollisionProp.h"
 #include "shared/KvoList.h"
 
 class CPolygon;
 
-class CWall : public CDynamicCollisionEntity
+class CWall : public CCollisionProp
 {
   public:
     CWall();
@@ -23,13 +23,13 @@ class CWall : public CDynamicCollisionEntity
     bool exteriorPiece = false;
 };
 
-class CRoofWall : public CDynamicCollisionEntity
+class CRoofWall : public CCollisionProp
 {
   public:
     CRoofWall();
 };
 
-class CCrystalWall : public CDynamicCollisionEntity
+class CCrystalWall : public CCollisionProp
 {
   public:
     CCrystalWall();
@@ -83,19 +83,19 @@ class CExteriorWallCorner : public CBaseEntity
     CExteriorWallCorner();
 };
 
-class CExterior : public CDynamicCollisionEntity
+class CExterior : public CCollisionProp
 {
   public:
     CExterior();
 };
 
-class CRoofAAC : public CDynamicCollisionEntity
+class CRoofAAC : public CCollisionProp
 {
   public:
     CRoofAAC();
 };
 
-class CHalvornBanner : public CDynamicCollisionEntity
+class CHalvornBanner : public CCollisionProp
 {
   public:
     CHalvornBanner();

@@ -9,7 +9,7 @@
 #include "ai/Pawn.h"
 #include "ai/Zombie.h"
 #include "entities/BaseEntity.h"
-#include "entities/DynamicCollisionEntity.h"
+#include "props/CollisionProp.h"
 #include "entities/EntityKind.h"
 #include "props/Building.h"
 #include "props/Decor.h"
@@ -177,7 +177,7 @@ TEST_F(EntityFactoryTest, EachTypeNameMakesItsClassOfItsKindRegistered)
         {"picture2", typeid(CPicture), EEntityKind::Plain},
         {"helicopter", typeid(CHelicopter), EEntityKind::Helicopter},
         {"exteriorframe", typeid(CExterior), EEntityKind::ExteriorPiece},
-        {"blocker", typeid(CDynamicCollisionEntity), EEntityKind::DynamicCollision},
+        {"blocker", typeid(CCollisionProp), EEntityKind::DynamicCollision},
         // The plain registered entities of the last row.
         {"poster", typeid(CBaseEntity), EEntityKind::Plain},
         {"burntfloor", typeid(CBaseEntity), EEntityKind::Plain},
@@ -358,7 +358,7 @@ TEST_F(EntityFactoryTest, EachClassStartsWithItsOwnValues)
             EXPECT_EQ(pEntity->castsStaticShadow, *c.castsStaticShadow);
         if (c.noCollision)
             EXPECT_EQ(pEntity->noCollision, *c.noCollision);
-        auto* pCollision = dynamic_cast<CDynamicCollisionEntity*>(pEntity);
+        auto* pCollision = dynamic_cast<CCollisionProp*>(pEntity);
         if (c.meleeTarget)
             EXPECT_TRUE(pCollision && pCollision->meleeTarget == *c.meleeTarget);
         if (c.cameraObstacle)
