@@ -5,11 +5,15 @@
  */
 #pragma once
 
-#include "entities/CharacterEntity.h"
+#include "entities/BaseEntity.h"
+
+class CCharacterEntity;
 
 class CHelicopter;
 
-class CPawn : public CCharacterEntity
+// Until the character base is in the tree, the characters stand on the entity base; they move
+// onto CCharacterEntity when it lands.
+class CPawn : public CBaseEntity
 {
   public:
     CPawn();

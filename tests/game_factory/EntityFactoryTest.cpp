@@ -85,7 +85,7 @@ class EntityFactoryTest : public testing::Test
         world->currentScenario = nullptr;
         CGameWorld::DestroyInstance();
         CEntityFactory::DestroyInstance();
-        CGameStateManager::GetInstance()->storyState = 0;
+        CGameStateManager::GetInstance()->m_state = CGameStateManager::NO_STATE;
     }
 
     CBaseEntity* Create(const char* pszTypeName, const CVector3D& position = CVector3D(),
@@ -235,9 +235,9 @@ TEST_F(EntityFactoryTest, TheWhiskyBottleFliesOnlyDuringTheWhiskyFire)
 
 TEST_F(EntityFactoryTest, DickIsDickAfterTheFinaleFromStoryState36)
 {
-    CGameStateManager::GetInstance()->storyState = 35;
+    CGameStateManager::GetInstance()->m_state = 35;
     CBaseEntity* pBefore = Create("dick_final");
-    CGameStateManager::GetInstance()->storyState = 36;
+    CGameStateManager::GetInstance()->m_state = 36;
     CBaseEntity* pAfter = Create("dick_final");
     EXPECT_EQ(typeid(*pBefore), typeid(CDick));
     EXPECT_EQ(typeid(*pAfter), typeid(CDickAfterFinal));
