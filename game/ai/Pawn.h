@@ -5,15 +5,11 @@
  */
 #pragma once
 
-#include "entities/BaseEntity.h"
-
-class CCharacterEntity;
+#include "entities/CharacterEntity.h"
 
 class CHelicopter;
 
-// Until the character base is in the tree, the characters stand on the entity base; they move
-// onto CCharacterEntity when it lands.
-class CPawn : public CBaseEntity
+class CPawn : public CCharacterEntity
 {
   public:
     CPawn();

@@ -67,8 +67,10 @@ class CModelDevice : public CFakeRenderDevice
         return models.back().get();
     }
     void DeleteModel(IModel* model) override {}
+    void RemoveModel(IModel* model) override { removedModels.push_back(model); }
 
     std::vector<std::unique_ptr<CRecordingModel>> models;
+    std::vector<IModel*> removedModels; // taken out of the scene
 };
 
 class EntityFactoryTest : public testing::Test
@@ -418,11 +420,17 @@ TEST_F(EntityFactoryTest, ThePosterHasNoOutline)
     EXPECT_FLOAT_EQ(static_cast<CRecordingModel*>(pOther->model)->outlineWidth, -1.0f);
 }
 
-TEST_F(EntityFactoryTest, ANullFloorIsTheCurrentFloor)
+// The floor is set before the entity's set-up runs: one made for a floor that is not current
+// leaves the scene there, one made for the current floor stays in it.
+TEST_F(EntityFactoryTest, ANullFloorIsTheCurrentFloorAndTheSetUpSeesTheFloor)
 {
     CScenario other;
-    EXPECT_EQ(Create("chair1")->floor, &floor);
-    EXPECT_EQ(Create("chair1", CVector3D(), &other)->floor, &other);
+    CBaseEntity* pHere = Create("chair1");
+    CBaseEntity* pThere = Create("chair1", CVector3D(), &other);
+    EXPECT_EQ(pHere->floor, &floor);
+    EXPECT_EQ(pThere->floor, &other);
+    ASSERT_EQ(device.removedModels.size(), 1u);
+    EXPECT_EQ(device.removedModels[0], pThere->model);
 }
 
 } // namespace
