@@ -13,7 +13,10 @@ namespace
 constexpr float PI = 3.14159265358979f;
 constexpr int PALETTE_CELL = 4;
 
-CVector3D Cross(const CVector3D& a, const CVector3D& b) { return CVector3D::SCross(a, b); }
+CVector3D Cross(const CVector3D& a, const CVector3D& b)
+{
+    return CVector3D::SCross(a, b);
+}
 
 } // namespace
 
@@ -66,7 +69,10 @@ void CPropBuilder::UseMesh(int role)
                  : m_Row.name;
 }
 
-void CPropBuilder::UseMainMesh() { m_Mesh = m_Row.name; }
+void CPropBuilder::UseMainMesh()
+{
+    m_Mesh = m_Row.name;
+}
 
 void CPropBuilder::ResetTransform()
 {
@@ -101,17 +107,26 @@ void RotateMatrix(float (&m)[3][4], int axis, float angle)
 
 } // namespace
 
-void CPropBuilder::RotateX(float angle) { RotateMatrix(m_Matrix, 0, angle); }
-void CPropBuilder::RotateY(float angle) { RotateMatrix(m_Matrix, 1, angle); }
-void CPropBuilder::RotateZ(float angle) { RotateMatrix(m_Matrix, 2, angle); }
+void CPropBuilder::RotateX(float angle)
+{
+    RotateMatrix(m_Matrix, 0, angle);
+}
+void CPropBuilder::RotateY(float angle)
+{
+    RotateMatrix(m_Matrix, 1, angle);
+}
+void CPropBuilder::RotateZ(float angle)
+{
+    RotateMatrix(m_Matrix, 2, angle);
+}
 
 CVector3D CPropBuilder::Apply(const CVector3D& p) const
 {
     const float v[3] = {p.x, p.y, p.z};
     float out[3];
     for (int r = 0; r < 3; ++r)
-        out[r] = m_Matrix[r][0] * v[0] + m_Matrix[r][1] * v[1] + m_Matrix[r][2] * v[2] +
-                 m_Matrix[r][3];
+        out[r] =
+            m_Matrix[r][0] * v[0] + m_Matrix[r][1] * v[1] + m_Matrix[r][2] * v[2] + m_Matrix[r][3];
     return CVector3D(out[0], out[1], out[2]);
 }
 
@@ -181,9 +196,8 @@ void CPropBuilder::Solid(const std::vector<CVector3D>& local,
             uint32_t a = first, b = first + static_cast<uint32_t>(i),
                      c = first + static_cast<uint32_t>(i + 1);
             const CVector3D& pa = points[static_cast<size_t>(face[0])];
-            const CVector3D cross =
-                Cross(points[static_cast<size_t>(face[i])] - pa,
-                      points[static_cast<size_t>(face[i + 1])] - pa);
+            const CVector3D cross = Cross(points[static_cast<size_t>(face[i])] - pa,
+                                          points[static_cast<size_t>(face[i + 1])] - pa);
             if (cross * normal > 0)
                 std::swap(b, c);
             mesh.indices.insert(mesh.indices.end(), {a, b, c});
@@ -311,8 +325,8 @@ void CPropBuilder::ColQuad(STPropObjMesh& obj, const CVector3D& a, const CVector
                              {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
-void CPropBuilder::ColBox(const std::string& file, float x0, float y0, float z0, float x1,
-                          float y1, float z1, unsigned faces)
+void CPropBuilder::ColBox(const std::string& file, float x0, float y0, float z0, float x1, float y1,
+                          float z1, unsigned faces)
 {
     STPropObjMesh& obj = Obj(file);
     if (faces & PROP_FACE_POS_X)

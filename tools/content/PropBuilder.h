@@ -80,8 +80,8 @@ class CPropBuilder
 
     // Collision faces of an axis-aligned box (model space, no transform) into the OBJ mesh
     // `file`, each selected face facing out of the box.
-    void ColBox(const std::string& file, float x0, float y0, float z0, float x1, float y1,
-                float z1, unsigned faces);
+    void ColBox(const std::string& file, float x0, float y0, float z0, float x1, float y1, float z1,
+                unsigned faces);
     // An upright wall slab x0..x1 by 0..height by z0..z1 around an opening hx0..hx1 by
     // hy0..hy1: the selected side faces (PROP_FACE_POS_Z, PROP_FACE_NEG_Z) of the parts left,
     // right, above and below the opening, the slab's two ends and the opening's jambs.

@@ -14,7 +14,10 @@ constexpr float GATE_HALF = 12, GATE_HIGH = 44;
 constexpr float TRIM = 1.0f; // width of frame trims
 constexpr float SKIRT = 2.0f;
 
-std::string Col(const CPropBuilder& b) { return b.Row().name + "_col.obj"; }
+std::string Col(const CPropBuilder& b)
+{
+    return b.Row().name + "_col.obj";
+}
 
 // An upright slab x0..x1 by 0..height by z0..z1 with a hole hx0..hx1 by hy0..hy1, drawn as the
 // boxes around the hole.
@@ -124,7 +127,10 @@ void RecipePost(CPropBuilder& b)
     b.Box(-hx - 0.4f, 0, -hz - 0.4f, hx + 0.4f, SKIRT, hz + 0.4f, b.C(1));
 }
 
-void RecipeOuterWall(CPropBuilder& b) { OuterSlab(b, 0, 0, 0, 0); }
+void RecipeOuterWall(CPropBuilder& b)
+{
+    OuterSlab(b, 0, 0, 0, 0);
+}
 
 void RecipeOuterFrame(CPropBuilder& b)
 {
@@ -148,8 +154,7 @@ void RecipeOuterWindow(CPropBuilder& b)
     const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
     OuterSlab(b, -WINDOW_HALF, WINDOW_HALF, WINDOW_LOW, WINDOW_HIGH);
     b.UseMesh(1);
-    TrimAround(b, -hz - 0.6f, -hz + 2, -WINDOW_HALF, WINDOW_HALF, WINDOW_LOW, WINDOW_HIGH,
-               b.C(2));
+    TrimAround(b, -hz - 0.6f, -hz + 2, -WINDOW_HALF, WINDOW_HALF, WINDOW_LOW, WINDOW_HIGH, b.C(2));
     b.Box(-WINDOW_HALF - TRIM, WINDOW_LOW - 1.5f, -hz - 1.5f, WINDOW_HALF + TRIM, WINDOW_LOW,
           hz + 1, b.C(2));
     b.Box(-0.4f, WINDOW_LOW, -hz - 0.4f, 0.4f, WINDOW_HIGH, -hz + 1.6f, b.C(2));
@@ -168,8 +173,8 @@ void RecipeOuterWindow(CPropBuilder& b)
               b.Named(i == 0 ? "steel" : "darkgray"));
     }
     b.UseMainMesh();
-    b.ColWallAround(Col(b), -hx, hx, h, -hz, hz, -WINDOW_HALF, WINDOW_HALF, WINDOW_LOW,
-                    WINDOW_HIGH, PROP_FACE_POS_Z);
+    b.ColWallAround(Col(b), -hx, hx, h, -hz, hz, -WINDOW_HALF, WINDOW_HALF, WINDOW_LOW, WINDOW_HIGH,
+                    PROP_FACE_POS_Z);
     b.ColBox("windowframe.obj", -WINDOW_HALF, WINDOW_LOW, -hz + 0.6f, WINDOW_HALF, WINDOW_HIGH,
              -hz + 1.2f, PROP_FACE_POS_Z | PROP_FACE_NEG_Z);
     // The shutters closed, where the lockdown leaves stand.
@@ -241,7 +246,10 @@ void RecipeShutter1(CPropBuilder& b)
     SlidingLeaf(b, -b.X(), 0, WINDOW_LOW, WINDOW_HIGH, 1, false);
 }
 
-void RecipeShutter2(CPropBuilder& b) { SlidingLeaf(b, 0, b.X(), WINDOW_LOW, WINDOW_HIGH, 1, false); }
+void RecipeShutter2(CPropBuilder& b)
+{
+    SlidingLeaf(b, 0, b.X(), WINDOW_LOW, WINDOW_HIGH, 1, false);
+}
 
 void RecipeLeaf0(CPropBuilder& b)
 {
@@ -303,8 +311,8 @@ void RecipeBreakFloor(CPropBuilder& b)
 
 void RecipeStairs(CPropBuilder& b)
 {
-    // Two flights side by side, entered from +x: up on the +z half, down on the -z half,
-    // both climbing toward -x; walls around them on the other three sides and between them.
+    // Two flights side by side behind a landing at +x (x 32..64): up on the +z half, down on
+    // the -z half, both climbing toward -x; walls on the -x end, both sides and between them.
     const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
     const std::string& name = b.Row().name;
     const bool roof = name.find("roof") != std::string::npos;
@@ -319,17 +327,19 @@ void RecipeStairs(CPropBuilder& b)
         if (!roof)
             b.Box(x0, 0, wall / 2, x1, rise * static_cast<float>(i + 1), hz - wall, b.C(0));
         if (!basement)
-            b.Box(x0, -h, -hz + wall, x1, -rise * static_cast<float>(i + 1), -wall / 2,
+            b.Box(x0, -h - 2, -hz + wall, x1, -rise * static_cast<float>(i + 1), -wall / 2,
                   b.C(i % 2 == 0 ? 0 : 2));
     }
+    // The landing in front of both flights.
+    b.Box(start, -1, -hz + wall, hx, 0, hz - wall, b.C(0));
     if (roof)
         b.Box(-hx + wall, 0, wall / 2, start, 1, hz - wall, b.C(0));
     if (basement)
         b.Box(-hx + wall, -1, -hz + wall, start, 0, -wall / 2, b.C(0));
     b.UseMesh(1);
     b.Box(-hx, 0, -hz, -hx + wall, h, hz, b.C(1));
-    b.Box(-hx, 0, -hz, start, h, -hz + wall, b.C(1));
-    b.Box(-hx, 0, hz - wall, start, h, hz, b.C(1));
+    b.Box(-hx, 0, -hz, hx, h, -hz + wall, b.C(1));
+    b.Box(-hx, 0, hz - wall, hx, h, hz, b.C(1));
     b.Box(-hx + wall, 0, -wall / 2, start - run, h, wall / 2, b.C(1));
     // Hand rails on the divider and on the down flight's open side.
     b.Box(-hx + wall, 20, wall / 2, start, 21.5f, wall / 2 + 0.8f, b.C(2));
@@ -337,8 +347,8 @@ void RecipeStairs(CPropBuilder& b)
     b.UseMainMesh();
     const std::string col = Col(b);
     b.ColBox(col, -hx, 0, -hz, -hx + wall, h, hz, PROP_FACES_UPRIGHT);
-    b.ColBox(col, -hx + wall, 0, -hz, start, h, -hz + wall, PROP_FACES_UPRIGHT);
-    b.ColBox(col, -hx + wall, 0, hz - wall, start, h, hz, PROP_FACES_UPRIGHT);
+    b.ColBox(col, -hx + wall, 0, -hz, hx, h, -hz + wall, PROP_FACES_UPRIGHT);
+    b.ColBox(col, -hx + wall, 0, hz - wall, hx, h, hz, PROP_FACES_UPRIGHT);
     b.ColBox(col, -hx + wall, 0, -wall / 2, start - run, h, wall / 2, PROP_FACES_UPRIGHT);
 }
 

@@ -169,8 +169,7 @@ void RecipeCupboard(CPropBuilder& b)
     // The dynamite kept on top.
     b.UseMesh(0);
     for (int i = 0; i < 3; ++i)
-        b.CylinderX(h + 0.8f, -1.6f + 1.6f * static_cast<float>(i), 0.8f, -3, 3, 8,
-                    b.Named("red"));
+        b.CylinderX(h + 0.8f, -1.6f + 1.6f * static_cast<float>(i), 0.8f, -3, 3, 8, b.Named("red"));
     b.Box(-0.6f, h, -2.6f, 0.6f, h + 1.8f, 2.6f, b.Named("black"));
     b.UseMainMesh();
 }
@@ -202,11 +201,21 @@ void RecipePlant(CPropBuilder& b)
         b.RotateY(2 * PI * static_cast<float>(i) / 5 + tier * 0.6f);
         b.RotateZ(0.35f + 0.25f * tier);
         const float length = 8 - 1.6f * tier;
-        const float leaf[4][2] = {{0, 0}, {length * 0.5f, -1.6f}, {length, 0}, {length * 0.5f, 1.6f}};
+        const float leaf[4][2] = {
+            {0, 0}, {length * 0.5f, -1.6f}, {length, 0}, {length * 0.5f, 1.6f}};
+        b.PrismY(leaf, 4, -0.25f, 0.25f, b.C(1));
+    }
+    // A crown of shorter leaves standing up.
+    for (int i = 0; i < 4; ++i)
+    {
+        b.ResetTransform();
+        b.Translate(0, h * 0.75f, 0);
+        b.RotateY(2 * PI * static_cast<float>(i) / 4 + 0.4f);
+        b.RotateZ(1.1f);
+        const float leaf[4][2] = {{0, 0}, {2.5f, -1.2f}, {h * 0.25f, 0}, {2.5f, 1.2f}};
         b.PrismY(leaf, 4, -0.25f, 0.25f, b.C(1));
     }
     b.ResetTransform();
-    b.CylinderY(0, 0, 1.8f, h - 4, h, 6, b.C(1));
 }
 
 void RecipePicture(CPropBuilder& b)
@@ -358,8 +367,8 @@ void RecipeHelicopter(CPropBuilder& b)
     b.UseMesh(-1);
     const float glass[4][2] = {{21, 13}, {33.5f, 13.5f}, {33.5f, 14.5f}, {21, 21.5f}};
     b.PrismZ(glass, 4, -7.3f, 7.3f, b.C(2));
-    b.Box(-hx, 14, -2, -12, 19, 2, b.C(0));
-    b.Box(-hx, 14, -0.6f, -hx + 4, 26, 0.6f, b.C(1));
+    b.Box(-hx + 8, 14, -2, -12, 19, 2, b.C(0));
+    b.Box(-hx + 8, 14, -0.6f, -hx + 12, 26, 0.6f, b.C(1));
     b.Box(-4, 22, -2, 4, 25, 2, b.C(1));
     b.CylinderY(0, 0, 1, 25, 27, 8, b.C(1));
     b.Box(-40, 27, -1.5f, 40, 27.6f, 1.5f, b.C(1));
@@ -394,8 +403,8 @@ void RecipeVan(CPropBuilder& b)
     b.Box(hx - 14, 4, -hz, hx, 16, hz, b.C(0));
     const float cab[4][2] = {{hx - 14, 16}, {hx - 3, 16}, {hx - 8, h - 2}, {hx - 14, h - 2}};
     b.PrismZ(cab, 4, -hz + 0.5f, hz - 0.5f, b.C(0));
-    const float screen[4][2] = {{hx - 13.5f, 17}, {hx - 3.6f, 17}, {hx - 8.2f, h - 3},
-                                {hx - 13.5f, h - 3}};
+    const float screen[4][2] = {
+        {hx - 13.5f, 17}, {hx - 3.6f, 17}, {hx - 8.2f, h - 3}, {hx - 13.5f, h - 3}};
     b.PrismZ(screen, 4, -hz + 0.2f, hz - 0.2f, b.C(2));
     b.Box(-hx - 0.5f, 4, -hz - 0.5f, hx + 0.5f, 6, hz + 0.5f, b.C(1));
     for (int i = 0; i < 4; ++i)

@@ -3,6 +3,7 @@
 // y = 0.
 #include "PropRecipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -314,8 +315,8 @@ void RecipeWallSplat(CPropBuilder& b)
     {
         const float a = 2 * PI * static_cast<float>(i) / 5 + static_cast<float>(h % 5);
         b.CylinderY(std::cos(a) * rx * 0.55f, std::sin(a) * ry * 0.55f,
-                    std::min(rx, ry) * (0.2f + 0.08f * static_cast<float>((h >> i) % 3)), -0.05f,
-                    0, 8, b.C(0));
+                    std::min(rx, ry) * (0.2f + 0.08f * static_cast<float>((h >> i) % 3)), -0.05f, 0,
+                    8, b.C(0));
     }
     b.ResetTransform();
 }
@@ -372,7 +373,8 @@ void RecipePotShard(CPropBuilder& b)
     {
         const float a0 = PI * (0.15f + 0.175f * static_cast<float>(i));
         const float x0 = -hx * std::cos(a0), x1 = -hx * std::cos(a0 + PI * 0.175f);
-        const float y0 = b.Y() * 0.8f * std::sin(a0), y1 = b.Y() * 0.8f * std::sin(a0 + PI * 0.175f);
+        const float y0 = b.Y() * 0.8f * std::sin(a0),
+                    y1 = b.Y() * 0.8f * std::sin(a0 + PI * 0.175f);
         const float outline[4][2] = {{x0, y0}, {x1, y1}, {x1, y1 + 0.6f}, {x0, y0 + 0.6f}};
         b.PrismZ(outline, 4, -hz, hz, b.C(0));
     }
@@ -402,7 +404,8 @@ void RecipeStem(CPropBuilder& b)
     {
         const float x = -hx + 3 + 3 * static_cast<float>(i);
         const float side = i % 2 ? 1.0f : -1.0f;
-        const float leaf[4][2] = {{x, 0}, {x + 1, side * 1.5f}, {x + 2.5f, side * 2}, {x + 1.5f, 0}};
+        const float leaf[4][2] = {
+            {x, 0}, {x + 1, side * 1.5f}, {x + 2.5f, side * 2}, {x + 1.5f, 0}};
         b.PrismY(leaf, 4, 0.2f, 0.5f, b.C(1));
     }
 }

@@ -17,10 +17,10 @@ struct STCollisionName
 };
 
 const STCollisionName COLLISION_NAMES[] = {
-    {"-", EPropCollision::None},         {"box", EPropCollision::Box},
-    {"wall", EPropCollision::Wall},      {"outer", EPropCollision::Outer},
+    {"-", EPropCollision::None},          {"box", EPropCollision::Box},
+    {"wall", EPropCollision::Wall},       {"outer", EPropCollision::Outer},
     {"opening", EPropCollision::Opening}, {"floor", EPropCollision::Floor},
-    {"stairs", EPropCollision::Stairs},  {"lift", EPropCollision::Lift},
+    {"stairs", EPropCollision::Stairs},   {"lift", EPropCollision::Lift},
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -154,8 +154,8 @@ class CPropTableReader
         if (w[6] != "-")
             row.meshes = Split(w[6], '+');
         for (const std::string& mesh : row.meshes)
-            if (mesh.empty() || mesh == row.name)
-                return Error("a named mesh is empty or the row's own name");
+            if (mesh.empty())
+                return Error("a named mesh is empty");
         m_pTable->rows.push_back(row);
         return true;
     }

@@ -29,7 +29,7 @@ struct STPropRow
 {
     std::string name;
     std::string recipe;
-    float size[3] = {}; // length x, height y, depth z
+    float size[3] = {};       // length x, height y, depth z
     std::vector<int> colours; // places in the palette
     EPropCollision collision = EPropCollision::None;
     int footprint[2] = {}; // width x, depth z; zero without a footprint
