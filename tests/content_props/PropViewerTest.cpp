@@ -46,7 +46,7 @@ TEST(PropViewer, FourPropsDrawInSeveralColours)
         int width = 0, height = 0;
         std::vector<unsigned char> rgb;
         std::string why;
-        ASSERT_TRUE(ReadStoredPNG(png, &width, &height, &rgb, &why)) << why;
+        ASSERT_TRUE(ReadPNG(png, &width, &height, &rgb, &why)) << why;
         const unsigned char* clear = rgb.data();
         std::set<int> colours;
         size_t covered = 0;
