@@ -15,6 +15,11 @@
 #include "world/WeaponDefinition.h"
 #include "world/WeaponTable.h"
 
+#if __has_include("world/EntityTypeTable.h")
+#include "world/EntityTypeTable.h"
+#define MRVN_HAS_ENTITY_TYPE_TABLE 1
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -442,6 +447,41 @@ TEST_F(PropContent, EveryEntityItemAndDebrisNameHasAModelFolder)
     EXPECT_EQ(items, WEAPON_TABLE_ROW_COUNT - 3);
     for (const std::string& name : names)
         EXPECT_TRUE(fs::exists("models/" + name + "/" + name + ".cds")) << name;
+}
+
+// The factory's own exact names, the point markers and the characters (whose models are the
+// character content's) aside.
+TEST_F(PropContent, EveryExactNameOfTheFactorysTableHasAModelFolder)
+{
+#ifdef MRVN_HAS_ENTITY_TYPE_TABLE
+    // Class names of the characters, as the table's rows begin them.
+    const char* const characters[] = {"CZombie", "CDick", "CBrad",        "CPawn",
+                                      "CAgent",  "CMike", "CDuvidiRoride"};
+    const auto isCharacter = [&](const char* className)
+    {
+        for (const char* character : characters)
+            if (strncmp(className, character, strlen(character)) == 0)
+                return true;
+        return false;
+    };
+    int names = 0;
+    for (int i = 0; i < GetEntityTypeRowCount(); ++i)
+    {
+        const STEntityTypeRow& row = GetEntityTypeRow(i);
+        if (row.test != ETypeTest::Exact || !row.create || !row.className ||
+            isCharacter(row.className))
+            continue;
+        for (const char* key : row.keys)
+            if (key)
+            {
+                EXPECT_TRUE(fs::exists(std::string("models/") + key + "/" + key + ".cds")) << key;
+                ++names;
+            }
+    }
+    EXPECT_GT(names, 30);
+#else
+    GTEST_SKIP() << "the factory's type table is not built yet";
+#endif
 }
 
 TEST(PropContentRuns, TwoRunsWriteTheSameBytes)
