@@ -1,12 +1,13 @@
-// The world's weapon table: what each item does when held, by item name (see GameWorld.h and
-// WeaponTable.h).
+/*
+ * The world's weapon table: what each item does when held, by item name. The rows are in
+ * WeaponTable.cpp; the world owns the definitions and deletes them.
+ */
 #include "world/GameWorld.h"
+#include "world/WeaponDefinition.h"
 #include "world/WeaponTable.h"
 
 void CGameWorld::CreateWeaponDefinitions()
 {
-    if (weaponDefinitions.GetHead())
-        return; // built once
     BuildWeaponTable(weaponDefinitions);
 }
 
