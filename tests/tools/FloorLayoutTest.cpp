@@ -2,10 +2,12 @@
 // expands into, and the eight committed layouts with the story's names and fixed points.
 #include "FloorContent.h"
 #include "FloorLayout.h"
+#include "world/FloorFileRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -398,3 +400,55 @@ TEST_F(CommittedLayouts, FixedPointsLieOnWalkableCellsClearOfWalls)
 }
 
 } // namespace
+
+// The floor files the builder wrote into the run folder.
+std::vector<unsigned char> ReadBuilt(int floor)
+{
+    const std::string path =
+        std::string(MRVN_RUN_DIR) + "/scenarios/floor" + std::to_string(floor) + ".ssd";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<unsigned char> bytes;
+    if (!file)
+        return bytes;
+    unsigned char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return bytes;
+}
+
+TEST_F(CommittedLayouts, BuiltFloorsAreCanonicalAndWriteBackByteForByte)
+{
+    ASSERT_TRUE(s_Loaded) << s_Error;
+    std::set<std::string> allNames;
+    for (int i = 0; i < FLOOR_LAYOUT_COUNT; ++i)
+    {
+        const std::vector<unsigned char> bytes = ReadBuilt(i);
+        ASSERT_FALSE(bytes.empty()) << "floor " << i;
+        STFloorFile file;
+        std::string reason;
+        ASSERT_TRUE(ReadFloorFile(bytes.data(), bytes.size(), &file, &reason)) << reason;
+        EXPECT_EQ(WriteFloorFile(file), bytes) << "floor " << i;
+        EXPECT_EQ(WriteFloorFile(MakeFloorFile(s_Layouts[i])), bytes) << "floor " << i;
+        std::set<std::string> triggerNames;
+        for (const STFloorEntityRecord& e : file.entities)
+        {
+            EXPECT_FALSE(e.typeName.empty());
+            for (const char* marker : {"workplace", "sodapoint", "coffeepoint", "toiletpoint"})
+                EXPECT_NE(e.typeName, marker);
+            EXPECT_FALSE(e.name.empty()) << e.typeName;
+            EXPECT_TRUE(allNames.insert(e.name).second) << e.name << " twice";
+            EXPECT_EQ(e.facing.x * e.facing.x + e.facing.y * e.facing.y + e.facing.z * e.facing.z,
+                      1.0f)
+                << e.name;
+            EXPECT_GE(e.health, 0.0f) << e.name;
+        }
+        for (const STFloorTriggerRecord& t : file.triggers)
+        {
+            EXPECT_TRUE(triggerNames.insert(t.name).second) << t.name;
+            EXPECT_GE(t.size.x, 5.0f) << t.name;
+            EXPECT_GE(t.size.z, 5.0f) << t.name;
+        }
+    }
+}

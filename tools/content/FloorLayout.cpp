@@ -224,7 +224,8 @@ bool CLayoutCompiler::ParseStation(const std::vector<std::string>& tokens, int l
     STLayoutEntity desk, computer, chair;
     desk.type = tokens[1];
     desk.position = {x, 0.0f, z};
-    desk.yawDegrees = yaw;
+    // Furniture fronts (+z) face their user: the desk and the computer look at the seat.
+    desk.yawDegrees = (yaw + 180) % 360;
     computer.type = tokens[2];
     computer.yawDegrees = (yaw + 180) % 360;
     chair.type = tokens[3];

@@ -15,8 +15,8 @@
 // Lines:
 //   entity <type> <name|-> <x> <y> <z> <yaw degrees, a multiple of 90> [health]
 //   station <desk> <computer> <chair> <x> <z> <yaw> [computer name|-] [chair name|-]
-//       a desk centred at (x, z), its computer on the left half facing the seat, and the chair
-//       on the seat cell in front (the seated worker faces along the yaw)
+//       a desk centred at (x, z), its computer on the worker's left half, both facing the seat,
+//       and the chair on the seat cell in front (the seated worker faces along the yaw)
 //   trigger <name> <x> <y> <z> <size x> <size y> <size z>
 //   name <column> <row> <name>    names the piece the grid makes at that cell
 //   '#' starts a comment line.
