@@ -383,6 +383,15 @@ const STPoint POINTS[] = {
     {2, 216, -40},  {0, 232, 16},   {1, -126, -296}, {6, -255, -300},
 };
 
+// Length and depth of the wall pieces the grid makes.
+const std::map<std::string, std::pair<float, float>> WALL_SIZES = {
+    {"wallx2_1", {32, 4}},     {"wallx2_2", {32, 4}},       {"wallx2_3", {32, 4}},
+    {"wallbig", {64, 4}},      {"crystalwall", {32, 2}},    {"doorframe", {32, 4}},
+    {"exteriorwall", {32, 8}}, {"exteriorwindow", {32, 8}}, {"blockablewindow", {32, 8}},
+    {"exteriordoor", {32, 8}}, {"serverentrance", {32, 8}}, {"roofwall", {32, 4}},
+    {"corner_ext", {8, 8}},    {"corner_ext2", {8, 8}},
+};
+
 TEST_F(CommittedLayouts, FixedPointsLieOnWalkableCellsClearOfWalls)
 {
     ASSERT_TRUE(s_Loaded) << s_Error;
@@ -394,8 +403,20 @@ TEST_F(CommittedLayouts, FixedPointsLieOnWalkableCellsClearOfWalls)
         EXPECT_TRUE(IsWalkableGlyph(layout.Cell(column, row)) || layout.Cell(column, row) == 'T')
             << "floor " << p.floor << " (" << p.x << ", " << p.z << ") is on '"
             << layout.Cell(column, row) << "'";
-        // No wall, exterior or furniture-free rule here beyond the grid: the built floor's test
-        // asks the collision polygons.
+        // Clear of every wall piece by more than a character's radius.
+        for (const STLayoutEntity& e : layout.entities)
+        {
+            const auto size = WALL_SIZES.find(e.type);
+            if (size == WALL_SIZES.end())
+                continue;
+            float halfX = size->second.first / 2, halfZ = size->second.second / 2;
+            if (e.yawDegrees % 180 == 90)
+                std::swap(halfX, halfZ);
+            const float dx = std::fmax(0.0f, std::fabs(p.x - e.position[0]) - halfX);
+            const float dz = std::fmax(0.0f, std::fabs(p.z - e.position[2]) - halfZ);
+            EXPECT_GT(dx * dx + dz * dz, 25.0f)
+                << "floor " << p.floor << " (" << p.x << ", " << p.z << ") is by " << e.name;
+        }
     }
 }
 
