@@ -1,13 +1,8 @@
 /*
  * CScenario: one floor of the building. So far it holds the registry of every entity put on
  * it, in the order they were added, which the menus walk to keep the floor drawn behind them,
- * and the floor file's name.
- *
- * Floor files ("scenarios/floorN.ssd") are little-endian records without a header: a uint32
- * entity count, per entity a uint16-counted type name and name (at most 255 bytes each) and
- * 13 floats (position, heading, facing, rotation, health), then a uint32 trigger count, per
- * trigger a uint16-counted name and 6 floats (centre, size). The reader here checks that
- * layout and places nothing yet: the entity factory and the triggers build on it.
+ * and the floor file's name. The floor file's layout is in FloorFileRecords.h; the reader
+ * here checks it and places nothing yet: the entity factory and the triggers build on it.
  */
 #pragma once
 

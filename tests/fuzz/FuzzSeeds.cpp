@@ -17,6 +17,7 @@
 #include "shared/FilePacker.h"
 #include "textures/DDSImage.h"
 #include "textures/TextureWriter.h"
+#include "world/ObjMeshWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,7 @@ const char* TargetFor(std::string name)
     static const std::map<std::string, const char*> byExtension = {
         {".cvk", "fuzz_cvk"}, {".bmp", "fuzz_bmp"}, {".tga", "fuzz_tga"},   {".dds", "fuzz_dds"},
         {".mtl", "fuzz_mtl"}, {".cds", "fuzz_cds"}, {".skel", "fuzz_skel"}, {".anm", "fuzz_anm"},
-        {".wav", "fuzz_wav"}, {".ogg", "fuzz_ogg"}, {".ssd", "fuzz_ssd"},
+        {".wav", "fuzz_wav"}, {".ogg", "fuzz_ogg"}, {".ssd", "fuzz_ssd"},   {".obj", "fuzz_obj"},
     };
     const size_t dot = base.find_last_of('.');
     if (dot == std::string::npos)
@@ -389,6 +390,23 @@ void SeedFloor()
     Seed("fuzz_ssd", "made_floor.ssd", file);
 }
 
+// A box written by the collision-mesh writer, and the same spelled with the other forms the
+// reader takes (CR-LF ends, slash references, ignored lines, several spaces).
+void SeedCollisionMeshes()
+{
+    const std::vector<CVector3D> box = {{-8, 0, -8},  {8, 0, -8},  {8, 0, 8},  {-8, 0, 8},
+                                        {-8, 16, -8}, {8, 16, -8}, {8, 16, 8}, {-8, 16, 8}};
+    const std::vector<STObjTriangle> faces = {{4, 6, 5}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6},
+                                              {3, 0, 4}, {3, 4, 7}};
+    std::string text;
+    if (WriteObjMesh(box, faces, text))
+        Seed("fuzz_obj", "made_box_col.obj", text);
+    Seed("fuzz_obj", "made_forms.obj",
+         std::string("# forms\r\nv    1.5 -2e1 3\r\nv 0 0 0\r\nvn 0 1 0\r\nvt 0 1\r\n"
+                     "v 0 1 0\ro x\ns 1\nf 1/1/1 2//1 3\nf 3 2 1\n"));
+}
+
 void SeedSettingsAndSound()
 {
     const fs::path scratch = g_CorpusRoot / ".scratch";
@@ -459,6 +477,7 @@ int main(int argc, char** argv)
     SeedAnimation();
     SeedGrass();
     SeedFloor();
+    SeedCollisionMeshes();
     SeedSettingsAndSound();
     std::printf("mrvn_fuzz_seeds: %d new seeds in %s\n", g_Written, argv[2]);
     return 0;
