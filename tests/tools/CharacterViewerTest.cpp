@@ -51,7 +51,7 @@ STImage Render(const std::string& model, const std::string& animation, float tim
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text.str();
     STImage image;
     std::string why;
-    EXPECT_TRUE(ReadStoredPNG(png, &image.width, &image.height, &image.rgb, &why)) << why;
+    EXPECT_TRUE(ReadPNG(png, &image.width, &image.height, &image.rgb, &why)) << why;
     return image;
 }
 
