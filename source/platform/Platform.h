@@ -36,6 +36,12 @@ bool Sys_ResolvePath(const char* path, std::string& resolved);
 // Null when the file cannot be opened (or path or mode is null). Thread-safe.
 FILE* Sys_OpenFile(const char* path, const char* mode);
 
+// Replaces the file at `path` (resolved as Sys_OpenFile does) with `size` bytes: they are
+// written and flushed to a temporary file beside it, which is then renamed over it, so a
+// failed write leaves the old file whole. False, with the reason in *reason when given, when
+// anything failed; the temporary file is then removed. Thread-safe for different paths.
+bool Sys_WriteFileReplacing(const char* path, const void* data, size_t size, std::string* reason);
+
 // Creates a folder and its missing parents; true when the folder exists afterwards.
 bool Sys_CreateFolders(const char* path);
 

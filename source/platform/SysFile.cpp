@@ -4,10 +4,13 @@
 #include "platform/Platform.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace
 {
@@ -124,6 +127,49 @@ FILE* Sys_OpenFile(const char* path, const char* mode)
     std::string resolved;
     Sys_ResolvePath(path, resolved);
     return std::fopen(resolved.c_str(), mode);
+}
+
+bool Sys_WriteFileReplacing(const char* path, const void* data, size_t size, std::string* reason)
+{
+    std::string why;
+    if (path == nullptr || (data == nullptr && size > 0))
+    {
+        why = "no file or no data";
+    }
+    std::string resolved;
+    Sys_ResolvePath(path ? path : "", resolved);
+    const std::string temporary = resolved + ".tmp";
+    FILE* file = why.empty() ? std::fopen(temporary.c_str(), "wb") : nullptr;
+    if (why.empty() && file == nullptr)
+    {
+        why = temporary + " cannot be created: " + std::strerror(errno);
+    }
+    if (file != nullptr)
+    {
+        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+        const bool flushed = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+        if (!flushed)
+        {
+            why = temporary + " cannot be written: " + std::strerror(errno);
+        }
+        if (std::fclose(file) != 0 && why.empty())
+        {
+            why = temporary + " cannot be closed: " + std::strerror(errno);
+        }
+        if (why.empty() && std::rename(temporary.c_str(), resolved.c_str()) != 0)
+        {
+            why = temporary + " cannot be renamed to " + resolved + ": " + std::strerror(errno);
+        }
+        if (!why.empty())
+        {
+            std::remove(temporary.c_str());
+        }
+    }
+    if (reason != nullptr)
+    {
+        *reason = why;
+    }
+    return why.empty();
 }
 
 bool Sys_CreateFolders(const char* path)

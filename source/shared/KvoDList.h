@@ -57,6 +57,21 @@ template <class T> class CKvoDList
         return pNode;
     }
 
+    // Links a new node right before pNode, which must be a node of this list; at the tail
+    // when pNode is null.
+    Node* InsertBefore(Node* pNode, const T& value)
+    {
+        if (!pNode)
+            return PushBack(value);
+        if (pNode == m_pHead)
+            return PushFront(value);
+        Node* pNew = new Node{value, pNode, pNode->prev};
+        pNode->prev->next = pNew;
+        pNode->prev = pNew;
+        ++m_nCount;
+        return pNew;
+    }
+
     bool Contains(const T& value) const
     {
         for (const Node* p = m_pHead; p; p = p->next)

@@ -149,6 +149,33 @@ TEST(SysOpenFile, PrefersTheExactSpellingAndReplacesRatherThanDuplicates)
     EXPECT_EQ(resolved, root + "Data/new/file.bin");
 }
 
+TEST(SysWriteFileReplacing, ReplacesWholeOrLeavesTheOldFileAndNoTemporary)
+{
+    CTempFolder temp;
+    temp.Write("Scenarios/Floor2.ssd", "old bytes");
+    const std::string root = temp.Path().string() + "/";
+    std::string reason = "stale";
+    ASSERT_TRUE(Sys_WriteFileReplacing((root + "scenarios/floor2.ssd").c_str(), "new", 3, &reason));
+    EXPECT_EQ(reason, "");
+    EXPECT_EQ(ReadAll(Sys_OpenFile((root + "Scenarios/Floor2.ssd").c_str(), "rb")), "new");
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(temp.Path() / "Scenarios"), fs::directory_iterator()),
+        1);
+    ASSERT_TRUE(
+        Sys_WriteFileReplacing((root + "Scenarios/empty.bin").c_str(), nullptr, 0, nullptr));
+    EXPECT_EQ(fs::file_size(temp.Path() / "Scenarios/empty.bin"), 0u);
+
+    // A folder that does not exist: refused with the place named, nothing left behind.
+    EXPECT_FALSE(Sys_WriteFileReplacing((root + "missing/floor2.ssd").c_str(), "x", 1, &reason));
+    EXPECT_NE(reason.find("missing/floor2.ssd.tmp cannot be created"), std::string::npos) << reason;
+    // A target that is a folder: the rename fails and the temporary file is removed.
+    fs::create_directories(temp.Path() / "Scenarios/folder.ssd/inside");
+    EXPECT_FALSE(Sys_WriteFileReplacing((root + "Scenarios/folder.ssd").c_str(), "x", 1, &reason));
+    EXPECT_NE(reason.find("cannot be renamed"), std::string::npos) << reason;
+    EXPECT_FALSE(fs::exists(temp.Path() / "Scenarios/folder.ssd.tmp"));
+    EXPECT_TRUE(fs::is_directory(temp.Path() / "Scenarios/folder.ssd/inside"));
+}
+
 TEST(SysGetSaveFolder, FollowsTheDocumentsFolderAndCreatesIt)
 {
     CTempFolder temp;

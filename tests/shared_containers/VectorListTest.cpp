@@ -236,6 +236,21 @@ TEST(KvoDList, RemoveUnlinksTheFirstMatchAtEitherEndOrInside)
     EXPECT_EQ(Values(list), (std::vector<int>{5, 6}));
 }
 
+TEST(KvoDList, InsertBeforeLinksAtTheHeadInsideOrAtTheTail)
+{
+    CKvoDList<int> list;
+    list.InsertBefore(nullptr, 3); // empty: the tail
+    list.InsertBefore(list.GetHead(), 1);
+    list.InsertBefore(list.GetTail(), 2);
+    list.InsertBefore(nullptr, 4);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 3, 4}));
+    std::vector<int> backwards;
+    for (auto* p = list.GetTail(); p; p = p->prev)
+        backwards.push_back(p->value);
+    EXPECT_EQ(backwards, (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(list.GetCount(), 4);
+}
+
 namespace
 {
 struct STKeyed
