@@ -7,6 +7,7 @@
 // time from start to gameplay and the resident memory in gameplay are printed for the record.
 #include "PngFile.h"
 
+#include "VirtualDisplay.h"
 #include "WindowCapture.h"
 #include <gtest/gtest.h>
 
@@ -40,48 +41,6 @@ std::string ReadFile(const fs::path& path)
     text << in.rdbuf();
     return text.str();
 }
-
-// An Xvfb server of our own on a free display; it tells its number through a pipe.
-class CVirtualDisplay
-{
-  public:
-    CVirtualDisplay()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_Pid = ::fork();
-        if (m_Pid == 0)
-        {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (!number.empty())
-            m_Name = ":" + number;
-    }
-    ~CVirtualDisplay()
-    {
-        if (m_Pid > 0)
-        {
-            ::kill(m_Pid, SIGTERM);
-            ::waitpid(m_Pid, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return m_Name; }
-
-  private:
-    pid_t m_Pid = -1;
-    std::string m_Name;
-};
 
 struct STPicture
 {

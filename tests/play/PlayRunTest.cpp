@@ -1,0 +1,186 @@
+// mrvn_play on the built content under an Xvfb of its own, as the end-to-end checks use it: the
+// pause scripts by pad and by keyboard end with status 0 and nothing on stderr, keep two
+// different pictures that are not one flat colour, and replay identically; a run that never
+// quits ends with status 3; and nothing of the script player is in the game program.
+#include "PngFile.h"
+#include "VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The intro lasts about 29 s of game time; software rendering at a fixed step may run slower
+// than real time, and sanitizer builds much slower still.
+constexpr int RUN_DEADLINE_SECONDS = 560;
+// A smaller screen than the other GL tests': software rendering costs by the pixel.
+constexpr const char* PLAY_SCREEN = "960x540x24";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct STRun
+{
+    int status = -1; // exit status; -1 when it did not end by itself
+    std::string out, err;
+    std::vector<std::string> probes;
+};
+
+STRun RunPlay(const std::string& script, const fs::path& artefacts,
+              const std::vector<std::string>& extra = {})
+{
+    STRun run;
+    CVirtualDisplay display(PLAY_SCREEN);
+    if (display.Name().empty())
+        return run;
+    const fs::path home = fs::temp_directory_path() / ("mrvn-play-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    fs::create_directories(artefacts);
+    const fs::path out = home / "out.txt", err = home / "err.txt";
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (::chdir(MRVN_RUN_DIR) != 0)
+            ::_exit(126);
+        ::setenv("DISPLAY", display.Name().c_str(), 1);
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_DOCUMENTS_DIR");
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        ::setenv("MRVN_UNATTENDED", "1", 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
+            ::_exit(126);
+        std::vector<std::string> args = {"./mrvn_play", script, "--artefacts", artefacts.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv("./mrvn_play", argv.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    bool ended = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!ended &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(RUN_DEADLINE_SECONDS))
+    {
+        ended = ::waitpid(child, &raw, WNOHANG) == child;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &raw, 0);
+    }
+    else if (WIFEXITED(raw))
+        run.status = WEXITSTATUS(raw);
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("MRVN-PLAY probe", 0) == 0)
+            run.probes.push_back(line);
+    fs::remove_all(home);
+    return run;
+}
+
+struct STPicture
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    bool Read(const fs::path& path)
+    {
+        std::string why;
+        return ReadStoredPNG(path.string(), &width, &height, &rgb, &why);
+    }
+    bool FlatColour() const
+    {
+        for (size_t i = 3; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2])
+                return false;
+        return true;
+    }
+};
+
+fs::path Artefacts()
+{
+    return fs::current_path() / "artefacts";
+}
+
+void ExpectPauseRun(const STRun& run, const std::string& playShot, const std::string& pauseShot)
+{
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 1u) << run.out;
+    EXPECT_NE(run.probes[0].find("mode=INGAMEMENU"), std::string::npos) << run.probes[0];
+    STPicture play, pause;
+    ASSERT_TRUE(play.Read(Artefacts() / (playShot + ".png")));
+    ASSERT_TRUE(pause.Read(Artefacts() / (pauseShot + ".png")));
+    EXPECT_FALSE(pause.FlatColour());
+    EXPECT_NE(play.rgb, pause.rgb);
+}
+} // namespace
+
+TEST(PlayRun, PadStartOpensThePauseMenuAndTheRunReplaysIdentically)
+{
+    const STRun first = RunPlay(MRVN_PLAY_SCRIPTS "/pause_pad.play", Artefacts());
+    ExpectPauseRun(first, "play", "pause");
+    const STRun second = RunPlay(MRVN_PLAY_SCRIPTS "/pause_pad.play", Artefacts() / "replay");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(first.probes, second.probes);
+}
+
+TEST(PlayRun, EscapeOnTheKeyboardOpensThePauseMenu)
+{
+    ExpectPauseRun(RunPlay(MRVN_PLAY_SCRIPTS "/pause_keyboard.play", Artefacts()), "play_keyboard",
+                   "pause_keyboard");
+}
+
+TEST(PlayRun, ARunThatNeverQuitsEndsWithStatusThree)
+{
+    const fs::path script = fs::temp_directory_path() / "mrvn-noquit.play";
+    std::ofstream(script) << "at 0 probe\n";
+    const STRun run = RunPlay(script.string(), Artefacts(), {"--max-frames", "5"});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("did not quit"), std::string::npos) << run.err;
+    ASSERT_EQ(run.probes.size(), 1u);
+    EXPECT_EQ(run.probes[0].rfind("MRVN-PLAY probe frame=0 mode=", 0), 0u) << run.probes[0];
+}
+
+TEST(PlayRun, TheGameProgramHoldsNothingOfTheScriptPlayer)
+{
+    const std::string command = std::string(MRVN_NM) + " -C " MRVN_RUN_DIR "/MRVN";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string symbols;
+    std::array<char, 4096> buffer;
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        symbols.append(buffer.data(), n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_NE(symbols.find("RunGame"), std::string::npos) << "nm read the program";
+    for (const char* name : {"PlayScript", "CPlayScheduler", "VirtualPad", "IPlayBackend"})
+        EXPECT_EQ(symbols.find(name), std::string::npos) << name;
+}

@@ -1,0 +1,128 @@
+// Play scripts: which lines the parser takes and how it refuses the others, and when the
+// scheduler gives each command.
+#include "PlayScript.h"
+
+#include "V7R/STInputState.h"
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct STBadLine
+{
+    const char* line;
+    const char* message; // what follows "test.play:1: "
+};
+
+std::vector<EPlayCommand> Types(const std::vector<STPlayCommand>& commands)
+{
+    std::vector<EPlayCommand> types;
+    for (const STPlayCommand& c : commands)
+        types.push_back(c.type);
+    return types;
+}
+} // namespace
+
+TEST(PlayScript, GoodLinesParseIntoTheirCommands)
+{
+    const char* text = "# a comment\n"
+                       "\n"
+                       "at 0 key LCONTROL down   # trailing comment\n"
+                       "at 3 tap RIGHT\n"
+                       "after INGAME 10 pad START up\n"
+                       "after INGAME 11 press A\n"
+                       "at 5 stick left -1 0.5\n"
+                       "at 5 trigger right 1\n"
+                       "at 6 shot walk_1\n"
+                       "at 7 probe\n"
+                       "at 8 quit\n";
+    STPlayScript script;
+    std::string error;
+    ASSERT_TRUE(ParsePlayScript(text, "test.play", &script, &error)) << error;
+    ASSERT_EQ(script.steps.size(), 9u);
+    const STPlayStep& ctrl = script.steps[0];
+    EXPECT_EQ(ctrl.line, 3);
+    EXPECT_EQ(ctrl.command.virtualKey, SYS_VK_CONTROL);
+    EXPECT_FALSE(ctrl.command.extended);
+    EXPECT_TRUE(ctrl.command.down);
+    EXPECT_TRUE(script.steps[1].tap);
+    EXPECT_TRUE(script.steps[1].command.extended); // arrows carry the extended bit
+    EXPECT_EQ(script.steps[2].mode, "INGAME");
+    EXPECT_EQ(script.steps[2].frame, 10);
+    EXPECT_EQ(script.steps[2].command.button, PAD_BUTTON_START);
+    EXPECT_FALSE(script.steps[2].command.down);
+    EXPECT_TRUE(script.steps[3].tap);
+    EXPECT_FLOAT_EQ(script.steps[4].command.x, -1.0f);
+    EXPECT_FLOAT_EQ(script.steps[4].command.y, 0.5f);
+    EXPECT_TRUE(script.steps[5].command.right);
+    EXPECT_EQ(script.steps[6].command.name, "walk_1");
+    EXPECT_EQ(script.steps[8].command.type, EPlayCommand::Quit);
+    EXPECT_TRUE(script.UsesPad());
+}
+
+TEST(PlayScript, BadLinesAreRefusedWithFileLineAndReason)
+{
+    const STBadLine cases[] = {
+        {"at 1 jump", "unknown command \"jump\""},
+        {"at 1 key NOSUCHKEY down", "unknown key \"NOSUCHKEY\""},
+        {"at 1 key A sideways", "a key goes down or up, not \"sideways\""},
+        {"at 1 pad Z down", "unknown button \"Z\""},
+        {"at key A down", "\"at\" needs a frame number"},
+        {"at -4 probe", "\"at\" needs a frame number"},
+        {"at 2", "a command is missing"},
+        {"after 10 probe", "\"after\" needs a game mode"},
+        {"after INGAME probe", "\"after INGAME\" needs a frame count"},
+        {"at 1 stick left 1.5 0", "stick values lie in -1..1"},
+        {"at 1 stick left 0 -1.01", "stick values lie in -1..1"},
+        {"at 1 stick up 0 0", "a stick is left or right, not \"up\""},
+        {"at 1 trigger left 2", "a trigger's value lies in 0..1"},
+        {"at 1 shot ../escape", "a shot's name has letters, digits, '_' and '-' only"},
+        {"at 1 probe now", "usage: probe"},
+        {"when 1 probe", "a line starts with \"at\" or \"after\", not \"when\""},
+    };
+    for (const STBadLine& bad : cases)
+    {
+        STPlayScript script;
+        std::string error;
+        const std::string text = std::string("at 0 probe\n") + bad.line + "\n";
+        EXPECT_FALSE(ParsePlayScript(text, "test.play", &script, &error)) << bad.line;
+        EXPECT_EQ(error, std::string("test.play:2: ") + bad.message) << bad.line;
+        EXPECT_TRUE(script.steps.empty()) << "nothing runs from a refused script";
+    }
+    STPlayScript script;
+    std::string error;
+    EXPECT_FALSE(LoadPlayScript("/nonexistent/x.play", &script, &error));
+    EXPECT_EQ(error, "/nonexistent/x.play: cannot be read");
+}
+
+TEST(PlayScheduler, GivesEachCommandOnceAtItsFrameAndReleasesTapsAFrameLater)
+{
+    STPlayScript script;
+    std::string error;
+    ASSERT_TRUE(ParsePlayScript("at 2 tap ESCAPE\n"
+                                "after INGAME 1 press A\n"
+                                "after INGAME 1 probe\n"
+                                "at 0 probe\n",
+                                "s.play", &script, &error));
+    CPlayScheduler scheduler(script);
+    EXPECT_TRUE(scheduler.Due(0, "INTROTITLE").empty()); // nothing before the first frame
+    EXPECT_EQ(Types(scheduler.Due(1, "INTROTITLE")), (std::vector{EPlayCommand::Probe}));
+    EXPECT_TRUE(scheduler.Due(2, "INTROTITLE").empty());
+    const std::vector<STPlayCommand> escape = scheduler.Due(3, "INGAME"); // frame 2
+    ASSERT_EQ(escape.size(), 1u);
+    EXPECT_TRUE(escape[0].down);
+    const std::vector<STPlayCommand> release = scheduler.Due(4, "INGAME"); // frame 3
+    ASSERT_EQ(release.size(), 3u);
+    EXPECT_EQ(release[0].type, EPlayCommand::Key); // the finger lifts first
+    EXPECT_FALSE(release[0].down);
+    EXPECT_EQ(release[1].type, EPlayCommand::Pad); // INGAME was first seen at frame 2
+    EXPECT_TRUE(release[1].down);
+    EXPECT_EQ(release[2].type, EPlayCommand::Probe);
+    EXPECT_FALSE(scheduler.Done());
+    const std::vector<STPlayCommand> padUp = scheduler.Due(5, "INGAME");
+    ASSERT_EQ(padUp.size(), 1u);
+    EXPECT_FALSE(padUp[0].down);
+    EXPECT_TRUE(scheduler.Done());
+    EXPECT_TRUE(scheduler.Due(6, "INGAME").empty());
+}

@@ -1,0 +1,97 @@
+/*
+ * Play scripts: the input a test plays the real game with, one command a line, `#` comments.
+ *
+ *     at <frame> <command>            frames counted from the first frame drawn (frame 0)
+ *     after <MODE> <frames> <command> frames counted from the first frame in that game mode
+ *
+ * Commands: `key <VK> down|up`, `tap <VK>` (up again one frame later), `pad <button> down|up`,
+ * `press <button>` (up again one frame later), `stick left|right <x> <y>` (-1..1),
+ * `trigger left|right <0..1>`, `shot <name>`, `probe`, `quit`. Keys by their Windows
+ * virtual-key names (RETURN, ESCAPE, LEFT, LSHIFT, LCONTROL, LMENU, A..Z, 0..9 ...), buttons
+ * A B X Y LB RB START BACK DUP DDOWN DLEFT DRIGHT.
+ *
+ * The scheduler turns the steps into the commands due at each pass of the game's loop; the
+ * same script drives the real program (mrvn_play) and the game on the fake device.
+ */
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+enum class EPlayCommand
+{
+    Key,     // virtualKey/extended, down
+    Pad,     // button (an EPadButton), down
+    Stick,   // right, x, y
+    Trigger, // right, x
+    Shot,    // name
+    Probe,
+    Quit,
+};
+
+struct STPlayCommand
+{
+    EPlayCommand type = EPlayCommand::Probe;
+    int virtualKey = 0;
+    bool extended = false; // the key's messages carry the extended bit (arrows, right Ctrl...)
+    int button = 0;
+    bool down = false;
+    bool right = false;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string name;
+};
+
+struct STPlayStep
+{
+    int line = 0;
+    std::string mode; // "" for `at`: counted from the first frame drawn
+    int frame = 0;
+    bool tap = false; // `tap` and `press`: the release follows one frame later
+    STPlayCommand command;
+};
+
+struct STPlayScript
+{
+    std::vector<STPlayStep> steps;
+    // True when any step uses the pad (so a runner attaches one).
+    bool UsesPad() const;
+};
+
+// Parses a script; false with "<file>:<line>: <reason>" in *error for the first bad line.
+bool ParsePlayScript(const std::string& text, const std::string& fileName, STPlayScript* script,
+                     std::string* error);
+// Reads and parses a script file; a file that cannot be read is an error naming it.
+bool LoadPlayScript(const std::string& path, STPlayScript* script, std::string* error);
+
+// The key of a virtual-key name ("LCONTROL" is Ctrl without the extended bit); false when the
+// name is unknown.
+bool PlayKeyByName(const std::string& name, int* virtualKey, bool* extended);
+
+class CPlayScheduler
+{
+  public:
+    explicit CPlayScheduler(const STPlayScript& script);
+
+    // The commands due at this pass, in script order, each given once: `framesDrawn` frames
+    // have been drawn so far and `mode` is the current game mode's name.
+    std::vector<STPlayCommand> Due(int framesDrawn, const std::string& mode);
+    // True once every step and every pending release has been given.
+    bool Done() const;
+
+  private:
+    struct STPending
+    {
+        int frame;
+        STPlayCommand command;
+    };
+    std::vector<STPlayStep> m_Steps;
+    std::vector<bool> m_Given;
+    std::vector<STPending> m_Pending;
+    std::map<std::string, int> m_ModeFirstFrame; // first frame index seen in each mode
+};
+
+// One probe line: "MRVN-PLAY probe frame=<n> mode=<name> floor=<file or -> ..." with the
+// game's state as key=value fields.
+std::string DescribeGameForProbe(int frame);
