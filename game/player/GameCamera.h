@@ -24,4 +24,8 @@ class CGameCamera : public ISingleton<CGameCamera>
     CVector3D direction = CVector3D(0.0f, 0.0f, 1.0f); // view direction for the device camera
     CKvoString focusName;                              // the entity the camera follows
     CKvoString targetName;                             // the entity the camera looks at
+    // A shake request: amplitude and duration replace a running shake only when its time
+    // left is at most the new duration.
+    float shakeAmplitude = 0.0f; // half the width of the random offset
+    float shakeTime = 0.0f;      // seconds left; 0 = no shake
 };

@@ -1,15 +1,82 @@
-// The story-state manager's shell operations (see GameStateManager.h).
+// The story-state manager's state switch and its stand-in story operations (see
+// GameStateManager.h).
 #include "story/GameStateManager.h"
 
 #include "world/GameWorld.h"
 
+namespace
+{
+// States in which the building is sealed.
+constexpr int FIRST_SEALED_STATE = 7;
+constexpr int LAST_SEALED_STATE = 34;
+} // namespace
+
+void CGameStateManager::SetState(int state)
+{
+    if (state == m_state)
+        return;
+    m_killsInState = 0;
+    m_secondsInState = 0.0f;
+    m_state = state;
+    UpdateMusic();
+}
+
 void CGameStateManager::Update(float dt) {}
+
+void CGameStateManager::UpdateMusic() {}
 
 void CGameStateManager::ContinueFromCheckpoint()
 {
     // Checkpoints are not read yet: every start is the start of the story.
-    storyState = 0;
-    CGameWorld::GetInstance()->StartLevel(START_FLOOR);
+    CGameWorld::GetInstance()->StartLevel(nullptr, 0, START_FLOOR);
 }
 
-void CGameStateManager::UpdateMusic() {}
+void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor) {}
+
+void CGameStateManager::OnLevelLoaded(CScenario* pFloor) {}
+
+void CGameStateManager::ResetForNewGame() {}
+
+bool CGameStateManager::IsBuildingDestroyed() const
+{
+    return false;
+}
+
+bool CGameStateManager::IsBuildingSealed() const
+{
+    return m_state >= FIRST_SEALED_STATE && m_state <= LAST_SEALED_STATE;
+}
+
+bool CGameStateManager::RollRunnerZombie()
+{
+    return false;
+}
+
+bool CGameStateManager::AreLiftsWorking() const
+{
+    return true;
+}
+
+void CGameStateManager::RefreshEmergencyLights() {}
+
+void CGameStateManager::PlaceDeadMike(CScenario* pFloor) {}
+
+void CGameStateManager::SpawnBurningZombie() {}
+
+void CGameStateManager::EndWhiskyFire() {}
+
+void CGameStateManager::OnPlayerCaughtByAgent() {}
+
+void CGameStateManager::OnCoworkerAttacked() {}
+
+void CGameStateManager::OnPlaceTaken() {}
+
+void CGameStateManager::GameOverZombieDickKilled() {}
+
+void CGameStateManager::GameOverDickheadSmashed() {}
+
+bool CGameStateManager::IsGameOverCountdownRunning() const
+{
+    return m_assetsCountdown > 0.0f || m_coworkerCountdown > 0.0f || m_computerCountdown > 0.0f ||
+           m_annoyingCountdown > 0.0f;
+}

@@ -1,26 +1,95 @@
 /*
- * CGameStateManager: the progress of the story (its state number, the saved flags and the
- * game-over countdowns). A singleton created on first use and never deleted. So far it has the
- * operations the application shell calls.
+ * CGameStateManager: the progress of the story: its state number (-1 until play starts, then
+ * 0 to 36), the progress flags and counters saved with a checkpoint, and the unsaved flags and
+ * game-over countdowns. A singleton created on first use. The fields are public: sequences,
+ * props and characters read and write them directly. The story operations themselves are
+ * stand-ins here that do nothing; the story code gives them their bodies.
  */
 #pragma once
 
+#include "shared/KvoList.h"
 #include "shared/Singleton.h"
+#include "shared/maths/Vector3D.h"
+
+#include <cstdint>
+
+class CScenario;
+class CTile;
 
 class CGameStateManager : public ISingleton<CGameStateManager>
 {
   public:
     // The floor a game without a checkpoint starts on.
     static constexpr const char* START_FLOOR = "floor2.ssd";
+    static constexpr int NO_STATE = -1;
+    static constexpr int CAMERA_COMMENT_FLOORS = 7;
 
+    // Only when the state differs: the kills and seconds in the state restart at 0, the state
+    // is stored and the music of the new state is asked for.
+    void SetState(int state);
     // Once per gameplay frame: the game-over countdowns and the time in the story state.
     void Update(float dt);
-    // Starts play from the checkpoint in "progress.sav"; without one (no checkpoint is read
-    // yet), from the start: story state 0 on the start floor. Starting the level asks for the
-    // gameplay mode.
-    void ContinueFromCheckpoint();
     // Rebuilds the music playlist of the current story state.
     void UpdateMusic();
+    // Starts play from the checkpoint in "progress.sav"; without one (no checkpoint is read
+    // yet), from the start: story state 0 on the start floor.
+    void ContinueFromCheckpoint();
+    // Writes "progress.sav": the position (null: the player's) on the floor (null: current).
+    void SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor);
+    // The story set-up of a floor when it becomes current.
+    void OnLevelLoaded(CScenario* pFloor);
+    // The new-game reset of every progress field (the state is set separately).
+    void ResetForNewGame();
+    bool IsBuildingDestroyed() const;
+    // States 7 to 34.
+    bool IsBuildingSealed() const;
+    bool RollRunnerZombie();
+    bool AreLiftsWorking() const;
+    void RefreshEmergencyLights();
+    void PlaceDeadMike(CScenario* pFloor);
+    void SpawnBurningZombie();
+    void EndWhiskyFire();
+    void OnPlayerCaughtByAgent();
+    void OnCoworkerAttacked();
+    void OnPlaceTaken();
+    void GameOverZombieDickKilled();
+    void GameOverDickheadSmashed();
+    // True while any of the four game-over countdowns runs.
+    bool IsGameOverCountdownRunning() const;
 
-    int storyState = 0; // 0 to 36
+    CKvoList<CTile*> m_blockedTiles; // not owned
+    int32_t m_state = NO_STATE;
+    // Saved.
+    int32_t m_bradTalkCount = 0;
+    int32_t m_bradZombieCount = 0;
+    int32_t m_mikeCount = 0; // times the Mike sequence ended
+    bool m_mikeMet = false;
+    bool m_dynamitePicked = false;
+    bool m_lighterPicked = false;
+    bool m_dickSeenOnCamera = false;
+    bool m_dickZombieFound = false;
+    bool m_dickheadFound = false;
+    bool m_quitJobEndingSeen = false;
+    bool m_leftByEntrance = false;
+    bool m_cameraCommentHeard[CAMERA_COMMENT_FLOORS] = {};
+    // Not saved.
+    int32_t m_arnoldCatchCount = 0;
+    bool m_powerOff = false;
+    bool m_emergencyLighting = false;
+    // Saved.
+    bool m_whereIsMikeDone = false;
+    bool m_regroupHintShown = false;
+    bool m_sodaHintShown = false;
+    bool m_coffeeHintShown = false;
+    bool m_speedUpHintShown = false;
+    // Not saved.
+    bool m_settingUpFloor = false; // while a floor's set-up runs
+    int32_t m_zombieDickObjectiveCount = 0;
+    float m_assetsCountdown = 0.0f; // game-over countdowns: armed by writing 1.0, off at 0
+    float m_coworkerCountdown = 0.0f;
+    float m_computerCountdown = 0.0f;
+    float m_annoyingCountdown = 0.0f;
+    int32_t m_complaintCount = 0;
+    int32_t m_killsInState = 0;
+    float m_secondsInState = 0.0f;
 };

@@ -1,40 +1,36 @@
 /*
- * Scripted sequences: CTimeLine is one sequence, CTimeLineManager the registry that owns them
- * and runs the current one from the gameplay mode. The registry is created on first use and
- * deleted by the application's shutdown after DeleteAll.
+ * CTimeLineManager: the registry of the 48 scripted sequences by id, and the one current
+ * sequence. A singleton created on first use; RegisterAll makes the sequences once at
+ * start-up and the application's shutdown deletes them with DeleteAll.
  */
 #pragma once
 
 #include "shared/Singleton.h"
-
-class CTimeLine
-{
-  public:
-    virtual ~CTimeLine() = default;
-    // One frame of the sequence while it is current.
-    virtual void Update(float dt) {}
-    // The pause menu is being opened over the sequence.
-    virtual void OnPause() {}
-
-    bool IsFinished() const { return m_bFinished; }
-
-  protected:
-    bool m_bFinished = false; // set by the sequence; it then stops being current
-};
+#include "story/TimeLine.h"
 
 class CTimeLineManager : public ISingleton<CTimeLineManager>
 {
   public:
     ~CTimeLineManager();
 
-    // Creates and registers every scripted sequence (none exist yet).
+    // Creates and registers the 48 sequences (ids 0 to 47), once.
     void RegisterAll();
     // Deletes every registered sequence; there is no current one afterwards.
     void DeleteAll();
+    // Makes the sequence of that id current and starts it; nothing for an unknown id.
+    void Play(ETimeLine id);
+    // A sequence is current and has that id.
+    bool IsPlaying(ETimeLine id) const;
+    // The registered sequence of that id, or null; nothing is started.
+    CTimeLine* Get(ETimeLine id) const;
+    int GetCount() const { return m_count; }
 
-    CTimeLine* GetCurrent() const { return m_pCurrent; }
-    void SetCurrent(CTimeLine* pTimeLine) { m_pCurrent = pTimeLine; }
+    CTimeLine* GetCurrent() const { return m_current; }
+    void SetCurrent(CTimeLine* pTimeLine) { m_current = pTimeLine; }
+
+    CTimeLine* m_timeLines[TIMELINE_COUNT] = {}; // by id; owned
+    CTimeLine* m_current = nullptr;              // one of the registered sequences, or null
 
   private:
-    CTimeLine* m_pCurrent = nullptr; // not owned separately: one of the registered sequences
+    int m_count = 0;
 };

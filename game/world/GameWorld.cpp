@@ -1,4 +1,4 @@
-// The game world's life cycle, frame, mode switch and fade (see GameWorld.h).
+// The game world's life cycle, frame, mode switch, fades and title card (see GameWorld.h).
 #include "world/GameWorld.h"
 
 #include "V7R/IRenderDevice.h"
@@ -16,6 +16,8 @@
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/SoundGroupManager.h"
 #include "app/sound/SoundManager.h"
+#include "entities/BaseEntity.h"
+#include "entities/DebrisSpawner.h"
 #include "platform/Platform.h"
 #include "player/CameraSet.h"
 #include "player/GameCamera.h"
@@ -24,6 +26,7 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/Scenario.h"
+#include "world/Trigger.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,11 +37,75 @@ namespace
 {
 // The reserved name of a quit request: it never becomes a mode.
 constexpr const char* EXIT_GAME_NAME = "EXITGAME";
-// A fade closer than this to its target is at the target.
-constexpr float FADE_SNAP = 0.001f;
-constexpr int FLOOR_COUNT = 8;
 // The title picture starts at this height (and 1/aspect of it wide); the intro zooms it down.
 constexpr float TITLE_START_HEIGHT = 1.25f;
+constexpr float TITLE_START_TOP = -0.125f;
+// The title card's shrink (screen heights per second) and the two fade rates of the banner.
+constexpr float BANNER_SHRINK_RATE = 0.025f;
+constexpr float TITLE_FADE_RATE = 0.25f;
+constexpr float BLACK_SCREEN_FADE_RATE = 0.5f;
+// Bucket counts asked of the world's hashes; the tables raise them to the next prime.
+constexpr unsigned int ENTITY_BUCKETS = 2501;
+constexpr unsigned int KIND_BUCKETS = 501;
+constexpr unsigned int SMALL_BUCKETS = 101;
+constexpr unsigned int FLAGGED_BUCKETS = 1001;
+constexpr unsigned int FLOOR_BUCKETS = 7;
+// The hint and game-over pictures.
+constexpr float HINT_BACKGROUND_TOP = 0.2f;
+constexpr float FAIL_LEFT = 0.2f;
+constexpr float FAIL_WIDTH = 0.6f;
+// Music and sound volumes are options of 0..10.
+constexpr float VOLUME_STEP = 0.1f;
+
+// Shader types of the shared materials.
+constexpr int SHADER_LIT = 31;
+constexpr int SHADER_UNLIT = 30;
+struct STMaterialRow
+{
+    const char* name;
+    const char* texture;
+    int shader;
+};
+constexpr STMaterialRow MATERIALS[CGameWorld::MATERIAL_COUNT] = {
+    {"furniture1", "textures/common/furniture1.bmp", SHADER_LIT},
+    {"furniture2", "textures/common/furniture2.bmp", SHADER_LIT},
+    {"furniture3", "textures/common/furniture3.bmp", SHADER_LIT},
+    {"floors", "textures/common/floors.bmp", SHADER_UNLIT},
+    {"floors2", "textures/common/floors2.bmp", SHADER_UNLIT},
+    {"furniture1NS", "textures/common/furniture1.bmp", SHADER_UNLIT},
+    {"furniture3NS", "textures/common/furniture3.bmp", SHADER_UNLIT},
+    {"zombiedick", "textures/common/dickzombie.bmp", SHADER_LIT},
+    {"walls", "textures/common/walls.bmp", SHADER_LIT},
+    {"floor1S", "textures/common/floors.bmp", SHADER_LIT},
+    {"floor2S", "textures/common/floors2.bmp", SHADER_LIT},
+    {"agentmaterial", "textures/common/agent.bmp", SHADER_LIT},
+    {"server2material", "textures/common/server2.bmp", SHADER_LIT},
+    {"detonatormaterial", "textures/common/duvidiroride.bmp", SHADER_LIT},
+};
+
+constexpr const char* BUTTON_ICON_TEXTURES[CGameWorld::BUTTON_ICON_COUNT] = {
+    "Textures/scorer/buttonA.tga", "Textures/scorer/buttonB.tga",   "Textures/scorer/buttonX.tga",
+    "Textures/scorer/buttonY.tga", "Textures/scorer/ctrl.tga",      "Textures/scorer/shift.tga",
+    "Textures/scorer/alt.tga",     "Textures/scorer/shiftctrl.tga",
+};
+
+float Clamp01(float value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+float GetAspect(IRenderDevice* pDevice)
+{
+    float fWidth = 0.0f, fHeight = 0.0f;
+    pDevice->GetScreenSizeF(&fWidth, &fHeight);
+    return fHeight > 0.0f ? fWidth / fHeight : 1.0f;
+}
+
+void DrawPicture(CGUIButton* pPicture)
+{
+    if (pPicture)
+        pPicture->Render();
+}
 
 // What the sound code asks of the game: answered from the world and the game camera.
 class CWorldSoundView : public ISoundWorld
@@ -74,12 +141,19 @@ class CWorldSoundView : public ISoundWorld
 CWorldSoundView g_SoundView;
 } // namespace
 
-CGameWorld::CGameWorld() : floors(101)
+CGameWorld::CGameWorld()
+    : entitiesByName(ENTITY_BUCKETS), zombiesByName(KIND_BUCKETS), pawnsByName(KIND_BUCKETS),
+      agentsByName(SMALL_BUCKETS), flaggedByName(FLAGGED_BUCKETS), desksByName(SMALL_BUCKETS),
+      usableByName(FLAGGED_BUCKETS), scenariosByName(FLOOR_BUCKETS), triggersByName(SMALL_BUCKETS),
+      weaponDefinitions(SMALL_BUCKETS)
 {
-    floors.SetCaseSensitive(false); // file names, as the floor files are found on disk
+    gameOverText = "";
     nextFloorRequest = "";
+    hintText = "";
     modeRequest = "";
     previousModeName = "";
+    for (int32_t& id : materialIds)
+        id = -1;
 }
 
 CGameWorld::~CGameWorld()
@@ -87,20 +161,53 @@ CGameWorld::~CGameWorld()
     // The music first: deleting the player stops and joins its stream.
     if (CMusicPlayer::HasInstance())
         CMusicPlayer::DestroyInstance();
+    // The floors delete their entities and triggers.
+    currentScenario = nullptr;
+    player = nullptr;
+    for (auto* pEntry = scenariosByName.GetHead(); pEntry; pEntry = pEntry->next)
+        delete pEntry->value;
+    scenariosByName.Clear();
     if (CSoundManager::HasInstance())
         CSoundManager::DestroyInstance();
     if (GetSoundWorld() == &g_SoundView)
         SetSoundWorld(nullptr);
+    if (DebrisSpawner::HasInstance())
+        DebrisSpawner::DestroyInstance();
+    entitiesByName.Clear();
+    zombiesByName.Clear();
+    pawnsByName.Clear();
+    agentsByName.Clear();
+    flaggedByName.Clear();
+    desksByName.Clear();
+    usableByName.Clear();
+    triggersByName.Clear();
+    // Entities made but never registered on a floor are the world's to free.
+    for (auto* pNode = pendingEntities.GetHead(); pNode; pNode = pNode->next)
+        if (!pNode->value->floor)
+            delete pNode->value;
+    pendingEntities.Clear();
+    deleteQueue.Clear();
+    floorTravellers.Clear();
     for (auto* pNode = gameModes.GetHead(); pNode; pNode = pNode->next)
         delete pNode->value;
     gameModes.Clear();
     currentMode = nullptr;
+    DeleteWeaponDefinitions();
+    delete hintBackground;
+    hintBackground = nullptr;
+    DeletePools();
+    for (CGUIButton*& pIcon : buttonIcons)
+    {
+        delete pIcon;
+        pIcon = nullptr;
+    }
+    // The title card, the black screen and the fail picture are the world's too.
     delete titleCard;
     titleCard = nullptr;
-    currentScenario = nullptr;
-    for (auto* pEntry = floors.GetHead(); pEntry; pEntry = pEntry->next)
-        delete pEntry->value;
-    floors.Clear();
+    delete blackScreen;
+    blackScreen = nullptr;
+    delete failPicture;
+    failPicture = nullptr;
 }
 
 void CGameWorld::Init(IRenderDevice* pRenderDevice)
@@ -133,32 +240,79 @@ void CGameWorld::Init(IRenderDevice* pRenderDevice)
     pMusic->m_fGain = pMusic->m_fTargetGain; // a fresh player: nothing plays, nothing fades
     CSoundGroupManager::GetInstance()->CreateGroups();
 
-    pMusic->m_fVolume = static_cast<float>(options.musicVolume) * 0.1f;
+    pMusic->m_fVolume = static_cast<float>(options.musicVolume) * VOLUME_STEP;
     if (pMusic->m_pStream)
         pMusic->ApplyGain();
-    float fSoundVolume = static_cast<float>(options.soundVolume) * 0.1f;
-    fSoundVolume = fSoundVolume < 0.0f ? 0.0f : (fSoundVolume > 1.0f ? 1.0f : fSoundVolume);
-    pSound->SetVolume(fSoundVolume);
+    pSound->SetVolume(Clamp01(static_cast<float>(options.soundVolume) * VOLUME_STEP));
 
-    // The title picture, hidden until the intro's loading shows it.
-    float fWidth = 0.0f, fHeight = 0.0f;
-    pRenderDevice->GetScreenSizeF(&fWidth, &fHeight);
-    const float fAspect = fHeight > 0.0f ? fWidth / fHeight : 1.0f;
+    DebrisSpawner::GetInstance()->renderDevice = pRenderDevice;
+
+    const float fAspect = GetAspect(pRenderDevice);
+    hintBackground = new CGUIButton(pRenderDevice, 0.0f, HINT_BACKGROUND_TOP, 1.0f, 0.0f);
+    hintBackground->SetImage("Textures/text_bkg.tga");
+    const float fFailHeight = FAIL_WIDTH / fAspect;
+    failPicture = new CGUIButton(pRenderDevice, FAIL_LEFT, 0.5f - fFailHeight / 2.0f, FAIL_WIDTH,
+                                 fFailHeight);
+    failPicture->SetImage("textures/scorer/fail.tga");
+    failPicture->m_fAlpha = failPicture->m_fAlphaTarget = 0.0f;
+    failPicture->SetVisible(false);
+    for (int i = 0; i < BUTTON_ICON_COUNT; ++i)
+    {
+        buttonIcons[i] = new CGUIButton(pRenderDevice, 1.0f, 1.0f, 0.0f, 0.0f);
+        buttonIcons[i]->SetImage(BUTTON_ICON_TEXTURES[i]);
+        buttonIcons[i]->SetVisible(false);
+    }
+
+    CreatePools();
+    CreateWeaponDefinitions();
+    CreateMaterials();
+    LoadFirstNames();
+
+    // The title picture, hidden until the intro's loading shows it, and the black screen the
+    // start of play fades out.
     const float fTitleWidth = TITLE_START_HEIGHT / fAspect;
-    titleCard = new CGUIButton(pRenderDevice, 0.5f - fTitleWidth * 0.5f,
-                               0.5f - TITLE_START_HEIGHT * 0.5f, fTitleWidth, TITLE_START_HEIGHT);
+    titleCard = new CGUIButton(pRenderDevice, 0.5f - fTitleWidth * 0.5f, TITLE_START_TOP,
+                               fTitleWidth, TITLE_START_HEIGHT);
     titleCard->m_bFocusable = false;
     titleCard->SetImage("textures/scorer/title.tga");
     titleCard->SetVisible(false);
+    blackScreen = new CGUIButton(pRenderDevice, 0.0f, 0.0f, 1.0f, 1.0f);
+    blackScreen->SetImage("textures/scorer/black.bmp");
+    blackScreen->m_bFocusable = false;
+    blackScreen->m_bIgnoresMouse = true;
+    blackScreen->m_fAlpha = blackScreen->m_fAlphaTarget = 1.0f;
+}
+
+void CGameWorld::CreateMaterials()
+{
+    for (int i = 0; i < MATERIAL_COUNT; ++i)
+        materialIds[i] = renderDevice->GetTexturedMaterial(MATERIALS[i].name, MATERIALS[i].texture,
+                                                           MATERIALS[i].shader);
 }
 
 void CGameWorld::Update(float dt)
 {
     if (currentMode)
         currentMode->Update(dt);
+    if (editorEnabled)
+        UpdateEditor(dt);
     CSoundManager::GetInstance()->ReleaseStoppedSources();
     CMusicPlayer::GetInstance()->Update(dt);
+    if (cleanupRequested)
+    {
+        // Killing may queue deletions but never changes the hash itself.
+        for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+            if (!pEntry->value->fromFloorFile)
+                pEntry->value->Kill();
+        cleanupRequested = false;
+    }
+    FlushDeletedEntities();
+    RegisterPendingEntities();
     UpdateFade(dt);
+    if (nextFloorRequest.GetLength() > 0)
+        ApplyFloorChange();
+    UpdateGameOver(dt);
+    UpdateBanner(dt);
 }
 
 void CGameWorld::Render()
@@ -166,6 +320,8 @@ void CGameWorld::Render()
     renderDevice->BeginScene(true, true, true);
     if (currentMode)
         currentMode->Render();
+    if (editorEnabled)
+        RenderEditor();
     renderDevice->EndScene();
 }
 
@@ -180,7 +336,8 @@ void CGameWorld::ApplyModeChange()
     if (!pFound)
         return; // stays pending; tried again after the next frame
 
-    // The very first switch has no mode to leave.
+    // The very first switch has no mode to leave; the current mode asked again is left and
+    // entered again.
     if (currentMode)
     {
         previousModeName = currentMode->GetName();
@@ -194,6 +351,16 @@ void CGameWorld::ApplyModeChange()
 CKvoString CGameWorld::GetModeName() const
 {
     return currentMode ? currentMode->GetName() : CKvoString("");
+}
+
+void CGameWorld::UpdateScene(float dt)
+{
+    if (currentScenario)
+        currentScenario->Update(dt * timeScale);
+    // Watching a surveillance camera of another floor, the player keeps moving on his own.
+    if (player && player->floor != currentScenario && player->watchingCameras)
+        player->Update(dt);
+    UpdatePools(dt * timeScale);
 }
 
 void CGameWorld::StartFade(float target, float seconds, bool drivesOverlay)
@@ -214,6 +381,11 @@ bool CGameWorld::IsFading() const
     return std::fabs(renderDevice->GetFadePower() - fadeTarget) >= FADE_SNAP;
 }
 
+bool CGameWorld::IsFadingOut() const
+{
+    return IsFading() && renderDevice->GetFadePower() > fadeTarget;
+}
+
 void CGameWorld::UpdateFade(float dt)
 {
     const float fPower = renderDevice->GetFadePower();
@@ -223,8 +395,8 @@ void CGameWorld::UpdateFade(float dt)
         return;
     }
     fadeElapsed += dt;
-    float f = fadeDuration > 0.0f ? fadeElapsed / fadeDuration : 1.0f;
-    f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+    // A fade of no length is at its target at once.
+    const float f = fadeDuration > 0.0f ? Clamp01(fadeElapsed / fadeDuration) : 1.0f;
     const float fNew = (1.0f - f) * fadeStart + f * fadeTarget;
     renderDevice->SetFadePower(fNew);
     // The highlight pass fades the other way.
@@ -246,67 +418,41 @@ void CGameWorld::FinishFade()
     }
 }
 
-void CGameWorld::UpdateScene(float dt) {}
-
-void CGameWorld::UpdateMessageBoxes(float dt) {}
-
-void CGameWorld::UpdateHint(float dt) {}
-
-void CGameWorld::ClearMessageBoxes() {}
-
-bool CGameWorld::IsHudVisible() const
+void CGameWorld::UpdateBanner(float dt)
 {
-    return true;
-}
-
-void CGameWorld::RestartFromCheckpoint()
-{
-    CMusicPlayer::GetInstance()->Stop();
-    renderDevice->ClearHighlights();
-    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
-    cleanupRequested = true;
-    CGameStateManager::GetInstance()->ContinueFromCheckpoint();
-    StartFade(1.0f, 1.0f, true);
-}
-
-void CGameWorld::LoadFloors()
-{
-    for (int i = 0; i < FLOOR_COUNT; ++i)
+    if (!titleCard || titleCard->m_fAlphaTarget <= 0.0f || !currentMode ||
+        !(currentMode->GetName() == "INGAME"))
+        return;
+    const float fAspect = GetAspect(renderDevice);
+    titleCard->m_vSize.x -= dt * BANNER_SHRINK_RATE / fAspect;
+    titleCard->m_vSize.z -= dt * BANNER_SHRINK_RATE;
+    const CVector3D centred(0.5f - titleCard->m_vSize.x / 2.0f, 0.0f,
+                            0.5f - titleCard->m_vSize.z / 2.0f);
+    titleCard->SetPosition(&centred);
+    const float fTitleAlpha = titleCard->m_fAlphaTarget - dt * TITLE_FADE_RATE;
+    titleCard->m_fAlpha = titleCard->m_fAlphaTarget = fTitleAlpha > 0.0f ? fTitleAlpha : 0.0f;
+    if (blackScreen)
     {
-        char szPath[64];
-        std::snprintf(szPath, sizeof(szPath), "scenarios/floor%i.ssd", i);
-        CScenario* pFloor = new CScenario();
-        std::string reason;
-        if (!pFloor->Load(szPath, &reason))
-            std::fprintf(stderr, "MRVN: floor file %s %s; the floor stays empty\n", szPath,
-                         reason.c_str());
-        if (FindFloor(pFloor->fileName.GetText()))
-        {
-            delete pFloor; // loaded before: the first one stays
-            continue;
-        }
-        floors.Add(pFloor->fileName.GetText(), pFloor);
+        const float fBlackAlpha = blackScreen->m_fAlphaTarget - dt * BLACK_SCREEN_FADE_RATE;
+        blackScreen->m_fAlpha = blackScreen->m_fAlphaTarget =
+            fBlackAlpha > 0.0f ? fBlackAlpha : 0.0f;
+    }
+    DrawPicture(blackScreen);
+    DrawPicture(titleCard);
+    if (titleCard->m_fAlphaTarget <= 0.0f)
+    {
+        titleCard->SetVisible(false);
+        if (blackScreen)
+            blackScreen->SetVisible(false);
     }
 }
 
-CScenario* CGameWorld::FindFloor(const char* pszFileName)
+void FadeScreenIn()
 {
-    auto* pEntry = floors.Find(pszFileName);
-    return pEntry ? pEntry->value : nullptr;
+    CGameWorld::GetInstance()->StartFade(1.0f, CGameWorld::SCREEN_FADE_SECONDS, true);
 }
 
-void CGameWorld::StartLevel(const char* pszFloorFile)
+void FadeScreenOut()
 {
-    if (CScenario* pFloor = FindFloor(pszFloorFile))
-        currentScenario = pFloor;
-    modeRequest = "INGAME";
-}
-
-void CGameWorld::StartNewGame()
-{
-    CMusicPlayer::GetInstance()->Stop();
-    renderDevice->ClearHighlights();
-    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
-    cleanupRequested = true;
-    StartFade(1.0f, 2.0f, true);
+    CGameWorld::GetInstance()->StartFade(0.0f, CGameWorld::SCREEN_FADE_SECONDS, true);
 }

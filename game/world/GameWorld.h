@@ -1,102 +1,264 @@
 /*
- * CGameWorld: the one object that owns the running game. The application creates it, calls
- * Init once the device is up, and every frame calls Update, then (unless the device suspends
- * rendering) Render and ApplyModeChange, so a requested game mode becomes current after the
- * frame was drawn and runs its first update in the next one. The world owns the game modes and
- * the screen fade, and keeps the player's options.
+ * CGameWorld: the one object that owns the running game: the device pointer, the eight floors,
+ * every entity and its registries, the triggers, the weapon table, the 13 game modes and the
+ * current one, the player, the screen fade, the time scale, the hint text and the options.
+ * Created on first use; the application calls Init once the device is up, then every frame
+ * Update, and (unless the device suspends rendering) Render and ApplyModeChange, so a
+ * requested game mode becomes current after the frame was drawn.
  *
- * So far it holds what the application shell and the game modes use, the eight floors (read
- * as empty floors) and the title picture; the entity registries, pools, weapon table and the
- * other HUD pictures come with the rest of the world.
+ * Registration and deletion of entities are deferred to the next Update: AddEntity queues,
+ * Kill queues a deletion (or hides a floor-file entity), and the update flushes both.
+ *
+ * The operations are grouped by topic; each topic has its own source file:
+ * GameWorld.cpp (life cycle, frame, modes, fades, banner), GameWorldRegistry.cpp (entities,
+ * triggers, usable objects), GameWorldSpawns.cpp (pooled effects and wall blood),
+ * GameWorldFloors.cpp, GameWorldPopulation.cpp, GameWorldGameOver.cpp, GameWorldFactory.cpp,
+ * GameWorldPools.cpp, GameWorldWeapons.cpp and GameWorldEditor.cpp.
  */
 #pragma once
 
 #include "app/GameOptions.h"
 #include "shared/KvoDList.h"
 #include "shared/KvoHash.h"
+#include "shared/KvoList.h"
 #include "shared/KvoString.h"
+#include "shared/KvoVector.h"
 #include "shared/Singleton.h"
+#include "shared/maths/Vector3D.h"
 
+#include <cstdint>
+
+class CBaseEntity;
+class CEntityPool;
+class CFloorSplat;
+class CFoam;
 class CGameModeBase;
 class CGUIButton;
 class CPlayer;
 class CScenario;
+class CShot;
+class CTrigger;
+class CWallSplat;
+class CWeaponDefinition;
+class IModel;
 class IRenderDevice;
 
 class CGameWorld : public ISingleton<CGameWorld>
 {
   public:
+    // Screen pictures of the hints and the game-over screen.
+    static constexpr int BUTTON_ICON_COUNT = 8; // A, B, X, Y, ctrl, shift, alt, shiftctrl
+    static constexpr int MATERIAL_COUNT = 14;
+    // Entity pool sizes.
+    static constexpr int FLOOR_SPLAT_COUNT = 512;
+    static constexpr int WALL_SPLAT_COUNT = 128;
+    static constexpr int SHOT_COUNT = 32;
+    static constexpr int FOAM_COUNT = 32;
+    // A fade closer than this to its target is at the target.
+    static constexpr float FADE_SNAP = 0.001f;
+    // The fades of the scripted sequences.
+    static constexpr float SCREEN_FADE_SECONDS = 0.5f;
+
     CGameWorld();
     ~CGameWorld();
     CGameWorld(const CGameWorld&) = delete;
     CGameWorld& operator=(const CGameWorld&) = delete;
 
-    // One-time set-up with the device: options, the 13 game modes, sequences, camera set, sound.
+    // --- Life cycle ------------------------------------------------------------------------
+    // One-time set-up with the device: options, the 13 game modes, sequences, camera set,
+    // sound, the hint and game-over pictures, pools, weapon table, materials, first names,
+    // title card.
     void Init(IRenderDevice* pRenderDevice);
+    // The 14 shared textured materials, ids kept in materialIds.
+    void CreateMaterials();
 
+    // --- Frame, modes and fades ------------------------------------------------------------
     // One world frame, dt in seconds (already capped by the application).
     void Update(float dt);
-    // Frame begin, the current mode's drawing, frame end.
+    // Frame begin, the current mode's drawing, the editor, frame end.
     void Render();
     // Applies a pending mode request; called once per frame after Render.
     void ApplyModeChange();
     // The current mode's name; "" before the first switch.
     CKvoString GetModeName() const;
-
+    // The gameplay mode's scene step: the current floor, the player when away, the pools.
+    void UpdateScene(float dt);
     // A linear fade of the device's fade power to `target` over `seconds`; nothing when the
     // power is already there. `drivesOverlay` makes the 2D layer fade with it.
     void StartFade(float target, float seconds, bool drivesOverlay);
-    // True while the device's fade power has not reached the fade target (to within 0.001).
+    // True while the device's fade power has not reached the fade target (to within FADE_SNAP).
     bool IsFading() const;
+    bool IsFadingOut() const;
     void UpdateFade(float dt);
-
-    // The gameplay mode's steps: the floor's entities, the message boxes and the hint text.
-    void UpdateScene(float dt);
-    void UpdateMessageBoxes(float dt);
-    void UpdateHint(float dt);
-    void ClearMessageBoxes();
-    // False only while a scripted sequence hides the HUD or the player views a surveillance
-    // camera.
-    bool IsHudVisible() const;
+    // Shrinks and fades the title card and black screen while the gameplay mode runs.
+    void UpdateBanner(float dt);
     // True while a floor change waits for the next update.
     bool IsFloorChangePending() const { return nextFloorRequest.GetLength() > 0; }
 
+    // --- Entity registry -------------------------------------------------------------------
+    void AddEntity(CBaseEntity* pEntity);
+    void DeleteEntity(CBaseEntity* pEntity);
+    void FlushDeletedEntities();
+    void RegisterPendingEntities();
+    CBaseEntity* FindEntity(const char* pszName, bool includeHidden);
+    CKvoString MakeUniqueEntityName();
+    CKvoString MakeUniqueTriggerName();
+    CTrigger* FindTrigger(const char* pszName);
+    CScenario* FindScenario(const char* pszFileName);
+    CTrigger* CreateTrigger(const char* pszName);
+    CTrigger* AddNewTrigger();
+    void DeleteTrigger(CTrigger* pTrigger);
+    void RemoveFromTriggers(CBaseEntity* pEntity);
+    void UpdateUsableRegistration(CBaseEntity* pEntity);
+    CBaseEntity* FindNearestFreeUsable(CBaseEntity* pUser, const CVector3D& position,
+                                       const char* pszItemClass);
+    CBaseEntity* FindNearestWeaponItem(CBaseEntity* pCharacter, const CVector3D& position,
+                                       const char* pszItemClass);
+    CBaseEntity* FindNearestUsableBy(const char* pszItemClass, CBaseEntity* pUser,
+                                     const CVector3D& position, const char* pszFilter);
+
+    // --- Pooled effects and wall blood -----------------------------------------------------
+    CFloorSplat* SpawnFloorSplat(const CVector3D& position);
+    CWallSplat* SpawnWallSplat(const CVector3D& position, const CVector3D& direction);
+    CShot* FireShot(CBaseEntity* pShooter, const CVector3D& from, const CVector3D& to);
+    CFoam* SprayFoam(const CVector3D& from, const CVector3D& to, CBaseEntity* pValue);
+    void LaunchProjectile(const CVector3D& from, CBaseEntity* pProjectile, const CVector3D& to);
+    void SplatBloodOnWalls(const CVector3D& position, float radius, int count);
+
+    // --- Floors, floor change and level start (GameWorldFloors.cpp) ------------------------
+    // Creates and loads the eight floors "scenarios/floor0.ssd" to "floor7.ssd".
+    void LoadFloors();
+    // The loaded floor of that file name, letter case ignored; null when there is none.
+    CScenario* FindFloor(const char* pszFileName);
+    void ApplyFloorChange();
+    void AddFloorTraveller(CBaseEntity* pEntity);
+    void ClearFloorTravellers();
+    void CreatePlayer();
+    // Play continues at `position` (null: the floor's own start) in a story state.
+    void StartLevel(const CVector3D* pPosition, int storyState, const char* pszFloorFile);
+    void ShowObjective(const char* pszFloorFile, int storyState);
+
+    // --- Population (GameWorldPopulation.cpp) ----------------------------------------------
+    // Fills pawnFirstNames and pawn2FirstNames.
+    void LoadFirstNames();
+
+    // --- Game over, restarts, hints and effects (GameWorldGameOver.cpp) --------------------
+    void SetGameOver(const char* pszMessage, float seconds, int kind);
+    void UpdateGameOver(float dt);
+    void RestoreLevelEntities();
     // Back to the last checkpoint (the restart dialog, the end of the credits), and a new game.
     void RestartFromCheckpoint();
     void StartNewGame();
+    void ShowHint(const char* pszText, float seconds);
+    bool IsHintVisible() const;
+    void UpdateHint(float dt);
+    // False only while a scripted sequence hides the HUD or the player views a surveillance
+    // camera.
+    bool IsHudVisible() const;
+    void VibratePad(float seconds);
+    // A particle effect through the device's effect manager; -1 when refused.
+    int SpawnEffect(const CVector3D& position, int effect, float scale, IModel* pAttachTo,
+                    const CVector3D* pExtra, int* pOutIndices);
+    void SpawnBloodTrails(const CVector3D& position, int count);
+    // The gameplay mode's message boxes.
+    void UpdateMessageBoxes(float dt);
+    void ClearMessageBoxes();
 
-    // Creates and loads the eight floors "scenarios/floor0.ssd" to "floor7.ssd" (once, from
-    // the intro's loading). A floor file that cannot be read is reported on stderr and leaves
-    // an empty floor.
-    void LoadFloors();
-    // The loaded floor of that file name ("floor2.ssd"); null when there is none.
-    CScenario* FindFloor(const char* pszFileName);
-    // Makes the floor of that file name current and asks for the gameplay mode.
-    void StartLevel(const char* pszFloorFile);
+    // --- Entity factory (GameWorldFactory.cpp) ---------------------------------------------
+    // Makes the entity of that type name (null for point markers); a null floor is the current
+    // floor.
+    CBaseEntity* CreateEntity(const char* pszTypeName, const CVector3D* pPosition,
+                              const CVector3D* pRotation, CScenario* pFloor);
+    // A usable object that stays where it is as far as weapons go: a computer on a desk, a
+    // picture still on its wall.
+    bool IsFixedInPlace(CBaseEntity* pEntity);
 
+    // --- Entity pools (GameWorldPools.cpp) -------------------------------------------------
+    // Creates and fills the four pools.
+    void CreatePools();
+    void DeletePools();
+    // The next free entity of a pool, shown and in use; null when all are in use or no pool.
+    CBaseEntity* TakeFromPool(CEntityPool* pPool);
+    // Puts a pooled entity back into its slot (the deletion step of the registry).
+    void ReturnToPool(CBaseEntity* pEntity);
+    // Updates every in-use entity of the four pools.
+    void UpdatePools(float dt);
+    // At a floor change: gives back the pooled entities (for a lift ride, only those that
+    // do not ride along).
+    void ReleasePools(bool liftRide);
+
+    // --- Weapon table (GameWorldWeapons.cpp) -----------------------------------------------
+    void CreateWeaponDefinitions();
+    CWeaponDefinition* FindWeaponDefinition(const char* pszItemName);
+    void DeleteWeaponDefinitions();
+
+    // --- Level editor (GameWorldEditor.cpp) ------------------------------------------------
+    void UpdateEditor(float dt);
+    void RenderEditor();
+
+    // --- Fields, in their fixed order ------------------------------------------------------
+    CKvoString gameOverText;
     float gameOverDuration = -1.0f; // negative while no game over runs
-    bool exitAfterFade = false;     // a fade to black that ends quits the program
-    bool quitRequested = false;     // raised just before that quit
+    float gameOverElapsed = 0.0f;
+    int32_t gameOverKind = 0; // 0 fired, 1 dead, 2 game over, other values fail
+    CEntityPool* floorSplatPool = nullptr;
+    CEntityPool* wallSplatPool = nullptr;
+    CEntityPool* shotPool = nullptr;
+    CEntityPool* foamPool = nullptr;
+    bool exitAfterFade = false; // a fade to black that ends quits the program
+    bool quitRequested = false; // raised just before that quit
     CScenario* currentScenario = nullptr;
-    CKvoHash<CScenario*> floors; // the loaded floors by file name; owned
     IRenderDevice* renderDevice = nullptr;
-    CGUIButton* titleCard = nullptr; // the title picture of the start of play
+    CGUIButton* titleCard = nullptr;   // shrunk and faded at the start of play
+    CGUIButton* blackScreen = nullptr; // faded out with the title card
     CPlayer* player = nullptr;
+    int32_t entityNameCounter = 0;
+    int32_t triggerNameCounter = 0;
+    CKvoList<CBaseEntity*> deleteQueue;
+    CKvoList<CBaseEntity*> pendingEntities;
+    CKvoHash<CBaseEntity*> entitiesByName;
+    CKvoHash<CBaseEntity*> zombiesByName;
+    CKvoHash<CBaseEntity*> pawnsByName;
+    CKvoHash<CBaseEntity*> agentsByName;
+    CKvoHash<CBaseEntity*> flaggedByName;
+    CKvoHash<CBaseEntity*> desksByName;
+    CKvoHash<CBaseEntity*> usableByName;
+    CKvoHash<CScenario*> scenariosByName; // the floors by file name; owned
+    CKvoHash<CTrigger*> triggersByName;
+    CKvoList<CBaseEntity*> floorTravellers;
     CKvoDList<CGameModeBase*> gameModes; // the 13 modes in creation order; owned
+    CKvoVector<CKvoString> pawnFirstNames;
+    CKvoVector<CKvoString> pawn2FirstNames;
     CGameModeBase* currentMode = nullptr;
     CKvoString nextFloorRequest;   // floor file to change to at the next update; "" for none
     bool cleanupRequested = false; // kill the run-time entities at the next update
+    float timeScale = 1.0f;        // on the frame time of the floor's entities
     float fadeElapsed = 0.0f;
     float fadeDuration = 0.0f;
     float fadeTarget = 0.0f;
     float fadeStart = 0.0f;
     bool fadeDrivesOverlay = true;
+    CGUIButton* hintBackground = nullptr;
+    CGUIButton* buttonIcons[BUTTON_ICON_COUNT] = {};
+    CGUIButton* failPicture = nullptr;
+    CKvoHash<CWeaponDefinition*> weaponDefinitions; // owned
+    CKvoString hintText;
+    float hintDuration = 0.0f;
+    float hintElapsed = 0.0f;
     GameOptions options;
+    bool floorChangeByLift = false;
     bool editorEnabled = false;
     CKvoString modeRequest;      // name of the mode to switch to; "" for none
     CKvoString previousModeName; // name of the mode left at the last switch
+    int32_t materialIds[MATERIAL_COUNT];
 
   private:
-    // The device's fade step; with exitAfterFade, the end of a fade to black ends the program.
+    // The end of a fade: lands on the target; with exitAfterFade a fade to black quits.
     void FinishFade();
+    // Removes an entity from the seven entity hashes.
+    void RemoveFromEntityHashes(CBaseEntity* pEntity);
 };
+
+// The scripted sequences' fades: to 1 and to 0 over half a second, overlay included.
+void FadeScreenIn();
+void FadeScreenOut();

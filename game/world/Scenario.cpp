@@ -15,7 +15,28 @@ namespace
 constexpr long MAX_FILE_SIZE = 64L * 1024 * 1024;
 } // namespace
 
-CScenario::CScenario() : entitiesByName(1001) {}
+CScenario::CScenario() : entitiesByName(1001), usableByName(201), triggersByName(101) {}
+
+void CScenario::RemoveEntity(CBaseEntity* pEntity)
+{
+    if (!pEntity || !pEntity->name.GetText())
+        return;
+    auto* pEntry = entitiesByName.Find(pEntity->name.GetText());
+    if (pEntry && pEntry->value == pEntity)
+        entitiesByName.Remove(pEntity->name.GetText());
+    usableByName.Remove(pEntity->name.GetText());
+}
+
+void CScenario::Update(float dt)
+{
+    for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+        pEntry->value->Update(dt);
+}
+
+CTile* CScenario::GetTile(int index) const
+{
+    return nullptr;
+}
 
 void CScenario::AddEntity(CBaseEntity* pEntity)
 {

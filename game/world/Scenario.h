@@ -14,6 +14,8 @@
 #include <vector>
 
 class CBaseEntity;
+class CTile;
+class CTrigger;
 
 class CScenario
 {
@@ -27,6 +29,12 @@ class CScenario
 
     // Registers the entity on this floor under its name (it must have one).
     void AddEntity(CBaseEntity* pEntity);
+    // Takes the entity out of the floor's registry (it is not deleted).
+    void RemoveEntity(CBaseEntity* pEntity);
+    // Once per frame while current: the floor's entities.
+    void Update(float dt);
+    // The tile of grid index column + 42 x row; null off the grid or without tiles.
+    CTile* GetTile(int index) const;
 
     // Reads the floor file at `path` (relative to the working directory); the floor's name
     // becomes the file's name ("floor2.ssd"). False, with the reason in *pReason, when the
@@ -40,6 +48,8 @@ class CScenario
     static std::vector<unsigned char> MakeEmptyFloorFile();
 
     CKvoHash<CBaseEntity*> entitiesByName; // every entity of the floor, walked from head to tail
+    CKvoHash<CBaseEntity*> usableByName;   // its usable entities
+    CKvoHash<CTrigger*> triggersByName;    // its triggers
     CKvoString fileName;                   // "floor2.ssd"; "" until loaded
     unsigned int entityRecords = 0;        // records read from the file
     unsigned int triggerRecords = 0;

@@ -13,10 +13,11 @@ namespace
 class CTestTimeLine : public CTimeLine
 {
   public:
+    CTestTimeLine() : CTimeLine(ETimeLine::Intro) {}
     void Update(float dt) override
     {
         ++updates;
-        m_bFinished = finishOnUpdate;
+        m_finished = finishOnUpdate;
     }
     void OnPause() override { ++pauses; }
 

@@ -41,7 +41,7 @@ TEST(NoSoundDevice, EverythingFailsQuietlyAndNoStreamStarts)
     sounds->ResumeAll();
     sounds->StopAll();
     sounds->ReleaseStoppedSources();
-    CBaseEntity entity = Entity("ZOMBIE", CVector3D(0, 0, 0), nullptr);
+    CTestEntity entity("ZOMBIE", CVector3D(0, 0, 0), nullptr);
     EXPECT_FALSE(
         CSoundGroupManager::GetInstance()->PlayGroupSound(0, &(entity), false, true, nullptr));
 

@@ -71,8 +71,8 @@ class SoundGroupTest : public ::testing::Test
     CTempRunDir m_Dir;
     CFakeSoundWorld m_World;
     CSoundGroupManager* m_pGroups = nullptr;
-    CBaseEntity m_Zombie = Entity("ZOMBIE01", CVector3D(10, 0, 10), FLOOR_A);
-    CBaseEntity m_Pawn = Entity("PAWN01", CVector3D(-10, 0, 10), FLOOR_A);
+    CTestEntity m_Zombie{"ZOMBIE01", CVector3D(10, 0, 10), FLOOR_A};
+    CTestEntity m_Pawn{"PAWN01", CVector3D(-10, 0, 10), FLOOR_A};
 };
 } // namespace
 
@@ -219,7 +219,7 @@ TEST_F(SoundGroupTest, DistanceCutsOffAndSoftens)
         m_World.seconds += 1.0;
         char name[16];
         std::snprintf(name, sizeof(name), "E%d", n++);
-        CBaseEntity e = Entity(name, c.at, FLOOR_B);
+        CTestEntity e(name, c.at, FLOOR_B);
         EXPECT_EQ(Play(0, e), c.played) << n;
         if (c.played)
         {
@@ -235,8 +235,8 @@ TEST_F(SoundGroupTest, ListenerIsTheListenerEntityThePlayerOrTheCamera)
     m_World.playerFloor = FLOOR_A;
     m_World.cameraPosition = CVector3D(-50, 80, -50);
     m_World.cameraDirection = CVector3D(0, -3, 4);
-    CBaseEntity listener = Entity("LISTENER", CVector3D(40, 1, 2), FLOOR_B);
-    CBaseEntity upstairs = Entity("UPSTAIRS", CVector3D(0, 0, 0), FLOOR_B);
+    CTestEntity listener("LISTENER", CVector3D(40, 1, 2), FLOOR_B);
+    CTestEntity upstairs("UPSTAIRS", CVector3D(0, 0, 0), FLOOR_B);
 
     struct
     {
@@ -287,7 +287,7 @@ TEST_F(SoundGroupTest, SilentDuringAFadeOrAFloorChange)
     }
     // A refused play leaves the group's time alone, while the entity's stamp moves first.
     m_World.seconds += 10.0;
-    CBaseEntity far = Entity("FAR", CVector3D(1000, 0, 0), FLOOR_A);
+    CTestEntity far("FAR", CVector3D(1000, 0, 0), FLOOR_A);
     const float before = m_pGroups->GetGroup(5)->m_fLastPlayTime;
     EXPECT_FALSE(Play(5, far));
     EXPECT_EQ(m_pGroups->GetGroup(5)->m_fLastPlayTime, before);

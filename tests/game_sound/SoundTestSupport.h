@@ -15,14 +15,17 @@
 #include "entities/BaseEntity.h"
 #include "shared/CvkWriter.h"
 
-inline CBaseEntity Entity(const char* name, const CVector3D& position, CScenario* floor)
+// An entity with a name, a place and a floor, and nothing else.
+class CTestEntity : public CBaseEntity
 {
-    CBaseEntity entity;
-    entity.name = name;
-    entity.position = position;
-    entity.floor = floor;
-    return entity;
-}
+  public:
+    CTestEntity(const char* pszName, const CVector3D& at, CScenario* pFloor)
+    {
+        name = pszName;
+        position = at;
+        floor = pFloor;
+    }
+};
 
 class CFakeSoundWorld : public ISoundWorld
 {
