@@ -11,7 +11,7 @@
 #include "ContentCanvas.h"
 
 #include "textures/TextureWriter.h"
-#include "world/Scenario.h"
+#include "world/FloorFileRecords.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -308,7 +308,7 @@ CCanvas Black()
 
 bool WriteFloors(CContentBuilder& builder)
 {
-    const std::vector<unsigned char> empty = CScenario::MakeEmptyFloorFile();
+    const std::vector<unsigned char> empty = WriteFloorFile(STFloorFile());
     for (int i = 0; i < FLOOR_COUNT; ++i)
     {
         char path[32];
