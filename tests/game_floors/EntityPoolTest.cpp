@@ -1,5 +1,7 @@
 // The entity pools: ring-order takes, exhaustion, the give-back of the world's deletion step,
 // the lift-ride release on the current floor's tiles, and the four pools of the world.
+#include "FakeRenderDevice.h"
+
 #include "entities/BaseEntity.h"
 #include "world/EntityPool.h"
 #include "world/GameWorld.h"
@@ -162,4 +164,17 @@ TEST(EmptyEntityPool, HasNothingToTake)
     EXPECT_EQ(pool.Take(), nullptr);
     pool.ReleaseAll();
     pool.DeleteEntities();
+}
+
+TEST(PooledEntity, InitialisedWithoutATypeNameAsksForNoModel)
+{
+    CFakeRenderDevice device;
+    CBaseEntity entity;
+    entity.device = &device;
+    entity.Init("");
+    EXPECT_EQ(device.Count("CreateModel models//.cds"), 0);
+    CBaseEntity named;
+    named.device = &device;
+    named.Init("chair1");
+    EXPECT_EQ(device.Count("CreateModel models/chair1/chair1.cds"), 1);
 }
