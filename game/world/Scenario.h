@@ -25,6 +25,7 @@
 #include <vector>
 
 class CBaseEntity;
+class CCharacterEntity;
 class CPolygon;
 class CQuad;
 class CTrigger;
@@ -95,6 +96,64 @@ class CScenario
     void BuildTiles();
     void LinkTiles();
     void RelinkTile(CTile* pTile);
+
+    // --- Floor queries (ScenarioQueries.cpp) ---------------------------------------------
+    // Surface types of the polygon queries: every polygon, walls (|normal y| <= 0.5), floors
+    // and ceilings (|normal y| > 0.5). A polygon takes part only while its collision is on,
+    // its normal is not zero and its owner is not the ignored one (a null owner never is).
+    static constexpr int SURFACE_ALL = 0;
+    static constexpr int SURFACE_WALLS = 1;
+    static constexpr int SURFACE_FLOORS = 2;
+    // Entity filters of the entity queries: the hashes searched, in order.
+    static constexpr int FILTER_ALL = 1;            // entitiesByName
+    static constexpr int FILTER_FLAGGED = 2;        // flaggedByName
+    static constexpr int FILTER_ZOMBIES = 3;        // zombiesByName
+    static constexpr int FILTER_PAWNS = 4;          // pawnsByName
+    static constexpr int FILTER_PAWNS_AGENTS = 5;   // pawnsByName, then agentsByName
+    static constexpr int FILTER_ZOMBIES_PAWNS = 6;  // zombiesByName, then pawnsByName
+    static constexpr int FILTER_ZOMBIES_AGENTS = 7; // zombiesByName, then agentsByName
+    static constexpr int FILTER_AGENTS = 8;         // agentsByName
+
+    // The segment against the polygons of the leaves it crosses: with `nearest` the hit
+    // closest to `from`, else the first found. Hit point and the polygon's normal go to the
+    // outputs that are given. A segment lying in a polygon's plane does not hit it.
+    CPolygon* RayCast(const CVector3D& from, const CVector3D& to, CVector3D* pHit,
+                      CVector3D* pNormal, bool nearest, int surfaceType,
+                      CBaseEntity* pIgnoredOwner);
+    static CPolygon* RayCastPolygonList(const CKvoList<CPolygon*>& list, const CVector3D& from,
+                                        const CVector3D& to, CVector3D* pHit, bool nearest,
+                                        int surfaceType, CBaseEntity* pIgnoredOwner);
+    // A sphere moved from `from` to `to`, sampled every radius (only at both ends for a
+    // radius of 0 or below), against the leaves its corridor crosses (those the sphere
+    // touches when it moves only up or down).
+    CPolygon* SweepSphere(const CVector3D& from, const CVector3D& to, float radius,
+                          CVector3D* pContact, CVector3D* pNormal, bool nearest, int surfaceType,
+                          CBaseEntity* pIgnoredOwner);
+    static CPolygon* SweepSpherePolygonList(const CKvoList<CPolygon*>& list, const CVector3D& from,
+                                            const CVector3D& to, float radius, CVector3D* pContact,
+                                            int surfaceType, CBaseEntity* pIgnoredOwner);
+    // No wall across three rays along the corridor of that half width from b to a.
+    bool IsPathClear(const CVector3D& a, const CVector3D& b, float radius);
+    // An entity of the filter reaching the point: squared distance below its radius squared
+    // + `radius` squared; hidden, excluded, dead (with aliveOnly) and collision-free ones
+    // are skipped.
+    CBaseEntity* FindNearestEntity(const CVector3D& point, float radius, bool nearest, int filter,
+                                   CBaseEntity* pExcluded, bool aliveOnly);
+    void CollectEntitiesInView(CCharacterEntity* pViewer, int filter, CKvoDList<CBaseEntity*>& out,
+                               bool sorted, bool aliveOnly, float angle, float range);
+    void CollectEntitiesInRadius(const CVector3D& point, float radius, int filter,
+                                 CKvoDList<CBaseEntity*>& out, bool sorted, CBaseEntity* pExcluded,
+                                 bool aliveOnly);
+    // Where an entity knocked away from `from` can end up: `distance` along the way, less one
+    // radius at a time until no wall and no living zombie is in the way. False for an entity
+    // without a positive radius.
+    bool FindPushBackPosition(CBaseEntity* pEntity, const CVector3D& from, float distance,
+                              CVector3D& out);
+    // The same growing from the minimum to the maximum distance, also keeping a radius away
+    // from the given points, on a place the entity's AI accepts.
+    bool FindPushBackPositionAvoiding(CBaseEntity* pEntity, const CVector3D& from,
+                                      float minimumDistance, float maximumDistance,
+                                      const CKvoList<CVector3D>& keepClear, CVector3D& out);
 
     CTile* tiles[CTile::COUNT] = {}; // column + 42 x row; owned
     CKvoString name;                 // "floor3.ssd"
