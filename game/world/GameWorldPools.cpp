@@ -6,8 +6,15 @@
 
 void CGameWorld::CreatePools()
 {
-    // The pools are made once the pooled classes can fill them.
     DeletePools();
+    floorSplatPool = new CEntityPool(FLOOR_SPLAT_COUNT);
+    floorSplatPool->FillFloorSplats(renderDevice);
+    wallSplatPool = new CEntityPool(WALL_SPLAT_COUNT);
+    wallSplatPool->FillWallSplats(renderDevice);
+    shotPool = new CEntityPool(SHOT_COUNT);
+    shotPool->FillShots(renderDevice);
+    foamPool = new CEntityPool(FOAM_COUNT);
+    foamPool->FillFoam(renderDevice);
 }
 
 void CGameWorld::DeletePools()

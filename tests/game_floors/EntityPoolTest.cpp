@@ -178,3 +178,41 @@ TEST(PooledEntity, InitialisedWithoutATypeNameAsksForNoModel)
     named.Init("chair1");
     EXPECT_EQ(device.Count("CreateModel models/chair1/chair1.cds"), 1);
 }
+
+TEST(WorldPools, InitMakesTheFourPoolsFullAndTheWorldDeletesThem)
+{
+    CFakeRenderDevice device;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    pWorld->renderDevice = &device;
+    pWorld->CreatePools();
+    struct Case
+    {
+        CEntityPool* pool;
+        uint32_t capacity;
+    };
+    for (const Case& c : {Case{pWorld->floorSplatPool, 512}, Case{pWorld->wallSplatPool, 128},
+                          Case{pWorld->shotPool, 32}, Case{pWorld->foamPool, 32}})
+    {
+        ASSERT_NE(c.pool, nullptr);
+        EXPECT_EQ(c.pool->capacity, c.capacity);
+        for (uint32_t i = 0; i < c.capacity; ++i)
+        {
+            CBaseEntity* pEntity = c.pool->slots.At(i);
+            ASSERT_NE(pEntity, nullptr);
+            EXPECT_EQ(pEntity->poolSlot, int32_t(i));
+            EXPECT_EQ(pEntity->pool, c.pool);
+            EXPECT_FALSE(pEntity->poolFree);
+            EXPECT_EQ(pEntity->device, &device);
+        }
+    }
+    EXPECT_EQ(device.Count("CreateModel models//.cds"), 0);
+    EXPECT_EQ(pWorld->wallSplatPool->slots.At(0)->rotationMode, 1);
+    EXPECT_FALSE(pWorld->wallSplatPool->slots.At(0)->castsShadow);
+    // An in-use entity is updated and deleted with the pools all the same (the leak checker
+    // of the sanitizer build sees the rest).
+    EXPECT_NE(pWorld->TakeFromPool(pWorld->shotPool), nullptr);
+    pWorld->UpdatePools(0.1f);
+    pWorld->DeletePools();
+    EXPECT_EQ(pWorld->shotPool, nullptr);
+    pWorld->renderDevice = nullptr;
+}

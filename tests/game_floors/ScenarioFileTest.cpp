@@ -2,6 +2,7 @@
 // without a type skipped, damaged files refused with nothing made), and what a save writes
 // (placed entities and every trigger, cut names said on stderr, the old file kept when the
 // write fails).
+#include "FakeRenderDevice.h"
 #include "TempFolder.h"
 
 #include "entities/BaseEntity.h"
@@ -103,6 +104,51 @@ TEST(FloorFileSteps, ADamagedFileIsRefusedWithItsPlaceAndMakesNothing)
     EXPECT_FALSE(floor.Load(5, folder.File("missing.ssd").c_str(), nullptr, &why));
     EXPECT_EQ(why, "cannot be opened");
     EXPECT_EQ(floor.name, "missing.ssd");
+}
+
+TEST(FloorFileSteps, AWriterMadeFloorLoadsAndSavesBackByteForByte)
+{
+    CTempFolder folder;
+    CFakeRenderDevice device;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    pWorld->renderDevice = &device;
+    STFloorFile file;
+    const char* types[] = {"chair1",       "desk1", "pawn_final", "zombie_final",
+                           "exteriorwall", "door1", "table1",     "computer"};
+    float x = -300.0f;
+    for (const char* type : types)
+    {
+        STFloorEntityRecord record;
+        record.typeName = type;
+        record.name = std::string(type) + "_1";
+        record.position.Set(x, 0.0f, 40.0f);
+        record.heading.Set(0.0f, 0.0f, 1.0f);
+        record.facing.Set(1.0f, 0.0f, 0.0f);
+        record.rotation.Set(0.0f, 1.5f, 0.0f);
+        record.health = 60.0f;
+        file.entities.push_back(record);
+        x += 40.0f;
+    }
+    file.triggers.push_back(Trigger("trgstart", CVector3D(20.0f, 10.0f, 30.0f)));
+    file.triggers.push_back(Trigger("trgend", CVector3D(5.0f, 5.0f, 5.0f)));
+    const std::vector<unsigned char> bytes = WriteFloorFile(file);
+    WriteBytes(folder.File("floor3.ssd"), bytes);
+
+    CScenario* pFloor = new CScenario();
+    std::string why;
+    ASSERT_TRUE(pFloor->Load(3, folder.File("floor3.ssd").c_str(), &device, &why)) << why;
+    ASSERT_EQ(pWorld->pendingEntities.GetCount(), int(std::size(types)));
+    for (auto* p = pWorld->pendingEntities.GetHead(); p; p = p->next)
+    {
+        EXPECT_TRUE(p->value->fromFloorFile);
+        pFloor->AddEntity(p->value);
+    }
+    pWorld->pendingEntities.Clear();
+    ASSERT_TRUE(pFloor->Save(folder.File("saved.ssd").c_str(), &why)) << why;
+    EXPECT_EQ(ReadBytes(folder.File("saved.ssd")), bytes);
+    ForgetWorldTriggers(*pFloor);
+    delete pFloor;
+    pWorld->renderDevice = nullptr;
 }
 
 namespace
