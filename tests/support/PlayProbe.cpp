@@ -31,15 +31,15 @@ std::string DescribeGameForProbe(int frame)
     std::string line = "MRVN-PLAY probe frame=" + std::to_string(frame);
     CGameWorld* world = CGameWorld::HasInstance() ? CGameWorld::GetInstance() : nullptr;
     line += " mode=" + Text(world ? world->GetModeName() : CKvoString(""));
-    line += " floor=" + Text(world && world->currentScenario ? world->currentScenario->name
-                                                             : CKvoString(""));
+    line += " floor=" +
+            Text(world && world->currentScenario ? world->currentScenario->name : CKvoString(""));
     CPlayer* player = world ? world->player : nullptr;
     if (!player)
         return line + " player=-";
     line += " player=" + Point(player->position);
-    line += " action=" +
-            Text(player->actions && player->actions->current ? player->actions->current->name
-                                                             : CKvoString(""));
+    line += " action=" + Text(player->actions && player->actions->current
+                                  ? player->actions->current->name
+                                  : CKvoString(""));
     line += " held=" + Text(player->heldWeapon ? player->heldWeapon->itemName : CKvoString(""));
     char health[32];
     std::snprintf(health, sizeof health, "%.1f", player->health);
