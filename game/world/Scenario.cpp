@@ -4,6 +4,7 @@
 #include "world/FloorFileRecords.h"
 
 #include "entities/BaseEntity.h"
+#include "world/Trigger.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -16,6 +17,17 @@ constexpr long MAX_FILE_SIZE = 64L * 1024 * 1024;
 } // namespace
 
 CScenario::CScenario() : entitiesByName(1001), usableByName(201), triggersByName(101) {}
+
+CScenario::~CScenario()
+{
+    for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+        delete pEntry->value;
+    entitiesByName.Clear();
+    usableByName.Clear();
+    for (auto* pEntry = triggersByName.GetHead(); pEntry; pEntry = pEntry->next)
+        delete pEntry->value;
+    triggersByName.Clear();
+}
 
 void CScenario::RemoveEntity(CBaseEntity* pEntity)
 {

@@ -24,6 +24,8 @@ class CScenario
     static constexpr size_t MAX_NAME_LENGTH = 255;
 
     CScenario();
+    // Deletes the floor's entities and triggers.
+    ~CScenario();
     CScenario(const CScenario&) = delete;
     CScenario& operator=(const CScenario&) = delete;
 
