@@ -17,6 +17,9 @@ class CGameCamera : public ISingleton<CGameCamera>
   public:
     // Once per gameplay frame: hands the position and view direction to the device camera.
     void Update(float dt);
+    // The vector turned about the vertical axis by the camera's heading, so that a stick
+    // pushed forward walks into the picture (GameCameraSteering.cpp).
+    CVector3D RotateByYaw(const CVector3D& v) const;
 
     IRenderDevice* renderDevice = nullptr;
     IFreeCamera* deviceCamera = nullptr; // made by the device; the device deletes it

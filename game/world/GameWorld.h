@@ -141,6 +141,10 @@ class CGameWorld : public ISingleton<CGameWorld>
     // --- Population (GameWorldPopulation.cpp) ----------------------------------------------
     // Fills pawnFirstNames and pawn2FirstNames.
     void LoadFirstNames();
+    // A point near `to` that the character's AI may enter when `to` itself is refused: true
+    // without writing `out` when `to` is fine (GameWorldDetour.cpp).
+    bool FindDetourPoint(CBaseEntity* pCharacter, const CVector3D& from, const CVector3D& to,
+                         CVector3D& out);
 
     // --- Game over, restarts, hints and effects (GameWorldGameOver.cpp) --------------------
     void SetGameOver(const char* pszMessage, float seconds, int kind);

@@ -1,0 +1,164 @@
+/*
+ * CCharacterEntity: the base of every animated person on a floor (the player, office workers,
+ * agents, zombies, story characters). Beside the entity base it has hands holding an item, a
+ * weapon trail, a speech bubble and the line being said, a neck and spine that turn toward
+ * whom it looks at, blinking eyes, a gait, a synced-action record for scenes played in step
+ * with partners, a knock-back flight, a carried character, a death mode and an invulnerability
+ * time. Its update skips full updates of characters far from the player.
+ *
+ * The operations are spread by topic: CharacterEntity.cpp (set-up and update),
+ * CharacterLocomotion.cpp, CharacterHead.cpp, CharacterActions.cpp (the action set and its
+ * frame events), CharacterSpeech.cpp and CharacterCombat.cpp.
+ */
+#pragma once
+
+#include "entities/BaseEntity.h"
+#include "entities/KnockBack.h"
+#include "entities/Speech.h"
+#include "entities/WeaponTrail.h"
+#include "shared/KvoList.h"
+#include "shared/KvoString.h"
+#include "shared/maths/Vector3D.h"
+
+#include <cstdint>
+
+class CGUIButton;
+class CRail;
+class CSyncedAction;
+class CTile;
+class CWeaponDefinition;
+
+// A walk forced on a character for a while, whatever its input or AI says.
+struct STForcedMove
+{
+    bool IsActive() const { return timeLeft > 0.0f; }
+    // Counts down, stopping at 0.
+    void Update(float dt);
+
+    CVector3D direction;
+    float timeLeft = 0.0f;
+};
+
+class CCharacterEntity : public CBaseEntity
+{
+  public:
+    // Longest wait between full updates drawn for the first one, seconds.
+    static constexpr float UPDATE_SPREAD = 0.025f;
+    // Between full updates the animation advances in steps of this many seconds.
+    static constexpr float ANIMATION_STEP = 0.025f;
+
+    CCharacterEntity();
+    ~CCharacterEntity() override;
+
+    // --- Overrides of the entity base, in the base's order.
+    float GetUpdateInterval() override;
+    void UpdateTimers() override;
+    void OnPushedBy(CBaseEntity* pPusher) override;
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    void Update(float dt) override;
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void OnActionChanged(const char* pszOldAction, const char* pszNewAction) override;
+    void UpdateNoiseLevel() override;
+    void ApplyWeaponDefinition() override;
+    void PickUpTarget() override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
+
+    // --- Operations added by characters, in this order.
+    virtual void MoveStep();
+    virtual void UpdateHeldItemPose();
+    virtual void UpdateHeadLook();
+    virtual void MeleeStrike();
+    virtual void UpdateLocomotion();
+    virtual bool DropHeldItem();
+    virtual void CreateActions();
+    virtual void OnItemReleased(CBaseEntity* pItem) {}
+    virtual void UpdateCorpse(float dt) {}
+    virtual int ResolveCatchStruggle();
+    virtual CBaseEntity* GetTarget();
+    virtual bool ChainAttack() { return false; }
+    virtual void PickRandomEyebrows() {}
+    virtual void PickRandomFace() {}
+    virtual void BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller);
+    virtual void SetMood(int nMood, float fSeconds) {}
+    virtual bool TryFinisher();
+    virtual void PlaceHeldItem() {}
+    virtual bool IsInAttackRange(CBaseEntity* pEntity) { return true; }
+    virtual void UpdateDialogue();
+    virtual void SetCover(CRail* pRail) { cover = pRail; }
+    virtual void Die(int nMode);
+    virtual void Blink() {}
+    virtual bool UsesTileNavigation() { return false; }
+
+    // --- Plain operations.
+    const char* GetHeldItemName() const;
+    bool IsInvulnerable() const { return invulnerableTime > 0.0f; }
+    bool IsTalking() const { return speech.timeLeft > 0.0f; }
+
+    // Locomotion and head (CharacterLocomotion.cpp, CharacterHead.cpp).
+    void UpdateSpineTurn();
+    void ResetBonePose(bool bRoot, bool bNeck, bool bSpine);
+    void GetViewCone(float fAngle, float fLength, CVector3D* pPosition, CVector3D* pLeft,
+                     CVector3D* pRight);
+    bool CanSee(const CVector3D& vPoint, float fAngle, float fRange);
+    void ShowEyebrows(int nIndex);
+
+    // Speech (CharacterSpeech.cpp).
+    void Say(const CKvoString& text, const CKvoString& listener, IFunctor* pOnEnd, bool bHideBubble,
+             float fOffsetX, float fOffsetY);
+    void StopTalking();
+    void DrawSpeechBubble();
+
+    // Hands, catches and death (CharacterCombat.cpp).
+    void SetHeldItem(const CKvoString& name);
+    void ThrowHeldItem(float fStrength);
+    void ReleaseHeldItem(const CVector3D& vVelocity);
+    void ChooseMeleeVictims();
+    void UpdateWeaponTrail();
+    void SpillBlood(int nCount);
+    void KnockBackPartners();
+    bool ContinueCatchStick2();
+    void SwitchSyncedAction(const char* pszAction);
+    void SwitchSyncedActionAll(const char* pszAction);
+
+    CKvoString firstName;
+    CKvoList<CWeaponTrail> weaponTrail; // oldest first
+    CVector3D rootOffset;               // applied to the model's root bone every frame
+    float neckYaw = 0.0f;               // radians
+    int32_t blinkMaterial = -1;
+    float blinkTime = 3.0f;                  // seconds to the next blink
+    CWeaponDefinition* heldWeapon = nullptr; // null = nothing defined in the hands
+    bool trailActive = false;
+    bool canMove = true;
+    bool canSteer = true;
+    int32_t gait = 0;                      // 0 walk, 1 run, 2 sprint
+    CSyncedAction* syncedAction = nullptr; // owned
+    float moodTime = -1.0f;                // negative = off
+    float heldCondition = 0.0f;
+    float heldCharge = 0.0f;
+    float lastWearTime = 0.0f; // clock time
+    CKvoString targetName;
+    float spineYaw = 0.0f; // radians
+    float subclassValue1 = 0.0f;
+    float spineYawTarget = 0.0f;
+    CTile* deskCell = nullptr;
+    CGUIButton* bubbleBackground = nullptr; // owned
+    CGUIButton* bubbleArrow = nullptr;      // owned
+    STSpeech speech;
+    float lastEscapeTime = 0.0f; // clock time
+    uint8_t deathMode = 0;       // non-zero = dead in that mode
+    float subclassValue2 = 0.0f;
+    int32_t meleeVictimMask = 0; // 1 zombies, 2 office workers, 4 the player
+    bool isCarried = false;
+    CCharacterEntity* carriedCharacter = nullptr;
+    CRail* cover = nullptr;
+    STForcedMove forcedMove;
+    STKnockBack knockBack;
+    bool headLookOff = false;
+    float lastFoamHitTime = 0.0f; // clock time
+    float foamPushTime = 0.0f;
+    CKvoString lookTargetName;
+    float invulnerableTime = -1.0f; // negative = off
+    uint8_t subclassFlag = 0;
+};
