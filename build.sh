@@ -15,8 +15,8 @@ PKGS=(cmake g++ ninja-build pkg-config
       libsdl2-dev libglew-dev libglu1-mesa-dev libgl-dev libegl-dev libgl1-mesa-dri
       libopenal-dev libalut-dev libogg-dev libvorbis-dev
       libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
-      libfreetype-dev fonts-dejavu-core
-      xvfb xauth mesa-utils)
+      libfreetype-dev fonts-dejavu-core libpng-dev
+      xvfb xauth mesa-utils clang-format)
 
 install_packages() {
   if dpkg -s "${PKGS[@]}" >/dev/null 2>&1; then return; fi
@@ -47,6 +47,20 @@ configure_and_build() { # <build dir> [cmake args...]
   cmake --build "$dir" -j"$JOBS"
 }
 
+# The tree's own formatting (.clang-format): every tracked C++ file must match it. Names the
+# files that do not and fails; outside a git checkout there is nothing to list, so it passes.
+check_format() {
+  command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1 || return 0
+  local bad
+  bad=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 50 -P "$JOBS" sh -c \
+    'for f; do [ -f "$f" ] && { clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || echo "$f"; }; done' sh)
+  if [ -n "$bad" ]; then
+    echo "build.sh: these files differ from .clang-format (run clang-format -i on them):" >&2
+    echo "$bad" | sort >&2
+    return 1
+  fi
+}
+
 # Headless runs: no sound card (OpenAL's null driver), one virtual screen for every GL test.
 headless_env() {
   export ALSOFT_DRIVERS=null
@@ -74,6 +88,7 @@ case "$cmd" in
     ;;
   test)
     install_packages
+    check_format
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build
     ;;

@@ -27,6 +27,7 @@ uint32_t ReadU32(const unsigned char* p)
 
 constexpr size_t BMP_HEADER_BYTES = 54;
 constexpr size_t BMP_PALETTE_OFFSET = 54;
+constexpr uint32_t BMP_UNCOMPRESSED = 0; // the header's compression field for plain rows
 constexpr size_t TGA_HEADER_BYTES = 18;
 } // namespace
 
@@ -83,6 +84,10 @@ int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image)
     const int32_t width = int32_t(ReadU32(bytes + 18));
     const int32_t height = int32_t(ReadU32(bytes + 22));
     const int bits = ReadU16(bytes + 28);
+    // Only plain rows are read: an encoded stream that happened to be long enough would
+    // otherwise be taken for pixels.
+    if (ReadU32(bytes + 30) != BMP_UNCOMPRESSED)
+        return BMP_COMPRESSED;
 
     const int paletteEntries = BMPPaletteEntries(bits);
     if (paletteEntries < 0)
@@ -221,6 +226,8 @@ const char* DescribeBMPResult(int result)
         return "width or height not positive";
     case BMP_BAD_DEPTH:
         return "unsupported bit depth";
+    case BMP_COMPRESSED:
+        return "compressed (only uncompressed bitmaps are read)";
     default:
         return "unknown error";
     }

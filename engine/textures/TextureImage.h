@@ -40,13 +40,14 @@ enum EBMPResult
     BMP_CANNOT_OPEN = 111, // the file cannot be opened (file form only)
     BMP_BAD_SIZE = 116,    // width or height not positive (top-down bitmaps included)
     BMP_BAD_DEPTH = 117,   // a bit depth other than 1, 4, 8, 24 or 32
+    BMP_COMPRESSED = 118,  // run-length encoded or otherwise compressed pixels
 };
 
 // The palette entries a bitmap of that depth carries: 2, 16 or 256 for 1, 4 or 8 bits, none for
 // 24 or 32; -1 for any other depth.
 int BMPPaletteEntries(int bitsPerPixel);
-// Decodes a bitmap of 1, 4, 8, 24 or 32 bits per pixel held in memory. Palette pixels become
-// R, G, B; 32-bit pixels get alpha 255. Each row of the file is padded to 4 bytes.
+// Decodes an uncompressed bitmap of 1, 4, 8, 24 or 32 bits per pixel held in memory. Palette pixels
+// become R, G, B; 32-bit pixels get alpha 255. Each row of the file is padded to 4 bytes.
 int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image);
 // Reads the whole file and decodes it; BMP_CANNOT_OPEN when it does not open.
 int DecodeBMPFile(const char* path, STImage* image);

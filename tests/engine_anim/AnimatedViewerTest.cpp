@@ -45,7 +45,7 @@ STImage Render(const std::string& animation, float time, const std::string& file
 
     STImage image;
     std::string why;
-    EXPECT_TRUE(ReadStoredPNG(png, &image.width, &image.height, &image.rgb, &why)) << why;
+    EXPECT_TRUE(ReadPNG(png, &image.width, &image.height, &image.rgb, &why)) << why;
     return image;
 }
 

@@ -3,7 +3,7 @@
 // "text_overlay.png" in the test folder for a person to look at), the immediate caches' lines
 // and triangles where they were queued, the polygon mode, and the OpenGL state that materials
 // and skins skip or give again.
-#include "PngWriter.h"
+#include "PngFile.h"
 
 #include "BackBuffer.h"
 #include "TempFolder.h"

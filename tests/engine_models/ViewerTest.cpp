@@ -52,7 +52,7 @@ TEST(ModelViewer, DrawsTheTestCrateOverTheClearColour)
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
     std::string why;
-    ASSERT_TRUE(ReadStoredPNG(png, &width, &height, &rgb, &why)) << why;
+    ASSERT_TRUE(ReadPNG(png, &width, &height, &rgb, &why)) << why;
     ASSERT_EQ(width, 320);
     ASSERT_EQ(height, 240);
     const auto pixel = [&](int x, int y)
@@ -77,7 +77,6 @@ TEST(PngFile, WrittenImagesReadBack)
 {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("mrvn-png-" + std::to_string(getpid()) + ".png");
-    // Wide enough for rows to span several stored blocks.
     const int width = 300, height = 100;
     std::vector<unsigned char> rgb(size_t(width) * height * 3);
     for (size_t i = 0; i < rgb.size(); ++i)
@@ -86,7 +85,7 @@ TEST(PngFile, WrittenImagesReadBack)
     int w = 0, h = 0;
     std::vector<unsigned char> back;
     std::string why;
-    ASSERT_TRUE(ReadStoredPNG(path.string(), &w, &h, &back, &why)) << why;
+    ASSERT_TRUE(ReadPNG(path.string(), &w, &h, &back, &why)) << why;
     EXPECT_EQ(w, width);
     EXPECT_EQ(h, height);
     EXPECT_EQ(back, rgb);

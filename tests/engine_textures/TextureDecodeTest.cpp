@@ -156,6 +156,12 @@ TEST(Bitmap, ReportsDamagedFiles)
     } cases[] = {
         {"no signature", [](Bytes* b) { (*b)[0] = 'X'; }, BMP_NOT_BITMAP},
         {"16 bits", [](Bytes* b) { (*b)[28] = 16; }, BMP_BAD_DEPTH},
+        // Encoded data long enough to pass for rows is refused before it is read as pixels.
+        {"RLE8", [](Bytes* b) { (*b)[28] = 8, PokeU32(b, 30, 1), b->resize(2000); },
+         BMP_COMPRESSED},
+        {"RLE4", [](Bytes* b) { (*b)[28] = 4, PokeU32(b, 30, 2), b->resize(2000); },
+         BMP_COMPRESSED},
+        {"bit fields", [](Bytes* b) { PokeU32(b, 30, 3); }, BMP_COMPRESSED},
         {"truncated pixels", [](Bytes* b) { b->pop_back(); }, BMP_READ_ERROR},
         {"truncated header", [](Bytes* b) { b->resize(30); }, BMP_READ_ERROR},
         {"top-down", [](Bytes* b) { PokeU32(b, 22, uint32_t(-1)); }, BMP_BAD_SIZE},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -101,10 +102,15 @@ TEST(GameOptions, UnwritablePlaceIsSkippedQuietly)
     CTempFolder folder;
     WriteBytes(folder.File("plain-file"), {1});
     const std::string path = folder.File("plain-file") + "/options.cvk";
-    GameOptions::SaveTo(path.c_str(), GameOptions()); // nothing written, no crash
-    GameOptions loaded;
-    GameOptions::LoadFrom(path.c_str(), loaded);
-    EXPECT_EQ(ValuesOf(loaded), DEFAULTS);
+    testing::internal::CaptureStderr();
+    GameOptions::SaveTo(path.c_str(), GameOptions());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // The file in the way is untouched and nothing else appeared beside it.
+    EXPECT_EQ(ReadBytes(folder.File("plain-file")), std::vector<unsigned char>{1});
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.File("")))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
 }
 
 TEST(GameOptions, LivesInTheSaveFolder)

@@ -3,7 +3,7 @@
 // at; the test checks that every item's text shows on its row (the focused one white, the
 // others grey) and, when the device makes sprites, the panel and the focused item's red bar.
 #include "BackBuffer.h"
-#include "PngWriter.h"
+#include "PngFile.h"
 
 #include "app/IngameMenuMode.h"
 #include "device/V7REngineOGL.h"

@@ -65,22 +65,24 @@ TEST_F(MusicPlayerTest, GeneratedTracksPlayToTheirEndAndTheEndIsNoticed)
     for (const char* track : {"music/mono.ogg", "music/stereo.ogg"})
     {
         const int threads = COggStream::GetThreadsStarted();
+        const long long queuedBefore = COggStream::GetBytesQueued();
         const Clock::time_point start = Clock::now();
         m_pMusic->PlayNow(track);
         ASSERT_NE(m_pMusic->m_pStream, nullptr);
-        EXPECT_EQ(m_pMusic->m_pStream->GetChannels(), track[6] == 'm' ? 1 : 2);
+        const int channels = m_pMusic->m_pStream->GetChannels();
+        const int rate = m_pMusic->m_pStream->GetRate();
+        EXPECT_EQ(channels, track[6] == 'm' ? 1 : 2);
         EXPECT_EQ(COggStream::GetThreadsStarted(), threads + 1);
-        while (m_pMusic->m_pStream && Clock::now() - start < std::chrono::seconds(5))
+        // Only a guard against a hang: the track's end is judged by what was streamed.
+        while (m_pMusic->m_pStream && Clock::now() - start < std::chrono::seconds(20))
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
             m_pMusic->Update(0.016f);
         }
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
         EXPECT_EQ(m_pMusic->m_pStream, nullptr) << track;
         EXPECT_TRUE(m_pMusic->m_bStopped);
-        // The whole second was heard, and its end was noticed promptly.
-        EXPECT_GE(took, 0.95) << track;
-        EXPECT_LE(took, 1.5) << track;
+        // The whole second was streamed: one second of 16-bit samples per channel.
+        EXPECT_EQ(COggStream::GetBytesQueued() - queuedBefore, 2LL * channels * rate) << track;
     }
 }
 

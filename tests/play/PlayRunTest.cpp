@@ -114,7 +114,7 @@ struct STPicture
     bool Read(const fs::path& path)
     {
         std::string why;
-        return ReadStoredPNG(path.string(), &width, &height, &rgb, &why);
+        return ReadPNG(path.string(), &width, &height, &rgb, &why);
     }
     bool FlatColour() const
     {

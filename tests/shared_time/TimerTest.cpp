@@ -2,6 +2,8 @@
 // and the game clock's roll-over at minutes, hours and midnight.
 #include "shared/Timer.h"
 
+#include "platform/Platform.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -183,6 +185,8 @@ TEST(Timer, ThePlatformClockMeasuresRealTime)
     timer.m_fMinFrameTime = 0.004f;
     timer.Update();
     EXPECT_EQ(timer.GetDelta(), 0.004f);
+    // A sleep lasts at least as long as asked, so the counter must have moved that far.
+    Sys_Sleep(30);
     timer.Update();
-    EXPECT_GE(timer.m_fDelta + timer.GetElapsed(), 0.0f);
+    EXPECT_GE(timer.m_fDelta, 0.029f);
 }

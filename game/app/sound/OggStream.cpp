@@ -32,6 +32,7 @@ int CloseTrack(void* source)
 
 std::atomic<int> COggStream::s_nLive{0};
 std::atomic<int> COggStream::s_nThreadsStarted{0};
+std::atomic<long long> COggStream::s_nBytesQueued{0};
 
 COggStream::COggStream()
     : m_pInfo(nullptr), m_pComment(nullptr), m_Buffers{0, 0}, m_Source(0),
@@ -148,6 +149,7 @@ bool COggStream::Refill(ALuint buffer)
         return false;
     alBufferData(buffer, m_Format, block, size, ALsizei(m_pInfo->rate));
     alGetError();
+    s_nBytesQueued += size;
     return true;
 }
 

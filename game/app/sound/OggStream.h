@@ -41,6 +41,10 @@ class COggStream : public CThread
     // Streams alive and threads started, for the checks that at most one track streams.
     static int GetLiveCount() { return s_nLive; }
     static int GetThreadsStarted() { return s_nThreadsStarted; }
+    // Bytes of decoded sound handed to OpenAL by every stream so far (tests follow a track's
+    // progress by it rather than by the wall clock).
+    static long long GetBytesQueued() { return s_nBytesQueued; }
+    int GetRate() const { return m_pInfo ? int(m_pInfo->rate) : 0; }
     bool StartStreaming();
 
   protected:
@@ -68,4 +72,5 @@ class COggStream : public CThread
 
     static std::atomic<int> s_nLive;
     static std::atomic<int> s_nThreadsStarted;
+    static std::atomic<long long> s_nBytesQueued;
 };
