@@ -189,13 +189,11 @@ void CCharacterEntity::MoveStep()
 
     const bool bTestWalls =
         vNew != position && (!actions || (actions->current && !actions->current->skipWallTest));
-    CPolygon* pWall = nullptr;
     CVector3D vContact, vNormal;
-    if (bTestWalls)
-    {
-        ClearPushedEntities();
-        pWall = SweepWalls(pFloor, position, vNew, radius, &vContact, &vNormal);
-    }
+    CPolygon* pWall =
+        bTestWalls ? SweepWalls(pFloor, position, vNew, radius, &vContact, &vNormal) : nullptr;
+    // A new push chain starts with this step.
+    ClearPushedEntities();
 
     if (pWall)
     {

@@ -28,10 +28,14 @@ TEST(AppInit, BringsTheGameUpOnTheDevice)
     EXPECT_NEAR(light.y, -0.57735f, 1e-5f);
     EXPECT_EQ(game.device.lightManager.lights[0].diffuse[1], 0.9f);
     EXPECT_EQ(CTimer::GetInstance().m_fMinFrameTime, 0.016666668f);
-    ASSERT_EQ(game.device.cameras.size(), 1u);
-    EXPECT_EQ(game.device.cameras[0]->type, 0);
-    EXPECT_EQ(game.device.cameras[0]->direction.z, 1.0f);
-    EXPECT_EQ(CGameCamera::GetInstance()->deviceCamera, game.device.cameras[0].get());
+    // The camera set's five cameras, then the game camera's, which is on top of set camera 4.
+    ASSERT_EQ(game.device.cameras.size(), 6u);
+    CFakeCamera* pGameCamera = game.device.cameras[5];
+    EXPECT_EQ(pGameCamera->type, 0);
+    EXPECT_EQ(pGameCamera->direction.z, 1.0f);
+    EXPECT_EQ(CGameCamera::GetInstance()->deviceCamera, pGameCamera);
+    EXPECT_EQ(game.device.cameraStack,
+              (std::vector<CFakeCamera*>{game.device.cameras[4], pGameCamera}));
     EXPECT_EQ(CGameWorld::GetInstance()->renderDevice, &game.device);
 }
 

@@ -2,6 +2,7 @@
 // push, the neck toward whom it looks at, the eyebrows and the noise by action.
 #include "CharacterTestKit.h"
 
+#include "ai/AIBase.h"
 #include "player/Player.h"
 #include "world/WeaponDefinition.h"
 
@@ -298,4 +299,60 @@ TEST_F(LocomotionTest, ViewConeSeesAheadWithinItsAngleAndRange)
     EXPECT_FALSE(c->CanSee(CVector3D(0.0f, 30.0f, -50.0f), 1.0f, 70.0f)); // behind
     EXPECT_FALSE(c->CanSee(CVector3D(50.0f, 30.0f, 20.0f), 1.0f, 70.0f)); // outside the angle
     EXPECT_FALSE(c->CanSee(CVector3D(0.0f, 30.0f, 90.0f), 1.0f, 70.0f));  // beyond the range
+}
+
+namespace
+{
+// An AI that lets its character onto points with x below a limit only.
+class CFencedAI : public CAIBase
+{
+  public:
+    CFencedAI(CBaseEntity* pOwner, float fLimit) : CAIBase(pOwner), limit(fLimit) {}
+    bool IsWalkable(const CVector3D& p) const override { return p.x < limit && p.z < limit; }
+    void SnapToWalkableTile() override { ++snaps; }
+    float limit;
+    int snaps = 0;
+};
+
+// A character that walks from tile to tile.
+class CTileWalker : public CTestCharacter
+{
+  public:
+    bool UsesTileNavigation() override { return true; }
+};
+} // namespace
+
+TEST_F(LocomotionTest, TileWalkersDetourAlongOneAxisOrStayAndSnapBack)
+{
+    auto owned = std::make_unique<CTileWalker>();
+    CTileWalker* c = owned.get();
+    c->name = "walker";
+    c->model = &model;
+    c->floor = &floor;
+    c->CreateActions();
+    auto* ai = new CFencedAI(c, 10.0f);
+    c->ai = ai;
+    c->moveSpeed = 10.0f;
+    c->frameTime = 1.0f;
+    c->actions->PlayAction("walk", true); // speed factor 0.5: steps of 5
+
+    CVector3D out(-1, -1, -1);
+    EXPECT_TRUE(world->FindDetourPoint(c, CVector3D(0, 0, 0), CVector3D(5, 0, 5), out));
+    EXPECT_EQ(out, CVector3D(-1, -1, -1)); // allowed as it is: not written
+    EXPECT_TRUE(world->FindDetourPoint(c, CVector3D(8, 0, 0), CVector3D(12, 0, 4), out));
+    EXPECT_EQ(out, CVector3D(8, 0, 4)); // the x part is refused, the z part taken
+    EXPECT_FALSE(world->FindDetourPoint(c, CVector3D(8, 0, 8), CVector3D(12, 0, 12), out));
+
+    // Walking diagonally into the corner: along z first, then nowhere.
+    c->SetPosition(CVector3D(8, 0, 3));
+    c->heading = CVector3D(0.6f, 0.0f, 0.8f);
+    c->MoveStep();
+    EXPECT_FLOAT_EQ(c->position.x, 8.0f);
+    EXPECT_FLOAT_EQ(c->position.z, 7.0f);
+    c->SetPosition(CVector3D(8, 0, 8));
+    c->MoveStep();
+    EXPECT_EQ(ai->snaps, 1);
+    EXPECT_FLOAT_EQ(c->position.x, 8.0f);
+    EXPECT_FLOAT_EQ(c->position.z, 8.0f);
+    c->model = nullptr;
 }

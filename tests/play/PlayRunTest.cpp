@@ -68,6 +68,8 @@ STRun RunPlay(const std::string& script, const fs::path& artefacts,
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         ::setenv("MRVN_UNATTENDED", "1", 1);
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        // Software rendering on two threads: these runs share the machine with other tests.
+        ::setenv("LP_NUM_THREADS", "2", 1);
         if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
             ::_exit(126);
         std::vector<std::string> args = {"./mrvn_play", script, "--artefacts", artefacts.string()};

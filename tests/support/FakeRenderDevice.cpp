@@ -89,7 +89,17 @@ CFakeRenderDevice::CFakeRenderDevice()
         player.rawJoystickButton = -1;
 }
 
-CFakeRenderDevice::~CFakeRenderDevice() = default;
+CFakeRenderDevice::~CFakeRenderDevice()
+{
+    // The game deletes only cameras it was given, and only through their destructor; whatever
+    // it did not delete is the device's.
+    for (CFakeCamera* camera : ownedCameras)
+    {
+        camera->deletedCounter = nullptr;
+        camera->owner = nullptr;
+        delete camera;
+    }
+}
 
 int CFakeRenderDevice::Count(const std::string& call) const
 {
@@ -284,10 +294,14 @@ void CFakeRenderDevice::EndScene()
 
 IFreeCamera* CFakeRenderDevice::CreateCamera(int type)
 {
-    cameras.push_back(std::make_unique<CFakeCamera>());
-    cameras.back()->type = type;
-    cameraStack.push_back(cameras.back().get());
-    return cameras.back().get();
+    CFakeCamera* camera = new CFakeCamera();
+    camera->type = type;
+    camera->deletedCounter = &camerasDeleted;
+    camera->owner = &ownedCameras;
+    cameras.push_back(camera);
+    ownedCameras.push_back(camera);
+    cameraStack.push_back(camera);
+    return camera;
 }
 
 IFreeCamera* CFakeRenderDevice::CreateFlatCamera()

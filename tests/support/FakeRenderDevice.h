@@ -124,6 +124,16 @@ class CFakeCamera : public IFreeCamera
     CVector3D velocity = CVector3D(0.0f, 0.0f, 0.0f);
     float zoom = 1.0f;
     int setDirectionCount = 0;
+    // The camera tells its device when the game deletes it (the device frees the rest).
+    int* deletedCounter = nullptr;
+    std::vector<CFakeCamera*>* owner = nullptr;
+    ~CFakeCamera() override
+    {
+        if (deletedCounter)
+            ++*deletedCounter;
+        if (owner)
+            std::erase(*owner, this);
+    }
 };
 
 class CFakeSprite : public ISprite
@@ -213,7 +223,11 @@ class CFakeRenderDevice : public IRenderDevice
 
     CFakeLightManager lightManager;
     CFakeFXManager fxManager;
-    std::vector<std::unique_ptr<CFakeCamera>> cameras; // every camera made, in order
+    // Every camera made, in order. The game may delete some itself (counted in camerasDeleted;
+    // their entries then dangle); the device deletes those it still owns.
+    std::vector<CFakeCamera*> cameras;
+    std::vector<CFakeCamera*> ownedCameras;
+    int camerasDeleted = 0;
     std::vector<CFakeCamera*> cameraStack;
     std::vector<std::unique_ptr<CFakeSprite>> sprites; // every sprite made, in order
 
