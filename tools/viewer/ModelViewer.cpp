@@ -6,6 +6,7 @@
 //
 //   mrvn_viewer <model.cds> [--run-dir <folder>] [--png <file>] [--frames <n>] [--size <w>x<h>]
 //               [--yaw <degrees>] [--pitch <degrees>] [--anim <name> [--time <seconds>]]
+//               [--meshes <name>,<name>...]
 //   mrvn_viewer --floor <scenarios/floorN.ssd> --eye <x,y,z> --target <x,y,z> [--run-dir ...]
 //               [--png <file>] [--frames <n>] [--size <w>x<h>]
 //
@@ -13,7 +14,9 @@
 // one), as the game names models. With --png the last of the frames (1 unless --frames says
 // more) is saved and the viewer ends; without it the model turns until the window is closed.
 // A skinned model is drawn in its bind pose, or posed in the named animation at the time
-// given (0 unless --time says otherwise); in the window the animation then plays on.
+// given (0 unless --time says otherwise); in the window the animation then plays on. With
+// --meshes only the named sub-meshes are drawn (a character shows its body, not every item
+// it could hold).
 #include "PngFile.h"
 
 #include "animation/SkeletonInstance.h"
@@ -29,6 +32,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +62,7 @@ struct STOptions
     float pitch = 25.0f;
     std::string animation;
     float time = 0.0f;
+    std::vector<std::string> meshes; // empty: all
     std::string floor;
     CVector3D eye;
     CVector3D target;
@@ -69,7 +74,7 @@ int Usage()
 {
     fprintf(stderr, "usage: mrvn_viewer <model.cds> [--run-dir <folder>] [--png <file>] "
                     "[--frames <n>] [--size <w>x<h>] [--yaw <degrees>] [--pitch <degrees>] "
-                    "[--anim <name> [--time <seconds>]]\n"
+                    "[--anim <name> [--time <seconds>]] [--meshes <name>,<name>...]\n"
                     "       mrvn_viewer --floor <file.ssd> --eye <x,y,z> --target <x,y,z> "
                     "[--run-dir <folder>] [--png <file>] [--frames <n>] [--size <w>x<h>]\n");
     return 2;
@@ -122,6 +127,17 @@ bool ParseOptions(int argc, char** argv, STOptions* options)
             options->animation = argv[++i];
         else if (arg == "--time" && hasValue && ParseNumber(argv[++i], &number))
             options->time = number;
+        else if (arg == "--meshes" && hasValue)
+        {
+            std::string list = argv[++i];
+            for (size_t at = 0; at <= list.size();)
+            {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                if (comma > at)
+                    options->meshes.push_back(list.substr(at, comma - at));
+                at = comma + 1;
+            }
+        }
         else if (arg == "--floor" && hasValue)
             options->floor = argv[++i];
         else if (arg == "--eye" && hasValue && ParsePoint(argv[++i], &options->eye))
@@ -178,7 +194,11 @@ void DrawFrame(CModel* model, CSkeletonInstance* skeleton, CViewProjection* view
     CMatrix4x4 world;
     world.Identity();
     for (int i = 0; i < model->GetMeshCount(); ++i)
-        model->GetMesh(i)->Render(&world, skeleton, GEOMETRY_DEFAULT_MATERIAL, 0.0f, 0.0f, 0.0f);
+        if (options.meshes.empty() ||
+            std::find(options.meshes.begin(), options.meshes.end(), model->GetMesh(i)->GetName()) !=
+                options.meshes.end())
+            model->GetMesh(i)->Render(&world, skeleton, GEOMETRY_DEFAULT_MATERIAL, 0.0f, 0.0f,
+                                      0.0f);
     CGPUMeshManager::GetInstance()->FlushQueue();
 }
 
