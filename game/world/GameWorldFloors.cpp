@@ -23,15 +23,15 @@ void CGameWorld::LoadFloors()
         std::snprintf(szPath, sizeof(szPath), "scenarios/floor%i.ssd", i);
         CScenario* pFloor = new CScenario();
         std::string reason;
-        if (!pFloor->Load(szPath, &reason))
+        if (!pFloor->Load(i, szPath, renderDevice, &reason))
             std::fprintf(stderr, "MRVN: floor file %s %s; the floor stays empty\n", szPath,
                          reason.c_str());
-        if (FindFloor(pFloor->fileName.GetText()))
+        if (FindFloor(pFloor->name.GetText()))
         {
             delete pFloor; // loaded before: the first one stays
             continue;
         }
-        scenariosByName.Add(pFloor->fileName.GetText(), pFloor);
+        scenariosByName.Add(pFloor->name.GetText(), pFloor);
     }
 }
 
@@ -43,7 +43,7 @@ CScenario* CGameWorld::FindFloor(const char* pszFileName)
         return pExact;
     // File names are case-blind on disk; so is this look-up.
     for (auto* pEntry = scenariosByName.GetHead(); pEntry; pEntry = pEntry->next)
-        if (pEntry->value->fileName == pszFileName)
+        if (pEntry->value->name == pszFileName)
             return pEntry->value;
     return nullptr;
 }

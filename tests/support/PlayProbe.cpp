@@ -15,8 +15,8 @@ std::string DescribeGameForProbe(int frame)
     line += " mode=";
     line += mode.GetLength() > 0 ? mode.GetText() : "-";
     line += " floor=";
-    line += world && world->currentScenario && world->currentScenario->fileName.GetLength() > 0
-                ? world->currentScenario->fileName.GetText()
+    line += world && world->currentScenario && world->currentScenario->name.GetLength() > 0
+                ? world->currentScenario->name.GetText()
                 : "-";
     return line;
 }
