@@ -490,26 +490,37 @@ void CBaseEntity::OnActionChanged(const char* pszOldAction, const char* pszNewAc
 
 void CBaseEntity::PlaySound(const char* pszName, int first, int count, bool loop)
 {
-    if (!pszName)
-        return;
     const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer)
         return;
-    const float d2 = CVector3D::SqrDist(position, pPlayer->position);
-    if (d2 >= SOUND_RANGE_SQUARED)
+    CKvoString played;
+    float gain = 0.0f;
+    if (!ChooseSound(pszName, first, count, pPlayer->position, played, gain))
         return;
-    const float gain = 1.0f - d2 / SOUND_RANGE_SQUARED;
     CSoundManager* pSound = CSoundManager::GetInstance();
     pSound->SetListener(CVector3D(0.0f, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, 1.0f), pPlayer->position,
                         CVector3D(0.0f, 1.0f, 0.0f));
+    pSound->Play(position, played.GetText(), gain, loop);
+}
+
+bool CBaseEntity::ChooseSound(const char* pszName, int first, int count, const CVector3D& listener,
+                              CKvoString& played, float& gain) const
+{
+    if (!pszName)
+        return false;
+    const float d2 = CVector3D::SqrDist(position, listener);
+    if (d2 >= SOUND_RANGE_SQUARED)
+        return false;
+    gain = 1.0f - d2 / SOUND_RANGE_SQUARED;
     if (first == count || count <= 0)
     {
-        pSound->Play(position, pszName, gain, loop);
-        return;
+        played = pszName;
+        return true;
     }
     char szVariant[256];
     std::snprintf(szVariant, sizeof(szVariant), "%s%02i", pszName, first + KvoRand() % count);
-    pSound->Play(position, szVariant, gain, loop);
+    played = szVariant;
+    return true;
 }
 
 void CBaseEntity::OnDealtHit(CBaseEntity* pVictim, float damage) {}

@@ -154,6 +154,10 @@ class CBaseEntity
     static int GetCellIndex(const CVector3D& point);
     // The model shake step of Update.
     void UpdateShake();
+    // What PlaySound plays for a listener at `listener`: false when out of hearing; else the
+    // name, or one of its numbered variants, and the gain.
+    bool ChooseSound(const char* pszName, int first, int count, const CVector3D& listener,
+                     CKvoString& played, float& gain) const;
 
     // Floor contact and pushing (BaseEntityFloorContact.cpp).
     static void ClearPushedEntities();

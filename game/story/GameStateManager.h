@@ -63,14 +63,12 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     int32_t m_bradTalkCount = 0;
     int32_t m_bradZombieCount = 0;
     int32_t m_mikeCount = 0; // times the Mike sequence ended
-    bool m_mikeMet = false;
+    bool m_mikeMet = false; // met Mike on the roof and took the lighter
     bool m_dynamitePicked = false;
-    bool m_lighterPicked = false;
     bool m_dickSeenOnCamera = false;
     bool m_dickZombieFound = false;
     bool m_dickheadFound = false;
-    bool m_quitJobEndingSeen = false;
-    bool m_leftByEntrance = false;
+    bool m_quitJobEndingSeen = false; // left by the entrance door in states 0 to 6
     bool m_cameraCommentHeard[CAMERA_COMMENT_FLOORS] = {};
     // Not saved.
     int32_t m_arnoldCatchCount = 0;

@@ -47,7 +47,8 @@ float* CFakeLightManager::GetLightDirection(int light)
 int CFakeFXManager::CreateEffect(int type, const CVector3D* position, float duration, IModel* model,
                                  const CVector3D* vector, int* outSlots)
 {
-    return -1;
+    created.push_back({type, position ? *position : CVector3D(0.0f, 0.0f, 0.0f), duration, model});
+    return static_cast<int>(created.size()) - 1;
 }
 
 void CFakeCamera::SetDirection(const CVector3D* value)
@@ -194,7 +195,8 @@ void CFakeRenderDevice::Shutdown()
 int CFakeRenderDevice::GetTexturedMaterial(const char* name, const char* texture, int shaderId)
 {
     calls.push_back(std::string("GetTexturedMaterial ") + name);
-    return 0;
+    materials.push_back(std::string(name) + " " + texture + " " + std::to_string(shaderId));
+    return static_cast<int>(materials.size()) - 1;
 }
 
 int CFakeRenderDevice::GetMaterial(const char* name, int shaderId)
@@ -207,7 +209,40 @@ IModel* CFakeRenderDevice::CreateModel(const char* file, const CVector3D* positi
                                        const CVector3D* rotation)
 {
     calls.push_back(std::string("CreateModel ") + file);
-    return nullptr;
+    if (!makeModels)
+        return nullptr;
+    models.push_back(std::make_unique<CFakeModel>(file));
+    CFakeModel* pModel = models.back().get();
+    if (position)
+        pModel->position = *position;
+    if (rotation)
+        pModel->rotation = *rotation;
+    return pModel;
+}
+
+// The device owns its fake models until the test ends; deleting only marks them.
+void CFakeRenderDevice::DeleteModel(IModel* model)
+{
+    for (auto& pModel : models)
+        if (pModel.get() == model)
+        {
+            pModel->deleted = true;
+            pModel->inScene = false;
+        }
+}
+
+void CFakeRenderDevice::AddModel(IModel* model)
+{
+    for (auto& pModel : models)
+        if (pModel.get() == model)
+            pModel->inScene = true;
+}
+
+void CFakeRenderDevice::RemoveModel(IModel* model)
+{
+    for (auto& pModel : models)
+        if (pModel.get() == model)
+            pModel->inScene = false;
 }
 
 void CFakeRenderDevice::DeleteSprite(IMesh* sprite)

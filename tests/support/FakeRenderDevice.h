@@ -6,10 +6,13 @@
  * ("Init", "BeginScene", "EndScene", "CreateTextureFont Textures/fontx2.tga", ...).
  *
  * The cameras, sprites, light manager and effects manager it hands out are fakes that record
- * what they are told; the device owns them all. Models are not made: CreateModel returns null.
+ * what they are told; the device owns them all. Models are made only when a test asks for them
+ * (makeModels): CreateModel then hands out a CFakeModel the device owns; otherwise it returns
+ * null, as for a model file that is missing.
  */
 #pragma once
 
+#include "FakeModel.h"
 #include "V7R/IRenderDevice.h"
 #include "shared/maths/Vector3D.h"
 
@@ -37,6 +40,14 @@ class CFakeLightManager : public ILightManager
 class CFakeFXManager : public IFXManager
 {
   public:
+    struct STEffect
+    {
+        int type;
+        CVector3D position;
+        float scale;
+        IModel* model;
+    };
+
     int CreateEffect(int type, const CVector3D* position, float duration, IModel* model,
                      const CVector3D* vector, int* outSlots) override;
     void SpawnBloodTrail(const CVector3D* position, int count) override {}
@@ -50,9 +61,11 @@ class CFakeFXManager : public IFXManager
         paused = false;
         ++resumeCount;
     }
-    void KillEffect(int slot) override {}
+    void KillEffect(int slot) override { killed.push_back(slot); }
     void Clear() override {}
 
+    std::vector<STEffect> created; // every effect made, in order; its handle is its index
+    std::vector<int> killed;       // every handle given to KillEffect, in order
     bool paused = false;
     int pauseCount = 0;
     int resumeCount = 0;
@@ -197,6 +210,17 @@ class CFakeRenderDevice : public IRenderDevice
     int nextFontIndex = 0;
     int nextTextureIndex = 0;
 
+    // CreateModel makes a CFakeModel (owned here) instead of returning null.
+    bool makeModels = false;
+    std::vector<std::unique_ptr<CFakeModel>> models; // every model made, in order
+    // The model of that index, as the fake type; null when there is none.
+    CFakeModel* Model(size_t index) const
+    {
+        return index < models.size() ? models[index].get() : nullptr;
+    }
+    std::vector<std::string> materials; // every GetTexturedMaterial: "name texture shader"
+    int staticShadowRequests = 0;
+
     CFakeLightManager lightManager;
     CFakeFXManager fxManager;
     // Every camera made, in order. The game may delete some itself (counted in camerasDeleted;
@@ -261,7 +285,7 @@ class CFakeRenderDevice : public IRenderDevice
     void ClearHighlights() override { calls.push_back("ClearHighlights"); }
     IModel* CreateModel(const char* file, const CVector3D* position,
                         const CVector3D* rotation) override;
-    void DeleteModel(IModel* model) override {}
+    void DeleteModel(IModel* model) override;
     void DeleteSprite(IMesh* sprite) override;
     int CreateSkin(const char* texture) override { return 0; }
     ISprite* CreateSprite(float x, float y, float width, float height, const char* texture,
@@ -311,8 +335,8 @@ class CFakeRenderDevice : public IRenderDevice
     }
     // Scene lists.
     void RemoveSprite(IMesh* sprite) override;
-    void RemoveModel(IModel* model) override {}
-    void AddModel(IModel* model) override {}
+    void RemoveModel(IModel* model) override;
+    void AddModel(IModel* model) override;
     // Debug shapes and the immediate caches.
     void DrawWireSphere(const CVector3D* centre, float radius, const float* colour, int segments,
                         int rings) override
@@ -350,7 +374,7 @@ class CFakeRenderDevice : public IRenderDevice
     int SavePadConfig(bool invertY) override;
     int SetPadButtons(const int* buttons, int count) override;
     // Static shadows, the shadow sphere and emergency lighting.
-    void RequestStaticShadowUpdate() override {}
+    void RequestStaticShadowUpdate() override { ++staticShadowRequests; }
     void SetStaticShadowsAlwaysUpdate(bool on) override {}
     bool GetStaticShadowsAlwaysUpdate() override { return false; }
     IModel* GetShadowSphere() override { return nullptr; }
