@@ -152,6 +152,9 @@ class CBaseEntity
     void Detach();
     // The cell index under a point; -1 off the 42 x 42 grid.
     static int GetCellIndex(const CVector3D& point);
+    // The lift whose cabin covers the tile under the entity; null elsewhere
+    // (BaseEntityLift.cpp).
+    static CBaseEntity* GetLift(CBaseEntity* pEntity);
     // The model shake step of Update.
     void UpdateShake();
     // What PlaySound plays for a listener at `listener`: false when out of hearing; else the
