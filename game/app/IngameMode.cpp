@@ -5,6 +5,7 @@
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/SoundManager.h"
 #include "player/GameCamera.h"
+#include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
@@ -62,6 +63,9 @@ void CIngameMode::Render()
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (pWorld->currentMode)
         pWorld->currentMode->RenderOverlay();
+    // The player's HUD pictures are queued with the frame's 2D pass.
+    if (pWorld->player && pWorld->IsHudVisible())
+        pWorld->player->DrawHud();
 }
 
 void CIngameMode::OnEnter()

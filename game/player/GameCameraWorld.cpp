@@ -3,6 +3,9 @@
 
 #include "entities/BaseEntity.h"
 #include "entities/CharacterEntity.h"
+#include "entities/DynamicCollisionEntity.h"
+#include "shared/KvoDList.h"
+#include "shared/maths/Polygon.h"
 #include "player/Player.h"
 #include "props/Building.h"
 #include "world/Scenario.h"
@@ -27,7 +30,13 @@ int CameraFloorIndex(CScenario* pFloor)
 bool CameraWallBetween(CScenario* pFloor, const CVector3D& from, const CVector3D& to,
                        CVector3D* pHit)
 {
-    return false;
+    if (!pFloor)
+        return false;
+    CPolygon* pWall =
+        pFloor->RayCast(from, to, pHit, nullptr, true, CScenario::SURFACE_WALLS, nullptr);
+    auto* pOwner = pWall ? static_cast<CBaseEntity*>(pWall->GetOwner()) : nullptr;
+    auto* pObstacle = dynamic_cast<CDynamicCollisionEntity*>(pOwner);
+    return pObstacle && pObstacle->cameraObstacle;
 }
 
 bool CameraSideProbeHits(CScenario* pFloor, const CVector3D& from, const CVector3D& to)

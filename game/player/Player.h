@@ -140,6 +140,8 @@ class CPlayer : public CCharacterEntity
 
     // The HUD for the current screen size (the option screens call it after a mode change).
     void LayoutHud();
+    // Draws the status pictures: portrait, health bar, and the two story icons before state 10.
+    void DrawHud();
 
   private:
     void CreateHud();

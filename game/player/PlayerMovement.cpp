@@ -217,3 +217,18 @@ CBaseEntity* CPlayer::FindTalkPartner()
     talkTargetName = "";
     return nullptr;
 }
+
+void CPlayer::DrawHud()
+{
+    if (watchingCameras)
+        return;
+    for (CGUIButton* pButton : {portrait, healthBarFrame, healthBarFill})
+        if (pButton)
+            pButton->Render();
+    if (CGameStateManager::GetInstance()->m_state < 10)
+        for (CGUIButton* pButton : {dynamiteIcon, lighterIcon})
+            if (pButton)
+                pButton->Render();
+    if (newspaper)
+        newspaper->Render();
+}
