@@ -1,8 +1,15 @@
-// The world's weapon table: what each item does when held, by item name (see GameWorld.h).
-// So far the table is empty.
+/*
+ * The world's weapon table: what each item does when held, by item name. The rows are in
+ * WeaponTable.cpp; the world owns the definitions and deletes them.
+ */
 #include "world/GameWorld.h"
+#include "world/WeaponDefinition.h"
+#include "world/WeaponTable.h"
 
-void CGameWorld::CreateWeaponDefinitions() {}
+void CGameWorld::CreateWeaponDefinitions()
+{
+    BuildWeaponTable(weaponDefinitions);
+}
 
 CWeaponDefinition* CGameWorld::FindWeaponDefinition(const char* pszItemName)
 {
@@ -12,5 +19,5 @@ CWeaponDefinition* CGameWorld::FindWeaponDefinition(const char* pszItemName)
 
 void CGameWorld::DeleteWeaponDefinitions()
 {
-    weaponDefinitions.Clear();
+    DeleteWeaponTable(weaponDefinitions);
 }

@@ -81,6 +81,18 @@ void CWeaponDefinition::GetItemParameters(CBaseEntity* pEntity) const
 {
     if (!pEntity)
         return;
+    pEntity->flightRadius = radius;
+    pEntity->bounceFactor = bounceFactor;
+    pEntity->maxBounces = maxBounces;
+    pEntity->noSpin = noSpin;
+    pEntity->spinFlags = spinFlags;
+    pEntity->spinRates = spinRates;
+    pEntity->settleFlags = settleFlags;
+    pEntity->settleRotation = settleRotation;
+    pEntity->killOnLanding = killOnLanding;
+    pEntity->usableOnLanding = usableOnLanding;
+    pEntity->bouncesBeforeSettling = bouncesBeforeSettling;
+    pEntity->heightOffset = heightOffset;
 }
 
 void CWeaponDefinition::AddAttachMesh(const char* pszName)

@@ -3,6 +3,7 @@
  * combo window that follow from the wide attack's name, and the item-parameter and attach-mesh
  * operations.
  */
+#include "entities/BaseEntity.h"
 #include "world/WeaponDefinition.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,32 @@ TEST(WeaponDefinition, AddAttachMeshKeepsOrderAndSkipsANameAlreadyListedInAnyCas
     for (auto* p = def.attachMeshes.GetHead(); p; p = p->next)
         joined += std::string(p->value.GetText()) + ";";
     EXPECT_EQ(joined, "fistL;fistR;chair1;");
+}
+
+TEST(WeaponDefinition, GetItemParametersHandsTheFlightValuesToALooseItem)
+{
+    CWeaponDefinition def("desk8_leg", "", "", "", "", "");
+    def.SetItemParameters(5.0f, 0.5f, 5, 4, CVector3D(0.1f, -0.1f, -0.025f), 6,
+                          CVector3D(0.0f, 0.0f, 0.0f), 2, 1, 4.0f);
+    CBaseEntity item;
+    item.noSpin = true;
+    item.killOnLanding = true;
+    item.settleRotation = CVector3D(1.0f, 2.0f, 3.0f);
+    def.GetItemParameters(&item);
+    EXPECT_FLOAT_EQ(item.flightRadius, 5.0f);
+    EXPECT_FLOAT_EQ(item.bounceFactor, 0.5f);
+    EXPECT_EQ(item.maxBounces, 5);
+    EXPECT_FALSE(item.noSpin);
+    EXPECT_EQ(item.spinFlags, 4);
+    EXPECT_FLOAT_EQ(item.spinRates.z, -0.025f);
+    EXPECT_EQ(item.settleFlags, 6);
+    EXPECT_FLOAT_EQ(item.settleRotation.x, 0.0f);
+    EXPECT_FLOAT_EQ(item.settleRotation.z, 0.0f);
+    EXPECT_FALSE(item.killOnLanding);
+    EXPECT_TRUE(item.usableOnLanding);
+    EXPECT_EQ(item.bouncesBeforeSettling, 1);
+    EXPECT_FLOAT_EQ(item.heightOffset, 4.0f);
+    def.GetItemParameters(nullptr); // nothing to copy to
 }
 
 } // namespace

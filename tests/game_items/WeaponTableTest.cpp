@@ -3,6 +3,7 @@
  * build order, and the cases the rest of the game leans on (bare hands under the empty name,
  * cover rules, the gun and the extinguisher without a second wide attack).
  */
+#include "world/GameWorld.h"
 #include "world/WeaponDefinition.h"
 #include "world/WeaponTable.h"
 
@@ -433,6 +434,21 @@ TEST_F(WeaponTable, DeleteEmptiesTheTable)
     DeleteWeaponTable(table);
     EXPECT_EQ(table.GetCount(), 0u);
     EXPECT_EQ(table.GetHead(), nullptr);
+}
+
+// The world builds the table at start-up, finds definitions by item name and deletes them when
+// it goes (a leak here shows in the sanitizer build).
+TEST(WorldWeaponTable, TheWorldBuildsFindsAndDeletesItsDefinitions)
+{
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    pWorld->CreateWeaponDefinitions();
+    EXPECT_EQ(pWorld->weaponDefinitions.GetCount(), 56u);
+    ASSERT_NE(pWorld->FindWeaponDefinition("chair3"), nullptr);
+    EXPECT_FLOAT_EQ(pWorld->FindWeaponDefinition("chair3")->damage, 20.0f);
+    EXPECT_NE(pWorld->FindWeaponDefinition(""), nullptr);
+    EXPECT_EQ(pWorld->FindWeaponDefinition("can2"), nullptr);
+    EXPECT_EQ(pWorld->FindWeaponDefinition(nullptr), nullptr);
+    CGameWorld::DestroyInstance();
 }
 
 } // namespace

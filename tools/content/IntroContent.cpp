@@ -1,17 +1,16 @@
 // Content family "intro": the pictures of the intro, the title, the credits and the controls
-// screen, and the eight floor files.
+// screen (the floors are the family "floors").
 //
 // The intro draws the studio logo square on the screen (0.4 of the width, 0.4 x aspect of the
 // height), the pad advice four times as wide as high, and the title square; the controls
 // screen draws its pictures 512 pixels wide (the keyboard's half as high) with text labels at
 // fixed pixel offsets from the top-left corner, so the pictures keep those places free and put
 // their keys and buttons beside them. Text is rasterised from the DejaVu Sans faces through
-// FreeType. Floors are empty floor files until the floors are made: no entities, no triggers.
+// FreeType.
 #include "ContentBuilder.h"
 #include "ContentCanvas.h"
 
 #include "textures/TextureWriter.h"
-#include "world/Scenario.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -24,7 +23,6 @@ namespace
 {
 constexpr const char* SANS_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int FLOOR_COUNT = 8;
 
 const STColour WHITE = {1.0f, 1.0f, 1.0f, 1.0f};
 const STColour SHADOW = {0.0f, 0.0f, 0.0f, 0.5f};
@@ -306,19 +304,6 @@ CCanvas Black()
     return canvas;
 }
 
-bool WriteFloors(CContentBuilder& builder)
-{
-    const std::vector<unsigned char> empty = CScenario::MakeEmptyFloorFile();
-    for (int i = 0; i < FLOOR_COUNT; ++i)
-    {
-        char path[32];
-        std::snprintf(path, sizeof(path), "scenarios/floor%i.ssd", i);
-        if (!builder.WriteFile(path, empty.data(), empty.size()))
-            return false;
-    }
-    return true;
-}
-
 bool GenerateIntro(CContentBuilder& builder)
 {
     CTextPen pen(builder);
@@ -330,8 +315,7 @@ bool GenerateIntro(CContentBuilder& builder)
            WriteTga(builder, "Textures/scorer/loadingsplat.tga", LoadingSplat()) &&
            WriteTga(builder, "textures/scorer/title.tga", Title(pen)) &&
            WriteTga(builder, "textures/scorer/keyboardcontrols.tga", KeyboardControls(pen)) &&
-           WriteTga(builder, "textures/scorer/padcontrols.tga", PadControls()) &&
-           WriteFloors(builder);
+           WriteTga(builder, "textures/scorer/padcontrols.tga", PadControls());
 }
 } // namespace
 

@@ -1,15 +1,22 @@
 // mrvn_viewer: loads one model through the engine's model manager and draws it with the
 // engine's mesh programs, lit by one directional light, in a window; a frame can be saved as a
 // PNG image. Tests run it under the virtual display; a person can look at any built model.
+// With --floor it draws every entity of a floor file instead, each entity's model placed at its
+// position and turned by its rotation, seen from --eye toward --target.
 //
 //   mrvn_viewer <model.cds> [--run-dir <folder>] [--png <file>] [--frames <n>] [--size <w>x<h>]
 //               [--yaw <degrees>] [--pitch <degrees>] [--anim <name> [--time <seconds>]]
+//               [--meshes <name>,<name>...]
+//   mrvn_viewer --floor <scenarios/floorN.ssd> --eye <x,y,z> --target <x,y,z> [--run-dir ...]
+//               [--png <file>] [--frames <n>] [--size <w>x<h>]
 //
 // The model path is relative to the run folder (the working folder unless --run-dir names
 // one), as the game names models. With --png the last of the frames (1 unless --frames says
 // more) is saved and the viewer ends; without it the model turns until the window is closed.
 // A skinned model is drawn in its bind pose, or posed in the named animation at the time
-// given (0 unless --time says otherwise); in the window the animation then plays on.
+// given (0 unless --time says otherwise); in the window the animation then plays on. With
+// --meshes only the named sub-meshes are drawn (a character shows its body, not every item
+// it could hold).
 #include "PngFile.h"
 
 #include "animation/SkeletonInstance.h"
@@ -21,14 +28,19 @@
 #include "platform/Platform.h"
 #include "shaders/ShaderManager.h"
 #include "view/ViewProjection.h"
+#include "world/FloorFileRecords.h"
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,13 +62,21 @@ struct STOptions
     float pitch = 25.0f;
     std::string animation;
     float time = 0.0f;
+    std::vector<std::string> meshes; // empty: all
+    std::string floor;
+    CVector3D eye;
+    CVector3D target;
+    bool hasEye = false;
+    bool hasTarget = false;
 };
 
 int Usage()
 {
     fprintf(stderr, "usage: mrvn_viewer <model.cds> [--run-dir <folder>] [--png <file>] "
                     "[--frames <n>] [--size <w>x<h>] [--yaw <degrees>] [--pitch <degrees>] "
-                    "[--anim <name> [--time <seconds>]]\n");
+                    "[--anim <name> [--time <seconds>]] [--meshes <name>,<name>...]\n"
+                    "       mrvn_viewer --floor <file.ssd> --eye <x,y,z> --target <x,y,z> "
+                    "[--run-dir <folder>] [--png <file>] [--frames <n>] [--size <w>x<h>]\n");
     return 2;
 }
 
@@ -65,6 +85,17 @@ bool ParseNumber(const char* text, float* value)
     char* end = nullptr;
     *value = std::strtof(text, &end);
     return end && end != text && *end == '\0' && std::isfinite(*value);
+}
+
+bool ParsePoint(const char* text, CVector3D* point)
+{
+    float x, y, z;
+    char end;
+    if (sscanf(text, "%f,%f,%f%c", &x, &y, &z, &end) != 3 || !std::isfinite(x) ||
+        !std::isfinite(y) || !std::isfinite(z))
+        return false;
+    *point = CVector3D(x, y, z);
+    return true;
 }
 
 bool ParseOptions(int argc, char** argv, STOptions* options)
@@ -96,11 +127,30 @@ bool ParseOptions(int argc, char** argv, STOptions* options)
             options->animation = argv[++i];
         else if (arg == "--time" && hasValue && ParseNumber(argv[++i], &number))
             options->time = number;
+        else if (arg == "--meshes" && hasValue)
+        {
+            std::string list = argv[++i];
+            for (size_t at = 0; at <= list.size();)
+            {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                if (comma > at)
+                    options->meshes.push_back(list.substr(at, comma - at));
+                at = comma + 1;
+            }
+        }
+        else if (arg == "--floor" && hasValue)
+            options->floor = argv[++i];
+        else if (arg == "--eye" && hasValue && ParsePoint(argv[++i], &options->eye))
+            options->hasEye = true;
+        else if (arg == "--target" && hasValue && ParsePoint(argv[++i], &options->target))
+            options->hasTarget = true;
         else if (arg[0] != '-' && options->model.empty())
             options->model = arg;
         else
             return false;
     }
+    if (!options->floor.empty())
+        return options->model.empty() && options->hasEye && options->hasTarget;
     return !options->model.empty();
 }
 
@@ -144,7 +194,95 @@ void DrawFrame(CModel* model, CSkeletonInstance* skeleton, CViewProjection* view
     CMatrix4x4 world;
     world.Identity();
     for (int i = 0; i < model->GetMeshCount(); ++i)
-        model->GetMesh(i)->Render(&world, skeleton, GEOMETRY_DEFAULT_MATERIAL, 0.0f, 0.0f, 0.0f);
+        if (options.meshes.empty() ||
+            std::find(options.meshes.begin(), options.meshes.end(), model->GetMesh(i)->GetName()) !=
+                options.meshes.end())
+            model->GetMesh(i)->Render(&world, skeleton, GEOMETRY_DEFAULT_MATERIAL, 0.0f, 0.0f,
+                                      0.0f);
+    CGPUMeshManager::GetInstance()->FlushQueue();
+}
+
+// One entity of a floor file: its model and where the model stands.
+struct STPlacedModel
+{
+    CModel* model;
+    CMatrix4x4 world;
+};
+
+// The models of a floor file's entities, placed as the game places them (rotation about y,
+// then the position). Types whose model is missing are counted and left out.
+bool LoadFloorModels(const std::string& path, std::vector<STPlacedModel>* placed,
+                     std::map<std::string, int>* missing)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        fprintf(stderr, "mrvn_viewer: cannot read the floor file %s\n", path.c_str());
+        return false;
+    }
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    STFloorFile file;
+    std::string reason;
+    if (!ReadFloorFile(bytes.data(), bytes.size(), &file, &reason))
+    {
+        fprintf(stderr, "mrvn_viewer: %s: %s\n", path.c_str(), reason.c_str());
+        return false;
+    }
+    for (const STFloorEntityRecord& e : file.entities)
+    {
+        const std::string name = "models/" + e.typeName + "/" + e.typeName + ".cds";
+        CModel* model = CModelManager::GetInstance()->GetModel(name.c_str());
+        if (!model || model->GetMeshCount() == 0)
+        {
+            ++(*missing)[e.typeName];
+            continue;
+        }
+        CMatrix4x4 rotation, translation;
+        rotation.Identity();
+        CMatrix4x4 x, y, z;
+        y.RotaY(e.rotation.y);
+        x.RotaX(e.rotation.x);
+        z.RotaZ(e.rotation.z);
+        rotation = y * x * z;
+        translation.SetTranslation(e.position, true);
+        placed->push_back({model, rotation * translation});
+    }
+    return true;
+}
+
+void PlaceFloorCamera(CViewProjection* view, const CVector3D& eye, const CVector3D& target)
+{
+    CVector3D direction = target - eye;
+    direction.Normalize();
+    // Looking straight down, north (+z) is up on the picture.
+    CVector3D up(0, 1, 0);
+    if (std::fabs(direction.y) > 0.99f)
+        up = CVector3D(0, 0, 1);
+    CVector3D right = CVector3D::SCross(up, direction);
+    right.Normalize();
+    CVector3D trueUp = CVector3D::SCross(direction, right);
+    trueUp.Normalize();
+    view->SetClipPlanes(2.0f, 4000.0f);
+    view->SetProjectionMode(0);
+    view->SetView(right, trueUp, direction, eye);
+}
+
+void DrawFloorFrame(const std::vector<STPlacedModel>& placed, CViewProjection* view,
+                    const STOptions& options)
+{
+    glViewport(0, 0, options.width, options.height);
+    glClearColor(CLEAR[0], CLEAR[1], CLEAR[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    PlaceFloorCamera(view, options.eye, options.target);
+    for (const STPlacedModel& p : placed)
+    {
+        for (int i = 0; i < p.model->GetMeshCount(); ++i)
+            p.model->GetMesh(i)->Render(&p.world, nullptr, GEOMETRY_DEFAULT_MATERIAL, 0.0f, 0.0f,
+                                        0.0f);
+    }
     CGPUMeshManager::GetInstance()->FlushQueue();
 }
 
@@ -160,6 +298,51 @@ std::vector<unsigned char> ReadFrame(int width, int height)
         memcpy(&topDown[size_t(y) * row], &bottomUp[size_t(height - 1 - y) * row], row);
     return topDown;
 }
+
+// Saves the frame just drawn and reports its centre pixel beside the clear colour.
+bool SaveFrame(const STOptions& options, const std::string& png, const std::string& what)
+{
+    const std::vector<unsigned char> pixels = ReadFrame(options.width, options.height);
+    const size_t centre =
+        (size_t(options.height / 2) * size_t(options.width) + size_t(options.width / 2)) * 3;
+    printf("mrvn_viewer: %s: centre pixel %d,%d,%d; clear colour %d,%d,%d\n", what.c_str(),
+           pixels[centre], pixels[centre + 1], pixels[centre + 2], int(CLEAR[0] * 255 + 0.5f),
+           int(CLEAR[1] * 255 + 0.5f), int(CLEAR[2] * 255 + 0.5f));
+    if (!WritePNG(png, options.width, options.height, pixels))
+    {
+        fprintf(stderr, "mrvn_viewer: cannot write %s\n", png.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunFloor(const STOptions& options, const std::string& png, SysWindow* window)
+{
+    std::vector<STPlacedModel> placed;
+    std::map<std::string, int> missing;
+    if (!LoadFloorModels(options.floor, &placed, &missing))
+        return 1;
+    printf("mrvn_viewer: %s: %zu models drawn\n", options.floor.c_str(), placed.size());
+    for (const auto& [type, count] : missing)
+        printf("mrvn_viewer: %s: no model for %s (%d entities)\n", options.floor.c_str(),
+               type.c_str(), count);
+    int result = placed.empty() ? 1 : 0;
+    CViewProjection view;
+    view.SetViewport(options.width, options.height);
+    for (int frame = 0; result == 0 && (png.empty() ? !g_bClosed : frame < options.frames); ++frame)
+    {
+        DrawFloorFrame(placed, &view, options);
+        if (!png.empty() && frame == options.frames - 1 && !SaveFrame(options, png, options.floor))
+            result = 1;
+        Sys_SwapWindow(window);
+        Sys_PumpEvents();
+        if (png.empty())
+            Sys_Sleep(15);
+    }
+    return result;
+}
+
+int RunModel(const STOptions& options, const std::string& png, SysWindow* window);
 
 int Run(const STOptions& options)
 {
@@ -203,6 +386,22 @@ int Run(const STOptions& options)
     CLightManager::GetInstance()->AddLight(&light, ambient, diffuse);
 
     int result = 0;
+    if (!options.floor.empty())
+        result = RunFloor(options, png, window);
+    else
+        result = RunModel(options, png, window);
+
+    // The device's shutdown deletes the managers in their order while the context is current.
+    CV7REngineOGL::DestroyInstance();
+    Sys_RemoveMessageWatch(watch);
+    Sys_DestroyWindow(window);
+    Sys_QuitVideo();
+    return result;
+}
+
+int RunModel(const STOptions& options, const std::string& png, SysWindow* window)
+{
+    int result = 0;
     CModel* model = CModelManager::GetInstance()->GetModel(options.model.c_str());
     if (model->GetMeshCount() == 0)
     {
@@ -233,23 +432,9 @@ int Run(const STOptions& options)
             }
             DrawFrame(model, skeleton, &view, options,
                       png.empty() ? 0.5f * static_cast<float>(frame) : 0);
-            const bool last = !png.empty() && frame == options.frames - 1;
-            if (last)
-            {
-                const std::vector<unsigned char> pixels = ReadFrame(options.width, options.height);
-                const size_t centre = (size_t(options.height / 2) * size_t(options.width) +
-                                       size_t(options.width / 2)) *
-                                      3;
-                printf("mrvn_viewer: %s: centre pixel %d,%d,%d; clear colour %d,%d,%d\n",
-                       options.model.c_str(), pixels[centre], pixels[centre + 1],
-                       pixels[centre + 2], int(CLEAR[0] * 255 + 0.5f), int(CLEAR[1] * 255 + 0.5f),
-                       int(CLEAR[2] * 255 + 0.5f));
-                if (!WritePNG(png, options.width, options.height, pixels))
-                {
-                    fprintf(stderr, "mrvn_viewer: cannot write %s\n", png.c_str());
-                    result = 1;
-                }
-            }
+            if (!png.empty() && frame == options.frames - 1 &&
+                !SaveFrame(options, png, options.model))
+                result = 1;
             Sys_SwapWindow(window);
             Sys_PumpEvents();
             if (png.empty())
@@ -258,11 +443,6 @@ int Run(const STOptions& options)
     }
 
     delete skeleton;
-    // The device's shutdown deletes the managers in their order while the context is current.
-    CV7REngineOGL::DestroyInstance();
-    Sys_RemoveMessageWatch(watch);
-    Sys_DestroyWindow(window);
-    Sys_QuitVideo();
     return result;
 }
 

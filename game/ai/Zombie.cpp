@@ -1,0 +1,30 @@
+/*
+ * Starting values of the zombies and the stand-in bodies of their operations.
+ */
+#include "ai/Zombie.h"
+
+#include "entities/EntityKind.h"
+
+CZombie::CZombie()
+{
+    kind = EEntityKind::Zombie;
+    health = 50.0f;
+    maxHealth = 50.0f;
+    moveSpeed = 30.0f;
+    radius = 5.0f;
+}
+
+void CZombie::SetTrappedInWasteBin(bool bTrapped)
+{
+    trappedInWasteBin = bTrapped;
+}
+
+void CZombie::CopyAppearance(CCharacterEntity* pCharacter) {}
+
+void CZombie::AlertZombiesAround(const CVector3D& position, float fRadius) {}
+
+CDickZombie::CDickZombie()
+{
+    health = 200.0f;
+    maxHealth = 200.0f;
+}

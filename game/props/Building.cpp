@@ -1,0 +1,46 @@
+/*
+ * Starting values of the building's fixtures and the stand-in bodies of their operations.
+ */
+#include "props/Building.h"
+
+#include "entities/EntityKind.h"
+
+CFloor::CFloor()
+{
+    kind = EEntityKind::Floor;
+    castsShadow = false;
+    castsStaticShadow = false;
+}
+
+CStairs::CStairs()
+{
+    kind = EEntityKind::Stairs;
+    castsShadow = false;
+    castsStaticShadow = true;
+}
+
+CLift::CLift()
+{
+    kind = EEntityKind::Wall;
+}
+
+void CLift::Use() {}
+
+CDoor::CDoor()
+{
+    kind = EEntityKind::Door;
+}
+
+CFloorSign::CFloorSign()
+{
+    kind = EEntityKind::FloorSign;
+    radius = 5.0f;
+    heightOffset = 0.0f;
+    castsShadow = false;
+}
+
+CFireZone::CFireZone()
+{
+    castsShadow = false;
+    castsStaticShadow = false;
+}

@@ -1,0 +1,54 @@
+/*
+ * Small props: the newspaper, the sparking cables and the emergency switch, the fire
+ * extinguisher, wall pictures, the whisky puddle, objects on a Bezier flight and glass shards.
+ * Stand-ins that carry their base class, kind and starting values.
+ */
+#pragma once
+
+#include "entities/BaseEntity.h"
+
+class CNewsPaper : public CBaseEntity
+{
+};
+
+class CCables : public CBaseEntity
+{
+};
+
+class CEmergencySwitch : public CCables
+{
+  public:
+    bool switchedOn = false; // in its on position; cannot be used then
+};
+
+class CFireExtinguisher : public CBaseEntity
+{
+};
+
+class CPicture : public CBaseEntity
+{
+  public:
+    CPicture();
+
+    bool hanging = true; // on its wall, not yet taken
+};
+
+class CWhiskySplat : public CBaseEntity
+{
+};
+
+// The player's dynamite, the detonator, the lighter, the dummy head and the thrown whisky
+// bottle: they fly along a Bezier curve to their flight target.
+class CBezierEntity : public CBaseEntity
+{
+  public:
+    // Starts the flight from the entity's position to flightTarget.
+    virtual void Launch();
+
+    CVector3D flightTarget;
+};
+
+// A glass shard drawn with the device's triangle cache.
+class CCrystalPiece : public CBaseEntity
+{
+};

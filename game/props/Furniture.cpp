@@ -1,0 +1,59 @@
+/*
+ * Starting values of the furniture and the stand-in bodies of its operations.
+ */
+#include "props/Furniture.h"
+
+#include "entities/EntityKind.h"
+
+namespace
+{
+
+// What the heavy furniture shares: melee blows hit it, it casts only the static shadow and its
+// origin lies on the floor.
+void SetFurnitureStart(CCollisionProp& entity, float fHealth)
+{
+    entity.health = fHealth;
+    entity.maxHealth = fHealth;
+    entity.heightOffset = 0.0f;
+    entity.meleeTarget = true;
+    entity.castsShadow = false;
+    entity.castsStaticShadow = true;
+}
+
+} // namespace
+
+bool CComputer::IsOnDesk(CBaseEntity* pDesk)
+{
+    return false;
+}
+
+void CComputer::FaceFreeSide(CTile* pTile, CComputer* pComputer) {}
+
+CTable::CTable()
+{
+    SetFurnitureStart(*this, 40.0f);
+}
+
+CWhiskyTable::CWhiskyTable()
+{
+    SetFurnitureStart(*this, 10.0f);
+}
+
+void CWhiskyTable::SetBottleCount(int nCount) {}
+
+CSofa::CSofa()
+{
+    SetFurnitureStart(*this, 40.0f);
+}
+
+CPlant::CPlant()
+{
+    SetFurnitureStart(*this, 20.0f);
+}
+
+CToilet::CToilet()
+{
+    kind = EEntityKind::Toilet;
+    castsShadow = false;
+    castsStaticShadow = true;
+}

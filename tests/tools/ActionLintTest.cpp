@@ -1,0 +1,161 @@
+// The action lint on the built character content: it passes there, and on a copy of the
+// archive with one animation removed and one cut short it fails naming both. Also the action
+// table's own checks: the sets the game registers have their sizes, the player's shirt colour
+// is nobody else's, and a recipe shorter than its minimum is refused.
+#include "ActionLint.h"
+#include "ActionTable.h"
+#include "CharacterRig.h"
+#include "TempFolder.h"
+#include "shared/CvkWriter.h"
+#include "shared/FilePacker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+const std::string TABLE =
+    std::string(MRVN_TEST_SOURCE_DIR) + "/tools/content/data/characters/actions.txt";
+const std::string ARCHIVE = std::string(MRVN_RUN_DIR) + "/Resources.cvk";
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+CActionTable LoadTable()
+{
+    CActionTable table;
+    std::string why;
+    EXPECT_TRUE(table.Load(TABLE, &why)) << why;
+    return table;
+}
+
+TEST(ActionLint, TheBuiltContentPasses)
+{
+    const CActionTable table = LoadTable();
+    CActionLint lint;
+    std::string why;
+    ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
+    EXPECT_EQ(Join(lint.CheckTable(table)), "");
+    EXPECT_EQ(Join(lint.CheckModels(table)), "");
+}
+
+// The copy leaves out zombie_final's "walk" and cuts orrin_final's "usemachine" to 40 frames.
+TEST(ActionLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
+{
+    const std::string removed = "models/zombie_final/Anm/zombie_final_walk.anm";
+    const std::string cut = "models/orrin_final/Anm/orrin_final_usemachine.anm";
+    CFilePacker source;
+    ASSERT_TRUE(source.Open(ARCHIVE.c_str()));
+    CCvkWriter copy;
+    std::string why;
+    for (auto* node = source.m_FileNames.GetHead(); node; node = node->next)
+    {
+        const std::string name = node->value.GetText();
+        if (name == removed)
+            continue;
+        char* data = nullptr;
+        int size = 0;
+        ASSERT_TRUE(source.ReadFile(ARCHIVE.c_str(), name.c_str(), &data, &size)) << name;
+        if (name == cut)
+        {
+            const float end = 40.0f / ACTION_FRAMES_PER_SECOND;
+            memcpy(data + MODEL_NAME_FIELD + 4, &end, 4);
+        }
+        ASSERT_TRUE(copy.AddEntry(name, data, static_cast<size_t>(size), &why)) << why;
+        free(data);
+    }
+    CTempFolder folder;
+    const std::string path = folder.File("Resources.cvk");
+    ASSERT_TRUE(copy.Write(path, &why)) << why;
+
+    const CActionTable table = LoadTable();
+    CActionLint lint;
+    ASSERT_TRUE(lint.Open(path, &why)) << why;
+    const std::vector<std::string> problems = lint.CheckTable(table);
+    EXPECT_EQ(Join(problems), "orrin_final: action usemachine: lasts 40 frames, needs at least 76\n"
+                              "zombie_final: action walk: no animation (" +
+                                  removed + ")\n");
+    // The names a model registers are checked the same way.
+    EXPECT_EQ(Join(lint.CheckNames(table, "zombie_final", {"relax", "walk"})),
+              "zombie_final: action walk: no animation (" + removed + ")\n");
+}
+
+TEST(ActionTable, TheSetsHoldTheActionsTheCharactersRegister)
+{
+    const CActionTable table = LoadTable();
+    EXPECT_EQ(table.GetSets().at("base").size(), 132u);
+    EXPECT_EQ(table.GetSets().at("player").size(), 178u);
+    const STCharacterModel* player = table.FindModel("orrin_final");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(table.ActionsOf(*player).size(), 132u + 178u);
+    for (const char* model : {"orrin_final", "pawn_final", "pawn2_final", "zombie_final",
+                              "zombie2_final", "zombie_agent", "agent", "dick_final", "dick_zombie",
+                              "brad_final", "brad_zombie", "mike", "dickhead", "arnold_final"})
+        EXPECT_NE(table.FindModel(model), nullptr) << model;
+}
+
+TEST(ActionTable, OnlyThePlayerWearsHisShirtColour)
+{
+    const CActionTable table = LoadTable();
+    const RGBColour shirt = table.FindModel("orrin_final")->colours.at("shirt");
+    for (const STCharacterModel& model : table.GetModels())
+        for (const auto& [part, colour] : model.colours)
+            if (model.name != "orrin_final" || part != "shirt")
+                EXPECT_NE(colour, shirt) << model.name << " " << part;
+}
+
+TEST(ActionTable, BadRecipesAreRefusedWithTheirLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pose a\naction walk 10 loop 22 0:a\n",
+         "t:2: walk: 10 frames, shorter than its minimum of 22"},
+        {"action walk 28 loop 22 0:nopose\n", "t:1: walk: unknown pose nopose"},
+        {"pose a\naction walk 28 loop 0 4:a\n",
+         "t:2: walk: the keys start at frame 0 and end by the last frame"},
+        {"pose a\naction {x,y} 28 loop 0 0:{a}\n",
+         "t:2: brace groups of one line must have as many choices each"},
+        {"pose a\nset s walk\n", "t: the set s names the action walk, which has no recipe"},
+    };
+    for (const Case& c : cases)
+    {
+        CActionTable table;
+        std::string why;
+        EXPECT_FALSE(table.Parse(c.text, "t", &why)) << c.text;
+        EXPECT_EQ(why, c.message);
+    }
+}
+
+TEST(ActionTable, VariantsAndOverlaysChooseTheRecipe)
+{
+    CActionTable table;
+    std::string why;
+    ASSERT_TRUE(table.Parse("pose a spine=10,0,0\npose b left_arm=-20,0,0\n"
+                            "action walk 4 loop 0 0:a 4:a over b\n"
+                            "action walk/zombie 6 loop 0 0:b\n"
+                            "set s walk\n"
+                            "model m variant=zombie sets=s shirt=1,2,3 trousers=1,1,1 skin=1,1,1 "
+                            "hair=1,1,1 shoes=1,1,1\n",
+                            "t", &why))
+        << why;
+    EXPECT_EQ(table.FindAction("walk", "zombie")->frames, 6);
+    const STActionRecipe* plain = table.FindAction("walk", "");
+    ASSERT_EQ(plain->keys.size(), 2u);
+    EXPECT_EQ(plain->keys[0].pose.bones.at("spine")[0], 10.0f);
+    EXPECT_EQ(plain->keys[1].pose.bones.at("left_arm")[0], -20.0f);
+}
+
+} // namespace

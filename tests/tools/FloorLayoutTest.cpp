@@ -1,0 +1,475 @@
+// The floor-layout compiler: the rules it refuses (naming file and line), the pieces a grid
+// expands into, and the eight committed layouts with the story's names and fixed points.
+#include "FloorContent.h"
+#include "FloorLayout.h"
+#include "world/FloorFileRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+
+namespace
+{
+
+// A building ring around an empty floor, with `rows` (row number -> 42 glyphs) laid over it.
+std::string Layout(const std::map<int, std::string>& rows, const std::string& lines = "")
+{
+    std::string text = "# test layout\ngrid\n";
+    for (int row = FLOOR_GRID_CELLS - 1; row >= 0; --row)
+    {
+        std::string cells(FLOOR_GRID_CELLS, ' ');
+        if (row >= 1 && row <= 40)
+        {
+            for (int c = 1; c <= 40; ++c)
+                cells[c] = (row == 1 || row == 40) ? '#' : (c == 1 || c == 40) ? '#' : '.';
+            if (row == 1 || row == 40)
+                cells[1] = cells[40] = '+';
+        }
+        const auto it = rows.find(row);
+        if (it != rows.end())
+            cells = it->second;
+        text += "|" + cells + "|\n";
+    }
+    return text + "end\n" + lines;
+}
+
+std::string Row(const std::string& inner, char ring = '#')
+{
+    // Columns 2..39 given by `inner` (padded with floor).
+    std::string cells(FLOOR_GRID_CELLS, ' ');
+    cells[1] = cells[40] = ring;
+    for (int c = 2; c <= 39; ++c)
+        cells[c] = c - 2 < static_cast<int>(inner.size()) ? inner[c - 2] : '.';
+    return cells;
+}
+
+std::map<std::string, int> CountTypes(const STFloorLayout& layout)
+{
+    std::map<std::string, int> counts;
+    for (const STLayoutEntity& e : layout.entities)
+        ++counts[e.type];
+    return counts;
+}
+
+const STLayoutEntity* Find(const STFloorLayout& layout, const std::string& name)
+{
+    for (const STLayoutEntity& e : layout.entities)
+    {
+        if (e.name == name)
+            return &e;
+    }
+    return nullptr;
+}
+
+TEST(FloorLayout, EmptyBuildingGetsRingCornersAndSlabs)
+{
+    STFloorLayout layout;
+    std::string error;
+    ASSERT_TRUE(CompileFloorLayout(Layout({}), "t.txt", "t_", &layout, &error)) << error;
+    const auto counts = CountTypes(layout);
+    EXPECT_EQ(counts.at("floor"), 100);       // 10 x 10 slabs over cells 1..40
+    EXPECT_EQ(counts.at("exteriorwall"), 80); // 20 pieces a side
+    EXPECT_EQ(counts.at("corner_ext"), 4);
+    std::set<std::string> names;
+    for (const STLayoutEntity& e : layout.entities)
+    {
+        EXPECT_FALSE(e.name.empty());
+        EXPECT_TRUE(names.insert(e.name).second) << e.name;
+        EXPECT_EQ(e.name.rfind("t_", 0), 0u) << e.name;
+    }
+    // The south side runs along z = -312 from x -320 to 320, facing into the building.
+    const STLayoutEntity* first = Find(layout, "t_exteriorwall_1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->position[0], -304.0f);
+    EXPECT_EQ(first->position[2], -312.0f);
+    EXPECT_EQ(first->yawDegrees, 0);
+}
+
+TEST(FloorLayout, WallRunsBecomePiecesWithDoorsAndJunctions)
+{
+    // Row 20: a wall from the west ring to column 12 with a door at column 6; column 12 runs
+    // north from it to the ring (a T-free corner), and column 20 is a one-cell stub pair.
+    std::map<int, std::string> rows;
+    rows[20] = Row("WWWWDWWWWWW");
+    for (int r = 21; r <= 39; ++r)
+        rows[r] = Row("..........W");
+    STFloorLayout layout;
+    std::string error;
+    ASSERT_TRUE(
+        CompileFloorLayout(Layout(rows, "name 6 20 TESTDOOR\n"), "t.txt", "t_", &layout, &error))
+        << error;
+    const STLayoutEntity* door = Find(layout, "TESTDOOR");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->type, "door");
+    EXPECT_EQ(door->position[0], CellCentre(6));
+    EXPECT_EQ(door->position[2], CellCentre(20));
+    const auto counts = CountTypes(layout);
+    EXPECT_EQ(counts.at("doorframe"), 1);
+    // West of the door: ring centre (-312) to column 5 (-248) = 64, one wallbig. East: column 7
+    // to column 12 = 80, one wallbig and a short piece shifted back to end at column 12.
+    // Column 12 north: row 20 to the ring (row 40) = 320, five wallbig.
+    EXPECT_EQ(counts.at("wallbig"), 7);
+    EXPECT_EQ(counts.at("wallx2_1"), 1);
+    float shortEnd = 0;
+    for (const STLayoutEntity& e : layout.entities)
+    {
+        if (e.type == "wallx2_1")
+            shortEnd = e.position[0] + 16;
+        if (e.type == "wallbig" && e.position[0] == CellCentre(12))
+        {
+            EXPECT_EQ(e.yawDegrees, 90);
+        }
+    }
+    EXPECT_EQ(shortEnd, CellCentre(12));
+}
+
+TEST(FloorLayout, StationPlacesDeskComputerAndSeat)
+{
+    STFloorLayout layout;
+    std::string error;
+    ASSERT_TRUE(CompileFloorLayout(Layout({}, "station desk1 computer1 chair1 -240 40 0 PC SEAT\n"
+                                              "station desk2 computer2 chair2 -248 96 90\n"),
+                                   "t.txt", "t_", &layout, &error))
+        << error;
+    const STLayoutEntity* pc = Find(layout, "PC");
+    const STLayoutEntity* seat = Find(layout, "SEAT");
+    ASSERT_TRUE(pc && seat);
+    // The computer on the desk's left half faces the seat, 16 units in front of it.
+    EXPECT_EQ(pc->position, (std::array<float, 3>{-248, 15, 40}));
+    EXPECT_EQ(pc->yawDegrees, 180);
+    EXPECT_EQ(seat->position, (std::array<float, 3>{-248, 0, 24}));
+    const std::array<float, 3> f = FacingFromYaw(pc->yawDegrees);
+    EXPECT_EQ(pc->position[0] + 16 * f[0], seat->position[0]);
+    EXPECT_EQ(pc->position[2] + 16 * f[2], seat->position[2]);
+    EXPECT_EQ(CountTypes(layout).at("desk2"), 1);
+}
+
+TEST(FloorLayout, RefusesBrokenRulesNamingFileAndLine)
+{
+    struct STCase
+    {
+        std::string lines;
+        std::string message; // part of the reason
+        int line;            // line of the layout the message names
+    };
+    // The grid takes lines 2..45; entity lines start at 46.
+    const STCase cases[] = {
+        {"entity chair1 A 0 0 0 0\nentity chair2 A 16 0 0 0\n", "already used on line 46", 47},
+        {"entity chair1 - 0 0 0 45\n", "multiple of 90", 46},
+        {"entity chair1 - 0 0 0 0 -1\n", "below 0", 46},
+        {"entity workplace - 0 0 0 0\n", "point marker", 46},
+        {"trigger T 0 0 0 4 10 20\n", "narrower than 5", 46},
+        {"trigger T 0 0 0 10 10 10\ntrigger T 0 0 0 10 10 10\n", "already placed", 47},
+        {"entity chair1 - 0 zero 0 0\n", "not a number", 46},
+        {"entity chair1\n", "entity needs", 46},
+        {"station desk1 computer1 chair1 -236 40 0\n", "not on a cell centre", 46},
+        {"name 20 20 X\n", "no piece", 46},
+        {"nonsense 1 2\n", "unknown line", 46},
+        {std::string("entity ") + std::string(256, 'x') + " - 0 0 0 0\n", "255", 46},
+    };
+    for (const STCase& c : cases)
+    {
+        STFloorLayout layout;
+        std::string error;
+        EXPECT_FALSE(CompileFloorLayout(Layout({}, c.lines), "bad.txt", "t_", &layout, &error))
+            << c.lines;
+        EXPECT_NE(error.find("bad.txt:" + std::to_string(c.line) + ":"), std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_TRUE(layout.entities.empty());
+    }
+}
+
+TEST(FloorLayout, RefusesBrokenGrids)
+{
+    std::map<int, std::string> lone, doorAtEnd, window, ring, oneCell;
+    lone[20] = Row("....W");
+    doorAtEnd[20] = Row("....DWW");
+    ring[5] = Row("..#");
+    oneCell[1] = std::string(FLOOR_GRID_CELLS, ' ');
+    for (int c = 1; c <= 40; ++c)
+        oneCell[1][c] = '#';
+    oneCell[1][1] = oneCell[1][40] = '+';
+    window[1] = oneCell[1];
+    window[1][3] = 'o';
+    oneCell[1][3] = oneCell[1][4] = 'o';
+    oneCell[1][6] = oneCell[1][7] = 'o';
+    const std::pair<std::map<int, std::string>, std::string> cases[] = {
+        {lone, "lone wall cell"},
+        {doorAtEnd, "needs a wall cell on both sides"},
+        {window, "two-cell exterior piece"},
+        {ring, "inside the building"},
+        {oneCell, "single exterior wall cell"},
+    };
+    for (const auto& [rows, message] : cases)
+    {
+        STFloorLayout layout;
+        std::string error;
+        EXPECT_FALSE(CompileFloorLayout(Layout(rows), "bad.txt", "t_", &layout, &error));
+        EXPECT_NE(error.find("bad.txt:"), std::string::npos) << error;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+    STFloorLayout layout;
+    std::string error;
+    EXPECT_FALSE(CompileFloorLayout("grid\n|short|\nend\n", "bad.txt", "t_", &layout, &error));
+    EXPECT_NE(error.find("bad.txt:2:"), std::string::npos) << error;
+    EXPECT_FALSE(CompileFloorLayout("entity chair1 - 0 0 0 0\n", "bad.txt", "t_", &layout, &error));
+    EXPECT_NE(error.find("no grid"), std::string::npos) << error;
+}
+
+// ---- the committed layouts
+
+struct STNamed
+{
+    int floor;
+    const char* name;
+    const char* type;
+};
+
+// Entities the story and the game look up by name, on the floor where they are looked up.
+const STNamed NAMED[] = {
+    {0, "DOORFLOOR0", "door"},
+    {0, "SERVERENTRANCEF0", "serverentrance"},
+    {0, "SERVER", "server"},
+    {1, "ENTRANCEDOOR", "exteriordoor"},
+    {1, "CABLESENTRANCE", "cables"},
+    {1, "LIFTFLOOR1B", "lift"},
+    {2, "CHAIRORRIN", "chair1"},
+    {2, "COMPUTERORRIN", "computer1"},
+    {2, "WHISKYTABLEFIRE", "whiskytable"},
+    {2, "CABLESFIRE", "cables"},
+    {2, "ROUTECHAIR1", "chair1"},
+    {3, "CHAIRDICK", "chair3"},
+    {3, "DICKCOMPUTER", "computer1"},
+    {3, "DICKCUPBOARD", "cupboard"},
+    {3, "DOORDICK01", "door"},
+    {3, "DOORDICK02", "door"},
+    {3, "FLOOR3DOOR", "door"},
+    {3, "DICKGLASS1", "crystalwall"},
+    {3, "DICKGLASS2", "crystalwall"},
+    {3, "DICKGLASS3", "crystalwall"},
+    {3, "DICKGLASS4", "crystalwall"},
+    {3, "DICKWINDOW", "exteriorwindow"},
+    {3, "LIFTFLOOR3A", "lift"},
+    {3, "EMERGENCYSWITCH", "emergencyswitch"},
+    {4, "FREDCHAIR", "chair2"},
+    {4, "FREDCOMPUTER", "computer1"},
+    {4, "SERVERENTRANCEF4", "serverentrance"},
+    {4, "LIFTFLOOR4A", "lift"},
+    {6, "LEGWALL", "blockablewindow"},
+    {6, "KVOLOGO", "kvo"},
+    {7, "ROOFDOOR", "doorroof"},
+};
+
+struct STTriggerName
+{
+    int floor;
+    const char* name;
+};
+
+const STTriggerName TRIGGERS[] = {
+    {0, "trgBRAD"},
+    {0, "trgZOMBIEBRAD"},
+    {0, "trgKILLZOMBIEBRAD"},
+    {0, "trg_SERVERROOMF0"},
+    {0, "PAWNBLOCKERF0"},
+    {0, "PAWNBLOCKER2F0"},
+    {1, "trgFINDDICKHEAD"},
+    {1, "trg_ENTRANCEDOOR"},
+    {2, "trgBLOCKERPAWNSINITIAL"},
+    {2, "TRGZOMBIEFIRE1"},
+    {2, "TRGZOMBIEFIRE2"},
+    {2, "TRGENDOFFIRE"},
+    {3, "TRIGGERDICKROOM"},
+    {3, "trgWHEREISMIKE"},
+    {3, "trgWHEREISMIKEBLOCKER"},
+    {3, "trg_BLOCKPAWNSF3"},
+    {3, "trg_BLOCKPAWNSF32"},
+    {3, "trgCUPBOARD"},
+    {3, "trgWARNDICKBLOCKER"},
+    {3, "trgWARNDICKBLOCKER2"},
+    {3, "trg_POWEROFFSTART"},
+    {3, "TRGENDEMERGENCY"},
+    {4, "trgWARNDICKF4"},
+    {5, "trgFINDDICKZ"},
+    {6, "trg_DICKHEADBATTLE"},
+    {6, "TRGLOCKWINDOW"},
+    {7, "trgMIKE"},
+    {7, "ROOFZBBLOCKER"},
+    {7, "FLOOR7ZBBLOCKER"},
+    {7, "TRGZOMBIESROOF"},
+    {7, "trgBLOCKERROOFBATTLE"},
+    {7, "TRGZBROOFHELIBLOCKER"},
+    {7, "TRGZBROOFHELIBLOCKER2"},
+};
+
+class CommittedLayouts : public testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        s_Loaded = LoadFloorLayouts(std::string(MRVN_TEST_SOURCE_DIR) + "/tools/content/data",
+                                    &s_Layouts, &error);
+        s_Error = error;
+    }
+    static std::vector<STFloorLayout> s_Layouts;
+    static bool s_Loaded;
+    static std::string s_Error;
+};
+std::vector<STFloorLayout> CommittedLayouts::s_Layouts;
+bool CommittedLayouts::s_Loaded = false;
+std::string CommittedLayouts::s_Error;
+
+TEST_F(CommittedLayouts, EveryFloorCompilesWithModerateCounts)
+{
+    ASSERT_TRUE(s_Loaded) << s_Error;
+    for (int i = 0; i < FLOOR_LAYOUT_COUNT; ++i)
+    {
+        const size_t n = s_Layouts[i].entities.size();
+        EXPECT_GT(n, 200u) << "floor " << i;
+        EXPECT_LT(n, 600u) << "floor " << i;
+    }
+}
+
+TEST_F(CommittedLayouts, NamedEntitiesAndTriggersAreOnTheirFloors)
+{
+    ASSERT_TRUE(s_Loaded) << s_Error;
+    for (const STNamed& n : NAMED)
+    {
+        const STLayoutEntity* e = Find(s_Layouts[n.floor], n.name);
+        ASSERT_NE(e, nullptr) << n.name << " on floor " << n.floor;
+        EXPECT_EQ(e->type, n.type) << n.name;
+    }
+    for (const STTriggerName& t : TRIGGERS)
+    {
+        bool found = false;
+        for (const STLayoutTrigger& trigger : s_Layouts[t.floor].triggers)
+            found = found || trigger.name == t.name;
+        EXPECT_TRUE(found) << t.name << " on floor " << t.floor;
+    }
+    // Lifts on every storey but the roof; the shaft at negative z holds "A" (the story's Dick
+    // waits for LIFTFLOOR3A at (212, 0, -136), its call point).
+    for (int i = 0; i < 7; ++i)
+    {
+        const STLayoutEntity* a = Find(s_Layouts[i], "LIFTFLOOR" + std::to_string(i) + "A");
+        const STLayoutEntity* b = Find(s_Layouts[i], "LIFTFLOOR" + std::to_string(i) + "B");
+        ASSERT_TRUE(a && b) << "floor " << i;
+        EXPECT_EQ(a->position, (std::array<float, 3>{272, 0, -112}));
+        EXPECT_EQ(b->position, (std::array<float, 3>{272, 0, 112}));
+    }
+    EXPECT_EQ(Find(s_Layouts[3], "CHAIRDICK")->position, (std::array<float, 3>{-248, 0, 24}));
+}
+
+// Points the code and the story use as fixed positions, with the floor they are on.
+struct STPoint
+{
+    int floor;
+    float x, z;
+};
+
+const STPoint POINTS[] = {
+    {2, -25, 0},    {2, 150, 18},   {2, -170, 170},  {2, -80, 265},   {2, -38, 18},
+    {2, -140, 280}, {0, 107, 16},   {3, -77, -13},   {6, -190, -180}, {6, -170, -275},
+    {6, -94, -277}, {0, 100, 20},   {0, 160, 20},    {0, 110, 20},    {0, 32, 0},
+    {0, 72, 8},     {0, 72, -8},    {1, 22, -259},   {1, 24, -189},   {3, 212, -136},
+    {4, 80, -120},  {4, 90, -160},  {4, -173, 38},   {4, -120, 21},   {4, -152, 24},
+    {4, 220, -24},  {4, 200, -168}, {4, 130, -170},  {5, -140, 131},  {5, -184, -40},
+    {5, -152, -40}, {6, 18, 80},    {7, -227, -281}, {7, 0, 200},     {2, 216, 40},
+    {2, 216, -40},  {0, 232, 16},   {1, -126, -296}, {6, -255, -300},
+};
+
+// Length and depth of the wall pieces the grid makes.
+const std::map<std::string, std::pair<float, float>> WALL_SIZES = {
+    {"wallx2_1", {32, 4}},     {"wallx2_2", {32, 4}},       {"wallx2_3", {32, 4}},
+    {"wallbig", {64, 4}},      {"crystalwall", {32, 2}},    {"doorframe", {32, 4}},
+    {"exteriorwall", {32, 8}}, {"exteriorwindow", {32, 8}}, {"blockablewindow", {32, 8}},
+    {"exteriordoor", {32, 8}}, {"serverentrance", {32, 8}}, {"roofwall", {32, 4}},
+    {"corner_ext", {8, 8}},    {"corner_ext2", {8, 8}},
+};
+
+TEST_F(CommittedLayouts, FixedPointsLieOnWalkableCellsClearOfWalls)
+{
+    ASSERT_TRUE(s_Loaded) << s_Error;
+    for (const STPoint& p : POINTS)
+    {
+        const STFloorLayout& layout = s_Layouts[p.floor];
+        const int column = static_cast<int>((p.x + 336) / 16);
+        const int row = static_cast<int>((p.z + 336) / 16);
+        EXPECT_TRUE(IsWalkableGlyph(layout.Cell(column, row)) || layout.Cell(column, row) == 'T')
+            << "floor " << p.floor << " (" << p.x << ", " << p.z << ") is on '"
+            << layout.Cell(column, row) << "'";
+        // Clear of every wall piece by more than a character's radius.
+        for (const STLayoutEntity& e : layout.entities)
+        {
+            const auto size = WALL_SIZES.find(e.type);
+            if (size == WALL_SIZES.end())
+                continue;
+            float halfX = size->second.first / 2, halfZ = size->second.second / 2;
+            if (e.yawDegrees % 180 == 90)
+                std::swap(halfX, halfZ);
+            const float dx = std::fmax(0.0f, std::fabs(p.x - e.position[0]) - halfX);
+            const float dz = std::fmax(0.0f, std::fabs(p.z - e.position[2]) - halfZ);
+            EXPECT_GT(dx * dx + dz * dz, 25.0f)
+                << "floor " << p.floor << " (" << p.x << ", " << p.z << ") is by " << e.name;
+        }
+    }
+}
+
+} // namespace
+
+// The floor files the builder wrote into the run folder.
+std::vector<unsigned char> ReadBuilt(int floor)
+{
+    const std::string path =
+        std::string(MRVN_RUN_DIR) + "/scenarios/floor" + std::to_string(floor) + ".ssd";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<unsigned char> bytes;
+    if (!file)
+        return bytes;
+    unsigned char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return bytes;
+}
+
+TEST_F(CommittedLayouts, BuiltFloorsAreCanonicalAndWriteBackByteForByte)
+{
+    ASSERT_TRUE(s_Loaded) << s_Error;
+    std::set<std::string> allNames;
+    for (int i = 0; i < FLOOR_LAYOUT_COUNT; ++i)
+    {
+        const std::vector<unsigned char> bytes = ReadBuilt(i);
+        ASSERT_FALSE(bytes.empty()) << "floor " << i;
+        STFloorFile file;
+        std::string reason;
+        ASSERT_TRUE(ReadFloorFile(bytes.data(), bytes.size(), &file, &reason)) << reason;
+        EXPECT_EQ(WriteFloorFile(file), bytes) << "floor " << i;
+        EXPECT_EQ(WriteFloorFile(MakeFloorFile(s_Layouts[i])), bytes) << "floor " << i;
+        std::set<std::string> triggerNames;
+        for (const STFloorEntityRecord& e : file.entities)
+        {
+            EXPECT_FALSE(e.typeName.empty());
+            for (const char* marker : {"workplace", "sodapoint", "coffeepoint", "toiletpoint"})
+                EXPECT_NE(e.typeName, marker);
+            EXPECT_FALSE(e.name.empty()) << e.typeName;
+            EXPECT_TRUE(allNames.insert(e.name).second) << e.name << " twice";
+            EXPECT_EQ(e.facing.x * e.facing.x + e.facing.y * e.facing.y + e.facing.z * e.facing.z,
+                      1.0f)
+                << e.name;
+            EXPECT_GE(e.health, 0.0f) << e.name;
+        }
+        for (const STFloorTriggerRecord& t : file.triggers)
+        {
+            EXPECT_TRUE(triggerNames.insert(t.name).second) << t.name;
+            EXPECT_GE(t.size.x, 5.0f) << t.name;
+            EXPECT_GE(t.size.z, 5.0f) << t.name;
+        }
+    }
+}

@@ -1,0 +1,221 @@
+// The action lint: reads the built character files from the archive and checks them against
+// the action table.
+#include "ActionLint.h"
+
+#include "CharacterRig.h"
+#include "animation/SkeletonFile.h"
+#include "models/ModelFile.h"
+#include "shared/FilePacker.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+namespace
+{
+
+// Lengths are compared in frames; a length within this of a whole frame counts as that frame.
+constexpr float FRAME_TOLERANCE = 1e-3f;
+
+uint32_t ReadU32(const char* p)
+{
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+std::string Field(const char* p)
+{
+    return std::string(p, strnlen(p, MODEL_NAME_FIELD));
+}
+
+std::string Folder(const std::string& model)
+{
+    return "models/" + model + "/";
+}
+
+// The mesh names of a sound model file, in file order.
+std::vector<std::string> MeshNames(const std::vector<char>& file)
+{
+    std::vector<std::string> names;
+    const char* data = file.data();
+    const size_t size = file.size();
+    size_t at = MODEL_NAME_FIELD;
+    const uint32_t materials = ReadU32(data + at);
+    at += 4;
+    for (uint32_t i = 0; i < materials; ++i)
+    {
+        const bool textured = data[at + MODEL_MATERIAL_RECORD - 1] != 0;
+        at += MODEL_MATERIAL_RECORD + (textured ? MODEL_NAME_FIELD : 0);
+    }
+    const uint32_t meshes = ReadU32(data + at);
+    at += 4;
+    for (uint32_t i = 0; i < meshes; ++i)
+    {
+        size_t record = 0;
+        std::string why;
+        if (!CheckMeshRecord(data + at, size - at, &record, &why))
+            break;
+        names.push_back(Field(data + at));
+        at += record;
+    }
+    return names;
+}
+
+} // namespace
+
+const std::vector<std::string>& CharacterBonesUsed()
+{
+    static const std::vector<std::string> bones = {
+        "head",          "neck",       "spine",     "left_hand", "right_hand",
+        "right_forearm", "right_foot", "left_shoe", "tr01",      "tr02"};
+    return bones;
+}
+
+CActionLint::~CActionLint()
+{
+    delete m_pArchive;
+}
+
+bool CActionLint::Open(const std::string& archivePath, std::string* why)
+{
+    delete m_pArchive;
+    m_pArchive = new CFilePacker;
+    m_Path = archivePath;
+    if (!m_pArchive->Open(archivePath.c_str()))
+    {
+        *why = "cannot open the archive " + archivePath;
+        return false;
+    }
+    return true;
+}
+
+bool CActionLint::Read(const std::string& name, std::vector<char>* data)
+{
+    char* bytes = nullptr;
+    int size = 0;
+    if (!m_pArchive || !m_pArchive->Exists(m_Path.c_str(), name.c_str()) ||
+        !m_pArchive->ReadFile(m_Path.c_str(), name.c_str(), &bytes, &size))
+        return false;
+    data->assign(bytes, bytes + size);
+    free(bytes);
+    return true;
+}
+
+int CActionLint::BoneCount(const std::string& model)
+{
+    std::vector<char> skeleton;
+    size_t end = 0;
+    int bones = 0;
+    std::string why;
+    if (!Read(Folder(model) + model + ".skel", &skeleton) ||
+        !CheckSkeletonTree(skeleton.data(), skeleton.size(), &end, &bones, &why))
+        return -1;
+    return bones;
+}
+
+void CActionLint::CheckAction(const CActionTable& table, const STCharacterModel& model,
+                              const std::string& action, std::vector<std::string>* problems)
+{
+    const std::string where = model.name + ": action " + action + ": ";
+    const std::string path = Folder(model.name) + "Anm/" + model.name + "_" + action + ".anm";
+    const STActionRecipe* recipe = table.FindAction(action, model.variant);
+    const int minimum = recipe ? recipe->minimumFrames : 0;
+    std::vector<char> file;
+    if (!Read(path, &file))
+    {
+        problems->push_back(where + "no animation (" + path + ")");
+        return;
+    }
+    std::string why;
+    const int bones = BoneCount(model.name);
+    if (bones < 0 || !CheckAnimationFile(file.data(), file.size(), bones, &why))
+    {
+        problems->push_back(where + "the animation " + path + " is refused (" +
+                            (bones < 0 ? "no skeleton" : why) + ")");
+        return;
+    }
+    float start = 0, end = 0;
+    memcpy(&start, file.data() + MODEL_NAME_FIELD, 4);
+    memcpy(&end, file.data() + MODEL_NAME_FIELD + 4, 4);
+    const float frames = (end - start) * ACTION_FRAMES_PER_SECOND;
+    if (frames + FRAME_TOLERANCE < static_cast<float>(minimum))
+        problems->push_back(where + "lasts " +
+                            std::to_string(std::lround(std::floor(frames + FRAME_TOLERANCE))) +
+                            " frames, needs at least " + std::to_string(minimum));
+}
+
+std::vector<std::string> CActionLint::CheckTable(const CActionTable& table)
+{
+    std::vector<std::string> problems;
+    for (const STCharacterModel& model : table.GetModels())
+        for (const std::string& action : table.ActionsOf(model))
+            CheckAction(table, model, action, &problems);
+    return problems;
+}
+
+std::vector<std::string> CActionLint::CheckNames(const CActionTable& table,
+                                                 const std::string& model,
+                                                 const std::vector<std::string>& names)
+{
+    std::vector<std::string> problems;
+    const STCharacterModel* found = table.FindModel(model);
+    if (!found)
+    {
+        problems.push_back(model + ": not a model of the action table");
+        return problems;
+    }
+    for (const std::string& action : names)
+        CheckAction(table, *found, action, &problems);
+    return problems;
+}
+
+std::vector<std::string> CActionLint::CheckModels(const CActionTable& table)
+{
+    std::vector<std::string> problems;
+    for (const STCharacterModel& model : table.GetModels())
+    {
+        const std::string folder = Folder(model.name);
+        std::vector<char> cds, skeleton;
+        std::string why;
+        if (!Read(folder + model.name + ".cds", &cds) ||
+            !CheckModelFile(cds.data(), cds.size(), &why))
+        {
+            problems.push_back(model.name + ": the model file is missing or refused " + why);
+            continue;
+        }
+        const std::vector<std::string> meshes = MeshNames(cds);
+        const std::set<std::string> have(meshes.begin(), meshes.end());
+        std::vector<std::string> wanted = CharacterFaceMeshes();
+        wanted.insert(wanted.end(), CharacterItemMeshes().begin(), CharacterItemMeshes().end());
+        wanted.insert(wanted.end(), model.extraMeshes.begin(), model.extraMeshes.end());
+        for (const std::string& mesh : wanted)
+            if (!have.count(mesh))
+                problems.push_back(model.name + ": no sub-mesh " + mesh);
+
+        size_t end = 0;
+        int bones = 0;
+        if (!Read(folder + model.name + ".skel", &skeleton) ||
+            !CheckSkeletonTree(skeleton.data(), skeleton.size(), &end, &bones, &why))
+        {
+            problems.push_back(model.name + ": the skeleton is missing or refused " + why);
+            continue;
+        }
+        // The bone records follow one another in depth-first order.
+        std::set<std::string> boneNames;
+        for (int i = 0; i < bones; ++i)
+            boneNames.insert(Field(skeleton.data() + SKELETON_HEADER + BONE_RECORD * i));
+        for (const std::string& bone : CharacterBonesUsed())
+            if (!boneNames.count(bone))
+                problems.push_back(model.name + ": no bone " + bone);
+        if (skeleton.size() < end + 4 || ReadU32(skeleton.data() + end) != meshes.size())
+            problems.push_back(model.name + ": the skeleton's skin blocks do not match its meshes");
+
+        std::vector<char> picture;
+        if (!model.blinkTexture.empty() && !Read(folder + model.blinkTexture, &picture))
+            problems.push_back(model.name + ": no picture " + folder + model.blinkTexture);
+    }
+    return problems;
+}

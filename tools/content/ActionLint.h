@@ -1,0 +1,42 @@
+// The action lint: keeps the game's action names and the built character content in step. An
+// action whose animation is missing never advances, and a frame event past an animation's end
+// never fires; both would pass silently in play. Every message names the model, the action and
+// what is wrong (missing, damaged, or its length against the least it needs).
+#pragma once
+
+#include "ActionTable.h"
+
+#include <string>
+#include <vector>
+
+// The bones and item meshes the game asks every character model for by name.
+const std::vector<std::string>& CharacterBonesUsed();
+
+class CActionLint
+{
+  public:
+    // Reads the built archive ("Resources.cvk" of a run folder). False with *why when it
+    // cannot be opened.
+    bool Open(const std::string& archivePath, std::string* why);
+    ~CActionLint();
+
+    // Every action of every model's sets: present, sound for the model's skeleton and at
+    // least as long as the table's minimum.
+    std::vector<std::string> CheckTable(const CActionTable& table);
+    // Names a model registers in play (for example recorded from its action set-up): each
+    // must exist for that model and be at least as long as the table's minimum for it.
+    std::vector<std::string> CheckNames(const CActionTable& table, const std::string& model,
+                                        const std::vector<std::string>& names);
+    // The model file, skeleton and pictures of every model: every face and item mesh and every
+    // bone the game uses present, the blink picture where the table names one.
+    std::vector<std::string> CheckModels(const CActionTable& table);
+
+  private:
+    bool Read(const std::string& name, std::vector<char>* data);
+    int BoneCount(const std::string& model);
+    void CheckAction(const CActionTable& table, const STCharacterModel& model,
+                     const std::string& action, std::vector<std::string>* problems);
+
+    std::string m_Path;
+    class CFilePacker* m_pArchive = nullptr;
+};
