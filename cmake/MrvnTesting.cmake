@@ -3,12 +3,14 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
 
-# mrvn_add_test(<name> SOURCES <files...> LIBS <targets...> [GL] [TIMEOUT <seconds>])
+# mrvn_add_test(<name> SOURCES <files...> LIBS <targets...> [GL] [SERIAL] [TIMEOUT <seconds>])
+# SERIAL cases run with no other test beside them (whole-program runs that a loaded machine
+# slows past any fair limit).
 # Builds one GoogleTest binary and registers its cases with ctest. GL tests need a display
 # (the test command runs everything inside one xvfb-run); Mesa and dbus leak at exit, so leak
 # detection is off for them.
 function(mrvn_add_test name)
-  cmake_parse_arguments(T "GL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -29,7 +31,7 @@ function(mrvn_add_test name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
+    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${T_SERIAL}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

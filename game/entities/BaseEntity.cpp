@@ -293,7 +293,8 @@ void CBaseEntity::Init(const char* pszTypeName)
     std::snprintf(szPath, sizeof(szPath), MODEL_PATH_FORMAT, typeName.GetText(),
                   typeName.GetText());
     const CVector3D origin(0.0f, 0.0f, 0.0f);
-    if (device)
+    // Without a type name there is no model folder to ask for (the pooled effects start so).
+    if (device && typeName.GetLength() > 0)
         model = device->CreateModel(szPath, &origin, &origin);
     // A missing model is not checked: the other operations skip their model calls.
     if (model)

@@ -51,7 +51,7 @@ bool InsideGrid(const CVector3D& v)
 // The floor's storey, from its file name "floorN.ssd"; 0 when it does not say.
 int FloorIndex(const CScenario* pFloor)
 {
-    const char* pszName = pFloor->fileName.GetText();
+    const char* pszName = pFloor->name.GetText();
     const char* pszDigits = pszName ? std::strpbrk(pszName, "0123456789") : nullptr;
     return pszDigits ? std::atoi(pszDigits) : 0;
 }

@@ -1,22 +1,29 @@
 /*
- * The character code's floor queries. The floor's polygon queries are not there yet: until
- * they are, nothing is hit.
+ * The character code's floor queries, on the floor's own polygon queries.
  */
 #include "entities/FloorQueries.h"
+
+#include "world/Scenario.h"
 
 CPolygon* SweepWalls(CScenario* pFloor, const CVector3D& from, const CVector3D& to, float radius,
                      CVector3D* pContact, CVector3D* pNormal)
 {
-    return nullptr;
+    return pFloor ? pFloor->SweepSphere(from, to, radius, pContact, pNormal, true,
+                                        CScenario::SURFACE_WALLS, nullptr)
+                  : nullptr;
 }
 
 CPolygon* RayWalls(CScenario* pFloor, const CVector3D& from, const CVector3D& to,
                    CBaseEntity* pIgnored)
 {
-    return nullptr;
+    return pFloor ? pFloor->RayCast(from, to, nullptr, nullptr, false, CScenario::SURFACE_WALLS,
+                                    pIgnored)
+                  : nullptr;
 }
 
 CPolygon* RayFloors(CScenario* pFloor, const CVector3D& from, const CVector3D& to, CVector3D* pHit)
 {
-    return nullptr;
+    return pFloor
+               ? pFloor->RayCast(from, to, pHit, nullptr, true, CScenario::SURFACE_FLOORS, nullptr)
+               : nullptr;
 }

@@ -4,16 +4,24 @@
 #include "entities/BaseEntity.h"
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"
+#include "props/Building.h"
 #include "world/Scenario.h"
+#include "world/Tile.h"
 
 STCameraCell CameraCellAt(CScenario* pFloor, const CVector3D& point)
 {
-    return STCameraCell();
+    STCameraCell cell;
+    if (const CTile* pTile = pFloor ? pFloor->GetTileAt(point) : nullptr)
+    {
+        cell.liftTile = pTile->liftTile;
+        cell.lift = pTile->lift;
+    }
+    return cell;
 }
 
 int CameraFloorIndex(CScenario* pFloor)
 {
-    return -1;
+    return pFloor ? pFloor->floorIndex : -1;
 }
 
 bool CameraWallBetween(CScenario* pFloor, const CVector3D& from, const CVector3D& to,
@@ -34,17 +42,17 @@ std::vector<CBaseEntity*> CameraAgentsNear(CScenario* pFloor, const CVector3D& p
 
 bool CameraPlayerWatchesSurveillance(CBaseEntity* pPlayer)
 {
-    return false;
+    return pPlayer && static_cast<CPlayer*>(pPlayer)->watchingCameras;
 }
 
 CRail* CameraPlayerCover(CBaseEntity* pPlayer)
 {
-    return nullptr;
+    return pPlayer ? static_cast<CPlayer*>(pPlayer)->cover : nullptr;
 }
 
 float CameraPlayerCoverTime(CBaseEntity* pPlayer)
 {
-    return 0.0f;
+    return pPlayer ? static_cast<CPlayer*>(pPlayer)->coverTime : 0.0f;
 }
 
 bool CameraSurveillanceView(CBaseEntity* pPlayer, float h, CVector3D* pPosition, CVector3D* pTarget)

@@ -1,16 +1,149 @@
 /*
- * CPlayer: the player character. So far only what the option screens and the world use: laying
- * out its HUD for the current screen size, and whether it views a surveillance camera.
+ * CPlayer: Orrin, the character the user steers; exactly one per game, kept in the world's
+ * `player` field. A character like the others (collision, tiles, actions) that also owns what
+ * exists only for the player: the HUD pictures, the followers, the seven surveillance cameras,
+ * the screen blood splats, the boosts, the zombie-catch struggle and the lift panel.
+ *
+ * The operations are spread by topic: Player.cpp (set-up, faces and moods, restore),
+ * PlayerInput.cpp (the input step), PlayerMovement.cpp (the frame and the movement overrides),
+ * PlayerActions.cpp (the action set).
  */
 #pragma once
 
-#include "entities/BaseEntity.h"
+#include "entities/CharacterEntity.h"
+#include "shared/KvoList.h"
+#include "shared/KvoString.h"
+#include "shared/KvoVector.h"
+#include "shared/maths/Vector3D.h"
 
-class CPlayer : public CBaseEntity
+#include <cstdint>
+#include <limits>
+
+class CGUIButton;
+class CPawn;
+class CTVCamera;
+class ISprite;
+struct STInputState;
+
+// A blood splat on the camera: its picture and the seconds it has left.
+struct STScreenSplat
+{
+    CGUIButton* picture = nullptr;
+    float timeLeft = 0.0f;
+};
+
+class CPlayer : public CCharacterEntity
 {
   public:
-    // Places the HUD buttons (health bar, item icons, newspaper view) for the screen size.
-    void LayoutHud() {}
+    static constexpr float MAX_HEALTH = 200.0f;
+    static constexpr float WALK_SPEED = 80.0f;
+    static constexpr int LIFT_BUTTON_COUNT = 6;
+    static constexpr int SURVEILLANCE_CAMERA_COUNT = 7;
+    // Stick axes at or below this magnitude count as centred.
+    static constexpr float STICK_DEAD_ZONE = 0.1f;
+    // A move input of at least this squared length runs.
+    static constexpr float RUN_THRESHOLD_SQUARED = 0.25f;
 
-    bool watchingCameras = false; // viewing a surveillance camera
+    CPlayer();
+    ~CPlayer() override;
+
+    float GetUpdateInterval() override { return -1.0f; }
+    void Update(float dt) override;
+    void UpdateMovement() override;
+    void UpdateModelRotation() override;
+    void UpdateModelPosition() override;
+    void Think() override;
+    void OnPushedBy(CBaseEntity* pPusher) override;
+    void OnPushing(CBaseEntity* pPushed) override;
+    void AdjustToFloor(const CVector3D& in, CVector3D& out) override;
+    void Init(const char* pszTypeName) override;
+    bool IsPushableBy(CBaseEntity* pEntity) override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    void UpdateHeadLook() override;
+    void UpdateLocomotion() override;
+    void CreateActions() override;
+    void PickRandomFace() override;
+    void SetMood(int nMood, float fSeconds) override;
+    void PickRandomEyebrows() override;
+    void Blink() override;
+
+    // Shows the face mesh of one expression ("face0" to "face3").
+    void ShowFace(int index);
+    bool IsCoffeeBoosted() const { return coffeeBoostTime > 0.0f; }
+    // The modal views of the input step.
+    void SetWatchingCameras(bool on);
+    void SetReadingNewspaper(bool on);
+    void UpdateLiftPanelInput(STInputState* pInput);
+    // Closes the views, stops the extinguisher and lets go of the catch (a checkpoint restart).
+    void ResetState();
+    // The nearest character to turn the head to, kept for a quarter of a clock unit.
+    CBaseEntity* FindTalkPartner();
+
+    // --- Own fields, in their fixed order ---------------------------------------------
+    bool rearmA = false;
+    bool rearmB = false;
+    bool rearmX = false;
+    bool rearmY = false;
+    int32_t chainRetries = 0;
+    bool mayPlace = false;
+    float catchHealth = 0.0f;
+    int32_t catchActive = 0; // 0 none, 1 begun, 2 struggling
+    int32_t catchResult = 1;
+    int32_t catchPresses = 0;
+    float catchTime = 0.0f;
+    float coffeeBoostTime = 0.0f;
+    CGUIButton* catchMeterFill = nullptr;
+    CGUIButton* catchMeterFrame = nullptr;
+    CGUIButton* catchButtonPad = nullptr;
+    CGUIButton* catchButtonKey = nullptr;
+    CGUIButton* useButtonPad = nullptr;
+    CGUIButton* useButtonKey = nullptr;
+    CGUIButton* portrait = nullptr;
+    CGUIButton* healthBarFrame = nullptr;
+    CGUIButton* healthBarFill = nullptr;
+    CGUIButton* dynamiteIcon = nullptr;
+    CGUIButton* lighterIcon = nullptr;
+    CGUIButton* newspaper = nullptr;
+    CKvoList<CGUIButton*> hudButtons; // every HUD picture; owned
+    CKvoList<STScreenSplat> screenSplats;
+    ISprite* targetArrow = nullptr;
+    CGUIButton* liftButtons[LIFT_BUTTON_COUNT] = {};
+    CVector3D promptAnchor = CVector3D(0.0f, 0.0f, 0.0f);
+    CVector3D promptWorldPoint =
+        CVector3D(std::numeric_limits<float>::max(), 0.0f, std::numeric_limits<float>::max());
+    CVector3D promptWorldPoint2 =
+        CVector3D(std::numeric_limits<float>::max(), 0.0f, std::numeric_limits<float>::max());
+    CKvoString talkTargetName;
+    float talkTargetClock = 0.0f;
+    CKvoList<CPawn*> teamMates;
+    CKvoVector<CTVCamera*> tvCameras = CKvoVector<CTVCamera*>(10, 10, true);
+    int32_t tvCameraIndex = 0;
+    bool watchingCameras = false;
+    bool onLedge = false;
+    bool liftPanelOpen = false;
+    int32_t selectedFloor = 1;
+    float liftInputClock = 0.0f;
+    bool readingNewspaper = false;
+    CBaseEntity* heliJumpTarget = nullptr;
+    float shockWaveTime = 2.0f;
+    float shockWaveDuration = 0.25f;
+    bool spraying = false;
+    CKvoString teamUpName;
+    float coverTime = 0.0f;
+    float coffeeHintClock = 0.0f;
+    float sodaHintClock = 0.0f;
+    int32_t typingSource = -1;
+    int32_t extinguisherSource = -1;
+    // The usable object in reach, chosen every frame; "" for none.
+    CKvoString usableName;
+
+    // The HUD for the current screen size (the option screens call it after a mode change).
+    void LayoutHud();
+
+  private:
+    void CreateHud();
+    int32_t m_lastFace = -1;
+    int32_t m_lastEyebrows = -1;
+    float m_verticalSpeed = 0.0f;
 };

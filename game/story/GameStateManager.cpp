@@ -27,8 +27,11 @@ void CGameStateManager::UpdateMusic() {}
 
 void CGameStateManager::ContinueFromCheckpoint()
 {
-    // Checkpoints are not read yet: every start is the start of the story.
-    CGameWorld::GetInstance()->StartLevel(nullptr, 0, START_FLOOR);
+    // Checkpoints are not read yet: every start is the start of the story, the player dropping
+    // in above the floor.
+    const CVector3D start(-25.0f, 100.0f, 0.0f);
+    SetState(0);
+    CGameWorld::GetInstance()->StartLevel(&start, 0, START_FLOOR);
 }
 
 void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor) {}

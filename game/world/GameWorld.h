@@ -140,6 +140,8 @@ class CGameWorld : public ISingleton<CGameWorld>
 
     // --- Population (GameWorldPopulation.cpp) ----------------------------------------------
     // Fills pawnFirstNames and pawn2FirstNames.
+    // Puts an entity on another floor (out of the scene when it leaves the current one).
+    void MoveEntityToScenario(CBaseEntity* pEntity, CScenario* pFloor);
     void LoadFirstNames();
     // A point near `to` that the character's AI may enter when `to` itself is refused: true
     // without writing `out` when `to` is fine (GameWorldDetour.cpp).

@@ -1,8 +1,11 @@
 // The world's floors: loading the eight floors, the floor change with its travellers, the
-// player's creation, the level start and the objective texts (see GameWorld.h). So far the
-// floors are read as empty floors, the level start only makes the floor current and asks for
-// the gameplay mode, and nothing else happens.
+// player's creation, the level start and the objective texts (see GameWorld.h).
+#include "V7R/IRenderDevice.h"
 #include "entities/BaseEntity.h"
+#include "player/GameCamera.h"
+#include "player/Player.h"
+#include "story/TimeLine.h"
+#include "story/TimeLineManager.h"
 #include "shared/KvoString.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
@@ -23,15 +26,15 @@ void CGameWorld::LoadFloors()
         std::snprintf(szPath, sizeof(szPath), "scenarios/floor%i.ssd", i);
         CScenario* pFloor = new CScenario();
         std::string reason;
-        if (!pFloor->Load(szPath, &reason))
+        if (!pFloor->Load(i, szPath, renderDevice, &reason))
             std::fprintf(stderr, "MRVN: floor file %s %s; the floor stays empty\n", szPath,
                          reason.c_str());
-        if (FindFloor(pFloor->fileName.GetText()))
+        if (FindFloor(pFloor->name.GetText()))
         {
             delete pFloor; // loaded before: the first one stays
             continue;
         }
-        scenariosByName.Add(pFloor->fileName.GetText(), pFloor);
+        scenariosByName.Add(pFloor->name.GetText(), pFloor);
     }
 }
 
@@ -43,13 +46,39 @@ CScenario* CGameWorld::FindFloor(const char* pszFileName)
         return pExact;
     // File names are case-blind on disk; so is this look-up.
     for (auto* pEntry = scenariosByName.GetHead(); pEntry; pEntry = pEntry->next)
-        if (pEntry->value->fileName == pszFileName)
+        if (pEntry->value->name == pszFileName)
             return pEntry->value;
     return nullptr;
 }
 
 void CGameWorld::ApplyFloorChange()
 {
+    CScenario* pNew = FindFloor(nextFloorRequest.GetText());
+    if (!pNew)
+    {
+        // A floor that was never loaded: the current floor stays as it is, with its travellers.
+        std::fprintf(stderr, "MRVN: no floor \"%s\" to change to; play stays on %s\n",
+                     nextFloorRequest.GetText(),
+                     currentScenario ? currentScenario->name.GetText() : "no floor");
+        nextFloorRequest = "";
+        floorTravellers.Clear();
+        return;
+    }
+    if (currentScenario && currentScenario != pNew)
+    {
+        for (auto* pNode = floorTravellers.GetHead(); pNode; pNode = pNode->next)
+            currentScenario->RemoveEntity(pNode->value);
+        currentScenario->Deactivate();
+    }
+    for (auto* pNode = floorTravellers.GetHead(); pNode; pNode = pNode->next)
+    {
+        pNew->AddEntity(pNode->value);
+        pNode->value->floor = pNew;
+    }
+    currentScenario = pNew;
+    // The pools give back what may not ride along in the lift, or else everything.
+    ReleasePools(CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift));
+    pNew->Activate();
     nextFloorRequest = "";
     floorTravellers.Clear();
 }
@@ -65,13 +94,44 @@ void CGameWorld::ClearFloorTravellers()
     floorTravellers.Clear();
 }
 
-void CGameWorld::CreatePlayer() {}
+void CGameWorld::CreatePlayer()
+{
+    if (editorEnabled || player)
+        return;
+    CScenario* pFloor = currentScenario ? currentScenario : FindFloor(nextFloorRequest.GetText());
+    CPlayer* pPlayer = new CPlayer();
+    pPlayer->device = renderDevice;
+    AddEntity(pPlayer);
+    player = pPlayer;
+    pPlayer->floor = pFloor;
+    pPlayer->name = "orrin";
+    pPlayer->SetPositionNow(CVector3D(150.0f, 0.0f, 18.0f));
+    pPlayer->SetRotation(CVector3D(0.0f, 0.0f, 0.0f));
+    pPlayer->Init("orrin_final");
+}
 
 void CGameWorld::StartLevel(const CVector3D* pPosition, int storyState, const char* pszFloorFile)
 {
-    if (CScenario* pFloor = FindFloor(pszFloorFile))
-        currentScenario = pFloor;
+    if (hintText.GetLength() > 0)
+    {
+        hintText = "";
+        hintDuration = hintElapsed = 0.0f;
+    }
+    nextFloorRequest = pszFloorFile ? pszFloorFile : "";
+    floorChangeByLift = false;
+    CreatePlayer();
+    if (player)
+    {
+        if (pPosition)
+            player->SetPositionNow(*pPosition);
+        player->ResetState();
+        MoveEntityToScenario(player, FindFloor(pszFloorFile));
+    }
     modeRequest = "INGAME";
+    CGameCamera::GetInstance()->positionRate = 1.0f;
+    if (renderDevice && renderDevice->GetFadePower() != 1.0f)
+        StartFade(1.0f, 2.0f, true);
+    ShowObjective(pszFloorFile, storyState);
 }
 
 void CGameWorld::ShowObjective(const char* pszFloorFile, int storyState) {}

@@ -8,3 +8,5 @@ CTrigger::~CTrigger()
     delete onEnter;
     delete onExit;
 }
+
+void CTrigger::Update() {}

@@ -29,6 +29,9 @@ class CTrigger
     CTrigger(const CTrigger&) = delete;
     CTrigger& operator=(const CTrigger&) = delete;
 
+    // The floor's per-frame step of an enabled trigger: who walked in and out. Empty so far.
+    void Update();
+
     CKvoList<CBaseEntity*> watched; // empty: the player, added on the first update
     CKvoList<CBaseEntity*> inside;  // watched entities inside now
     CKvoString name;

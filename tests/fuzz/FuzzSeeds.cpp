@@ -17,6 +17,7 @@
 #include "shared/FilePacker.h"
 #include "textures/DDSImage.h"
 #include "textures/TextureWriter.h"
+#include "world/FloorFileRecords.h"
 #include "world/ObjMeshWriter.h"
 
 #include <algorithm>
@@ -352,42 +353,38 @@ void SeedGrass()
     std::fclose(file);
 }
 
-// A floor file with two entities and a trigger (the floor files have no writer yet).
+// Floor files made by their writer: entities of several kinds (furniture, characters, a door,
+// a point marker, an empty type, a name of the longest length) and triggers, one with a size
+// the reader raises.
 void SeedFloor()
 {
-    Bytes file;
-    auto u32 = [&file](uint32_t v)
+    STFloorFile floor;
+    const char* types[] = {"chair1",    "desk1", "pawn_final",   "zombie_final", "door1",
+                           "workplace", "",      "exteriorwall", "whiskysplat",  "stairs"};
+    float x = -300.0f;
+    for (const char* type : types)
     {
-        for (int i = 0; i < 4; ++i)
-            file.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    };
-    auto name = [&file](const std::string& text)
-    {
-        file.push_back(static_cast<unsigned char>(text.size()));
-        file.push_back(static_cast<unsigned char>(text.size() >> 8));
-        file.insert(file.end(), text.begin(), text.end());
-    };
-    auto floats = [&file](int count, float first)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            const float value = first + float(i);
-            unsigned char bytes[4];
-            std::memcpy(bytes, &value, 4);
-            file.insert(file.end(), bytes, bytes + 4);
-        }
-    };
-    u32(2);
-    name("CZombie");
-    name("zombie01");
-    floats(13, 0.5f);
-    name("CDoor");
-    name(std::string(255, 'd'));
-    floats(13, -2.0f);
-    u32(1);
-    name("stairs");
-    floats(6, 1.0f);
-    Seed("fuzz_ssd", "made_floor.ssd", file);
+        STFloorEntityRecord record;
+        record.typeName = type;
+        record.name = std::string(type) + "_a";
+        record.position.Set(x, 0.0f, x * 0.5f);
+        record.facing.Set(0.0f, 0.0f, 1.0f);
+        record.rotation.Set(0.0f, 0.5f, 0.0f);
+        record.health = 100.0f;
+        floor.entities.push_back(record);
+        x += 60.0f;
+    }
+    floor.entities.back().name = std::string(255, 'd');
+    STFloorTriggerRecord trigger;
+    trigger.name = "trgstart";
+    trigger.centre.Set(10.0f, 0.0f, 20.0f);
+    trigger.size.Set(2.0f, 10.0f, 3.0f);
+    floor.triggers.push_back(trigger);
+    trigger.name = "trgzombies";
+    trigger.size.Set(100.0f, 50.0f, 100.0f);
+    floor.triggers.push_back(trigger);
+    Seed("fuzz_ssd", "made_floor.ssd", WriteFloorFile(floor));
+    Seed("fuzz_ssd", "made_empty.ssd", WriteFloorFile(STFloorFile()));
 }
 
 // A box written by the collision-mesh writer, and the same spelled with the other forms the

@@ -9,6 +9,7 @@
 #include "app/ArchiveSet.h"
 #include "shared/FilePacker.h"
 #include "story/ProgressFile.h"
+#include "world/FloorFileRecords.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
 
@@ -143,7 +144,7 @@ TEST_F(IntroTitleTest, PlayBeginsWhenTheTitleRestsAboutHalfAMinuteAfterTheStart)
         // Play starts on the start floor with the story at its beginning.
         CGameWorld* world = CGameWorld::GetInstance();
         ASSERT_NE(world->currentScenario, nullptr);
-        EXPECT_EQ(std::string(world->currentScenario->fileName.GetText()), "floor2.ssd");
+        EXPECT_EQ(std::string(world->currentScenario->name.GetText()), "floor2.ssd");
         EXPECT_FALSE(game.device.only2D);
     }
 }
@@ -252,7 +253,7 @@ TEST(Floors, TheEightFloorsLoadFromTheirFilesAndDamagedFilesAreNamedAndLeftEmpty
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
     std::filesystem::create_directories("scenarios");
-    const std::vector<unsigned char> empty = CScenario::MakeEmptyFloorFile();
+    const std::vector<unsigned char> empty = WriteFloorFile(STFloorFile());
     for (int i = 0; i < 8; ++i)
     {
         std::ofstream file("scenarios/floor" + std::to_string(i) + ".ssd", std::ios::binary);
@@ -278,31 +279,4 @@ TEST(Floors, TheEightFloorsLoadFromTheirFilesAndDamagedFilesAreNamedAndLeftEmpty
     EXPECT_NE(errors.find("scenarios/floor6.ssd"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
     EXPECT_EQ(world.FindFloor("FLOOR2.SSD"), world.FindFloor("floor2.ssd"));
-}
-
-TEST(Floors, TheReaderChecksEveryRecordAgainstTheFile)
-{
-    // A floor of one entity ("desk1", named "d") and one trigger ("t"), built by hand.
-    std::vector<unsigned char> file = {1, 0, 0, 0, 5, 0, 'd', 'e', 's', 'k', '1', 1, 0, 'd'};
-    file.resize(file.size() + 52, 0);
-    const unsigned char trigger[] = {1, 0, 0, 0, 1, 0, 't'};
-    file.insert(file.end(), trigger, trigger + sizeof(trigger));
-    file.resize(file.size() + 24, 0);
-
-    CScenario floor;
-    std::string why;
-    ASSERT_TRUE(floor.ReadSsd(file.data(), file.size(), &why)) << why;
-    EXPECT_EQ(floor.entityRecords, 1);
-    EXPECT_EQ(floor.triggerRecords, 1);
-    EXPECT_TRUE(floor.ReadSsd(CScenario::MakeEmptyFloorFile().data(), 8, &why));
-
-    // Every cut of the file is refused with a reason, and so is a byte too many.
-    for (size_t size = 0; size < file.size(); ++size)
-    {
-        why.clear();
-        EXPECT_FALSE(floor.ReadSsd(file.data(), size, &why)) << size;
-        EXPECT_FALSE(why.empty()) << size;
-    }
-    file.push_back(0);
-    EXPECT_FALSE(floor.ReadSsd(file.data(), file.size(), &why));
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(CameraSet, LeavesCameraFourUnderTheGameCameraAndDeletesTheOtherFourAtExit)
 {
     CGameHarness game;

@@ -298,12 +298,15 @@ class CFakeRenderDevice : public IRenderDevice
     int CreateFont(const char* face, int weight, bool italic, bool underline, bool strikeout,
                    int points, int* outIndex) override;
     int CreateTextureFont(const char* texture, int* outIndex) override;
+    V7R_PRINTF_LIKE(8, 9)
     int PrintText(int font, float x, float y, float r, float g, float b, const char* format,
-                  ...) override V7R_PRINTF_LIKE(8, 9);
+                  ...) override;
+    V7R_PRINTF_LIKE(10, 11)
     int PrintTextScaled(int font, float x, float y, float r, float g, float b, float a, float scale,
-                        const char* format, ...) override V7R_PRINTF_LIKE(10, 11);
+                        const char* format, ...) override;
+    V7R_PRINTF_LIKE(10, 11)
     void DebugPrint(int font, float x, float y, float r, float g, float b, float a, float scale,
-                    const char* format, ...) override V7R_PRINTF_LIKE(10, 11)
+                    const char* format, ...) override
     {
     }
     // Scene lists.

@@ -2,21 +2,49 @@
 // Fields are key=value, separated by one space; values hold no spaces.
 #include "PlayScript.h"
 
+#include "entities/ActionController.h"
+#include "player/GameCamera.h"
+#include "player/Player.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
+#include "world/WeaponDefinition.h"
 
 #include <cstdio>
+
+namespace
+{
+std::string Point(const CVector3D& v)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f,%.2f,%.2f", v.x, v.y, v.z);
+    return text;
+}
+
+std::string Text(const CKvoString& s)
+{
+    return s.GetLength() > 0 ? s.GetText() : "-";
+}
+} // namespace
 
 std::string DescribeGameForProbe(int frame)
 {
     std::string line = "MRVN-PLAY probe frame=" + std::to_string(frame);
     CGameWorld* world = CGameWorld::HasInstance() ? CGameWorld::GetInstance() : nullptr;
-    const CKvoString mode = world ? world->GetModeName() : CKvoString("");
-    line += " mode=";
-    line += mode.GetLength() > 0 ? mode.GetText() : "-";
-    line += " floor=";
-    line += world && world->currentScenario && world->currentScenario->fileName.GetLength() > 0
-                ? world->currentScenario->fileName.GetText()
-                : "-";
+    line += " mode=" + Text(world ? world->GetModeName() : CKvoString(""));
+    line += " floor=" +
+            Text(world && world->currentScenario ? world->currentScenario->name : CKvoString(""));
+    CPlayer* player = world ? world->player : nullptr;
+    if (!player)
+        return line + " player=-";
+    line += " player=" + Point(player->position);
+    line += " action=" + Text(player->actions && player->actions->current
+                                  ? player->actions->current->name
+                                  : CKvoString(""));
+    line += " held=" + Text(player->heldWeapon ? player->heldWeapon->itemName : CKvoString(""));
+    char health[32];
+    std::snprintf(health, sizeof health, "%.1f", player->health);
+    line += std::string(" health=") + health;
+    if (CGameCamera::HasInstance())
+        line += " camera=" + Point(CGameCamera::GetInstance()->position);
     return line;
 }

@@ -1,0 +1,249 @@
+// The player's set-up, faces and moods, HUD pictures and restore (see Player.h).
+#include "player/Player.h"
+
+#include "V7R/IModel.h"
+#include "V7R/IRenderDevice.h"
+#include "V7R/ISprite.h"
+#include "app/gui/GUIButton.h"
+#include "entities/ActionController.h"
+#include "entities/EntityKind.h"
+#include "shared/Random.h"
+#include "world/GameWorld.h"
+#include "world/Scenario.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+constexpr int FACE_COUNT = 4;
+constexpr int EYEBROWS_COUNT = 4;
+constexpr int FROWN_EYEBROWS = 1; // the eyebrows of mood 1, never picked at random
+constexpr int MAX_REDRAWS = 10;
+constexpr float BLINK_SECONDS = 0.2f;
+// The world's shared materials the player's item meshes wear (their index in its table).
+constexpr int FURNITURE2_MATERIAL = 1;
+constexpr int DETONATOR_MATERIAL = 13;
+
+CGUIButton* MakePicture(IRenderDevice* pDevice, CKvoList<CGUIButton*>& list, const char* texture,
+                        float x, float y, float w, float h)
+{
+    CGUIButton* pButton = new CGUIButton(pDevice, x, y, w, h);
+    pButton->SetImage(texture);
+    pButton->m_fAlpha = pButton->m_fAlphaTarget = 0.0f;
+    list.PushBack(pButton);
+    return pButton;
+}
+
+int MaterialId(int index)
+{
+    return CGameWorld::GetInstance()->materialIds[index];
+}
+} // namespace
+
+CPlayer::CPlayer()
+{
+    kind = EEntityKind::Player;
+    fromFloorFile = true; // Kill hides the player
+    heading = facing = renderedFacing = CVector3D(0.0f, 0.0f, -1.0f);
+    SetRotationNow(CVector3D(0.0f, std::atan2(heading.x, heading.z), 0.0f));
+    health = maxHealth = MAX_HEALTH;
+    currentSpeed = moveSpeed = WALK_SPEED;
+    timer = 0.0f;
+    radius = 5.0f;
+    heightOffset = 10.0f;
+    mass = 10.0f;
+    rotationMode = 0;
+    turnSpeed = 30.0f;
+    registryFlag = true;
+    moodTime = 0.0f;
+}
+
+CPlayer::~CPlayer()
+{
+    for (auto* pNode = hudButtons.GetHead(); pNode; pNode = pNode->next)
+        delete pNode->value;
+    hudButtons.Clear();
+    teamMates.Clear();
+    if (targetArrow && device)
+        device->DeleteSprite(targetArrow);
+    targetArrow = nullptr;
+}
+
+void CPlayer::Init(const char* pszTypeName)
+{
+    CCharacterEntity::Init(pszTypeName);
+    if (model)
+    {
+        for (int i = 0; i < EYEBROWS_COUNT; ++i)
+        {
+            char mesh[16];
+            std::snprintf(mesh, sizeof mesh, "eyebrows%i", i);
+            model->SetMeshOutlineWidth(mesh, 0.1f);
+        }
+        model->SetCastsShadow(true);
+        for (const char* mesh : {"dynamite", "lighter", "detonator"})
+            model->SetMeshVisible(mesh, false);
+        // The world has no dynamite or waste-bin material of their own: the detonator's and
+        // the second furniture material stand in.
+        model->SetMeshMaterial(MaterialId(DETONATOR_MATERIAL), "dynamite", -1.0f);
+        model->SetMeshMaterial(MaterialId(DETONATOR_MATERIAL), "lighter", -1.0f);
+        model->SetMeshMaterial(MaterialId(DETONATOR_MATERIAL), "detonator", -1.0f);
+        model->SetMeshMaterial(MaterialId(FURNITURE2_MATERIAL), "wastebindick", -1.0f);
+    }
+    ShowFace(2);
+    ShowEyebrows(0);
+    if (device)
+    {
+        targetArrow =
+            device->CreateSprite(-1.0f, -1.0f, 0.02f, 0.03f, "textures/scorer/arrow.tga", 0, 0, 5);
+        if (targetArrow)
+        {
+            targetArrow->SetAlpha(0.5f);
+            device->RemoveSprite(targetArrow);
+        }
+        CreateHud();
+    }
+    SetHeldItem("");
+}
+
+void CPlayer::CreateHud()
+{
+    float W = 0.0f, H = 0.0f;
+    device->GetScreenSizeF(&W, &H);
+    if (W <= 0.0f || H <= 0.0f)
+        return;
+    const float a = W / H, e = 16.0f / W, f = 16.0f / H, h = 0.08f * a;
+    CKvoList<CGUIButton*>& l = hudButtons;
+    catchMeterFill = MakePicture(device, l, "Textures/scorer/green.bmp", 1, 1, 0, 0);
+    catchMeterFrame = MakePicture(device, l, "Textures/scorer/black.bmp", 1, 1, 0.07f, 0.02f);
+    catchButtonPad = MakePicture(device, l, "Textures/scorer/buttonX.tga", 1, 1, 0.06f, 0.06f);
+    catchButtonKey = MakePicture(device, l, "Textures/scorer/shift.tga", 1, 1, 0.06f, 0.06f);
+    useButtonPad = MakePicture(device, l, "Textures/scorer/buttonB.tga", 1, 1, 0, 0);
+    useButtonKey = MakePicture(device, l, "Textures/scorer/alt.tga", 1, 1, 0, 0);
+    portrait = MakePicture(device, l, "Textures/scorer/orrinface.tga", e, f, 0.08f, h);
+    dynamiteIcon = MakePicture(device, l, "Textures/scorer/dyn.tga", 1 - (e + 0.08f), f, 0.08f, h);
+    lighterIcon =
+        MakePicture(device, l, "Textures/scorer/lighter.tga", 1 - 1.6f * (e + 0.08f), f, 0.08f, h);
+    healthBarFrame =
+        MakePicture(device, l, "Textures/scorer/black.bmp", e, f + h + 2 / H, 0.08f, 0.02f);
+    const CVector3D& frame = healthBarFrame->m_vPosition;
+    healthBarFill = MakePicture(device, l, "Textures/scorer/green.bmp", frame.x + 1 / W,
+                                frame.z + 1 / H, 0, healthBarFrame->m_vSize.z - 2 / H);
+    const float s = 0.16f * a;
+    for (int i = 0; i < LIFT_BUTTON_COUNT; ++i)
+    {
+        char texture[48];
+        std::snprintf(texture, sizeof texture, "Textures/scorer/liftpanel%i.tga", i + 1);
+        liftButtons[i] = MakePicture(device, l, texture, 0.42f, 0.5f - s / 2, 0.16f, s);
+    }
+    const float n = 0.9f / a;
+    newspaper =
+        MakePicture(device, l, "Textures/common/newspaper.bmp", 0.5f - n / 2, 0.05f, n, 0.9f);
+}
+
+void CPlayer::LayoutHud()
+{
+    if (!device || !portrait)
+        return;
+    float W = 0.0f, H = 0.0f;
+    device->GetScreenSizeF(&W, &H);
+    if (W <= 0.0f || H <= 0.0f)
+        return;
+    const float a = W / H, e = 16.0f / W, f = 16.0f / H, c = 0.08f * a;
+    auto place = [](CGUIButton* pButton, float x, float y, float w, float h)
+    {
+        const CVector3D at(x, 0.0f, y);
+        pButton->SetPosition(&at);
+        pButton->m_vSize = CVector3D(w, 0.0f, h);
+    };
+    place(portrait, e, f, 0.08f, c);
+    place(dynamiteIcon, 1 - (e + 0.08f), f, 0.08f, c);
+    place(lighterIcon, 1 - 1.6f * (e + 0.08f), f, 0.08f, c);
+    place(healthBarFrame, e, f + c + 2 / H, 0.08f, 0.02f);
+    place(healthBarFill, e + 1 / W, f + c + 2 / H + 1 / H, 0.0f, 0.02f - 2 / H);
+    for (CGUIButton* pButton : liftButtons)
+        place(pButton, 0.42f, 0.5f - 0.08f * a, 0.16f, 0.16f * a);
+    place(newspaper, 0.5f - 0.45f / a, 0.05f, 0.9f / a, 0.9f);
+    newspaper->SetImage("Textures/common/newspaper.bmp");
+    newspaper->m_fAlpha = newspaper->m_fAlphaTarget = 0.0f;
+}
+
+void CPlayer::ShowFace(int index)
+{
+    if (!model)
+        return;
+    for (int i = 0; i < FACE_COUNT; ++i)
+    {
+        char mesh[16];
+        std::snprintf(mesh, sizeof mesh, "face%i", i);
+        model->SetMeshVisible(mesh, i == index);
+    }
+}
+
+void CPlayer::SetMood(int nMood, float fSeconds)
+{
+    static constexpr int EYEBROWS[] = {0, 1, 0, 0};
+    if (nMood >= 0 && nMood <= 3)
+    {
+        ShowEyebrows(EYEBROWS[nMood]);
+        ShowFace(nMood);
+        if (nMood == 0)
+            return; // the mood time runs on
+    }
+    moodTime = fSeconds;
+}
+
+void CPlayer::PickRandomFace()
+{
+    int r = KvoRand() % FACE_COUNT;
+    for (int i = 0; i < MAX_REDRAWS && r == m_lastFace; ++i)
+        r = KvoRand() % FACE_COUNT;
+    m_lastFace = r;
+    ShowFace(r);
+}
+
+void CPlayer::PickRandomEyebrows()
+{
+    int r = KvoRand() % EYEBROWS_COUNT;
+    for (int i = 0; i < MAX_REDRAWS && (r == FROWN_EYEBROWS || r == m_lastEyebrows); ++i)
+        r = KvoRand() % EYEBROWS_COUNT;
+    m_lastEyebrows = r;
+    ShowEyebrows(r);
+}
+
+void CPlayer::Blink()
+{
+    if (!model)
+        return;
+    model->SetMeshMaterial(blinkMaterial, "eyeL", BLINK_SECONDS);
+    model->SetMeshMaterial(blinkMaterial, "eyeR", BLINK_SECONDS);
+}
+
+void CPlayer::RestoreSpawnState()
+{
+    SetHeldItem("");
+    if (actions && actions->owner)
+        if (CAction* pRelax = actions->GetAction("relax"); pRelax && actions->current != pRelax)
+            actions->SetAction(pRelax);
+}
+
+void CPlayer::ResetState()
+{
+    liftPanelOpen = false;
+    readingNewspaper = false;
+    spraying = false;
+    catchActive = 0;
+}
+
+bool CPlayer::IsPushableBy(CBaseEntity* pEntity)
+{
+    if (!actions || !actions->current)
+        return true;
+    return actions->current->pushable;
+}
+
+void CPlayer::Activate()
+{
+    AddToScene();
+}

@@ -1,0 +1,358 @@
+// The player's input step: the input record of player 0 turned into his move input and into
+// actions, and the three modal views (surveillance cameras, lift panel, newspaper). See
+// Player.h.
+#include "player/Player.h"
+
+#include "V7R/IRenderDevice.h"
+#include "V7R/STInputState.h"
+#include "ai/AIBase.h"
+#include "app/gui/GUIButton.h"
+#include "entities/ActionController.h"
+#include "entities/SyncedAction.h"
+#include "player/GameCamera.h"
+#include "shared/KvoString.h"
+#include "shared/Timer.h"
+#include "shared/maths/MathHelpers.h"
+#include "story/GameStateManager.h"
+#include "story/TimeLine.h"
+#include "story/TimeLineManager.h"
+#include "world/GameWorld.h"
+#include "world/Scenario.h"
+#include "world/WeaponDefinition.h"
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+// Where the player walks by himself in a game over of kind 2 (out of the front door).
+const CVector3D EXIT_WALK_TARGET(-130.0f, 0.0f, -370.0f);
+constexpr int GAME_OVER_WALK_OUT = 2;
+constexpr int STATE_TEAM_TUTORIAL = 11;
+constexpr float MOVING_AXIS = 0.5f;
+constexpr float LIFT_INPUT_GATE = 0.08f;
+constexpr float VIEW_INPUT_LOCK = 0.25f;
+
+CTimeLine* CurrentTimeline()
+{
+    return CTimeLineManager::GetInstance()->GetCurrent();
+}
+
+bool IsTimelineBlockingUse()
+{
+    CTimeLine* pTimeline = CurrentTimeline();
+    return pTimeline && pTimeline->m_blockPick;
+}
+
+bool IsTimelineBlockingInteraction()
+{
+    CTimeLine* pTimeline = CurrentTimeline();
+    return pTimeline && pTimeline->m_blockInteract;
+}
+
+bool IsTimelineForcingWalk()
+{
+    CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
+    return pTimelines->IsPlaying(ETimeLine::DickToLift) ||
+           pTimelines->IsPlaying(ETimeLine::DickInsideLift) ||
+           pTimelines->IsPlaying(ETimeLine::Fred);
+}
+
+float DeadZone(float axis)
+{
+    return std::fabs(axis) <= CPlayer::STICK_DEAD_ZONE ? 0.0f : axis;
+}
+
+bool InTeamTutorialAlone(const CPlayer& player)
+{
+    return player.teamMates.GetCount() == 0 &&
+           CGameStateManager::GetInstance()->m_state == STATE_TEAM_TUTORIAL;
+}
+
+bool IsDirectAttackBlocked(const CPlayer& player)
+{
+    if (InTeamTutorialAlone(player))
+        return true;
+    CTimeLine* pTimeline = CurrentTimeline();
+    return pTimeline && pTimeline->m_blockItemAttack;
+}
+
+bool IsWideAttackBlocked(const CPlayer& player)
+{
+    if (InTeamTutorialAlone(player))
+        return true;
+    CTimeLine* pTimeline = CurrentTimeline();
+    return pTimeline && pTimeline->m_blockAttack;
+}
+
+bool Runs(const CAIBase* pAI)
+{
+    return pAI && pAI->IsBehaviour(EBehaviourType::GoToAndCallback);
+}
+
+bool Playing(const CBaseEntity& entity, const char* text)
+{
+    return entity.actions && entity.actions->IsPlayingLike(text);
+}
+
+void PlayNamed(CBaseEntity& entity, const CKvoString& name, bool force)
+{
+    if (entity.actions && name.GetLength() > 0)
+        entity.actions->PlayAction(name.GetText(), force);
+}
+} // namespace
+
+void CPlayer::Think()
+{
+    // 1. A dead player's input is not read.
+    if (health == 0.0f)
+        return;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    // 2. A game over steers the player itself.
+    if (pWorld->gameOverDuration >= 0.0f)
+    {
+        moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+        if (pWorld->gameOverKind == GAME_OVER_WALK_OUT)
+        {
+            CVector3D toExit(EXIT_WALK_TARGET.x - position.x, 0.0f,
+                             EXIT_WALK_TARGET.z - position.z);
+            toExit.Normalize();
+            moveInput = toExit;
+        }
+        return;
+    }
+    // 3.
+    spraying = false;
+    STInputState* pInput = device ? device->GetInputState() : nullptr;
+    if (!pInput)
+        return;
+    STPlayerInput& pad = pInput->players[0];
+
+    // 4.-6. The modal views.
+    if (watchingCameras)
+    {
+        moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+        if (pad.released[PAD_BUTTON_B])
+            SetWatchingCameras(false);
+        return;
+    }
+    if (liftPanelOpen)
+    {
+        moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+        UpdateLiftPanelInput(pInput);
+        return;
+    }
+    if (readingNewspaper)
+    {
+        moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+        if (pad.released[PAD_BUTTON_B])
+            SetReadingNewspaper(false);
+        return;
+    }
+
+    // 7.-9.
+    if (!heldWeapon)
+        return;
+    forcedMove.Update(frameTime);
+    if (timer > 0.0f && !forcedMove.IsActive() && !Runs(ai))
+    {
+        moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    if (IsActionLocked())
+    {
+        moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+        return;
+    }
+
+    // 10., 11. The move input and the gait.
+    if (forcedMove.IsActive())
+        moveInput = forcedMove.direction;
+    else if (!Runs(ai))
+        moveInput = CVector3D(DeadZone(pad.leftStickX), 0.0f, DeadZone(pad.leftStickY));
+    if (!Runs(ai))
+    {
+        gait = moveInput.GetSqrMagnitude() >= RUN_THRESHOLD_SQUARED ? 1 : 0;
+        if (IsTimelineForcingWalk())
+            gait = 0;
+    }
+
+    // 12. The keyboard swaps the attacks of a waste bin.
+    if (device->IsKeyboardInUse() && heldWeapon->itemName == "wastebin")
+    {
+        std::swap(pad.pressed[PAD_BUTTON_X], pad.pressed[PAD_BUTTON_Y]);
+        std::swap(pad.held[PAD_BUTTON_X], pad.held[PAD_BUTTON_Y]);
+    }
+
+    // 13. A button acts again only after a frame without it.
+    auto rearm = [&pad](bool& flag, int button)
+    {
+        if (!pad.pressed[button] && !pad.held[button])
+            flag = true;
+    };
+    rearm(rearmA, PAD_BUTTON_A);
+    rearm(rearmB, PAD_BUTTON_B);
+    rearm(rearmX, PAD_BUTTON_X);
+    rearm(rearmY, PAD_BUTTON_Y);
+
+    const bool holding = heldWeapon->itemName.GetLength() > 0;
+
+    // 14. Use: pick up what is in reach, or drop, throw or place what is held.
+    if (pad.pressed[PAD_BUTTON_A] && rearmA && rearmY && rearmX && !IsTimelineBlockingUse())
+    {
+        rearmA = false;
+        if (cover)
+            return;
+        if (usableName.GetLength() > 0 && !Playing(*this, "pick"))
+        {
+            CBaseEntity* pObject = pWorld->FindEntity(usableName.GetText(), false);
+            if (pObject && pObject->CanBeUsedBy(this, ""))
+                StartUsing(pObject, "pick");
+            return;
+        }
+        if (holding)
+        {
+            const bool moving =
+                std::fabs(moveInput.x) > MOVING_AXIS || std::fabs(moveInput.z) > MOVING_AXIS;
+            const bool onDesk = heldWeapon->deskPlaceable && deskCell;
+            if (moving && !onDesk)
+            {
+                if (!InTeamTutorialAlone(*this))
+                    PlayNamed(*this, heldWeapon->throwAction, false);
+            }
+            else if (onDesk && mayPlace)
+                PlaceHeldItem();
+            else if (!moving)
+                PlayNamed(*this, heldWeapon->leaveAction, false);
+        }
+    }
+
+    // 15. Interact.
+    if (pad.pressed[PAD_BUTTON_B] && rearmB && !IsTimelineBlockingInteraction())
+    {
+        rearmB = false;
+        if (CBaseEntity* pTarget = GetTarget())
+        {
+            CKvoString action = pTarget->GetInteractAction(this);
+            if (action.GetLength() == 0)
+                action = "interact";
+            if (!Playing(*this, action.GetText()))
+            {
+                pTarget->BeginInteract();
+                if (!(action == "lightswitch") && actions)
+                    if (CAction* pAction = actions->GetAction(action.GetText());
+                        pAction && actions->current != pAction)
+                        actions->SetAction(pAction);
+            }
+        }
+    }
+
+    // 16. Wide attack.
+    if (pad.pressed[PAD_BUTTON_Y] && rearmY && holding && !IsWideAttackBlocked(*this))
+    {
+        rearmY = false;
+        if (Playing(*this, "attack"))
+            ChainAttack();
+        else
+            PlayNamed(*this, heldWeapon->wideAttack, false);
+    }
+
+    // 19. Direct attack.
+    if (pad.pressed[PAD_BUTTON_X] && rearmX && !IsDirectAttackBlocked(*this))
+    {
+        rearmX = false;
+        const bool mayStart = !Playing(*this, "attackd") && holding;
+        bool force = false;
+        if (device->IsKeyboardInUse())
+        {
+            if (!mayStart)
+                return;
+            force = Playing(*this, "attackw") || Playing(*this, "leave") || Playing(*this, "throw");
+        }
+        if (mayStart)
+            PlayNamed(*this, heldWeapon->directAttack, force);
+    }
+}
+
+void CPlayer::SetWatchingCameras(bool on)
+{
+    if (watchingCameras == on)
+        return;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    watchingCameras = on;
+    if (on)
+    {
+        pWorld->StartFade(0.0f, 0.15f, true);
+        return;
+    }
+    if (device)
+        device->EnableTVEffect(false);
+    CGameCamera::GetInstance()->snapTime = 1.0f;
+    if (floor && floor != pWorld->currentScenario)
+    {
+        pWorld->nextFloorRequest = floor->name;
+        pWorld->floorChangeByLift = false;
+    }
+}
+
+void CPlayer::SetReadingNewspaper(bool on)
+{
+    if (readingNewspaper == on)
+        return;
+    readingNewspaper = on;
+    timer = VIEW_INPUT_LOCK;
+}
+
+void CPlayer::UpdateLiftPanelInput(STInputState* pInput)
+{
+    const float now = CTimer::GetInstance().m_fClock;
+    if (now - liftInputClock < LIFT_INPUT_GATE)
+        return;
+    STPlayerInput& pad = pInput->players[0];
+    if (pad.leftStickX != 0.0f || pad.leftStickY != 0.0f)
+        liftInputClock = now;
+    const bool up = pad.released[PAD_BUTTON_DPAD_UP], down = pad.released[PAD_BUTTON_DPAD_DOWN];
+    if (up || down || std::fabs(pad.leftStickY) > 0.5f)
+    {
+        int step = pad.leftStickY >= 0.0f ? 2 : -2;
+        if (up)
+            step = 2;
+        if (down)
+            step = -2;
+        if (selectedFloor + step >= 1 && selectedFloor + step <= LIFT_BUTTON_COUNT)
+            selectedFloor += step;
+    }
+    else
+    {
+        const bool right = pad.pressed[PAD_BUTTON_DPAD_RIGHT];
+        const bool left = pad.pressed[PAD_BUTTON_DPAD_LEFT];
+        if (right || left || std::fabs(pad.leftStickX) > 0.5f)
+        {
+            int dir = pad.leftStickX >= 0.0f ? 1 : -1;
+            if (right)
+                dir = 1;
+            if (left)
+                dir = -1;
+            // Odd floors stand in the right column, even ones in the left.
+            if (selectedFloor % 2 == 1 && dir < 0)
+                selectedFloor += 1;
+            else if (selectedFloor % 2 == 0 && dir > 0)
+                selectedFloor -= 1;
+        }
+    }
+    auto closePanel = [this]()
+    {
+        liftPanelOpen = false;
+        for (int i = 0; i < LIFT_BUTTON_COUNT; ++i)
+            if (liftButtons[i] && i + 1 != selectedFloor)
+                liftButtons[i]->m_fAlpha = liftButtons[i]->m_fAlphaTarget = 0.0f;
+        timer = VIEW_INPUT_LOCK;
+    };
+    if (pad.pressed[PAD_BUTTON_A])
+    {
+        if (liftPanelOpen)
+            closePanel();
+    }
+    else if (pad.pressed[PAD_BUTTON_B])
+        closePanel();
+}

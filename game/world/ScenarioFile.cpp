@@ -1,0 +1,158 @@
+// The floor's file: reading it into entities and triggers, and saving the floor back (see
+// Scenario.h; the layout is in FloorFileRecords.h).
+#include "world/Scenario.h"
+
+#include "entities/BaseEntity.h"
+#include "entities/EntityKind.h"
+#include "platform/Platform.h"
+#include "world/FloorFileRecords.h"
+#include "world/GameWorld.h"
+#include "world/LoadingScreen.h"
+#include "world/Trigger.h"
+
+#include <cstdio>
+
+namespace
+{
+// A floor file is far smaller than this; anything bigger is not one.
+constexpr long MAX_FILE_SIZE = 64L * 1024 * 1024;
+// Run-time entities that a save leaves out besides the player.
+constexpr EEntityKind UNSAVED_KIND = static_cast<EEntityKind>(11);
+
+std::string Text(const CKvoString& text)
+{
+    return text.GetText() ? text.GetText() : "";
+}
+
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* pData, std::string* pReason)
+{
+    FILE* pFile = Sys_OpenFile(path, "rb");
+    if (!pFile)
+    {
+        *pReason = "cannot be opened";
+        return false;
+    }
+    bool bRead = std::fseek(pFile, 0, SEEK_END) == 0;
+    const long nSize = bRead ? std::ftell(pFile) : -1;
+    bRead = bRead && nSize >= 0 && nSize <= MAX_FILE_SIZE && std::fseek(pFile, 0, SEEK_SET) == 0;
+    if (bRead)
+    {
+        pData->resize(static_cast<size_t>(nSize));
+        bRead = std::fread(pData->data(), 1, pData->size(), pFile) == pData->size();
+    }
+    std::fclose(pFile);
+    if (!bRead)
+        *pReason = "cannot be read";
+    return bRead;
+}
+} // namespace
+
+bool CScenario::ReadSsd(const char* path, std::string* pReason)
+{
+    std::vector<unsigned char> data;
+    if (!ReadWholeFile(path, &data, pReason))
+        return false;
+    return ReadSsd(data.data(), data.size(), pReason);
+}
+
+bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* pReason)
+{
+    STFloorFile file;
+    std::string why;
+    if (!ReadFloorFile(pData, nSize, &file, &why))
+    {
+        *pReason = "is damaged (" + why + ")";
+        return false;
+    }
+    CIntroTitle* pScreen = GetLoadingScreen();
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    for (const STFloorEntityRecord& record : file.entities)
+    {
+        if (record.typeName.empty())
+            continue;
+        CBaseEntity* pEntity =
+            pWorld->CreateEntity(record.typeName.c_str(), &record.position, &record.rotation, this);
+        if (!pEntity)
+            continue; // point markers make nothing
+        pEntity->name = record.name.c_str();
+        pEntity->SetPositionNow(record.position);
+        pEntity->heading = record.heading;
+        pEntity->SetDirection(record.facing);
+        pEntity->SetRotation(record.rotation);
+        pEntity->SetHealth(record.health);
+        pEntity->fromFloorFile = true;
+        pEntity->Update(0.0f);
+        pEntity->OccupyCurrentTile();
+        DrawLoadingFrame(pScreen);
+    }
+    for (const STFloorTriggerRecord& record : file.triggers)
+    {
+        CTrigger* pTrigger = pWorld->CreateTrigger(record.name.c_str());
+        if (!pTrigger)
+            continue;
+        pTrigger->centre = record.centre;
+        pTrigger->size = record.size;
+        if (pTrigger->size.x < CTrigger::MIN_EXTENT)
+            pTrigger->size.x = CTrigger::MIN_EXTENT;
+        if (pTrigger->size.z < CTrigger::MIN_EXTENT)
+            pTrigger->size.z = CTrigger::MIN_EXTENT;
+        pTrigger->floor = this;
+        const char* pszName = pTrigger->name.GetText();
+        if (!pWorld->triggersByName.Find(pszName))
+            pWorld->triggersByName.Add(pszName, pTrigger);
+        if (!triggersByName.Find(pszName))
+            triggersByName.Add(pszName, pTrigger);
+        DrawLoadingFrame(pScreen);
+    }
+    // Every entity made since the world last registered its pending ones, this floor's and
+    // those of floors read before it.
+    for (auto* p = pWorld->pendingEntities.GetHead(); p; p = p->next)
+    {
+        p->value->ApplyWeaponDefinition();
+        DrawLoadingFrame(pScreen);
+    }
+    return true;
+}
+
+bool CScenario::Save(const char* path, std::string* pReason)
+{
+    STFloorFile file;
+    for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        const CBaseEntity* pEntity = pEntry->value;
+        if (pEntity->kind == EEntityKind::Player || pEntity->kind == UNSAVED_KIND ||
+            pEntity->killed || pEntity->lifetime > -1.0f)
+            continue;
+        STFloorEntityRecord record;
+        record.typeName = Text(pEntity->typeName);
+        record.name = Text(pEntity->name);
+        record.position = pEntity->position;
+        record.heading = pEntity->heading;
+        record.facing = pEntity->facing;
+        record.rotation = pEntity->rotation;
+        record.health = pEntity->health;
+        file.entities.push_back(record);
+    }
+    for (auto* pEntry = triggersByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        STFloorTriggerRecord record;
+        record.name = Text(pEntry->value->name);
+        record.centre = pEntry->value->centre;
+        record.size = pEntry->value->size;
+        file.triggers.push_back(record);
+    }
+    std::vector<std::string> cut;
+    const std::vector<unsigned char> bytes = WriteFloorFile(file, &cut);
+    for (const std::string& longName : cut)
+        std::fprintf(stderr,
+                     "MRVN: floor file %s: the name \"%.32s...\" has %zu bytes; the first %zu "
+                     "were saved\n",
+                     path, longName.c_str(), longName.size(), FLOOR_FILE_MAX_NAME);
+    std::string why;
+    if (!Sys_WriteFileReplacing(path, bytes.data(), bytes.size(), &why))
+    {
+        *pReason = why;
+        return false;
+    }
+    return true;
+}
