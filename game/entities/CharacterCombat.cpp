@@ -15,8 +15,6 @@ const char* CCharacterEntity::GetHeldItemName() const
     return heldWeapon ? TextOf(heldWeapon->itemName) : "";
 }
 
-void CCharacterEntity::PickUpTarget() {}
-
 void CCharacterEntity::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
                                  const CVector3D& direction)
 {
@@ -25,11 +23,6 @@ void CCharacterEntity::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
 void CCharacterEntity::UpdateHeldItemPose() {}
 
 void CCharacterEntity::MeleeStrike() {}
-
-bool CCharacterEntity::DropHeldItem()
-{
-    return false;
-}
 
 int CCharacterEntity::ResolveCatchStruggle()
 {
@@ -121,10 +114,6 @@ void CCharacterEntity::SetHeldItem(const CKvoString& name)
     for (auto* pNode = pDefinition->attachMeshes.GetHead(); pNode; pNode = pNode->next)
         model->SetMeshVisible(pNode->value.GetText(), true);
 }
-
-void CCharacterEntity::ThrowHeldItem(float fStrength) {}
-
-void CCharacterEntity::ReleaseHeldItem(const CVector3D& vVelocity) {}
 
 void CCharacterEntity::ChooseMeleeVictims() {}
 

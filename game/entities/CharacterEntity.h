@@ -114,6 +114,10 @@ class CCharacterEntity : public CBaseEntity
     void SetHeldItem(const CKvoString& name);
     void ThrowHeldItem(float fStrength);
     void ReleaseHeldItem(const CVector3D& vVelocity);
+    // A spot around the character, at most fRadii radii away, for an item put down.
+    CVector3D FindFreeSpot(float fRadii);
+    void PlayLeaveWeaponAction();
+    void PlayThrowWeaponAction();
     void ChooseMeleeVictims();
     void UpdateWeaponTrail();
     void SpillBlood(int nCount);
