@@ -63,7 +63,7 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     int32_t m_bradTalkCount = 0;
     int32_t m_bradZombieCount = 0;
     int32_t m_mikeCount = 0; // times the Mike sequence ended
-    bool m_mikeMet = false; // met Mike on the roof and took the lighter
+    bool m_mikeMet = false;  // met Mike on the roof and took the lighter
     bool m_dynamitePicked = false;
     bool m_dickSeenOnCamera = false;
     bool m_dickZombieFound = false;
