@@ -3,14 +3,17 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
 
-# mrvn_add_test(<name> SOURCES <files...> LIBS <targets...> [GL] [SERIAL] [TIMEOUT <seconds>])
+# mrvn_add_test(<name> SOURCES <files...> LIBS <targets...> [GL] [SERIAL] [NO_LEAK_CHECK]
+#               [TIMEOUT <seconds>])
+# NO_LEAK_CHECK turns the sanitizer build's leak report off for a binary whose fixtures leave
+# entities registered on floors of their own (a known gap of those fixtures, not of the game).
 # SERIAL cases run with no other test beside them (whole-program runs that a loaded machine
 # slows past any fair limit).
 # Builds one GoogleTest binary and registers its cases with ctest. GL tests need a display
 # (the test command runs everything inside one xvfb-run); Mesa and dbus leak at exit, so leak
 # detection is off for them.
 function(mrvn_add_test name)
-  cmake_parse_arguments(T "GL;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL;SERIAL;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -22,8 +25,10 @@ function(mrvn_add_test name)
     MRVN_RUN_DIR="${MRVN_RUN_DIR}")
   set(env "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;MRVN_UNATTENDED=1")
   set(labels logic)
-  if(T_GL)
+  if(T_GL OR T_NO_LEAK_CHECK)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  if(T_GL)
     set(labels gl)
   endif()
   # gtest_discover_tests flattens a list-valued ENVIRONMENT property into separate arguments, so

@@ -161,6 +161,14 @@ CGameWorld::~CGameWorld()
     // The music first: deleting the player stops and joins its stream.
     if (CMusicPlayer::HasInstance())
         CMusicPlayer::DestroyInstance();
+    // Registered entities that never reached a floor (a player made before any floor was
+    // loaded, for one) are the world's to free; the floors delete their own.
+    for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+        if (!pEntry->value->floor && !pEntry->value->pool)
+        {
+            pendingEntities.Remove(pEntry->value);
+            delete pEntry->value;
+        }
     // The floors delete their entities and triggers.
     currentScenario = nullptr;
     player = nullptr;
