@@ -188,6 +188,11 @@ class CBaseEntity
     void IntegrateForce(const CVector3D& value, CVector3D& out, float dt, float cap);
     bool CanSettle(CPolygon* pPolygon);
     void PlayImpactSound();
+    // Off the surface at the contact, with the force turned about its normal and damped.
+    void Bounce(const CVector3D& contact, const CVector3D& normal, CVector3D& candidate);
+    // The entity of this floor that a flight from `from` to `to` runs into, nearest the start.
+    CBaseEntity* FindEntityInFlight(const CVector3D& from, const CVector3D& to, CVector3D* pContact,
+                                    CVector3D* pNormal);
 
     // --- Fields, in their fixed order ---------------------------------------------------
     EEntityKind kind = EEntityKind::Plain;

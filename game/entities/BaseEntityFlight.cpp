@@ -3,13 +3,21 @@
 // (see BaseEntity.h).
 #include "entities/BaseEntity.h"
 
+#include "app/sound/SoundGroupManager.h"
+#include "entities/Debris.h"
+#include "entities/DebrisSpawner.h"
 #include "entities/FloorQueries.h"
+#include "player/Player.h"
+#include "props/Walls.h"
+#include "shared/maths/Polygon.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
+#include "world/Tile.h"
 #include "world/WeaponDefinition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +34,18 @@ constexpr float LOWEST_INDOOR_HEIGHT = -10.0f;
 constexpr float STOREY_HEIGHT = 56.0f;
 // Seconds between two wall samples.
 constexpr float WALL_SAMPLE_INTERVAL = 0.0333f;
+// Seconds between two entity samples.
+constexpr float ENTITY_SAMPLE_INTERVAL = 0.05f;
+constexpr int ENTITY_HIT_SOUND_GROUP = 33;
+// A thrown item hurts what it hits by this much, and wears three times its wear per hit.
+constexpr float ENTITY_HIT_DAMAGE = 20.0f;
+constexpr float ENTITY_WEAR_FACTOR = 3.0f;
+// Impact sound groups: by item, else by the weapon's hit sound.
+constexpr int CAN_SOUND_GROUP = 35;
+constexpr int BOTTLE_SOUND_GROUP = 1;
+constexpr int CUP_SOUND_GROUP = 36;
+constexpr int SOFT_IMPACT_SOUND_GROUP = 34;
+constexpr int IMPACT_SOUND_GROUP = 33;
 // A resting or bounced item keeps this much more than its radius from the surface.
 constexpr float SURFACE_CLEARANCE = 1.05f;
 // Loudness of an impact.
@@ -76,6 +96,33 @@ float AxisOf(const CVector3D& v, int bit)
 }
 
 constexpr int AXIS_BITS[] = {1, 2, 4};
+
+CBaseEntity* PolygonOwner(const CPolygon* pPolygon)
+{
+    return pPolygon ? static_cast<CBaseEntity*>(pPolygon->GetOwner()) : nullptr;
+}
+
+// Reach of the probe that looks for floor polygons above and below a point.
+constexpr float FLOOR_PROBE = 100.0f;
+
+// The floor of a storey without floor polygons (its slabs do not collide yet) is its tiles at
+// height 0: a sphere whose bottom goes below it over a tile that is not a wall lands there.
+// Where slabs have polygons the sweep and the ray above find them and this never answers.
+bool HitsTileFloor(CScenario* pFloor, const CVector3D& candidate, float radius, CVector3D* pContact,
+                   CVector3D* pNormal)
+{
+    if (candidate.y - radius > 0.0f)
+        return false;
+    const CTile* pTile = pFloor->GetTileAt(candidate);
+    if (!pTile || pTile->closed)
+        return false;
+    if (RayFloors(pFloor, candidate + CVector3D(0.0f, FLOOR_PROBE, 0.0f),
+                  candidate - CVector3D(0.0f, FLOOR_PROBE, 0.0f), nullptr))
+        return false;
+    *pContact = CVector3D(candidate.x, 0.0f, candidate.z);
+    *pNormal = CVector3D(0.0f, 1.0f, 0.0f);
+    return true;
+}
 } // namespace
 void CBaseEntity::SetPhysicsEnabled(bool on)
 {
@@ -152,6 +199,7 @@ void CBaseEntity::UpdateFlight()
     }
 
     // 3. Walls and floors, sampled every thirtieth of a second.
+    bool wallHit = false;
     if (now - sampleTime1 > WALL_SAMPLE_INTERVAL || now < sampleTime1)
     {
         sampleTime1 = now;
@@ -168,8 +216,11 @@ void CBaseEntity::UpdateFlight()
             hit = pPolygon != nullptr;
             normal = CVector3D(0.0f, 1.0f, 0.0f);
         }
+        if (!hit)
+            hit = HitsTileFloor(floor, candidate, flightRadius, &contact, &normal);
         if (hit)
         {
+            wallHit = true;
             noiseLevel = IMPACT_NOISE;
             ++hitCount;
             if (floorSplatOnHit && normal.y > FLOOR_NORMAL_Y)
@@ -216,14 +267,34 @@ void CBaseEntity::UpdateFlight()
                 }
             }
             else if (bounce)
+                Bounce(contact, normal, candidate);
+        }
+    }
+
+    // 4. Entities in the way, sampled every twentieth of a second.
+    if (!wallHit && hitsEntities &&
+        (now - sampleTime2 > ENTITY_SAMPLE_INTERVAL || now < sampleTime2))
+    {
+        sampleTime2 = now;
+        samplePosition2 = position;
+        CVector3D contact, normal;
+        if (CBaseEntity* pHit = FindEntityInFlight(samplePosition2, candidate, &contact, &normal))
+        {
+            CGameWorld* pWorld = CGameWorld::GetInstance();
+            const bool spared =
+                pHit->name == throwerName || pHit == static_cast<CBaseEntity*>(pWorld->player);
+            if (!spared)
             {
-                SetPositionNow(contact + normal * (flightRadius * SURFACE_CLEARANCE));
-                CVector3D v = stepDisplacement;
-                v.Normalize();
-                CVector3D reflected = v - normal * (2.0f * (v * normal));
-                reflected.Normalize();
-                const CVector3D bounced = reflected * (force.GetMagnitude() * bounceFactor);
-                IntegrateForce(bounced, candidate, frameTime, FLIGHT_STEP_CAP);
+                if (CSoundGroupManager::HasInstance())
+                    CSoundGroupManager::GetInstance()->PlayGroupSound(ENTITY_HIT_SOUND_GROUP, this,
+                                                                      false, true, nullptr);
+                hitsEntities = false;
+                OnHitEntity(pHit);
+                if (killed)
+                    return;
+                if (pHit->kind != EEntityKind::OfficeWorker && pHit->kind != EEntityKind::Zombie)
+                    pHit->Push(this, candidate);
+                Bounce(contact, normal, candidate);
             }
         }
     }
@@ -256,6 +327,58 @@ void CBaseEntity::UpdateFlight()
     SetPositionNow(candidate);
 }
 
+void CBaseEntity::Bounce(const CVector3D& contact, const CVector3D& normal, CVector3D& candidate)
+{
+    SetPositionNow(contact + normal * (flightRadius * SURFACE_CLEARANCE));
+    CVector3D v = stepDisplacement;
+    v.Normalize();
+    CVector3D reflected = v - normal * (2.0f * (v * normal));
+    reflected.Normalize();
+    const CVector3D bounced = reflected * (force.GetMagnitude() * bounceFactor);
+    IntegrateForce(bounced, candidate, frameTime, FLIGHT_STEP_CAP);
+}
+
+CBaseEntity* CBaseEntity::FindEntityInFlight(const CVector3D& from, const CVector3D& to,
+                                             CVector3D* pContact, CVector3D* pNormal)
+{
+    CVector3D path = to - from;
+    const float length = path.GetMagnitude();
+    const float step = flightRadius > 0.0f ? flightRadius : length;
+    if (length > 0.0f)
+        path = path / length;
+    // Points along the way, one radius apart; the first with a hit holds the nearest one.
+    for (float along = 0.0f;; along += step)
+    {
+        const CVector3D point = from + path * std::min(along, length);
+        CBaseEntity* pBest = nullptr;
+        float bestDistance = 0.0f;
+        for (auto* pEntry = floor->entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+        {
+            CBaseEntity* pOther = pEntry->value;
+            if (!pOther || pOther == this || pOther->killed || pOther->hidden ||
+                pOther->health <= 0.0f || pOther->IgnoresCollisionWith(nullptr))
+                continue;
+            const CVector3D centre = pOther->position + CVector3D(0.0f, pOther->heightOffset, 0.0f);
+            CVector3D direction;
+            if (!SphereOverlap(point, flightRadius, centre, pOther->GetRadius(), &direction,
+                               nullptr))
+                continue;
+            const float distance = CVector3D::SqrDist(from, centre);
+            if (!pBest || distance < bestDistance)
+            {
+                pBest = pOther;
+                bestDistance = distance;
+                *pNormal = direction * -1.0f;
+                *pContact = centre - direction * pOther->GetRadius();
+            }
+        }
+        if (pBest)
+            return pBest;
+        if (along >= length)
+            return nullptr;
+    }
+}
+
 void CBaseEntity::IntegrateForce(const CVector3D& value, CVector3D& out, float dt, float cap)
 {
     force = value;
@@ -274,8 +397,14 @@ bool CBaseEntity::CanSettle(CPolygon* pPolygon)
             if ((settleFlags & bit) &&
                 std::fabs(AxisOf(rotation, bit) - AxisOf(settleRotation, bit)) > SETTLE_TOLERANCE)
                 return false;
-    // The floor's polygons carry no owning entity yet: every polygon is floor or free wall.
-    return true;
+    CBaseEntity* pOwner = PolygonOwner(pPolygon);
+    if (!pOwner || pOwner->kind == EEntityKind::Floor || pOwner->kind != EEntityKind::Wall ||
+        std::strstr(pOwner->typeName.GetText(), "lift"))
+        return true;
+    // Against a plain wall it never rests; one that keeps hitting walls is lost.
+    if (hitCount > 2 * maxBounces)
+        Kill();
+    return false;
 }
 
 bool CBaseEntity::OnHitPolygon(CPolygon* pPolygon, const CVector3D& hit, const CVector3D& normal)
@@ -292,12 +421,68 @@ bool CBaseEntity::OnHitPolygon(CPolygon* pPolygon, const CVector3D& hit, const C
     health -= pDefinition->wearPerHit;
     if (health <= 0.0f)
     {
-        BreakIntoPieces();
+        SpawnDebris(DebrisSpawner::HasInstance() ? DebrisSpawner::GetInstance() : nullptr,
+                    pDefinition->itemName, position);
         Kill();
     }
+    CBaseEntity* pOwner = PolygonOwner(pPolygon);
+    if (!pOwner)
+        return true;
+    if (pOwner->typeName == "exteriorwindow")
+    {
+        auto* pWindow = dynamic_cast<CExteriorWindow*>(pOwner);
+        if (pWindow && pWindow->glassPolygons.Contains(pPolygon))
+        {
+            CVector3D direction = stepDisplacement;
+            direction.Normalize();
+            // A window that shatters lets the item fly on through it.
+            return !pWindow->ShatterGlass(direction);
+        }
+        return true;
+    }
+    if (std::strstr(pOwner->typeName.GetText(), "crystal"))
+    {
+        pOwner->TakeHit(pDefinition->damage, this, position);
+        return pOwner->health > 0.0f;
+    }
+    if (pOwner->kind == EEntityKind::Door)
+        pOwner->Push(this, hit);
     return true;
 }
 
-void CBaseEntity::OnHitEntity(CBaseEntity* pEntity) {}
+void CBaseEntity::OnHitEntity(CBaseEntity* pEntity)
+{
+    if (!pEntity)
+        return;
+    if (pEntity->kind == EEntityKind::OfficeWorker || pEntity->kind == EEntityKind::Zombie ||
+        pEntity->kind == EEntityKind::DynamicCollision)
+        pEntity->TakeHit(ENTITY_HIT_DAMAGE, this, renderedPosition);
+    const CWeaponDefinition* pDefinition =
+        CGameWorld::GetInstance()->FindWeaponDefinition(typeName.GetText());
+    if (!pDefinition)
+        return;
+    health -= ENTITY_WEAR_FACTOR * pDefinition->wearPerHit;
+    if (health <= 0.0f)
+    {
+        SpawnDebris(DebrisSpawner::HasInstance() ? DebrisSpawner::GetInstance() : nullptr,
+                    pDefinition->itemName, position);
+        Kill();
+    }
+}
 
-void CBaseEntity::PlayImpactSound() {}
+void CBaseEntity::PlayImpactSound()
+{
+    int group = IMPACT_SOUND_GROUP;
+    if (typeName == "can1")
+        group = CAN_SOUND_GROUP;
+    else if (typeName == "whiskybottle")
+        group = BOTTLE_SOUND_GROUP;
+    else if (typeName == "cup")
+        group = CUP_SOUND_GROUP;
+    else if (const CWeaponDefinition* pDefinition =
+                 CGameWorld::GetInstance()->FindWeaponDefinition(typeName.GetText());
+             pDefinition && pDefinition->hitSoundGroup == 0)
+        group = SOFT_IMPACT_SOUND_GROUP;
+    if (CSoundGroupManager::HasInstance())
+        CSoundGroupManager::GetInstance()->PlayGroupSound(group, this, false, true, nullptr);
+}

@@ -67,6 +67,28 @@ class CPlayer : public CCharacterEntity
     void SetMood(int nMood, float fSeconds) override;
     void PickRandomEyebrows() override;
     void Blink() override;
+    CBaseEntity* GetTarget() override;
+
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void OnActionChanged(const char* pszOldAction, const char* pszNewAction) override;
+    void PickUpTarget() override;
+    bool DropHeldItem() override;
+    void OnItemReleased(CBaseEntity* pItem) override;
+    void PlaceHeldItem() override;
+
+    // The usable object in reach while the hands are empty, kept in useTargetName (the pick
+    // frame takes the object by that name); run every frame by the movement step.
+    void ChooseUsableObject();
+    // The desk tile in front while a desk-placeable item is held (deskCell, mayPlace).
+    void UpdateDeskCell();
+    // Sets the held item down on the desk cell as a loose item; the hands become empty.
+    void PutHeldItemOnDesk();
+    void PlaceLegOnWindow();
+    void ThrowDummyHead();
+    void PlayFallSounds(const char* pszAction, int nFrame);
+    void ThrowDynamite();
+    // While "shoot" is in its first frames, turns toward the nearest zombie or agent in view.
+    void AimShot();
 
     // Shows the face mesh of one expression ("face0" to "face3").
     void ShowFace(int index);
@@ -135,8 +157,11 @@ class CPlayer : public CCharacterEntity
     float sodaHintClock = 0.0f;
     int32_t typingSource = -1;
     int32_t extinguisherSource = -1;
-    // The usable object in reach, chosen every frame; "" for none.
-    CKvoString usableName;
+    // The character waiting for the item the player holds; told when it is let go.
+    CKvoString itemOwnerName;
+    // The usable object in reach, chosen every frame; "" for none. It is the entity's
+    // useTargetName, which the pick frame takes the object by.
+    CKvoString& usableName = useTargetName;
 
     // The HUD for the current screen size (the option screens call it after a mode change).
     void LayoutHud();
@@ -145,6 +170,12 @@ class CPlayer : public CCharacterEntity
 
   private:
     void CreateHud();
+    // A world point: the bone's translation plus an offset in model space.
+    CVector3D BonePoint(const char* bone, const CVector3D& offset);
+    // The vending machine's frames of "usemachine"; true when the frame's handling ends.
+    bool UseVendingMachine(int nFrame);
+    // Mr. Dickhead jumps out of the waste bin, which flies off.
+    void ReleaseDickhead();
     int32_t m_lastFace = -1;
     int32_t m_lastEyebrows = -1;
     float m_verticalSpeed = 0.0f;

@@ -53,6 +53,7 @@ void CPlayer::Update(float dt)
 {
 
     CCharacterEntity::Update(dt);
+    AimShot();
     // The HUD's status pictures: portrait and health bar while play shows its HUD.
     CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
     const bool hide = watchingCameras || (pTimeline && pTimeline->m_hideHud) || catchActive != 0 ||
@@ -99,9 +100,11 @@ void CPlayer::UpdateMovement()
         }
     }
     UpdateWeaponTrail();
+    ChooseUsableObject();
     UpdateHeldItemPose();
     UpdateSpineTurn();
     UpdateHeadLook();
+    UpdateDeskCell();
 }
 
 void CPlayer::UpdateModelRotation()

@@ -3,6 +3,7 @@
 // different pictures that are not one flat colour, and replay identically; a run that never
 // quits ends with status 3; and nothing of the script player is in the game program.
 #include "PngFile.h"
+#include "ProbeFields.h"
 #include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ namespace fs = std::filesystem;
 constexpr int RUN_DEADLINE_SECONDS = 560;
 // A smaller screen than the other GL tests': software rendering costs by the pixel.
 constexpr const char* PLAY_SCREEN = "960x540x24";
+// A thrown chair comes to rest at least this far from the player.
+constexpr float THROWN_AWAY = 20.0f;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -144,6 +147,31 @@ void ExpectPauseRun(const STRun& run, const std::string& playShot, const std::st
     EXPECT_FALSE(pause.FlatColour());
     EXPECT_NE(play.rgb, pause.rgb);
 }
+// The chair scripts' four probes: bare hands, the chair held and gone from the floor, the
+// thrown chair at rest on the floor away from the player, the chair held again; and two
+// different pictures of holding and throwing.
+void ExpectChairRun(const STRun& run, const std::string& holdingShot, const std::string& thrownShot)
+{
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_EQ(run.probes.size(), 4u) << run.out;
+    EXPECT_EQ(ProbeField(run.probes[0], "held"), "-") << run.probes[0];
+    EXPECT_EQ(ProbeField(run.probes[1], "held"), "chair1") << run.probes[1];
+    EXPECT_EQ(ProbeField(run.probes[1], "routechair"), "-") << run.probes[1];
+    EXPECT_EQ(ProbeField(run.probes[2], "held"), "-") << run.probes[2];
+    STProbeItem chair;
+    ASSERT_TRUE(FindProbeItem(run.probes[2], "chair1", &chair)) << run.probes[2];
+    EXPECT_TRUE(chair.resting) << run.probes[2];
+    const CVector3D player = ProbePoint(ProbeField(run.probes[2], "player"));
+    EXPECT_GT(CVector3D::SqrDist(chair.position.CutY(), player.CutY()), THROWN_AWAY * THROWN_AWAY)
+        << run.probes[2];
+    EXPECT_GE(chair.position.y, 0.0f) << run.probes[2];
+    EXPECT_EQ(ProbeField(run.probes[3], "held"), "chair1") << run.probes[3];
+    STPicture holding, thrown;
+    ASSERT_TRUE(holding.Read(Artefacts() / (holdingShot + ".png")));
+    ASSERT_TRUE(thrown.Read(Artefacts() / (thrownShot + ".png")));
+    EXPECT_FALSE(holding.FlatColour());
+    EXPECT_NE(holding.rgb, thrown.rgb);
+}
 } // namespace
 
 TEST(PlayRun, PadStartOpensThePauseMenuAndTheRunReplaysIdentically)
@@ -159,6 +187,17 @@ TEST(PlayRun, EscapeOnTheKeyboardOpensThePauseMenu)
 {
     ExpectPauseRun(RunPlay(MRVN_PLAY_SCRIPTS "/pause_keyboard.play", Artefacts()), "play_keyboard",
                    "pause_keyboard");
+}
+
+TEST(PlayRun, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgainWithThePad)
+{
+    ExpectChairRun(RunPlay(MRVN_PLAY_SCRIPTS "/chair_pad.play", Artefacts()), "holding", "thrown");
+}
+
+TEST(PlayRun, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgainWithTheKeyboard)
+{
+    ExpectChairRun(RunPlay(MRVN_PLAY_SCRIPTS "/chair_keyboard.play", Artefacts()),
+                   "holding_keyboard", "thrown_keyboard");
 }
 
 TEST(PlayRun, ARunThatNeverQuitsEndsWithStatusThree)

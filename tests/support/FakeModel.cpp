@@ -34,13 +34,17 @@ int CFakeModel::LoadAnimation(const char* name)
 float CFakeModel::GetAnimationStart(const char* name)
 {
     auto it = animations.find(name ? name : "");
-    return it == animations.end() ? -1.0f : it->second.start;
+    if (it == animations.end())
+        return anyAnimationEnd >= 0.0f ? 0.0f : -1.0f;
+    return it->second.start;
 }
 
 float CFakeModel::GetAnimationEnd(const char* name)
 {
     auto it = animations.find(name ? name : "");
-    return it == animations.end() ? -1.0f : it->second.end;
+    if (it == animations.end())
+        return anyAnimationEnd >= 0.0f ? anyAnimationEnd : -1.0f;
+    return it->second.end;
 }
 
 const char* CFakeModel::GetAnimationName()

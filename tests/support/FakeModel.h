@@ -28,6 +28,8 @@ class CFakeModel : public CStubModel
     {
         animations[name] = {start, end};
     }
+    // When 0 or more, an animation the test did not give runs from 0 to this many seconds.
+    float anyAnimationEnd = -1.0f;
 
     // IModel
     void SetPosition(const CVector3D* value) override;

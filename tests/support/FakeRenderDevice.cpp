@@ -213,6 +213,9 @@ IModel* CFakeRenderDevice::CreateModel(const char* file, const CVector3D* positi
         return nullptr;
     models.push_back(std::make_unique<CFakeModel>(file));
     CFakeModel* pModel = models.back().get();
+    pModel->anyAnimationEnd = modelAnimationSeconds;
+    for (const auto& [name, end] : modelAnimationEnds)
+        pModel->SetAnimationTimes(name, 0.0f, end);
     if (position)
         pModel->position = *position;
     if (rotation)

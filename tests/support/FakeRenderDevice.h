@@ -16,6 +16,7 @@
 #include "V7R/IRenderDevice.h"
 #include "shared/maths/Vector3D.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +213,10 @@ class CFakeRenderDevice : public IRenderDevice
 
     // CreateModel makes a CFakeModel (owned here) instead of returning null.
     bool makeModels = false;
+    // Given to every model made: the end times of named animations, and the length of the
+    // others (see CFakeModel::anyAnimationEnd).
+    std::map<std::string, float> modelAnimationEnds;
+    float modelAnimationSeconds = -1.0f;
     std::vector<std::unique_ptr<CFakeModel>> models; // every model made, in order
     // The model of that index, as the fake type; null when there is none.
     CFakeModel* Model(size_t index) const

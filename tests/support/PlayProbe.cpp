@@ -24,6 +24,28 @@ std::string Text(const CKvoString& s)
 {
     return s.GetLength() > 0 ? s.GetText() : "-";
 }
+// The items made during play on the current floor (thrown, dropped, broken off), as
+// "<type>@<x,y,z>@<flying|resting>" joined by ';'; "-" for none.
+std::string LooseItems(CGameWorld* world)
+{
+    std::string items;
+    if (!world->currentScenario)
+        return "-";
+    for (auto* pEntry = world->currentScenario->entitiesByName.GetHead(); pEntry;
+         pEntry = pEntry->next)
+    {
+        const CBaseEntity* pItem = pEntry->value;
+        if (!pItem || pItem->fromFloorFile || pItem->hidden || pItem->killed ||
+            pItem->typeName.GetLength() == 0 ||
+            !world->FindWeaponDefinition(pItem->typeName.GetText()))
+            continue;
+        if (!items.empty())
+            items += ";";
+        items += Text(pItem->typeName) + "@" + Point(pItem->position) + "@" +
+                 (pItem->flying ? "flying" : "resting");
+    }
+    return items.empty() ? "-" : items;
+}
 } // namespace
 
 std::string DescribeGameForProbe(int frame)
@@ -44,6 +66,11 @@ std::string DescribeGameForProbe(int frame)
     char health[32];
     std::snprintf(health, sizeof health, "%.1f", player->health);
     line += std::string(" health=") + health;
+    line += " usable=" + Text(player->useTargetName);
+    // The play route's chair on floor 2, while it stands where the floor put it.
+    CBaseEntity* pRouteChair = world->FindEntity("ROUTECHAIR1", false);
+    line += " routechair=" + (pRouteChair ? Point(pRouteChair->position) : std::string("-"));
+    line += " loose=" + LooseItems(world);
     if (CGameCamera::HasInstance())
         line += " camera=" + Point(CGameCamera::GetInstance()->position);
     return line;

@@ -199,6 +199,14 @@ bool CSoundManager::ReleaseIfStopped(unsigned int source)
     return true;
 }
 
+void CSoundManager::StopSource(unsigned int source)
+{
+    if (!m_pDevice || !m_ActiveSources.Contains(source))
+        return;
+    alSourceStop(source);
+    alGetError();
+}
+
 void CSoundManager::StopAll()
 {
     if (!m_pDevice)

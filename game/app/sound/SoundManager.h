@@ -33,6 +33,9 @@ class CSoundManager : public ISingleton<CSoundManager>
     void SetListener(const CVector3D& velocity, const CVector3D& at, const CVector3D& position,
                      const CVector3D& up);
     void StopAll();
+    // Stops one source this manager started and clears the error state; unknown sources and a
+    // silent manager are ignored.
+    void StopSource(unsigned int source);
     void PauseAll();
     void ResumeAll();
     // Deletes the sources that have stopped, at most every 0.1 s of clock time.

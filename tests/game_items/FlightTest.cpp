@@ -1,0 +1,230 @@
+/*
+ * Thrown items in flight on a floor of test polygons: landing on the floor, breaking on the
+ * ground outside the building, flying on through a window that
+ * shatters, sparing the thrower and the player, and debris that vanishes when it lands.
+ */
+#include "../game_collision/CollisionFixture.h"
+
+#include "player/Player.h"
+#include "props/Walls.h"
+#include "shared/Timer.h"
+#include "world/GameWorld.h"
+#include "world/Scenario.h"
+#include "world/WeaponTable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+constexpr float STEP = 1.0f / 30.0f;
+// Long enough for any flight of these tests to end.
+constexpr int MOST_STEPS = 600;
+
+class CHitCountingEntity : public CBaseEntity
+{
+  public:
+    void TakeHit(float damage, CBaseEntity*, const CVector3D&) override
+    {
+        ++hits;
+        lastDamage = damage;
+    }
+    void BreakIntoPieces() override { ++breaks; }
+    int hits = 0;
+    int breaks = 0;
+    float lastDamage = 0.0f;
+};
+
+// A window whose glass always shatters.
+class CBreakingWindow : public CExteriorWindow
+{
+  public:
+    bool ShatterGlass(const CVector3D&) override
+    {
+        ++shatters;
+        CKvoDList<CPolygon*> glass;
+        for (auto* p = glassPolygons.GetHead(); p; p = p->next)
+            glass.PushBack(p->value);
+        floor->RemovePolygons(glass);
+        return true;
+    }
+    int shatters = 0;
+};
+
+class FlightTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        floor.name = "floor2.ssd";
+        floor.BuildTiles();
+        world = CGameWorld::GetInstance();
+        world->currentScenario = &floor;
+        world->editorEnabled = false;
+        if (!world->FindWeaponDefinition("chair1"))
+            BuildWeaponTable(world->weaponDefinitions);
+        CTimer::GetInstance().m_fMinFrameTime = -1.0f;
+        CTimer::GetInstance().m_fDelta = STEP;
+        CTimer::GetInstance().m_fClock.store(1.0f);
+    }
+    void TearDown() override
+    {
+        for (auto& e : entities)
+            floor.entitiesByName.Remove(e->name.GetText());
+        entities.clear();
+        floor.polygons.Clear();
+        floor.FreeQuadLeaves();
+        world->currentScenario = nullptr;
+        world->player = nullptr;
+    }
+
+    template <class T = CHitCountingEntity>
+    T* Add(const char* name, const char* type, EEntityKind kind, const CVector3D& at, float radius)
+    {
+        auto owned = std::make_unique<T>();
+        T* e = owned.get();
+        e->name = name;
+        e->typeName = type;
+        e->kind = kind;
+        e->floor = &floor;
+        e->position = e->renderedPosition = at;
+        e->radius = radius;
+        e->health = 100.0f;
+        floor.entitiesByName.Add(name, e);
+        entities.push_back(std::move(owned));
+        return e;
+    }
+
+    // A thrown "chair1" at `at`, pushed with `force`.
+    CHitCountingEntity* Throw(const CVector3D& at, const CVector3D& force,
+                              const char* type = "chair1")
+    {
+        CHitCountingEntity* item = Add("item", type, EEntityKind::Plain, at, 2.0f);
+        item->LoadWeaponDefinition(type);
+        item->SetPhysicsEnabled(true);
+        item->throwerName = "thrower";
+        item->SetForce(force);
+        return item;
+    }
+
+    void Cut()
+    {
+        floor.polygons.Clear();
+        set.AddTo(floor.polygons);
+        floor.BuildCollisionTree();
+    }
+
+    // Flies until the item lands or is killed; the steps it took.
+    int Fly(CBaseEntity* item, int steps = MOST_STEPS)
+    {
+        int i = 0;
+        for (; i < steps && item->flying && !item->killed; ++i)
+        {
+            CTimer& timer = CTimer::GetInstance();
+            timer.m_fClock.store(timer.m_fClock.load() + STEP);
+            item->Update(STEP);
+        }
+        return i;
+    }
+
+    CScenario floor;
+    STPolygonSet set;
+    CGameWorld* world = nullptr;
+    std::vector<std::unique_ptr<CBaseEntity>> entities;
+};
+} // namespace
+
+TEST_F(FlightTest, AnItemThrownAlongTheFloorSettlesOnItAndCanBeUsed)
+{
+    CBaseEntity* slab = Add("slab", "floor", EEntityKind::Floor, {0, 0, 0}, 0.0f);
+    AddFloorSquare(set.polygons, -300, -300, 300, 300, 0.0f, slab);
+    Cut();
+    CBaseEntity* item = Throw({0, 20, 0}, {3000, 0, 0});
+    Fly(item);
+    EXPECT_FALSE(item->flying);
+    EXPECT_FALSE(item->killed);
+    EXPECT_TRUE(item->usable);
+    EXPECT_GT(item->position.x, 10.0f);
+    EXPECT_GE(item->position.y, 0.0f);
+    EXPECT_LT(item->position.y, 20.0f);
+}
+
+TEST_F(FlightTest, OutsideTheBuildingAnItemBreaksOnTheGroundBelowItsStorey)
+{
+    // One step of gravity from rest moves 500 / 30 / 30 = 0.56 down: the ground outside floor
+    // k is at -56 k.
+    struct Case
+    {
+        const char* floorName;
+        float startY;
+        bool broken;
+    } cases[] = {
+        {"floor3.ssd", -167.5f, true},
+        {"floor3.ssd", -167.0f, false},
+        {"floor0.ssd", 0.5f, true},
+        {"floor0.ssd", 1.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.floorName) + " " + std::to_string(c.startY));
+        floor.name = c.floorName;
+        CHitCountingEntity* item = Throw({400, c.startY, 0}, {0, 0, 0});
+        Fly(item, 1);
+        EXPECT_EQ(item->killed, c.broken);
+        EXPECT_EQ(item->breaks, c.broken ? 1 : 0);
+        floor.entitiesByName.Remove("item");
+        entities.pop_back();
+    }
+}
+
+TEST_F(FlightTest, AnItemFliesOnThroughAWindowThatShatters)
+{
+    CBreakingWindow* window =
+        Add<CBreakingWindow>("window", "exteriorwindow", EEntityKind::Wall, {0, 0, 10}, 0.0f);
+    AddWallAlongX(set.polygons, -50, 50, 10, -50, 50, window);
+    for (CPolygon* p : set.polygons)
+        window->glassPolygons.PushBack(p);
+    Cut();
+    CBaseEntity* item = Throw({0, 20, 0}, {0, 0, 6000});
+    item->gravity = 0.0f;
+    Fly(item, 30);
+    EXPECT_EQ(window->shatters, 1);
+    EXPECT_FALSE(item->killed);
+    EXPECT_GT(item->position.z, 20.0f);
+}
+
+TEST_F(FlightTest, TheThrowerAndThePlayerAreNeverHitButOthersAre)
+{
+    CPlayer player;
+    player.name = "orrin";
+    player.floor = &floor;
+    player.position = player.renderedPosition = CVector3D(40, 20, 0);
+    floor.entitiesByName.Add("orrin", &player);
+    world->player = &player;
+    CHitCountingEntity* thrower =
+        Add("thrower", "pawn_final", EEntityKind::OfficeWorker, {20, 20, 0}, 5.0f);
+    CHitCountingEntity* zombie = Add("zombie", "zombie", EEntityKind::Zombie, {70, 20, 0}, 5.0f);
+    CBaseEntity* item = Throw({0, 20, 0}, {6000, 0, 0});
+    item->gravity = 0.0f;
+    for (int i = 0; i < 60 && item->hitsEntities; ++i)
+        Fly(item, 1);
+    floor.entitiesByName.Remove("orrin");
+    EXPECT_EQ(thrower->hits, 0);
+    EXPECT_EQ(zombie->hits, 1);
+    EXPECT_EQ(zombie->lastDamage, 20.0f);
+    EXPECT_FALSE(item->hitsEntities);
+}
+
+TEST_F(FlightTest, DebrisVanishesWhenItLands)
+{
+    CBaseEntity* slab = Add("slab", "floor", EEntityKind::Floor, {0, 0, 0}, 0.0f);
+    AddFloorSquare(set.polygons, -300, -300, 300, 300, 0.0f, slab);
+    Cut();
+    CBaseEntity* piece = Throw({0, 10, 0}, {500, 0, 0}, "genericbluepiece");
+    piece->SetFlightParameters(1, 3, CVector3D(0.05f, 0.025f, 0.05f), 2.0f, 0.5f, 0,
+                               CVector3D(0, 0, 0), 1, false, false);
+    EXPECT_TRUE(piece->killOnLanding);
+    Fly(piece);
+    EXPECT_TRUE(piece->killed);
+}
