@@ -569,6 +569,8 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
         (Is(pszName, "attackwfireext") && nFrame >= 9 && nFrame <= 15) ||
         (Is(pszName, "attackw2fireext") && nFrame >= 2 && nFrame <= 5))
         MeleeStrike();
+    if (Is(pszName, "shoot") && nFrame == 9)
+        FireGun(this);
 
     // 17. Up the ladder.
     if (Is(pszName, "climbladder") && nFrame % 6 == 0)
@@ -728,6 +730,7 @@ bool CPlayer::UseVendingMachine(int nFrame)
             PlayNamed(this, "coffeeboost");
             if (CSteamManager::HasInstance())
                 CSteamManager::GetInstance()->SetAchievement("CAFFEINE_ADDICT");
+            StartCoffeeBoost();
             return true;
         }
     }
