@@ -222,6 +222,9 @@ void CBaseEntity::UpdateFlight()
         {
             wallHit = true;
             noiseLevel = IMPACT_NOISE;
+            CGameWorld* pWorld = CGameWorld::GetInstance();
+            pWorld->MakeNoise(position, IMPACT_NOISE,
+                              pWorld->FindEntity(throwerName.GetText(), false));
             ++hitCount;
             if (floorSplatOnHit && normal.y > FLOOR_NORMAL_Y)
                 CGameWorld::GetInstance()->SpawnFloorSplat(contact +
