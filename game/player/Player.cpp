@@ -2,6 +2,7 @@
 #include "player/Player.h"
 
 #include "V7R/IModel.h"
+#include "V7R/RenderValues.h"
 #include "V7R/IRenderDevice.h"
 #include "V7R/ISprite.h"
 #include "app/gui/GUIButton.h"
@@ -95,8 +96,8 @@ void CPlayer::Init(const char* pszTypeName)
     ShowEyebrows(0);
     if (device)
     {
-        targetArrow =
-            device->CreateSprite(-1.0f, -1.0f, 0.02f, 0.03f, "textures/scorer/arrow.tga", 0, 0, 5);
+        targetArrow = device->CreateSprite(-1.0f, -1.0f, 0.02f, 0.03f, "textures/scorer/arrow.tga",
+                                           0, 0, PROGRAM_NO_LIGHT);
         if (targetArrow)
         {
             targetArrow->SetAlpha(0.5f);
