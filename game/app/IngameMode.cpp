@@ -77,7 +77,7 @@ void CIngameMode::Render()
     if (pWorld->currentMode)
         pWorld->currentMode->RenderOverlay();
     // The player draws his own HUD in his update; this window holds what the mode shows itself.
-    if (m_pWindow && pWorld->GetModeName() == "INGAME")
+    if (m_pWindow && pWorld->GetModeName() == GameModeName::INGAME)
         m_pWindow->Render();
 }
 

@@ -439,7 +439,7 @@ void CGameWorld::FinishFade()
 void CGameWorld::UpdateBanner(float dt)
 {
     if (!titleCard || titleCard->m_fAlphaTarget <= 0.0f || !currentMode ||
-        !(currentMode->GetName() == "INGAME"))
+        !(currentMode->GetName() == GameModeName::INGAME))
         return;
     const float fAspect = GetAspect(renderDevice);
     titleCard->m_vSize.x -= dt * BANNER_SHRINK_RATE / fAspect;
