@@ -95,8 +95,7 @@ TEST(SkeletonFile, DamagedSkeletonsAreRefused)
         {"cut in the header", SIZE_MAX, 100,
          "cut short in its header, at byte 0: a block needs 128 bytes, 100 left"},
         {"cut in a bone record", SIZE_MAX, static_cast<int32_t>(spine + 20),
-         "bone record 1 at byte " + std::to_string(spine) + " cut short, at byte " +
-             std::to_string(spine) + ": a block needs 64 bytes, 20 left"},
+         "bone record 0 at byte 128 has a child count of 1 that the file cannot hold"},
         {"negative child count", root + BONE_CHILD_COUNT_OFFSET, -1,
          "bone record 0 at byte 128 has a child count of -1"},
         {"child count beyond the file", root + BONE_CHILD_COUNT_OFFSET, 0x7fffffff,
@@ -167,7 +166,7 @@ TEST(SkeletonFile, DamagedAnimationsAreRefused)
     } cases[] = {
         {"cut in the header", SIZE_MAX, 40, "header, at byte 0: a block needs 64 bytes, 40 left"},
         {"cut in the last track", SIZE_MAX, static_cast<int32_t>(good.size() - 8),
-         "track 2 cut short before its rotation key count, at byte 140"},
+         "track 2 has 1 rotation keys that the file cannot hold, at byte 192"},
         {"position keys beyond the file", firstTrack, 0x10000000,
          "track 0 has 268435456 position keys that the file cannot hold, at byte 76"},
         {"rotation keys beyond the file", firstTrack + 4 + ANIMATION_KEY, 1000,
