@@ -1,5 +1,5 @@
-// The world's pooled effects (floor and wall splats, shots, foam) and the blood splashed on
-// the walls around a point (see GameWorld.h). The pooled classes come with the pools; until
+// The world's pooled effects (floor and wall splats, shots, foam; see GameWorld.h); the blood
+// splashed on the walls is in GameWorldWallBlood.cpp. The pooled classes come with the pools; until
 // then nothing is spawned.
 #include "entities/BaseEntity.h"
 #include "world/GameWorld.h"
@@ -29,5 +29,3 @@ void CGameWorld::LaunchProjectile(const CVector3D& from, CBaseEntity* pProjectil
                                   const CVector3D& to)
 {
 }
-
-void CGameWorld::SplatBloodOnWalls(const CVector3D& position, float radius, int count) {}
