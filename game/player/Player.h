@@ -68,6 +68,9 @@ class CPlayer : public CCharacterEntity
     void PickRandomEyebrows() override;
     void Blink() override;
 
+    // The seven surveillance cameras, floor0 to floor6 in that order; the player owns them.
+    void CreateSurveillanceCameras();
+    void DeleteSurveillanceCameras();
     // Shows the face mesh of one expression ("face0" to "face3").
     void ShowFace(int index);
     bool IsCoffeeBoosted() const { return coffeeBoostTime > 0.0f; }
