@@ -170,7 +170,7 @@ TEST_F(FloorChangeTest, StartLevelReusesAPresentPlayer)
     world->player = pPlayer;
     floors[0]->AddEntity(pPlayer);
     pPlayer->floor = floors[0];
-    pPlayer->readingNewspaper = true;
+    pPlayer->health = 50.0f;
     world->hintText = "old";
     world->hintDuration = 3.0f;
 
@@ -178,7 +178,7 @@ TEST_F(FloorChangeTest, StartLevelReusesAPresentPlayer)
     world->StartLevel(&start, 14, "floor3.ssd");
     EXPECT_EQ(world->player, pPlayer);
     EXPECT_EQ(CVector3D::SqrDist(pPlayer->position, start), 0.0f);
-    EXPECT_FALSE(pPlayer->readingNewspaper);
+    EXPECT_EQ(pPlayer->health, CPlayer::MAX_HEALTH); // his state was reset
     EXPECT_STREQ(world->modeRequest.GetText(), "INGAME");
     EXPECT_STREQ(world->nextFloorRequest.GetText(), "floor3.ssd");
     EXPECT_FALSE(world->floorChangeByLift);
