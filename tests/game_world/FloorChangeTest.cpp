@@ -182,7 +182,15 @@ TEST_F(FloorChangeTest, StartLevelReusesAPresentPlayer)
     EXPECT_STREQ(world->modeRequest.GetText(), "INGAME");
     EXPECT_STREQ(world->nextFloorRequest.GetText(), "floor3.ssd");
     EXPECT_FALSE(world->floorChangeByLift);
-    EXPECT_FALSE(world->hintText == "old");
+    // The old hint goes; the state's objective is shown.
+    EXPECT_STREQ(world->hintText.GetText(), "Capture |Mr. Dickhead|.");
+    EXPECT_EQ(world->hintDuration, 5.0f);
+    EXPECT_EQ(world->hintElapsed, 0.0f);
+    // A state without an objective leaves no hint behind.
+    world->hintText = "old";
+    world->hintElapsed = 1.0f;
+    world->StartLevel(&start, 3, "floor3.ssd");
+    EXPECT_EQ(world->hintText.GetLength(), 0);
     EXPECT_EQ(world->hintDuration, 0.0f);
     EXPECT_EQ(world->hintElapsed, 0.0f);
 }
@@ -276,6 +284,8 @@ TEST(Objectives, StateThirteenOnTheFifthFloorPlaysItsSequenceOnceThenAsksForTheC
     pWorld->ShowObjective("floor5.ssd", 13);
     EXPECT_EQ(pStory->m_zombieDickObjectiveCount, 2);
     EXPECT_EQ(pTimeLines->GetCurrent(), nullptr);
+    EXPECT_STREQ(pWorld->hintText.GetText(), "Capture |Mr. Zombie Dick|!");
+    EXPECT_EQ(pWorld->hintDuration, 5.0f);
     STObjectiveCounters counters;
     counters.zombieDickShown = 2;
     EXPECT_STREQ(ChooseObjective("floor5.ssd", 13, counters).text, "Capture |Mr. Zombie Dick|!");
