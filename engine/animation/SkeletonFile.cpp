@@ -3,6 +3,7 @@
 
 #include "models/FileFields.h"
 #include "models/MeshPacking.h"
+#include "shared/ByteCursor.h"
 
 #include <bit>
 #include <cmath>
@@ -57,36 +58,44 @@ bool PutBone(std::vector<char>* out, const STSkeletonFileBone& bone, std::string
 bool CheckSkeletonTree(const char* data, size_t size, size_t* treeEnd, int* boneCount,
                        std::string* why)
 {
-    if (size < SKELETON_HEADER)
+    CByteCursor cursor(data, size);
+    if (!cursor.Skip(SKELETON_HEADER))
     {
-        *why = "skeleton file cut short in its header";
+        *why = "skeleton file cut short in its header, " + cursor.Error();
         return false;
     }
     // Walk the records without recursion: `pending` holds, per open level, the children of
     // that level still to come.
     std::vector<long long> pending;
     std::vector<int32_t> palette;
-    size_t at = SKELETON_HEADER;
     long long bones = 0;
     do
     {
-        if (size - at < BONE_RECORD)
+        const size_t recordAt = cursor.Position();
+        int32_t paletteIndex = 0;
+        int32_t children = 0;
+        cursor.Skip(MODEL_NAME_FIELD);
+        cursor.ReadI32(&paletteIndex);
+        cursor.Skip(BONE_CHILD_COUNT_OFFSET - MODEL_NAME_FIELD - 4);
+        cursor.ReadI32(&children);
+        if (cursor.Failed())
         {
-            *why = Describe("bone record %lld cut short at byte %lld", bones,
-                            static_cast<long long>(at));
+            *why = Describe("bone record %lld at byte %lld cut short, ", bones,
+                            static_cast<long long>(recordAt)) +
+                   cursor.Error();
             return false;
         }
-        palette.push_back(ReadI32(data + at + MODEL_NAME_FIELD));
-        const int32_t children = ReadI32(data + at + BONE_CHILD_COUNT_OFFSET);
-        at += BONE_RECORD;
+        palette.push_back(paletteIndex);
         ++bones;
         if (!pending.empty())
             --pending.back();
         // Every child needs a record of its own in the bytes that are left.
-        if (children < 0 || static_cast<unsigned long long>(children) > (size - at) / BONE_RECORD)
+        if (children < 0 ||
+            static_cast<unsigned long long>(children) > cursor.Remaining() / BONE_RECORD)
         {
-            *why = Describe("bone record %lld has a child count of %lld that the file cannot hold",
-                            bones - 1, children);
+            *why = Describe("bone record %lld at byte %lld has a child count of ", bones - 1,
+                            static_cast<long long>(recordAt)) +
+                   std::to_string(children) + " that the file cannot hold";
             return false;
         }
         if (children > 0)
@@ -111,7 +120,7 @@ bool CheckSkeletonTree(const char* data, size_t size, size_t* treeEnd, int* bone
             return false;
         }
     }
-    *treeEnd = at;
+    *treeEnd = cursor.Position();
     *boneCount = static_cast<int>(bones);
     return true;
 }
@@ -145,40 +154,42 @@ bool CheckSkinBones(const char* data, size_t size, int boneCount, size_t* blockS
 
 bool CheckAnimationFile(const char* data, size_t size, int boneCount, std::string* why)
 {
-    if (size < ANIMATION_HEADER)
+    CByteCursor cursor(data, size);
+    float times[2] = {};
+    cursor.Skip(MODEL_NAME_FIELD);
+    cursor.ReadFloat(&times[0]);
+    cursor.ReadFloat(&times[1]);
+    if (cursor.Failed())
     {
-        *why = "animation file cut short in its header";
+        *why = "animation file cut short in its header, " + cursor.Error();
         return false;
     }
-    float times[2];
-    memcpy(times, data + MODEL_NAME_FIELD, sizeof times);
     if (!std::isfinite(times[0]) || !std::isfinite(times[1]))
     {
         *why = "start or end time not a finite number";
         return false;
     }
-    size_t at = ANIMATION_HEADER;
     for (int bone = 0; bone < boneCount; ++bone)
     {
         for (const char* kind : {"position", "rotation"})
         {
-            if (size - at < 4)
+            int32_t count = 0;
+            if (!cursor.ReadI32(&count))
             {
-                *why = Describe("track %lld cut short before its %s key count", bone) + " (" +
-                       kind + ")";
+                *why = Describe("track %lld cut short before its ", bone) + kind + " key count, " +
+                       cursor.Error();
                 return false;
             }
-            const int32_t count = ReadI32(data + at);
-            at += 4;
             if (count <= 0)
                 continue;
-            if (static_cast<unsigned long long>(count) > (size - at) / ANIMATION_KEY)
+            if (static_cast<unsigned long long>(count) > cursor.Remaining() / ANIMATION_KEY)
             {
                 *why = Describe("track %lld has %lld ", bone, count) + kind +
-                       " keys that the file cannot hold";
+                       " keys that the file cannot hold, at byte " +
+                       std::to_string(cursor.Position());
                 return false;
             }
-            at += ANIMATION_KEY * static_cast<size_t>(count);
+            cursor.Skip(ANIMATION_KEY * static_cast<size_t>(count));
         }
     }
     return true;

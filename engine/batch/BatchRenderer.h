@@ -13,6 +13,7 @@
  */
 #pragma once
 
+#include "V7R/RenderValues.h"
 #include "batch/GeometryBatch.h"
 #include "shared/Singleton.h"
 
@@ -20,8 +21,8 @@ class CMatrix4x4;
 
 constexpr int BATCH_GROUP_SIZE = 30;
 constexpr int BATCH_MAX_SPRITES = 1000;
-constexpr int BATCH_POLYGON_FILLED = 12;
-constexpr int BATCH_POLYGON_WIRE = 10;
+constexpr int BATCH_POLYGON_FILLED = POLYGON_FILL;
+constexpr int BATCH_POLYGON_WIRE = POLYGON_WIREFRAME;
 
 class CBatchRenderer : public ISingleton<CBatchRenderer>
 {

@@ -3,42 +3,12 @@
 
 #include "batch/BatchRenderer.h"
 #include "device/V7REngineOGL.h"
+#include "shared/ByteCursor.h"
 #include "skins/SkinManager.h"
 
 #include <cstring>
-
-namespace
-{
-// The record's bytes in file order, little-endian whatever the machine.
-void PutWord(unsigned char* out, uint32_t word)
-{
-    out[0] = static_cast<unsigned char>(word);
-    out[1] = static_cast<unsigned char>(word >> 8);
-    out[2] = static_cast<unsigned char>(word >> 16);
-    out[3] = static_cast<unsigned char>(word >> 24);
-}
-
-uint32_t GetWord(const unsigned char* in)
-{
-    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
-}
-
-void PutFloat(unsigned char* out, float value)
-{
-    uint32_t word;
-    std::memcpy(&word, &value, 4);
-    PutWord(out, word);
-}
-
-float GetFloat(const unsigned char* in)
-{
-    const uint32_t word = GetWord(in);
-    float value;
-    std::memcpy(&value, &word, 4);
-    return value;
-}
-} // namespace
+#include <string>
+#include <vector>
 
 bool WriteGrassRecord(FILE* file, const STGrassRecord& record)
 {
@@ -46,48 +16,62 @@ bool WriteGrassRecord(FILE* file, const STGrassRecord& record)
     {
         return false;
     }
-    unsigned char bytes[sizeof(STGrassRecord)] = {};
-    for (int i = 0; i < 4; ++i)
+    CByteWriter writer;
+    for (float coordinate : record.position)
     {
-        PutFloat(bytes + 4 * i, record.position[i]);
+        writer.WriteFloat(coordinate);
     }
-    PutFloat(bytes + 16, record.width);
-    PutFloat(bytes + 20, record.height);
+    writer.WriteFloat(record.width);
+    writer.WriteFloat(record.height);
     // The name up to its end, the rest of the field zero.
-    const size_t length = strnlen(record.texture, GRASS_TEXTURE_NAME - 1);
-    std::memcpy(bytes + 24, record.texture, length);
-    PutFloat(bytes + 88, record.uMin);
-    PutFloat(bytes + 92, record.vMin);
-    PutFloat(bytes + 96, record.uMax);
-    PutFloat(bytes + 100, record.vMax);
-    PutWord(bytes + 104, static_cast<uint32_t>(record.mode));
-    return std::fwrite(bytes, sizeof bytes, 1, file) == 1;
+    writer.WriteFixedString(
+        std::string(record.texture, strnlen(record.texture, GRASS_TEXTURE_NAME - 1)),
+        GRASS_TEXTURE_NAME);
+    writer.WriteFloat(record.uMin);
+    writer.WriteFloat(record.vMin);
+    writer.WriteFloat(record.uMax);
+    writer.WriteFloat(record.vMax);
+    writer.WriteI32(record.mode);
+    const std::vector<unsigned char>& bytes = writer.Bytes();
+    return std::fwrite(bytes.data(), bytes.size(), 1, file) == 1;
 }
 
-bool ReadGrassRecord(FILE* file, STGrassRecord* record)
+bool ReadGrassRecord(FILE* file, STGrassRecord* record, std::string* error)
 {
     if (file == nullptr)
     {
         return false;
     }
-    unsigned char bytes[sizeof(STGrassRecord)];
-    if (std::fread(bytes, sizeof bytes, 1, file) != 1)
+    const long start = std::ftell(file);
+    const std::vector<unsigned char> bytes = ReadFilePrefix(file, sizeof(STGrassRecord));
+    if (bytes.empty())
     {
+        return false; // the end of the file
+    }
+    CByteCursor cursor(bytes.data(), bytes.size());
+    STGrassRecord read = {};
+    for (float& coordinate : read.position)
+    {
+        cursor.ReadFloat(&coordinate);
+    }
+    cursor.ReadFloat(&read.width);
+    cursor.ReadFloat(&read.height);
+    cursor.ReadBytes(read.texture, GRASS_TEXTURE_NAME);
+    read.texture[GRASS_TEXTURE_NAME - 1] = '\0';
+    cursor.ReadFloat(&read.uMin);
+    cursor.ReadFloat(&read.vMin);
+    cursor.ReadFloat(&read.uMax);
+    cursor.ReadFloat(&read.vMax);
+    cursor.ReadI32(&read.mode);
+    if (cursor.Failed())
+    {
+        if (error)
+        {
+            *error = "the grass record at byte " + std::to_string(start) + ", " + cursor.Error();
+        }
         return false;
     }
-    for (int i = 0; i < 4; ++i)
-    {
-        record->position[i] = GetFloat(bytes + 4 * i);
-    }
-    record->width = GetFloat(bytes + 16);
-    record->height = GetFloat(bytes + 20);
-    std::memcpy(record->texture, bytes + 24, GRASS_TEXTURE_NAME);
-    record->texture[GRASS_TEXTURE_NAME - 1] = '\0';
-    record->uMin = GetFloat(bytes + 88);
-    record->vMin = GetFloat(bytes + 92);
-    record->uMax = GetFloat(bytes + 96);
-    record->vMax = GetFloat(bytes + 100);
-    record->mode = static_cast<int32_t>(GetWord(bytes + 104));
+    *record = read;
     return true;
 }
 

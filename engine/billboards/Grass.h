@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 constexpr int GRASS_TEXTURE_NAME = 64;
 
@@ -31,8 +32,9 @@ static_assert(sizeof(STGrassRecord) == 108, "a grass record is 108 bytes");
 // One record at the file's position; false when it could not be written whole.
 bool WriteGrassRecord(FILE* file, const STGrassRecord& record);
 // The next record of the file; false, with the record untouched, at the end of the file or
-// when less than a whole record is left. The texture name always ends within its field.
-bool ReadGrassRecord(FILE* file, STGrassRecord* record);
+// when less than a whole record is left (then error, when given, names the place). The
+// texture name always ends within its field.
+bool ReadGrassRecord(FILE* file, STGrassRecord* record, std::string* error = nullptr);
 
 class CGrass : public CBillboard
 {

@@ -212,12 +212,13 @@ void CV7REngineOGL::DeleteFontLists()
     m_TextureFonts.SetSize(0);
 }
 
-// Deletes the engine's singletons in a fixed order. A destructor that runs here must not call
-// the creating getter of a singleton deleted before it (that would bring it back); the next
-// use after the shutdown makes a fresh, empty one. The keyboard state, the material manager
-// and the two static singletons stay.
+// Deletes the engine's singletons in a fixed order, the one list of the engine's teardown. A
+// destructor that runs here must not call the creating getter of a singleton deleted before it
+// (that would bring it back, and it is said on stderr); the next use after the shutdown makes a
+// fresh, empty one. The keyboard state, the material manager and the two static singletons stay.
 void CV7REngineOGL::Shutdown()
 {
+    BeginSingletonTeardown();
     // The effects thread reads the settings, the caches and the models: it stops first.
     if (m_nStopHook != 0)
     {
@@ -268,6 +269,7 @@ void CV7REngineOGL::Shutdown()
 
     m_Input.Shutdown();
     CGamepadManager::DestroyInstance();
+    EndSingletonTeardown();
 }
 
 void CV7REngineOGL::UnloadLevel()

@@ -5,6 +5,8 @@
 // The passes themselves belong to their managers (frame/FramePasses.h); the order is here.
 #include "device/V7REngineOGL.h"
 
+#include "V7R/RenderValues.h"
+
 #include "batch/BatchRenderer.h"
 #include "frame/FramePasses.h"
 #include "materials/MaterialManager.h"
@@ -101,7 +103,7 @@ void CV7REngineOGL::EndScene()
 
     CBatchRenderer* batch = CBatchRenderer::GetInstance();
     const int polygonMode = batch->GetPolygonMode();
-    SetPolygonMode(12);
+    SetPolygonMode(POLYGON_FILL);
     if (glIsEnabled(GL_LIGHTING))
         glDisable(GL_LIGHTING);
 

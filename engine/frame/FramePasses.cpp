@@ -1,6 +1,8 @@
 // CFramePasses: each pass of the frame as a call into its manager.
 #include "frame/FramePasses.h"
 
+#include "V7R/RenderValues.h"
+
 #include "batch/BatchRenderer.h"
 #include "batch/VertexCache.h"
 #include "device/V7REngineOGL.h"
@@ -156,9 +158,10 @@ ISprite* CFramePasses::CreateLoadingScreenSprite(const char* texture)
     // v runs from 1 at the top to 0 at the bottom: the picture the other way up from an
     // ordinary sprite's mapping.
     const float uvRect[4] = {0.0f, 1.0f, 1.0f, -1.0f};
-    CSprite* sprite = new CSprite(0.0f, 0.0f, 1.0f, 1.0f, texture, nullptr, uvRect, 10);
+    CSprite* sprite =
+        new CSprite(0.0f, 0.0f, 1.0f, 1.0f, texture, nullptr, uvRect, BLEND_SPRITE_ALPHA);
     // Unlit, as every sprite of the game: the fixed pipeline would light the picture with the
     // scene's light and read its texture coordinates from the wrong unit.
-    sprite->SetTag(5);
+    sprite->SetTag(PROGRAM_NO_LIGHT);
     return sprite;
 }

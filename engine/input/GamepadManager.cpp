@@ -4,9 +4,12 @@
 #include "input/PadBackend.h"
 #include "input/XInputPad.h"
 #include "platform/Platform.h"
+#include "shared/ByteCursor.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -23,25 +26,6 @@ constexpr int MAPPED_TO_RECORD[MAPPED_COUNT] = {PAD_BUTTON_A, PAD_BUTTON_B,     
 bool IsDown(uint8_t state)
 {
     return (state & 0x80) != 0;
-}
-
-void PutInt32(unsigned char* out, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-    {
-        out[i] = static_cast<unsigned char>(bits >> (8 * i));
-    }
-}
-
-int32_t GetInt32(const unsigned char* in)
-{
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        bits |= static_cast<uint32_t>(in[i]) << (8 * i);
-    }
-    return static_cast<int32_t>(bits);
 }
 
 } // namespace
@@ -190,41 +174,42 @@ bool CGamepadManager::ReadConfigFile(const char* path, STPadConfig* out, bool re
         }
         return false;
     }
-    unsigned char bytes[CONFIG_SIZE];
-    const size_t got = std::fread(bytes, 1, sizeof(bytes), file);
+    const std::vector<unsigned char> bytes = ReadFilePrefix(file, CONFIG_SIZE);
     std::fclose(file);
-    if (got != sizeof(bytes))
-    {
-        std::fprintf(stderr, "%s: %zu bytes instead of %d, the default pad buttons are used\n",
-                     path, got, CONFIG_SIZE);
-        return false;
-    }
+    CByteCursor cursor(bytes.data(), bytes.size());
     STPadConfig config = {};
+    int32_t invert = 0;
     for (int i = 0; i < MAPPED_COUNT; ++i)
     {
-        config.buttons[i] = GetInt32(bytes + 4 * i);
-        if (config.buttons[i] < 0 || config.buttons[i] >= JOYSTICK_BUTTONS)
+        cursor.ReadI32(&config.buttons[i]);
+        if (!cursor.Failed() && (config.buttons[i] < 0 || config.buttons[i] >= JOYSTICK_BUTTONS))
         {
-            std::fprintf(stderr,
-                         "%s: button %d is not a joystick button (0..%d), the default pad "
-                         "buttons are used\n",
-                         path, config.buttons[i], JOYSTICK_BUTTONS - 1);
-            return false;
+            cursor.Fail("button " + std::to_string(config.buttons[i]) +
+                        " is not a joystick button (0.." + std::to_string(JOYSTICK_BUTTONS - 1) +
+                        ")");
         }
     }
-    config.invertY = GetInt32(bytes + 4 * MAPPED_COUNT) != 0;
+    cursor.ReadI32(&invert);
+    if (cursor.Failed())
+    {
+        std::fprintf(stderr, "%s: %s, the default pad buttons are used\n", path,
+                     cursor.Error().c_str());
+        return false;
+    }
+    config.invertY = invert != 0;
     *out = config;
     return true;
 }
 
 bool CGamepadManager::WriteConfigFile(const char* path, const STPadConfig& config)
 {
-    unsigned char bytes[CONFIG_SIZE];
+    CByteWriter writer;
     for (int i = 0; i < MAPPED_COUNT; ++i)
     {
-        PutInt32(bytes + 4 * i, config.buttons[i]);
+        writer.WriteI32(config.buttons[i]);
     }
-    PutInt32(bytes + 4 * MAPPED_COUNT, config.invertY ? 1 : 0);
+    writer.WriteI32(config.invertY ? 1 : 0);
+    const std::vector<unsigned char>& bytes = writer.Bytes();
 
     const std::string temporary = std::string(path) + ".new";
     FILE* file = Sys_OpenFile(temporary.c_str(), "wb");
@@ -233,7 +218,7 @@ bool CGamepadManager::WriteConfigFile(const char* path, const STPadConfig& confi
         std::fprintf(stderr, "%s: cannot be written\n", path);
         return false;
     }
-    const bool written = std::fwrite(bytes, 1, sizeof(bytes), file) == sizeof(bytes);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path) != 0)
     {

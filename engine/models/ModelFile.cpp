@@ -2,6 +2,7 @@
 #include "models/ModelFile.h"
 
 #include "models/FileFields.h"
+#include "shared/ByteCursor.h"
 #include "shared/MemoryFile.h"
 
 #include <bit>
@@ -65,108 +66,115 @@ void CopyNameField(char (&out)[MODEL_NAME_FIELD], const char* field)
 
 bool CheckMeshRecord(const char* data, size_t size, size_t* recordSize, std::string* why)
 {
-    if (size < MESH_RECORD_HEADER)
+    CByteCursor cursor(data, size);
+    uint32_t n = 0;
+    cursor.Skip(2 * MODEL_NAME_FIELD);
+    if (!cursor.ReadU32(&n))
     {
-        *why = "mesh record cut short before its vertex count";
+        *why = "mesh record cut short before its vertex count, " + cursor.Error();
         return false;
     }
-    const uint64_t n = ReadU32(data + 2 * MODEL_NAME_FIELD);
     // 32 bytes per vertex, then the index count.
-    const uint64_t vertexBytes = 32 * n;
-    if (vertexBytes + 4 > size - MESH_RECORD_HEADER)
+    const uint64_t vertexBytes = 32 * uint64_t(n);
+    if (vertexBytes + 4 > cursor.Remaining())
     {
         *why = Describe("mesh record of %llu vertices holds only %llu bytes of vertex data", n,
-                        size - MESH_RECORD_HEADER);
+                        cursor.Remaining()) +
+               Describe(", at byte %llu", cursor.Position());
         return false;
     }
-    const char* counted = data + MESH_RECORD_HEADER + vertexBytes;
-    const uint64_t m = ReadU32(counted);
-    const uint64_t left = size - MESH_RECORD_HEADER - vertexBytes - 4;
-    if (4 * m > left)
+    cursor.Skip(size_t(vertexBytes));
+    uint32_t m = 0;
+    cursor.ReadU32(&m);
+    if (4 * uint64_t(m) > cursor.Remaining())
     {
-        *why = Describe("mesh record of %llu indices holds only %llu bytes of them", m, left);
+        *why = Describe("mesh record of %llu indices holds only %llu bytes of them", m,
+                        cursor.Remaining()) +
+               Describe(", at byte %llu", cursor.Position());
         return false;
     }
-    const char* indices = counted + 4;
-    for (uint64_t i = 0; i < m; ++i)
+    for (uint32_t i = 0; i < m; ++i)
     {
-        const uint32_t index = ReadU32(indices + 4 * i);
+        uint32_t index = 0;
+        cursor.ReadU32(&index);
         if (index >= n)
         {
             *why = Describe("mesh record index %llu names a vertex beyond its %llu vertices", index,
-                            n);
+                            n) +
+                   Describe(", at byte %llu", cursor.Position() - 4);
             return false;
         }
     }
-    *recordSize = MESH_RECORD_HEADER + vertexBytes + 4 + 4 * m;
+    *recordSize = cursor.Position();
     return true;
 }
 
 bool CheckModelFile(const char* data, size_t size, std::string* why)
 {
-    size_t at = MODEL_NAME_FIELD;
-    if (size < at + 4)
+    CByteCursor cursor(data, size);
+    uint32_t materials = 0;
+    cursor.Skip(MODEL_NAME_FIELD);
+    if (!cursor.ReadU32(&materials))
     {
-        *why = "file cut short before its material count";
+        *why = "file cut short before its material count, " + cursor.Error();
         return false;
     }
-    const uint32_t materials = ReadU32(data + at);
-    at += 4;
     for (uint32_t i = 0; i < materials; ++i)
     {
-        if (size - at < MODEL_MATERIAL_RECORD)
+        unsigned char textured = 0;
+        cursor.Skip(MODEL_MATERIAL_RECORD - 1);
+        if (!cursor.ReadBytes(&textured, 1))
         {
-            *why = Describe("material record %llu of %llu is cut short", i + 1, materials);
+            *why = Describe("material record %llu of %llu is cut short, ", i + 1, materials) +
+                   cursor.Error();
             return false;
         }
-        const bool textured = data[at + MODEL_MATERIAL_RECORD - 1] != 0;
-        at += MODEL_MATERIAL_RECORD;
-        if (textured)
+        if (textured && !cursor.Skip(MODEL_NAME_FIELD))
         {
-            if (size - at < MODEL_NAME_FIELD)
-            {
-                *why = Describe("texture name of material record %llu of %llu is cut short", i + 1,
-                                materials);
-                return false;
-            }
-            at += MODEL_NAME_FIELD;
+            *why = Describe("texture name of material record %llu of %llu is cut short, ", i + 1,
+                            materials) +
+                   cursor.Error();
+            return false;
         }
     }
-    if (size - at < 4)
+    uint32_t meshes = 0;
+    if (!cursor.ReadU32(&meshes))
     {
-        *why = "file cut short before its mesh count";
+        *why = "file cut short before its mesh count, " + cursor.Error();
         return false;
     }
-    const uint32_t meshes = ReadU32(data + at);
-    at += 4;
     for (uint32_t i = 0; i < meshes; ++i)
     {
+        const size_t at = cursor.Position();
         size_t recordSize = 0;
         std::string reason;
         if (!CheckMeshRecord(data + at, size - at, &recordSize, &reason))
         {
-            *why = Describe("mesh %llu of %llu: ", i + 1, meshes) + reason;
+            *why = Describe("mesh %llu of %llu ", i + 1, meshes) + Describe("at byte %llu: ", at) +
+                   reason;
             return false;
         }
-        at += recordSize;
+        cursor.Skip(recordSize);
     }
     return true;
 }
 
 bool CheckSkinBlock(const char* data, size_t size, size_t* blockSize, std::string* why)
 {
-    if (size < 4)
+    CByteCursor cursor(data, size);
+    uint32_t k = 0;
+    if (!cursor.ReadU32(&k))
     {
-        *why = "skin block cut short before its record count";
+        *why = "skin block cut short before its record count, " + cursor.Error();
         return false;
     }
-    const uint64_t k = ReadU32(data);
-    if (SKIN_RECORD * k > size - 4)
+    if (SKIN_RECORD * uint64_t(k) > cursor.Remaining())
     {
-        *why = Describe("skin block of %llu records holds only %llu bytes of them", k, size - 4);
+        *why = Describe("skin block of %llu records holds only %llu bytes of them", k,
+                        cursor.Remaining());
         return false;
     }
-    *blockSize = 4 + SKIN_RECORD * k;
+    *blockSize = 4 + SKIN_RECORD * size_t(k);
     return true;
 }
 

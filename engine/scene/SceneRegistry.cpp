@@ -2,6 +2,8 @@
 // them.
 #include "scene/SceneRegistry.h"
 
+#include "V7R/RenderValues.h"
+
 #include "V7R/IMesh.h"
 #include "V7R/IModel.h"
 #include "fx/FXManager.h"
@@ -114,7 +116,7 @@ ISprite* CSceneRegistry::CreateSprite(float x, float y, float width, float heigh
                                       const char* texture, const float* colour, const float* uvRect)
 {
     // Blend mode 10 for the sprites of the scene.
-    CSprite* sprite = new CSprite(x, y, width, height, texture, colour, uvRect, 10);
+    CSprite* sprite = new CSprite(x, y, width, height, texture, colour, uvRect, BLEND_SPRITE_ALPHA);
     m_Sprites.At(m_Sprites.GetCount()) = static_cast<IMesh*>(sprite);
     return sprite;
 }

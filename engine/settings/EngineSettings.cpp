@@ -4,9 +4,11 @@
 #include "device/V7REngineOGL.h"
 #include "platform/Platform.h"
 #include "settings/ResolutionManager.h"
+#include "shared/ByteCursor.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -51,18 +53,16 @@ void CEngineSettings::ReadOptions()
         return;
     }
     // The first of the file's values is the display mode; the rest belong to the game.
-    uint8_t bytes[4];
-    const size_t read = std::fread(bytes, 1, sizeof(bytes), file);
+    const std::vector<unsigned char> bytes = ReadFilePrefix(file, sizeof(uint32_t));
     std::fclose(file);
-    if (read != sizeof(bytes))
+    CByteCursor cursor(bytes.data(), bytes.size());
+    uint32_t index = 0;
+    if (!cursor.ReadU32(&index))
     {
         // Too short to hold the index: as good as no file.
         ChooseDefaultMode();
         return;
     }
-    const uint32_t index = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                           static_cast<uint32_t>(bytes[2]) << 16 |
-                           static_cast<uint32_t>(bytes[3]) << 24;
 
     // The game stores the position in the list without the small modes.
     CKvoList<CKvoString> names = CResolutionManager::GetInstance().m_ModeNames;

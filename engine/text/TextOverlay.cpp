@@ -1,6 +1,8 @@
 // CTextOverlay: the two text queues and their drawing at the end of the frame.
 #include "text/TextOverlay.h"
 
+#include "V7R/RenderValues.h"
+
 #include "batch/BatchRenderer.h"
 #include "device/V7REngineOGL.h"
 #include "materials/MaterialManager.h"
@@ -58,7 +60,7 @@ void CTextOverlay::Draw()
 {
     CBatchRenderer* batch = CBatchRenderer::GetInstance();
     const int polygonMode = batch->GetPolygonMode();
-    batch->SetPolygonMode(12);
+    batch->SetPolygonMode(POLYGON_FILL);
     // The texts lie over everything else of the frame: the 2D quads drawn before them wrote
     // depth nearer than the texts' own.
     const bool depthTest = glIsEnabled(GL_DEPTH_TEST);

@@ -1,5 +1,6 @@
 // The pad configuration screen (see ConfigPadMode.h).
 #include "app/ConfigPadMode.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/MenuMode.h"
@@ -54,7 +55,7 @@ int FindCaptured(const CKvoList<int>& captured, int nButton)
 
 CConfigPadMode::CConfigPadMode(IRenderDevice* pRenderDevice) : CGameModeBase(pRenderDevice)
 {
-    m_strName = "CONFIGPAD";
+    m_strName = GameModeName::CONFIG_PAD;
 }
 
 CConfigPadMode::~CConfigPadMode()
@@ -107,7 +108,7 @@ void CConfigPadMode::GetButtonIcon(int nIndex, const char** ppszTexture, float* 
 void CConfigPadMode::OnEnter()
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    m_bFromIntro = pWorld->previousModeName == "INTROTITLE";
+    m_bFromIntro = pWorld->previousModeName == GameModeName::INTRO_TITLE;
     m_bCapturing = false;
     if (m_bFromIntro)
         pWorld->StartFade(1.0f, 1.0f, true);
@@ -202,9 +203,9 @@ void CConfigPadMode::Update(float dt)
     {
         CGameWorld* pWorld = CGameWorld::GetInstance();
         if (!m_bFromIntro)
-            pWorld->modeRequest = "GAMEPLAYOPTIONSMENU";
+            pWorld->RequestMode(GameModeName::GAMEPLAY_OPTIONS_MENU);
         else if (IsScreenFadeSettled())
-            pWorld->modeRequest = "INTROTITLE";
+            pWorld->RequestMode(GameModeName::INTRO_TITLE);
     }
 }
 

@@ -1,5 +1,6 @@
 // The credits screen (see CreditsMode.h).
 #include "app/CreditsMode.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GUIButton.h"
@@ -53,7 +54,7 @@ constexpr float NEXT_TRACK_DELAY = 0.5f;
 
 CCreditsMode::CCreditsMode(IRenderDevice* pRenderDevice) : CGameModeBase(pRenderDevice)
 {
-    m_strName = "CREDITS";
+    m_strName = GameModeName::CREDITS;
 }
 
 CCreditsMode::~CCreditsMode()
@@ -130,7 +131,7 @@ void CCreditsMode::Update(float dt)
             return;
         // Black: back to the game at the last checkpoint, once.
         m_bEnded = true;
-        pWorld->modeRequest = "INGAME";
+        pWorld->RequestMode(GameModeName::INGAME);
         pWorld->RestartFromCheckpoint();
         return;
     }

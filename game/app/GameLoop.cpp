@@ -6,6 +6,7 @@
  * registered here runs then as well as after the loop.
  */
 #include "app/GameLoop.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/ZombiesApp.h"
@@ -54,7 +55,7 @@ int RunGame(IGameLoopObserver* observer)
     if (observer)
         observer->AfterInit();
     g_pZombiesApp->LoadResources();
-    CGameWorld::GetInstance()->modeRequest = "INTROTITLE";
+    CGameWorld::GetInstance()->RequestMode(GameModeName::INTRO_TITLE);
     std::atexit(OnProgramExit);
 
     bool firstFrameReported = false;
@@ -75,7 +76,7 @@ int RunGame(IGameLoopObserver* observer)
             std::printf("MRVN: first frame drawn\n");
             std::fflush(stdout);
         }
-        if (!gameplayReported && CGameWorld::GetInstance()->GetModeName() == "INGAME")
+        if (!gameplayReported && CGameWorld::GetInstance()->GetModeName() == GameModeName::INGAME)
         {
             // The intro is over and play has begun; unattended runs wait for this line too.
             gameplayReported = true;

@@ -1,11 +1,13 @@
 // Reading and writing "options.cvk" (see GameOptions.h).
 #include "app/GameOptions.h"
 
+#include "shared/ByteCursor.h"
 #include "story/ProgressFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -18,12 +20,8 @@ const int32_t* Values(const GameOptions& block)
     return &block.displayMode;
 }
 
-int32_t ReadLittleEndian(const unsigned char* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
-}
+// The values; bytes after them are not read.
+constexpr size_t MAX_FILE_BYTES = GameOptions::VALUE_COUNT * 4;
 
 // The damaged-file guard: every value into the range its users expect. The display mode only
 // has a lower bound here; the device's list decides the upper one.
@@ -46,36 +44,32 @@ void GameOptions::LoadFrom(const char* pszPath, GameOptions& block)
     FILE* pFile = pszPath ? std::fopen(pszPath, "rb") : nullptr;
     if (!pFile)
         return;
-    int32_t* pValues = Values(block);
-    for (int i = 0; i < VALUE_COUNT; ++i)
-    {
-        unsigned char bytes[4];
-        if (std::fread(bytes, 1, 4, pFile) != 4)
-            break; // a short file: this value and the rest keep theirs
-        pValues[i] = ReadLittleEndian(bytes);
-    }
+    const std::vector<unsigned char> bytes = ReadFilePrefix(pFile, MAX_FILE_BYTES);
     std::fclose(pFile);
+    // A short file: the values it holds are read, the rest keep theirs.
+    CByteCursor cursor(bytes.data(), bytes.size());
+    int32_t* pValues = Values(block);
+    for (int i = 0; i < VALUE_COUNT && cursor.ReadI32(&pValues[i]); ++i)
+    {
+    }
     ClampToRanges(block);
 }
 
 void GameOptions::SaveTo(const char* pszPath, const GameOptions& block)
 {
-    unsigned char bytes[VALUE_COUNT * 4];
-    const int32_t* pValues = Values(block);
-    for (int i = 0; i < VALUE_COUNT; ++i)
-    {
-        const uint32_t v = static_cast<uint32_t>(pValues[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<unsigned char>(v >> (8 * b));
-    }
     if (!pszPath)
         return;
+    CByteWriter writer;
+    const int32_t* pValues = Values(block);
+    for (int i = 0; i < VALUE_COUNT; ++i)
+        writer.WriteI32(pValues[i]);
+    const std::vector<unsigned char>& bytes = writer.Bytes();
     // Written beside the old file and renamed over it, so a failed write keeps the old one.
     const std::string strTemp = std::string(pszPath) + ".tmp";
     FILE* pFile = std::fopen(strTemp.c_str(), "wb");
     if (!pFile)
         return;
-    const bool bWritten = std::fwrite(bytes, 1, sizeof(bytes), pFile) == sizeof(bytes);
+    const bool bWritten = std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
     const bool bClosed = std::fclose(pFile) == 0;
     if (bWritten && bClosed)
         std::rename(strTemp.c_str(), pszPath);

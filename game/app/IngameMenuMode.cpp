@@ -1,5 +1,6 @@
 // The pause menu and its confirmation dialogs (see IngameMenuMode.h).
 #include "app/IngameMenuMode.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GuiSound.h"
@@ -11,7 +12,7 @@ namespace
 {
 void Request(const char* pszMode)
 {
-    CGameWorld::GetInstance()->modeRequest = pszMode;
+    CGameWorld::GetInstance()->RequestMode(pszMode);
 }
 } // namespace
 
@@ -22,7 +23,7 @@ void CIngameMenuMode::OnEnter()
     m_pRenderDevice->SetGrayness(0.5f);
     // Only a game that was running gets paused; back from a dialog or an option screen it
     // already is.
-    if (CGameWorld::GetInstance()->previousModeName == "INGAME")
+    if (CGameWorld::GetInstance()->previousModeName == GameModeName::INGAME)
     {
         if (IFXManager* pEffects = m_pRenderDevice->GetFXManager())
             pEffects->Pause();
@@ -47,7 +48,7 @@ void CIngameMenuMode::Update(float dt)
 {
     DrawFloorBehind(dt);
     if (StartReleased())
-        Request("INGAME");
+        Request(GameModeName::INGAME);
     else if (BReleased())
         OnResume(nullptr);
     else if (m_pWindow)
@@ -57,32 +58,32 @@ void CIngameMenuMode::Update(float dt)
 void CIngameMenuMode::OnResume(CGUIControl* pControl)
 {
     PlayMenuOff();
-    Request("INGAME");
+    Request(GameModeName::INGAME);
 }
 
 void CIngameMenuMode::OnRestartCheckpoint(CGUIControl* pControl)
 {
-    Request("CONFIRMRESTARTCHECKPOINT");
+    Request(GameModeName::CONFIRM_RESTART_CHECKPOINT);
 }
 
 void CIngameMenuMode::OnOptions(CGUIControl* pControl)
 {
-    Request("OPTIONSMENU");
+    Request(GameModeName::OPTIONS_MENU);
 }
 
 void CIngameMenuMode::OnViewControls(CGUIControl* pControl)
 {
-    Request("VIEWCONTROLS");
+    Request(GameModeName::VIEW_CONTROLS);
 }
 
 void CIngameMenuMode::OnStartNewGame(CGUIControl* pControl)
 {
-    Request("CONFIRMSTARTNEWGAME");
+    Request(GameModeName::CONFIRM_START_NEW_GAME);
 }
 
 void CIngameMenuMode::OnExitGame(CGUIControl* pControl)
 {
-    Request("CONFIRMEXITGAME");
+    Request(GameModeName::CONFIRM_EXIT_GAME);
 }
 
 // ---- Confirmation dialogs ---------------------------------------------------------------------
@@ -129,7 +130,7 @@ void CConfirmationMode::Update(float dt)
     }
     if (StartReleased())
     {
-        Request("INGAME");
+        Request(GameModeName::INGAME);
     }
     else if (BReleased())
     {
@@ -149,7 +150,7 @@ void CConfirmationMode::OnYes(CGUIControl* pControl)
 }
 
 CConfirmRestartCheckPointMode::CConfirmRestartCheckPointMode(IRenderDevice* pRenderDevice)
-    : CConfirmationMode(pRenderDevice, "CONFIRMRESTARTCHECKPOINT",
+    : CConfirmationMode(pRenderDevice, GameModeName::CONFIRM_RESTART_CHECKPOINT,
                         "Restart from last checkpoint?    ", "Checkpoint restart",
                         "Restart from last checkpoint?", 0.9f)
 {
@@ -163,12 +164,12 @@ void CConfirmRestartCheckPointMode::OnEnter()
 
 void CConfirmRestartCheckPointMode::OnBlack()
 {
-    Request("INGAME");
+    Request(GameModeName::INGAME);
     CGameWorld::GetInstance()->RestartFromCheckpoint();
 }
 
 CConfirmStartNewGameMode::CConfirmStartNewGameMode(IRenderDevice* pRenderDevice)
-    : CConfirmationMode(pRenderDevice, "CONFIRMSTARTNEWGAME",
+    : CConfirmationMode(pRenderDevice, GameModeName::CONFIRM_START_NEW_GAME,
                         "You will lose your progress! Are you sure?    ", "Start new game",
                         "You will lose your progress! Are you sure?", 1.0f)
 {
@@ -182,13 +183,13 @@ void CConfirmStartNewGameMode::OnEnter()
 
 void CConfirmStartNewGameMode::OnBlack()
 {
-    Request("INGAME");
+    Request(GameModeName::INGAME);
     CGameWorld::GetInstance()->StartNewGame();
 }
 
 CConfirmExitGameMode::CConfirmExitGameMode(IRenderDevice* pRenderDevice)
-    : CConfirmationMode(pRenderDevice, "CONFIRMEXITGAME", "Do you want to quit?    ", "Exit game",
-                        "Do you want to quit?", 0.9f)
+    : CConfirmationMode(pRenderDevice, GameModeName::CONFIRM_EXIT_GAME, "Do you want to quit?    ",
+                        "Exit game", "Do you want to quit?", 0.9f)
 {
 }
 

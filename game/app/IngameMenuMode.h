@@ -7,13 +7,14 @@
 #pragma once
 
 #include "app/MenuMode.h"
+#include "app/GameModeNames.h"
 
 class CIngameMenuMode : public CMenuMode
 {
   public:
     explicit CIngameMenuMode(IRenderDevice* pRenderDevice) : CMenuMode(pRenderDevice)
     {
-        m_strName = "INGAMEMENU";
+        m_strName = GameModeName::INGAME_MENU;
     }
 
     void OnEnter() override;

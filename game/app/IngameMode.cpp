@@ -1,5 +1,6 @@
 // The gameplay mode (see IngameMode.h).
 #include "app/IngameMode.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GUIWindow.h"
@@ -18,7 +19,7 @@ constexpr int BUTTON_START = 6; // in the pad records' button order
 
 CIngameMode::CIngameMode(IRenderDevice* pRenderDevice) : CGameModeBase(pRenderDevice)
 {
-    m_strName = "INGAME";
+    m_strName = GameModeName::INGAME;
 }
 
 CIngameMode::~CIngameMode()
@@ -54,7 +55,7 @@ void CIngameMode::Update(float dt)
     if (!pWorld->editorEnabled && !m_bFloorChangePending && !pWorld->IsFading() &&
         pWorld->gameOverDuration < 0.0f && bStartReleased && pWorld->IsHudVisible())
     {
-        pWorld->modeRequest = "INGAMEMENU";
+        pWorld->RequestMode(GameModeName::INGAME_MENU);
         if (CTimeLine* pCurrent = pTimeLines->GetCurrent())
             pCurrent->OnPause();
     }
@@ -76,7 +77,7 @@ void CIngameMode::Render()
     if (pWorld->currentMode)
         pWorld->currentMode->RenderOverlay();
     // The player draws his own HUD in his update; this window holds what the mode shows itself.
-    if (m_pWindow && pWorld->GetModeName() == "INGAME")
+    if (m_pWindow && pWorld->GetModeName() == GameModeName::INGAME)
         m_pWindow->Render();
 }
 
@@ -84,7 +85,8 @@ void CIngameMode::OnEnter()
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
     // Coming from the title (or a main menu) fades the game in; back from the pause menu does not.
-    if ((pWorld->previousModeName == "MAINMENU" || pWorld->previousModeName == "INTROTITLE") &&
+    if ((pWorld->previousModeName == "MAINMENU" ||
+         pWorld->previousModeName == GameModeName::INTRO_TITLE) &&
         m_pRenderDevice->GetFadePower() != 1.0f)
         pWorld->StartFade(1.0f, 1.0f, true);
 

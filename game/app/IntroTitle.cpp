@@ -1,5 +1,6 @@
 // The intro: logo, pad advice, pad check, loading and the title zoom (see IntroTitle.h).
 #include "app/IntroTitle.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/ArchiveSet.h"
@@ -28,7 +29,6 @@ constexpr float SPLAT_TURN_RATE = -5.0f;    // radians per second
 constexpr float TITLE_ALPHA_RATE = 0.05f;   // per second
 constexpr float TITLE_SHRINK_RATE = 0.025f; // of the screen height per second
 constexpr const char* INTRO_MUSIC = "music/00.ogg";
-constexpr const char* PAD_SETUP_MODE = "CONFIGPAD";
 
 CGUIButton* MakePicture(IRenderDevice* pDevice, float x, float y, float w, float h,
                         const char* pszTexture, bool bVisible)
@@ -67,7 +67,7 @@ const char* LastPiece(const char* pszName)
 
 CIntroTitle::CIntroTitle(IRenderDevice* pRenderDevice) : CGameModeBase(pRenderDevice)
 {
-    m_strName = "INTROTITLE";
+    m_strName = GameModeName::INTRO_TITLE;
 }
 
 CIntroTitle::~CIntroTitle()
@@ -122,7 +122,7 @@ void CIntroTitle::OnEnter()
     m_bContinued = false;
 
     // Back from the pad set-up: straight on to the loading, the logo and advice are done.
-    if (pWorld->previousModeName == PAD_SETUP_MODE)
+    if (pWorld->previousModeName == GameModeName::CONFIG_PAD)
     {
         m_nState = STATE_LOADING;
         m_fStateTimer = 0.0f;
@@ -201,9 +201,9 @@ void CIntroTitle::Update(float dt)
             std::fclose(pFile);
             SetState(STATE_LOADING);
         }
-        else if (HasMode(PAD_SETUP_MODE))
+        else if (HasMode(GameModeName::CONFIG_PAD))
         {
-            pWorld->modeRequest = PAD_SETUP_MODE; // it comes back here when done
+            pWorld->RequestMode(GameModeName::CONFIG_PAD); // it comes back here when done
         }
         else
         {

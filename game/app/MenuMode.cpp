@@ -1,5 +1,6 @@
 // Shared forms of the menu screens (see MenuMode.h).
 #include "app/MenuMode.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GuiSound.h"
@@ -41,13 +42,13 @@ void CMenuMode::OnLeave()
 
 void CMenuMode::BackToPauseMenu(CGUIControl* pControl)
 {
-    CGameWorld::GetInstance()->modeRequest = "INGAMEMENU";
+    CGameWorld::GetInstance()->RequestMode(GameModeName::INGAME_MENU);
 }
 
 void CMenuMode::BackToOptionsMenu(CGUIControl* pControl)
 {
     PlayMenuOff();
-    CGameWorld::GetInstance()->modeRequest = "OPTIONSMENU";
+    CGameWorld::GetInstance()->RequestMode(GameModeName::OPTIONS_MENU);
 }
 
 void CMenuMode::DrawFloorBehind(float dt)

@@ -1,5 +1,6 @@
 // The options menu and the option screens (see OptionsMenuMode.h).
 #include "app/OptionsMenuMode.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GuiSound.h"
@@ -20,7 +21,7 @@ constexpr float FIRST_ROW = 0.45f;
 
 void Request(const char* pszMode)
 {
-    CGameWorld::GetInstance()->modeRequest = pszMode;
+    CGameWorld::GetInstance()->RequestMode(pszMode);
 }
 
 GameOptions& Options()
@@ -81,7 +82,7 @@ void COptionsMenuMode::Update(float dt)
     DrawFloorBehind(dt);
     if (StartReleased())
     {
-        Request("INGAME");
+        Request(GameModeName::INGAME);
     }
     else if (BReleased())
     {
@@ -97,25 +98,25 @@ void COptionsMenuMode::Update(float dt)
 void COptionsMenuMode::OnGameplay(CGUIControl* pControl)
 {
     PlayMenuOff();
-    Request("GAMEPLAYOPTIONSMENU");
+    Request(GameModeName::GAMEPLAY_OPTIONS_MENU);
 }
 
 void COptionsMenuMode::OnGraphics(CGUIControl* pControl)
 {
     PlayMenuOff();
-    Request("GRAPHICSOPTIONSMENU");
+    Request(GameModeName::GRAPHICS_OPTIONS_MENU);
 }
 
 void COptionsMenuMode::OnSound(CGUIControl* pControl)
 {
     PlayMenuOff();
-    Request("SOUNDOPTIONSMENU");
+    Request(GameModeName::SOUND_OPTIONS_MENU);
 }
 
 void COptionsMenuMode::OnBack(CGUIControl* pControl)
 {
     PlayMenuOff();
-    Request("INGAMEMENU");
+    Request(GameModeName::INGAME_MENU);
 }
 
 // ---- Shared handling of the option screens ----------------------------------------------------
@@ -130,7 +131,7 @@ void COptionScreenMode::HandleInput(float dt)
 {
     if (StartReleased())
     {
-        Request("INGAME");
+        Request(GameModeName::INGAME);
     }
     else if (BReleased())
     {
@@ -148,7 +149,7 @@ void COptionScreenMode::HandleInput(float dt)
 CGamePlayOptionsMode::CGamePlayOptionsMode(IRenderDevice* pRenderDevice)
     : COptionScreenMode(pRenderDevice)
 {
-    m_strName = "GAMEPLAYOPTIONSMENU";
+    m_strName = GameModeName::GAMEPLAY_OPTIONS_MENU;
 }
 
 void CGamePlayOptionsMode::OnEnter()
@@ -220,7 +221,7 @@ void CGamePlayOptionsMode::ApplyAndSave()
 
 void CGamePlayOptionsMode::OnConfigurePad(CGUIControl* pControl)
 {
-    Request("CONFIGPAD");
+    Request(GameModeName::CONFIG_PAD);
 }
 
 // ---- Graphics options -------------------------------------------------------------------------
@@ -228,7 +229,7 @@ void CGamePlayOptionsMode::OnConfigurePad(CGUIControl* pControl)
 CGraphicsOptionsMode::CGraphicsOptionsMode(IRenderDevice* pRenderDevice)
     : COptionScreenMode(pRenderDevice)
 {
-    m_strName = "GRAPHICSOPTIONSMENU";
+    m_strName = GameModeName::GRAPHICS_OPTIONS_MENU;
 }
 
 void CGraphicsOptionsMode::OnEnter()
@@ -325,7 +326,7 @@ void CGraphicsOptionsMode::ApplyResolution()
             pWorld->player->LayoutHud();
     }
     // Left and entered again, so the screen is rebuilt for the new size.
-    Request("GRAPHICSOPTIONSMENU");
+    Request(GameModeName::GRAPHICS_OPTIONS_MENU);
     if (strMode.GetLength() > 0)
     {
         Options().displayMode = m_pResolution->m_nIndex;
@@ -339,7 +340,7 @@ void CGraphicsOptionsMode::ApplyResolution()
 CSoundOptionsMode::CSoundOptionsMode(IRenderDevice* pRenderDevice)
     : COptionScreenMode(pRenderDevice)
 {
-    m_strName = "SOUNDOPTIONSMENU";
+    m_strName = GameModeName::SOUND_OPTIONS_MENU;
 }
 
 void CSoundOptionsMode::OnEnter()

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/MenuMode.h"
+#include "app/GameModeNames.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ class COptionsMenuMode : public CMenuMode
   public:
     explicit COptionsMenuMode(IRenderDevice* pRenderDevice) : CMenuMode(pRenderDevice)
     {
-        m_strName = "OPTIONSMENU";
+        m_strName = GameModeName::OPTIONS_MENU;
     }
 
     void OnEnter() override;

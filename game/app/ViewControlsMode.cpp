@@ -1,5 +1,6 @@
 // The controls screen (see ViewControlsMode.h).
 #include "app/ViewControlsMode.h"
+#include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GuiSound.h"
@@ -104,7 +105,7 @@ void CViewControlsMode::Update(float dt)
     DrawFloorBehind(dt);
     if (StartReleased())
     {
-        CGameWorld::GetInstance()->modeRequest = "INGAME";
+        CGameWorld::GetInstance()->RequestMode(GameModeName::INGAME);
     }
     else if (BReleased())
     {
@@ -120,5 +121,5 @@ void CViewControlsMode::Update(float dt)
 void CViewControlsMode::Back(CGUIControl* pControl)
 {
     PlayMenuOff();
-    CGameWorld::GetInstance()->modeRequest = "INGAMEMENU";
+    CGameWorld::GetInstance()->RequestMode(GameModeName::INGAME_MENU);
 }

@@ -7,13 +7,14 @@
 #pragma once
 
 #include "app/MenuMode.h"
+#include "app/GameModeNames.h"
 
 class CViewControlsMode : public CMenuMode
 {
   public:
     explicit CViewControlsMode(IRenderDevice* pRenderDevice) : CMenuMode(pRenderDevice)
     {
-        m_strName = "VIEWCONTROLS";
+        m_strName = GameModeName::VIEW_CONTROLS;
     }
 
     void OnEnter() override;

@@ -1,5 +1,6 @@
 // The application object: start-up, the frame, and the ordered tear-down (see ZombiesApp.h).
 #include "app/ZombiesApp.h"
+#include "shared/Singleton.h"
 
 #include "V7R/IRenderDevice.h"
 #include "app/ArchiveSet.h"
@@ -11,6 +12,7 @@
 #include "app/sound/SoundGroupManager.h"
 #include "player/CameraSet.h"
 #include "player/GameCamera.h"
+#include "shared/Singleton.h"
 #include "shared/Timer.h"
 #include "shared/maths/Vector3D.h"
 #include "story/ProgressFile.h"
@@ -122,8 +124,10 @@ void CZombiesApp::Render()
     ++m_nFramesDrawn;
 }
 
+// The one list of the game's teardown, in order.
 void CZombiesApp::Shutdown()
 {
+    BeginSingletonTeardown();
     if (CCameraSet::HasInstance())
         CCameraSet::DestroyInstance();
     if (CGameWorld::HasInstance())
@@ -162,4 +166,5 @@ void CZombiesApp::Shutdown()
     }
     m_pRenderDevice = nullptr;
     m_pLightManager = nullptr;
+    EndSingletonTeardown();
 }

@@ -5,6 +5,7 @@
 #include "entities/CharacterEntity.h"
 
 #include "V7R/IModel.h"
+#include "V7R/RenderValues.h"
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GUIButton.h"
 #include "entities/ActionController.h"
@@ -52,7 +53,7 @@ constexpr float EYE_OUTLINE_WIDTH = 0.2f;
 // Every character closes its eyes with the same picture.
 constexpr const char* BLINK_MATERIAL_NAME = "orrin_blink";
 constexpr const char* BLINK_TEXTURE = "models/orrin_final/orrin_blink.bmp";
-constexpr int BLINK_SHADER = 31;
+constexpr int BLINK_SHADER = PROGRAM_DEFAULT_SKIN;
 
 // A material set on a sub-mesh for good (no time limit).
 constexpr float PERMANENT = -1.0f;
@@ -174,6 +175,8 @@ void CCharacterEntity::Init(const char* pszTypeName)
         model->SetMeshVisible("dynamite", false);
         model->SetMeshVisible("lighter", false);
     }
+    // Bare hands: the input and the AI always find a current definition.
+    SetHeldItem(CKvoString(""));
 }
 
 void CCharacterEntity::Update(float dt)

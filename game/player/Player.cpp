@@ -2,11 +2,15 @@
 #include "player/Player.h"
 
 #include "V7R/IModel.h"
+#include "V7R/RenderValues.h"
 #include "V7R/IRenderDevice.h"
 #include "V7R/ISprite.h"
+#include "ai/AIControllers.h"
 #include "app/gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/EntityKind.h"
+#include "entities/SyncedAction.h"
+#include "props/TVCamera.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
@@ -24,6 +28,24 @@ constexpr float BLINK_SECONDS = 0.2f;
 // The world's shared materials the player's item meshes wear (their index in its table).
 constexpr int FURNITURE2_MATERIAL = 1;
 constexpr int DETONATOR_MATERIAL = 13;
+
+// The surveillance cameras, one per floor below the roof, in floor order.
+struct STSurveillanceCamera
+{
+    const char* floorFile;
+    CVector3D position;
+    CVector3D target;
+};
+
+const STSurveillanceCamera SURVEILLANCE_CAMERAS[CPlayer::SURVEILLANCE_CAMERA_COUNT] = {
+    {"floor0.ssd", CVector3D(-55.0f, 100.0f, -55.0f), CVector3D(0.0f, 10.0f, 24.0f)},
+    {"floor1.ssd", CVector3D(-90.0f, 100.0f, -44.0f), CVector3D(-156.0f, 10.0f, 75.0f)},
+    {"floor2.ssd", CVector3D(-142.0f, 100.0f, 320.0f), CVector3D(-100.0f, 0.0f, 200.0f)},
+    {"floor3.ssd", CVector3D(-232.0f, 100.0f, -88.0f), CVector3D(-117.0f, -40.0f, -221.0f)},
+    {"floor4.ssd", CVector3D(-100.0f, 100.0f, -300.0f), CVector3D(-182.0f, -40.0f, -100.0f)},
+    {"floor5.ssd", CVector3D(-40.0f, 100.0f, -40.0f), CVector3D(-140.0f, -10.0f, 131.0f)},
+    {"floor6.ssd", CVector3D(-140.0f, 100.0f, 247.0f), CVector3D(-174.0f, 10.0f, 284.0f)},
+};
 
 CGUIButton* MakePicture(IRenderDevice* pDevice, CKvoList<CGUIButton*>& list, const char* texture,
                         float x, float y, float w, float h)
@@ -58,6 +80,7 @@ CPlayer::CPlayer()
     registryFlag = true;
     moodTime = 0.0f;
     animationSpeed = DEFAULT_ACTION_SPEED;
+    CreateSurveillanceCameras();
 }
 
 CPlayer::~CPlayer()
@@ -69,14 +92,45 @@ CPlayer::~CPlayer()
         delete pNode->value;
     screenSplats.Clear();
     teamMates.Clear();
+    DeleteSurveillanceCameras();
     if (targetArrow && device)
         device->DeleteSprite(targetArrow);
     targetArrow = nullptr;
+    delete ai;
+    ai = nullptr;
+}
+
+void CPlayer::CreateSurveillanceCameras()
+{
+    for (const STSurveillanceCamera& row : SURVEILLANCE_CAMERAS)
+    {
+        CTVCamera* pCamera = new CTVCamera();
+        pCamera->Set(row.floorFile, row.position, row.target);
+        tvCameras.At(tvCameras.GetCount()) = pCamera;
+    }
+}
+
+void CPlayer::DeleteSurveillanceCameras()
+{
+    for (unsigned int i = 0; i < tvCameras.GetCount(); ++i)
+    {
+        CTVCamera* pCamera = tvCameras.At(i);
+        delete pCamera->marker;
+        delete pCamera;
+    }
+    tvCameras.SetSize(0);
 }
 
 void CPlayer::Init(const char* pszTypeName)
 {
     CCharacterEntity::Init(pszTypeName);
+    // His controller serves only scripted walks and may enter every tile.
+    delete ai;
+    ai = new CAIOrrin(this);
+    ai->Init();
+    ai->tileBlockerMask = 0;
+    delete syncedAction;
+    syncedAction = new CSyncedAction(name.GetText());
     if (model)
     {
         for (int i = 0; i < EYEBROWS_COUNT; ++i)
@@ -99,8 +153,8 @@ void CPlayer::Init(const char* pszTypeName)
     ShowEyebrows(0);
     if (device)
     {
-        targetArrow =
-            device->CreateSprite(-1.0f, -1.0f, 0.02f, 0.03f, "textures/scorer/arrow.tga", 0, 0, 5);
+        targetArrow = device->CreateSprite(-1.0f, -1.0f, 0.02f, 0.03f, "textures/scorer/arrow.tga",
+                                           0, 0, PROGRAM_NO_LIGHT);
         if (targetArrow)
         {
             targetArrow->SetAlpha(0.5f);

@@ -91,6 +91,9 @@ class CPlayer : public CCharacterEntity
     void BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller) override;
     void Die(int nMode) override;
 
+    // The seven surveillance cameras, floor0 to floor6 in that order; the player owns them.
+    void CreateSurveillanceCameras();
+    void DeleteSurveillanceCameras();
     // Shows the face mesh of one expression ("face0" to "face3").
     void ShowFace(int index);
     bool IsCoffeeBoosted() const { return coffeeBoostTime > 0.0f; }

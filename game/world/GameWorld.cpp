@@ -2,9 +2,11 @@
 #include "world/GameWorld.h"
 
 #include "V7R/IRenderDevice.h"
+#include "V7R/RenderValues.h"
 #include "app/ConfigPadMode.h"
 #include "app/CreditsMode.h"
 #include "app/GameModeBase.h"
+#include "app/GameModeNames.h"
 #include "app/IngameMenuMode.h"
 #include "app/IngameMode.h"
 #include "app/IntroTitle.h"
@@ -36,7 +38,6 @@
 namespace
 {
 // The reserved name of a quit request: it never becomes a mode.
-constexpr const char* EXIT_GAME_NAME = "EXITGAME";
 // The title picture starts at this height (and 1/aspect of it wide); the intro zooms it down.
 constexpr float TITLE_START_HEIGHT = 1.25f;
 constexpr float TITLE_START_TOP = -0.125f;
@@ -57,9 +58,9 @@ constexpr float FAIL_WIDTH = 0.6f;
 // Music and sound volumes are options of 0..10.
 constexpr float VOLUME_STEP = 0.1f;
 
-// Shader types of the shared materials.
-constexpr int SHADER_LIT = 31;
-constexpr int SHADER_UNLIT = 30;
+// The programs of the shared materials.
+constexpr int SHADER_LIT = PROGRAM_DEFAULT_SKIN;
+constexpr int SHADER_UNLIT = PROGRAM_DEFAULT_S;
 struct STMaterialRow
 {
     const char* name;
@@ -335,14 +336,23 @@ void CGameWorld::Render()
 
 void CGameWorld::ApplyModeChange()
 {
-    if (modeRequest.GetLength() == 0 || modeRequest == EXIT_GAME_NAME)
+    if (modeRequest.GetLength() == 0 || modeRequest == GameModeName::EXIT_GAME)
         return;
     CGameModeBase* pFound = nullptr;
     for (auto* pNode = gameModes.GetHead(); pNode && !pFound; pNode = pNode->next)
         if (pNode->value->GetName() == modeRequest)
             pFound = pNode->value;
     if (!pFound)
-        return; // stays pending; tried again after the next frame
+    {
+        // Stays pending and is tried again after each frame; a misspelt name is said once.
+        if (unknownModeReported != modeRequest.GetText())
+        {
+            unknownModeReported = modeRequest;
+            fprintf(stderr, "game: no game mode is named \"%s\"; the switch waits\n",
+                    modeRequest.GetText());
+        }
+        return;
+    }
 
     // The very first switch has no mode to leave; the current mode asked again is left and
     // entered again.
@@ -429,7 +439,7 @@ void CGameWorld::FinishFade()
 void CGameWorld::UpdateBanner(float dt)
 {
     if (!titleCard || titleCard->m_fAlphaTarget <= 0.0f || !currentMode ||
-        !(currentMode->GetName() == "INGAME"))
+        !(currentMode->GetName() == GameModeName::INGAME))
         return;
     const float fAspect = GetAspect(renderDevice);
     titleCard->m_vSize.x -= dt * BANNER_SHRINK_RATE / fAspect;

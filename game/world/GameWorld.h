@@ -85,6 +85,8 @@ class CGameWorld : public ISingleton<CGameWorld>
     void Render();
     // Applies a pending mode request; called once per frame after Render.
     void ApplyModeChange();
+    // Asks for the mode of that name (a GameModeName); the switch comes after the frame.
+    void RequestMode(const char* pszName) { modeRequest = pszName; }
     // The current mode's name; "" before the first switch.
     CKvoString GetModeName() const;
     // The gameplay mode's scene step: the current floor, the player when away, the pools.
@@ -293,8 +295,9 @@ class CGameWorld : public ISingleton<CGameWorld>
     GameOptions options;
     bool floorChangeByLift = false;
     bool editorEnabled = false;
-    CKvoString modeRequest;      // name of the mode to switch to; "" for none
-    CKvoString previousModeName; // name of the mode left at the last switch
+    CKvoString modeRequest;         // name of the mode to switch to; "" for none
+    CKvoString previousModeName;    // name of the mode left at the last switch
+    CKvoString unknownModeReported; // the last unknown mode name said on stderr, said once
     int32_t materialIds[MATERIAL_COUNT];
 
   private:

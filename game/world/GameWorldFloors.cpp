@@ -4,10 +4,13 @@
 #include "entities/BaseEntity.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
+#include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "shared/KvoString.h"
+#include "world/EntityFactory.h"
 #include "world/GameWorld.h"
+#include "world/Objectives.h"
 #include "world/Scenario.h"
 
 #include <cstdio>
@@ -16,6 +19,9 @@
 namespace
 {
 constexpr int FLOOR_COUNT = 8;
+// Showing this state's objective on this floor counts how often the player came to find him.
+constexpr int ZOMBIE_DICK_STATE = 13;
+constexpr const char* ZOMBIE_DICK_FLOOR = "floor5.ssd";
 } // namespace
 
 void CGameWorld::LoadFloors()
@@ -99,9 +105,8 @@ void CGameWorld::CreatePlayer()
     if (editorEnabled || player)
         return;
     CScenario* pFloor = currentScenario ? currentScenario : FindFloor(nextFloorRequest.GetText());
-    CPlayer* pPlayer = new CPlayer();
-    pPlayer->device = renderDevice;
-    AddEntity(pPlayer);
+    // The factory's creator also queues him for registration at the next update.
+    CPlayer* pPlayer = CEntityFactory::GetInstance()->CreatePlayer(renderDevice);
     player = pPlayer;
     pPlayer->floor = pFloor;
     pPlayer->name = "orrin";
@@ -134,4 +139,18 @@ void CGameWorld::StartLevel(const CVector3D* pPosition, int storyState, const ch
     ShowObjective(pszFloorFile, storyState);
 }
 
-void CGameWorld::ShowObjective(const char* pszFloorFile, int storyState) {}
+void CGameWorld::ShowObjective(const char* pszFloorFile, int storyState)
+{
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    if (storyState == ZOMBIE_DICK_STATE && pszFloorFile &&
+        KvoCompareNoCase(pszFloorFile, ZOMBIE_DICK_FLOOR) == 0)
+        ++pStory->m_zombieDickObjectiveCount;
+    STObjectiveCounters counters;
+    counters.bradZombies = pStory->m_bradZombieCount;
+    counters.zombieDickShown = pStory->m_zombieDickObjectiveCount;
+    const STObjective objective = ChooseObjective(pszFloorFile, storyState, counters);
+    if (objective.startsTimeLine)
+        CTimeLineManager::GetInstance()->Play(objective.timeLine);
+    else if (objective.text)
+        ShowHint(objective.text, objective.seconds);
+}

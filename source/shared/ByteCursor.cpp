@@ -163,3 +163,10 @@ bool CByteWriter::WriteCountedString(const std::string& value, size_t nMaxLength
     WriteBytes(value.data(), nKept);
     return nKept == value.size();
 }
+
+std::vector<unsigned char> ReadFilePrefix(FILE* pFile, size_t nMaxBytes)
+{
+    std::vector<unsigned char> bytes(nMaxBytes);
+    bytes.resize(pFile ? std::fread(bytes.data(), 1, nMaxBytes, pFile) : 0);
+    return bytes;
+}

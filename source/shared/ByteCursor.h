@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,3 +70,6 @@ class CByteWriter
   private:
     std::vector<unsigned char> m_bytes;
 };
+
+// Up to nMaxBytes from where an open file stands: fewer when the file ends first or a read fails.
+std::vector<unsigned char> ReadFilePrefix(FILE* pFile, size_t nMaxBytes);

@@ -90,14 +90,20 @@ TEST(SkeletonFile, DamagedSkeletonsAreRefused)
         const char* what;
         size_t offset; // where to write the value; SIZE_MAX: cut the file at `value`
         int32_t value;
+        std::string said; // what the refusal names
     } cases[] = {
-        {"cut in the header", SIZE_MAX, 100},
-        {"cut in a bone record", SIZE_MAX, static_cast<int32_t>(spine + 20)},
-        {"negative child count", root + BONE_CHILD_COUNT_OFFSET, -1},
-        {"child count beyond the file", root + BONE_CHILD_COUNT_OFFSET, 0x7fffffff},
-        {"one child more than recorded", spine + BONE_CHILD_COUNT_OFFSET, 2},
-        {"palette index at the bone count", spine + MODEL_NAME_FIELD, 3},
-        {"negative palette index", root + MODEL_NAME_FIELD, -5},
+        {"cut in the header", SIZE_MAX, 100,
+         "cut short in its header, at byte 0: a block needs 128 bytes, 100 left"},
+        {"cut in a bone record", SIZE_MAX, static_cast<int32_t>(spine + 20),
+         "bone record 0 at byte 128 has a child count of 1 that the file cannot hold"},
+        {"negative child count", root + BONE_CHILD_COUNT_OFFSET, -1,
+         "bone record 0 at byte 128 has a child count of -1"},
+        {"child count beyond the file", root + BONE_CHILD_COUNT_OFFSET, 0x7fffffff,
+         "child count of 2147483647 that the file cannot hold"},
+        {"one child more than recorded", spine + BONE_CHILD_COUNT_OFFSET, 2,
+         "bone record 1 at byte " + std::to_string(spine) + " has a child count of 2"},
+        {"palette index at the bone count", spine + MODEL_NAME_FIELD, 3, "palette index 3"},
+        {"negative palette index", root + MODEL_NAME_FIELD, -5, "palette index -5"},
     };
     for (const Case& c : cases)
     {
@@ -112,6 +118,11 @@ TEST(SkeletonFile, DamagedSkeletonsAreRefused)
         CAnimationLibrary library(identity);
         STMemoryFile file = Over(bytes);
         EXPECT_FALSE(library.LoadSkeleton(&file, "broken.skel"));
+        size_t treeEnd = 0;
+        int bones = 0;
+        std::string why;
+        EXPECT_FALSE(CheckSkeletonTree(bytes.data(), bytes.size(), &treeEnd, &bones, &why));
+        EXPECT_NE(why.find(c.said), std::string::npos) << why;
         EXPECT_EQ(library.GetRoot(), nullptr);
         EXPECT_EQ(library.GetBoneCount(), 0);
         // Nothing can be loaded into or posed with a library without bones.
@@ -151,13 +162,17 @@ TEST(SkeletonFile, DamagedAnimationsAreRefused)
         const char* what;
         size_t offset;
         int32_t value;
+        const char* said; // what the refusal names
     } cases[] = {
-        {"cut in the header", SIZE_MAX, 40},
-        {"cut in the last track", SIZE_MAX, static_cast<int32_t>(good.size() - 8)},
-        {"position keys beyond the file", firstTrack, 0x10000000},
-        {"rotation keys beyond the file", firstTrack + 4 + ANIMATION_KEY, 1000},
-        {"start time not a number", MODEL_NAME_FIELD, 0x7fc00000},
-        {"end time infinite", MODEL_NAME_FIELD + 4, 0x7f800000},
+        {"cut in the header", SIZE_MAX, 40, "header, at byte 0: a block needs 64 bytes, 40 left"},
+        {"cut in the last track", SIZE_MAX, static_cast<int32_t>(good.size() - 8),
+         "track 2 has 1 rotation keys that the file cannot hold, at byte 192"},
+        {"position keys beyond the file", firstTrack, 0x10000000,
+         "track 0 has 268435456 position keys that the file cannot hold, at byte 76"},
+        {"rotation keys beyond the file", firstTrack + 4 + ANIMATION_KEY, 1000,
+         "track 0 has 1000 rotation keys"},
+        {"start time not a number", MODEL_NAME_FIELD, 0x7fc00000, "not a finite number"},
+        {"end time infinite", MODEL_NAME_FIELD + 4, 0x7f800000, "not a finite number"},
     };
     for (const Case& c : cases)
     {
@@ -168,6 +183,9 @@ TEST(SkeletonFile, DamagedAnimationsAreRefused)
         else
             PutI32At(&bytes, c.offset, c.value);
         EXPECT_EQ(Load(library.get(), bytes), nullptr);
+        std::string why;
+        EXPECT_FALSE(CheckAnimationFile(bytes.data(), bytes.size(), 3, &why));
+        EXPECT_NE(why.find(c.said), std::string::npos) << why;
         EXPECT_EQ(library->FindAnimation("anim"), nullptr);
         EXPECT_EQ(library->GetRoot()->FindTrack("anim"), nullptr);
     }

@@ -292,13 +292,14 @@ TEST_F(JoystickTest, BadConfigFilesKeepTheDefaults)
     {
         const char* name;
         std::vector<int32_t> values;
+        const char* place; // the byte the message names
     };
     const STCase cases[] = {
-        {"index past the joystick's buttons", {3, 1, 0, 2, 128, 6, 0}},
-        {"negative index", {3, -1, 0, 2, 7, 6, 0}},
-        {"huge index", {3, 1, 0x7fffffff, 2, 7, 6, 0}},
-        {"short file", {3, 1, 0, 2, 7, 6}},
-        {"empty file", {}},
+        {"index past the joystick's buttons", {3, 1, 0, 2, 128, 6, 0}, "at byte 20: button 128"},
+        {"negative index", {3, -1, 0, 2, 7, 6, 0}, "at byte 8: button -1"},
+        {"huge index", {3, 1, 0x7fffffff, 2, 7, 6, 0}, "at byte 12: button 2147483647"},
+        {"short file", {3, 1, 0, 2, 7, 6}, "at byte 24: a uint32 needs 4 bytes, 0 left"},
+        {"empty file", {}, "at byte 0: a uint32"},
     };
     const STPadConfig defaults = CGamepadManager::DefaultConfig();
     for (const STCase& c : cases)
@@ -315,7 +316,8 @@ TEST_F(JoystickTest, BadConfigFilesKeepTheDefaults)
         testing::internal::CaptureStderr();
         Start();
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find("padconfig.cfg"), std::string::npos) << c.name;
+        EXPECT_NE(errors.find("padconfig.cfg: "), std::string::npos) << c.name;
+        EXPECT_NE(errors.find(c.place), std::string::npos) << c.name << ": " << errors;
         const STPadConfig& config = CGamepadManager::GetInstance()->GetConfig();
         EXPECT_EQ(std::memcmp(config.buttons, defaults.buttons, sizeof(defaults.buttons)), 0)
             << c.name;

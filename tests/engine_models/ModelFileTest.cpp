@@ -111,13 +111,15 @@ TEST(ModelFile, CountsAndIndicesFromTheFileAreChecked)
         size_t offset;
         uint32_t value;
         const char* what;
+        std::string said; // the place the refusal names
     };
     const Case cases[] = {
-        {64, 0xffffffffu, "material count"},
-        {firstMesh - 4, 3, "mesh count one too many"},
-        {vertexCount, 0x10000000u, "vertex count"},
-        {indexCount, 0x40000000u, "index count"},
-        {indexCount + 4, 3, "index beyond the vertices"},
+        {64, 0xffffffffu, "material count", "of 4294967295 is cut short, at byte"},
+        {firstMesh - 4, 3, "mesh count one too many",
+         "mesh 3 of 3 at byte " + std::to_string(good.size()) + ": "},
+        {vertexCount, 0x10000000u, "vertex count", "mesh 1 of 2 at byte 370: "},
+        {indexCount, 0x40000000u, "index count", ", at byte 232"},
+        {indexCount + 4, 3, "index beyond the vertices", "beyond its 3 vertices, at byte 232"},
     };
     for (const Case& c : cases)
     {
@@ -125,6 +127,7 @@ TEST(ModelFile, CountsAndIndicesFromTheFileAreChecked)
         memcpy(&file[c.offset], &c.value, 4);
         std::string why;
         EXPECT_FALSE(CheckModelFile(file.data(), file.size(), &why)) << c.what;
+        EXPECT_NE(why.find(c.said), std::string::npos) << c.what << ": " << why;
     }
     // Bytes after the last record are no damage.
     std::vector<char> longer = good;

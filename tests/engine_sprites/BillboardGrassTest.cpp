@@ -227,8 +227,10 @@ TEST_F(Grass, ShortRecordsAndLongNamesAreHandled)
     std::fwrite(&record, 1, 50, file);
     std::fseek(file, 108, SEEK_SET);
     STGrassRecord untouched = back;
-    EXPECT_FALSE(ReadGrassRecord(file, &untouched));
+    std::string error;
+    EXPECT_FALSE(ReadGrassRecord(file, &untouched, &error));
     EXPECT_EQ(std::memcmp(&untouched, &back, sizeof back), 0);
+    EXPECT_EQ(error, "the grass record at byte 108, at byte 24: a block needs 64 bytes, 26 left");
     std::fclose(file);
     EXPECT_FALSE(ReadGrassRecord(nullptr, &back));
     EXPECT_FALSE(WriteGrassRecord(nullptr, record));

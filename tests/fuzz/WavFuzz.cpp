@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     STWavData wav;
-    const char* reason = nullptr;
+    std::string reason;
     if (!CWavFile::Read(data, size, wav, &reason))
         return 0;
     if ((wav.channels != 1 && wav.channels != 2) ||

@@ -5,6 +5,7 @@
 #include "FakeSteamClient.h"
 #include "GameHarness.h"
 #include "RecordingMode.h"
+#include "app/GameModeNames.h"
 #include "app/SteamManager.h"
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/SoundManager.h"
@@ -109,6 +110,24 @@ TEST_F(AppLoopTest, WhileRenderingIsSuspendedTheWorldUpdatesAndRequestsWait)
     game.Frame();
     EXPECT_TRUE(world->GetModeName() == "INGAME");
     EXPECT_EQ(game.app.GetFramesDrawn(), 2);
+}
+
+TEST_F(AppLoopTest, AMisspeltModeIsNamedOnceAndStaysPending)
+{
+    CGameWorld* world = CGameWorld::GetInstance();
+    world->RequestMode(GameModeName::INGAME);
+    game.Frame();
+    testing::internal::CaptureStderr();
+    world->RequestMode("INGAMEMNEU");
+    game.Frame();
+    game.Frame();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "game: no game mode is named \"INGAMEMNEU\"; the switch waits\n");
+    EXPECT_TRUE(world->modeRequest == "INGAMEMNEU");
+    EXPECT_TRUE(world->GetModeName() == GameModeName::INGAME);
+    world->RequestMode("TESTMODE");
+    game.Frame();
+    EXPECT_TRUE(world->GetModeName() == "TESTMODE");
 }
 
 TEST_F(AppLoopTest, FrameTimeIsCappedAtOneTenthOfASecond)

@@ -1,5 +1,6 @@
 // The character action set and its frame events: every registered row, the melee windows
-// frame by frame, picks, struggles, escapes and the bleeding of a failed catch.
+// frame by frame, picks, struggles, escapes, the bleeding of a failed catch, and what throws,
+// leaves, catches and impacts let go of.
 #include "ActionSetExpectations.h"
 #include "CharacterTestKit.h"
 
@@ -264,4 +265,57 @@ TEST_F(ActionSetTest, LeavingACatchEndsTheSceneAndAttacksStartFreshFlags)
     victim->OnActionChanged("relax", "attackw");
     EXPECT_TRUE(victim->canMove);
     EXPECT_TRUE(victim->canSteer);
+}
+
+TEST_F(ActionSetTest, ThrowsAndLeavesEmptyTheHandsFromTheirFrame)
+{
+    CTestCharacter* c = MakeCharacter("thrower");
+    struct STCase
+    {
+        const char* action;
+        int from;
+    };
+    const STCase cases[] = {{"throwstick", 7},    {"throwplank", 8},    {"throwchair", 8},
+                            {"throwwastebin", 8}, {"throwpicture", 8},  {"throwdrink", 7},
+                            {"leavestick", 4},    {"leaveplank", 7},    {"leavechair", 7},
+                            {"leavedrink", 7},    {"leavewastebin", 7}, {"leavepicture", 7}};
+    for (const STCase& k : cases)
+    {
+        SCOPED_TRACE(k.action);
+        c->SetHeldItem("chair1");
+        c->OnActionFrame(k.action, k.from - 1);
+        EXPECT_STREQ(c->GetHeldItemName(), "chair1");
+        c->OnActionFrame(k.action, k.from);
+        EXPECT_STREQ(c->GetHeldItemName(), "");
+        c->OnActionFrame(k.action, k.from + 1); // nothing left to let go of
+        EXPECT_STREQ(c->GetHeldItemName(), "");
+    }
+}
+
+TEST_F(ActionSetTest, CatchesAndImpactsLetGoOnFrameFourOfWhatTheyMay)
+{
+    CTestCharacter* c = MakeCharacter("victim");
+    struct STCase
+    {
+        const char* action;
+        const char* held;
+        bool released;
+    };
+    const STCase cases[] = {
+        {"zombiecatchfront", "chair1", true},       {"zombiecatchfront2", "wastebin", true},
+        {"zombiecatchfloor", "computer1", true},    {"zombiecatchfront", "picture3", true},
+        {"zombiecatchfront", "desk1_plank", false}, {"zombiecatchback", "chair1", false},
+        {"impact1front", "desk1_plank", true},      {"zombiecatchdickhead", "desk1_plank", true},
+    };
+    for (const STCase& k : cases)
+    {
+        SCOPED_TRACE(std::string(k.action) + " " + k.held);
+        c->SetHeldItem(k.held);
+        ASSERT_STREQ(c->GetHeldItemName(), k.held);
+        c->OnActionFrame(k.action, 3);
+        EXPECT_STREQ(c->GetHeldItemName(), k.held);
+        c->OnActionFrame(k.action, 4);
+        EXPECT_STREQ(c->GetHeldItemName(), k.released ? "" : k.held);
+        c->SetHeldItem("");
+    }
 }

@@ -47,6 +47,8 @@ TEST(PlayerStart, TheStartOfTheStoryMakesOrrinOnTheSecondFloor)
     ASSERT_NE(pWorld->currentScenario, nullptr);
     EXPECT_STREQ(pWorld->currentScenario->name.GetText(), "floor2.ssd");
     EXPECT_EQ(pPlayer->floor, pWorld->currentScenario);
+    // Placed at (-25, 100, 0), above the floor; he faces (0, 0, -1).
+    EXPECT_FLOAT_EQ(pPlayer->position.x, -25.0f);
     EXPECT_EQ(pPlayer->health, 200.0f);
     EXPECT_EQ(pPlayer->maxHealth, 200.0f);
     ASSERT_NE(pPlayer->heldWeapon, nullptr);

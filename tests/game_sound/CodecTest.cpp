@@ -100,10 +100,16 @@ TEST(WavFile, RefusesTruncatedAndDamagedFiles)
     {
         std::vector<uint8_t> bad = good;
         std::memcpy(bad.data() + p.offset, &p.value, size_t(p.width));
-        const char* error = nullptr;
+        std::string error;
         EXPECT_FALSE(CWavFile::Read(bad.data(), bad.size(), out, &error)) << p.what;
-        EXPECT_NE(error, nullptr) << p.what;
+        EXPECT_EQ(error.rfind("at byte ", 0), 0u) << p.what << ": " << error;
     }
+    // The place is where the damaged chunk begins.
+    std::vector<uint8_t> floatFormat = good;
+    floatFormat[20] = 3;
+    std::string error;
+    EXPECT_FALSE(CWavFile::Read(floatFormat.data(), floatFormat.size(), out, &error));
+    EXPECT_EQ(error, "at byte 20: not uncompressed PCM");
 
     std::vector<uint8_t> garbage(4096);
     for (size_t i = 0; i < garbage.size(); ++i)

@@ -141,6 +141,10 @@ void ExpectPauseRun(const STRun& run, const std::string& playShot, const std::st
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 1u) << run.out;
     EXPECT_NE(run.probes[0].find("mode=INGAMEMENU"), std::string::npos) << run.probes[0];
+    // The story's start without saved progress: Orrin on the second floor where the level
+    // began, standing.
+    for (const char* field : {" floor=floor2.ssd ", " player=-25.00,", " action=relax "})
+        EXPECT_NE(run.probes[0].find(field), std::string::npos) << field << run.probes[0];
     STPicture play, pause;
     ASSERT_TRUE(play.Read(Artefacts() / (playShot + ".png")));
     ASSERT_TRUE(pause.Read(Artefacts() / (pauseShot + ".png")));

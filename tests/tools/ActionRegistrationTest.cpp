@@ -1,12 +1,19 @@
 // The action lint against the game's own registrations: every character model of the action
-// table is made as a character on the fake device with a model that records the animations
-// its action set asks for, and every recorded name must exist in the built content for that
-// model, at least as long as the table's minimum.
+// table is made on the fake device as the game makes it (the player as the player, the others
+// through the entity factory) with a model that records the animations its action set asks
+// for, and every recorded name must exist in the built content for that model, at least as
+// long as the table's minimum.
 #include "ActionLint.h"
 #include "ActionTable.h"
 #include "FakeRenderDevice.h"
 #include "StubModel.h"
+#include "TestReset.h"
 #include "entities/CharacterEntity.h"
+#include "player/Player.h"
+#include "world/GameWorld.h"
+#include "world/Scenario.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -67,28 +74,54 @@ TEST(ActionRegistration, EveryNameACharacterRegistersHasItsAnimation)
     ASSERT_TRUE(table.Load(TABLE, &why)) << why;
     CActionLint lint;
     ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
+    CGameWorld* world = CGameWorld::GetInstance();
+    CScenario floor;
+    const std::vector<std::string>& base = table.GetSets().at("base");
+    const std::vector<std::string>& own = table.GetSets().at("player");
     for (const STCharacterModel& model : table.GetModels())
     {
+        SCOPED_TRACE(model.name);
+        const bool isPlayer =
+            std::find(model.sets.begin(), model.sets.end(), "player") != model.sets.end();
         CRecordingDevice device;
+        world->renderDevice = &device;
         {
-            CCharacterEntity character;
-            character.device = &device;
-            character.Init(model.name.c_str());
-            character.model = nullptr; // the device owns it
+            CBaseEntity* pCharacter = nullptr;
+            if (isPlayer)
+            {
+                CPlayer* pPlayer = new CPlayer();
+                pPlayer->device = &device;
+                pPlayer->floor = &floor;
+                pPlayer->name = "orrin";
+                pPlayer->Init(model.name.c_str());
+                pCharacter = pPlayer;
+            }
+            else
+                pCharacter = world->CreateEntity(model.name.c_str(), nullptr, nullptr, &floor);
+            ASSERT_NE(dynamic_cast<CCharacterEntity*>(pCharacter), nullptr)
+                << "the factory makes no character of this model";
+            world->pendingEntities.Clear();
+            pCharacter->model = nullptr; // the device owns it
+            delete pCharacter;
         }
-        ASSERT_EQ(device.files.size(), 1u) << model.name;
+        world->renderDevice = nullptr;
+        ASSERT_EQ(device.files.size(), 1u);
         EXPECT_EQ(device.files[0], "models/" + model.name + "/" + model.name + ".cds");
         const std::vector<std::string>& names = device.models[0]->animations;
-        EXPECT_FALSE(names.empty()) << model.name;
+        EXPECT_FALSE(names.empty());
         std::string problems;
         for (const std::string& problem : lint.CheckNames(table, model.name, names))
             problems += problem + "\n";
-        EXPECT_EQ(problems, "") << model.name;
-        // The character base registers exactly the table's base set.
+        EXPECT_EQ(problems, "");
+        // Each name once: the base set, and for the player his own set beside it.
         std::set<std::string> registered(names.begin(), names.end());
-        const std::vector<std::string>& base = table.GetSets().at("base");
-        EXPECT_EQ(registered, std::set<std::string>(base.begin(), base.end())) << model.name;
+        EXPECT_EQ(registered.size(), names.size());
+        std::set<std::string> expected(base.begin(), base.end());
+        if (isPlayer)
+            expected.insert(own.begin(), own.end());
+        EXPECT_EQ(registered, expected);
     }
+    ResetGameSingletons();
 }
 
 } // namespace

@@ -473,3 +473,36 @@ TEST_F(CommittedLayouts, BuiltFloorsAreCanonicalAndWriteBackByteForByte)
         }
     }
 }
+
+TEST_F(CommittedLayouts, EveryLiftsDoorwayOpensOntoItsLobby)
+{
+    ASSERT_TRUE(s_Loaded) << s_Error;
+    // The lift's doorway is on its model's +z side; the game turns a model's +z to
+    // (sin y, 0, cos y) of its rotation. A step past the cabin's half depth out of the doorway
+    // is open floor, the same step out of its back is not.
+    constexpr float STEP = 56.0f;
+    auto cellAt = [](const STFloorLayout& layout, float x, float z)
+    { return layout.Cell(static_cast<int>((x + 336) / 16), static_cast<int>((z + 336) / 16)); };
+    int lifts = 0;
+    for (int i = 0; i < FLOOR_LAYOUT_COUNT; ++i)
+    {
+        const STFloorFile file = MakeFloorFile(s_Layouts[i]);
+        for (const STFloorEntityRecord& e : file.entities)
+        {
+            if (e.typeName != "lift")
+                continue;
+            ++lifts;
+            const float dx = std::sin(e.rotation.y), dz = std::cos(e.rotation.y);
+            EXPECT_NEAR(e.facing.x, dx, 1e-5f) << e.name;
+            EXPECT_NEAR(e.facing.z, dz, 1e-5f) << e.name;
+            const char front =
+                cellAt(s_Layouts[i], e.position.x + dx * STEP, e.position.z + dz * STEP);
+            const char back =
+                cellAt(s_Layouts[i], e.position.x - dx * STEP, e.position.z - dz * STEP);
+            EXPECT_TRUE(IsWalkableGlyph(front) && front != 'L')
+                << e.name << " opens onto '" << front << "'";
+            EXPECT_FALSE(IsWalkableGlyph(back)) << e.name << " backs onto '" << back << "'";
+        }
+    }
+    EXPECT_EQ(lifts, 14); // two on every storey below the roof
+}

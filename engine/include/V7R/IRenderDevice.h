@@ -18,6 +18,7 @@
 #include "V7R/ILightManager.h"
 #include "V7R/IMesh.h"
 #include "V7R/IModel.h"
+#include "V7R/RenderValues.h"
 #include "V7R/ISkinManager.h"
 #include "V7R/ISprite.h"
 #include "V7R/STInputState.h"
@@ -77,7 +78,7 @@ class IRenderDevice
     virtual void Shutdown() = 0;
     virtual void UnloadLevel() = 0;
 
-    // Materials: the index of the named material, added when new.
+    // Materials: the index of the named material, added when new; shaderId is an EProgramId.
     virtual int GetTexturedMaterial(const char* name, const char* texture, int shaderId)
     {
         return -1;
@@ -108,12 +109,13 @@ class IRenderDevice
     virtual void DeleteModel(IModel* model) = 0;
     virtual void DeleteSprite(IMesh* sprite) = 0;
     virtual int CreateSkin(const char* texture) = 0;
-    // colour and uvRect may be null for the sprite's defaults; tag is the shader program.
+    // colour and uvRect may be null for the sprite's defaults; tag is the EProgramId it is
+    // drawn with (the game's sprites use PROGRAM_NO_LIGHT).
     virtual ISprite* CreateSprite(float x, float y, float width, float height, const char* texture,
                                   const float* colour, const float* uvRect, int tag) = 0;
     virtual int CreateGrass(const CVector3D* position, float width, float height,
                             const char* texture, float uMin, float vMin, float uMax, float vMax,
-                            int blendMode) = 0;
+                            int blendMode) = 0; // an EBlendMode
 
     // The frame. At least one camera must be on the stack.
     virtual int BeginScene(bool, bool, bool) = 0;
@@ -183,6 +185,7 @@ class IRenderDevice
                                   float radius, float height, const float* colour) = 0;
     // Valid for the device's lifetime.
     virtual STInputState* GetInputState() = 0;
+    // An EPolygonMode.
     virtual void SetPolygonMode(int mode) = 0;
     virtual bool IsJoystickPresent() = 0;
     virtual bool IsKeyboardInUse() = 0;

@@ -2,6 +2,7 @@
 #include "app/gui/GUIButton.h"
 
 #include "V7R/IRenderDevice.h"
+#include "V7R/RenderValues.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
@@ -11,9 +12,9 @@
 
 namespace
 {
-constexpr float CHARACTER_WIDTH = 0.04f; // of 256 pixels
-constexpr float LINE_HEIGHT = 15.0f;     // pixels
-constexpr int SPRITE_TAG = 5;
+constexpr float CHARACTER_WIDTH = 0.04f;     // of 256 pixels
+constexpr float LINE_HEIGHT = 15.0f;         // pixels
+constexpr int SPRITE_TAG = PROGRAM_NO_LIGHT; // the program the sprite is drawn with
 
 void Measure(IRenderDevice* pDevice, const char* pszText, float fScale, float* pWidth,
              float* pHeight)

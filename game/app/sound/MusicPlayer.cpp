@@ -2,6 +2,7 @@
  * The music playlist, its fades and the start of each track's stream.
  */
 #include "app/sound/MusicPlayer.h"
+#include "app/GameModeNames.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -152,7 +153,7 @@ void CMusicPlayer::Update(float dt)
         if (m_fNextTrackDelay >= 0.0f && m_fNextTrackTimer > m_fNextTrackDelay)
         {
             m_fNextTrackTimer = 0.0f;
-            if (GetSoundWorld()->GetModeName() == "INGAME")
+            if (GetSoundWorld()->GetModeName() == GameModeName::INGAME)
                 PlayNext();
         }
     }

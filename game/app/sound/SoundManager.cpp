@@ -105,12 +105,12 @@ bool CSoundManager::Load(const char* name, const char* path)
         return false;
 
     STWavData wav;
-    const char* reason = nullptr;
+    std::string reason;
     const bool parsed = CWavFile::Read(data, size_t(size), wav, &reason);
     std::free(data);
     if (!parsed)
     {
-        std::fprintf(stderr, "Sound: %s: %s\n", path, reason);
+        std::fprintf(stderr, "Sound: %s: %s\n", path, reason.c_str());
         return false;
     }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct STWavData
@@ -21,8 +22,8 @@ class CWavFile
 {
   public:
     // Parses a whole WAV file held in memory. On failure returns false, leaves `out` unchanged
-    // and points `error` (when given) at a short reason.
-    static bool Read(const void* data, size_t size, STWavData& out, const char** error = nullptr);
+    // and sets `error` (when given) to the byte position and a short reason.
+    static bool Read(const void* data, size_t size, STWavData& out, std::string* error = nullptr);
 
     // Serialises PCM data as a canonical 44-byte-header WAV file.
     static std::vector<uint8_t> Write(const STWavData& wav);
