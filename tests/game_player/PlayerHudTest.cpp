@@ -42,7 +42,11 @@ TEST_F(PlayerHudTest, TheUsePromptFadesOutWhereItStoodWhenItsTargetGoes)
     game.device.projectsXZ = true;
     CFakeModel targetModel;
     targetModel.position = CVector3D(640.0f, 0.0f, 360.0f);
-    CBaseEntity desk;
+    // Only a target that can be worked with is the player's target.
+    struct CWorkedDesk : CBaseEntity
+    {
+        bool CanInteract() override { return true; }
+    } desk;
     desk.name = "desk1";
     desk.model = &targetModel;
     desk.floor = &floor;
