@@ -104,6 +104,11 @@ TEST(WavFile, RefusesTruncatedAndDamagedFiles)
         EXPECT_FALSE(CWavFile::Read(bad.data(), bad.size(), out, &error)) << p.what;
         EXPECT_EQ(error.rfind("at byte ", 0), 0u) << p.what << ": " << error;
     }
+    // A RIFF length shorter than its own header holds no chunks (this once never returned).
+    std::vector<uint8_t> shortRiff = good;
+    shortRiff[4] = 1;
+    shortRiff[5] = shortRiff[6] = shortRiff[7] = 0;
+    EXPECT_FALSE(CWavFile::Read(shortRiff.data(), shortRiff.size(), out));
     // The place is where the damaged chunk begins.
     std::vector<uint8_t> floatFormat = good;
     floatFormat[20] = 3;

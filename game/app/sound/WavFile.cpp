@@ -54,9 +54,11 @@ bool CWavFile::Read(const void* data, size_t size, STWavData& out, std::string* 
     bool haveFormat = false;
     uint16_t channels = 0, bits = 0, blockAlign = 0;
     uint32_t frequency = 0;
-    while (chunks.Remaining() >= 8)
+    // A RIFF length shorter than the header leaves no chunks; a failed cursor never moves, so
+    // the walk stops with it.
+    while (!chunks.Failed() && chunks.Remaining() >= 8)
     {
-        char tag[5];
+        char tag[5] = {};
         uint32_t length = 0;
         ReadTag(chunks, tag);
         chunks.ReadU32(&length);
