@@ -6,6 +6,7 @@
 #include "FakeModel.h"
 #include "app/gui/GUIButton.h"
 #include "entities/EntityKind.h"
+#include "props/PooledEffects.h"
 #include "world/EntityPool.h"
 #include "world/WeaponDefinition.h"
 
@@ -328,11 +329,11 @@ TEST_F(PlayerHealthTest, AGunShotLeavesTheMuzzleAtShotHeightWithTheShootersName)
     model->position = CVector3D(50.0f, 0.0f, -30.0f);
     player->FireGun(player);
     ASSERT_EQ(world->shotPool->inUse.GetCount(), inUse + 1);
-    CBaseEntity* shot = world->shotPool->inUse.GetTail()->value;
+    auto* shot = static_cast<CShot*>(world->shotPool->inUse.GetTail()->value);
     CVector3D muzzle;
     player->LocalToWorld(muzzle, CVector3D(6.0f, 20.0f, 16.0f));
     EXPECT_FLOAT_EQ(shot->position.x, muzzle.x);
     EXPECT_FLOAT_EQ(shot->position.y, 20.0f);
     EXPECT_FLOAT_EQ(shot->position.z, muzzle.z);
-    EXPECT_STREQ(shot->throwerName.GetText(), "orrin");
+    EXPECT_STREQ(shot->shooterName.GetText(), "orrin");
 }
