@@ -167,6 +167,7 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     {
         PlayGroup(PAIN_SOUND_GROUP, this);
     }
+    PutDownCarried();
 
     CVector3D push = heading;
     float distance = PUSH_DISTANCE;
