@@ -6,7 +6,8 @@
  *
  * The operations are spread by topic: Player.cpp (set-up, faces and moods, restore),
  * PlayerInput.cpp (the input step), PlayerMovement.cpp (the frame and the movement overrides),
- * PlayerActions.cpp (the action set).
+ * PlayerActions.cpp (the action set), PlayerHealth.cpp (hits, burning, death, boosts, the
+ * checkpoint reset) and PlayerHud.cpp (the head-up display).
  */
 #pragma once
 

@@ -14,6 +14,7 @@
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
 #include "player/GameCamera.h"
+#include "props/PooledEffects.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
@@ -166,6 +167,7 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     {
         PlayGroup(PAIN_SOUND_GROUP, this);
     }
+    PutDownCarried();
 
     CVector3D push = heading;
     float distance = PUSH_DISTANCE;
@@ -430,12 +432,12 @@ void CPlayer::FireGun(CBaseEntity* pShooter)
     CVector3D hit = aim;
     pWorld->currentScenario->RayCast(muzzle, aim, &hit, nullptr, true, CScenario::SURFACE_ALL,
                                      nullptr);
-    CBaseEntity* pShot = pWorld->TakeFromPool(pWorld->shotPool);
+    auto* pShot = static_cast<CShot*>(pWorld->TakeFromPool(pWorld->shotPool));
     if (!pShot)
         return;
     pShot->SetPositionNow(from);
     pWorld->LaunchProjectile(from, pShot, CVector3D(hit.x, SHOT_HEIGHT, hit.z));
-    pShot->throwerName = pShooter->name;
+    pShot->shooterName = pShooter->name;
 }
 
 void CPlayer::StartCoffeeBoost()

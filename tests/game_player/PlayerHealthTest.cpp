@@ -6,6 +6,8 @@
 #include "FakeModel.h"
 #include "app/gui/GUIButton.h"
 #include "entities/EntityKind.h"
+#include "props/PooledEffects.h"
+#include "world/EntityPool.h"
 #include "world/WeaponDefinition.h"
 
 #include <cstring>
@@ -311,4 +313,27 @@ TEST_F(PlayerHealthTest, AWideAttackChainsOnlyInsideItsComboWindow)
     ASSERT_TRUE(player->ChainAttack());
     EXPECT_FLOAT_EQ(player->actions->current->elapsed, 12.0f / 30.0f);
     player->heldWeapon = hands;
+}
+
+TEST_F(PlayerHealthTest, AGunShotLeavesTheMuzzleAtShotHeightWithTheShootersName)
+{
+    ASSERT_NE(world->shotPool, nullptr);
+    const int inUse = world->shotPool->inUse.GetCount();
+    world->currentScenario = nullptr;
+    player->FireGun(player); // no floor: nothing
+    EXPECT_EQ(world->shotPool->inUse.GetCount(), inUse);
+
+    world->currentScenario = &floor;
+    auto* model = dynamic_cast<CFakeModel*>(player->model);
+    ASSERT_NE(model, nullptr);
+    model->position = CVector3D(50.0f, 0.0f, -30.0f);
+    player->FireGun(player);
+    ASSERT_EQ(world->shotPool->inUse.GetCount(), inUse + 1);
+    auto* shot = static_cast<CShot*>(world->shotPool->inUse.GetTail()->value);
+    CVector3D muzzle;
+    player->LocalToWorld(muzzle, CVector3D(6.0f, 20.0f, 16.0f));
+    EXPECT_FLOAT_EQ(shot->position.x, muzzle.x);
+    EXPECT_FLOAT_EQ(shot->position.y, 20.0f);
+    EXPECT_FLOAT_EQ(shot->position.z, muzzle.z);
+    EXPECT_STREQ(shot->shooterName.GetText(), "orrin");
 }
