@@ -11,6 +11,7 @@
 #pragma once
 
 #include "entities/CharacterEntity.h"
+#include "player/RepairGame.h"
 #include "shared/KvoList.h"
 #include "shared/KvoString.h"
 #include "shared/KvoVector.h"
@@ -80,6 +81,42 @@ class CPlayer : public CCharacterEntity
     // The nearest character to turn the head to, kept for a quarter of a clock unit.
     CBaseEntity* FindTalkPartner();
 
+    // Wall and furniture cover (PlayerCover.cpp). The input and scripted sequences try to take
+    // cover at a wall in front (along `pDirection`, the rendered facing when null); the
+    // movement step slides along the rail instead of walking.
+    bool TryEnterCoverStealth(const CVector3D* pDirection);
+    void SetCover(CRail* pRail) override;
+    void EnterCover(CRail* pRail);
+    // Leaves cover when no wall is left behind the player.
+    void CheckCover();
+    // CheckCover, turning the player along the former wall normal when it left cover.
+    void HoldCoverFacing();
+    void MoveInCover();
+    void MoveInLowCover();
+
+    // Followers (PlayerTeam.cpp): at most two office workers walk behind the player.
+    static constexpr int MAX_TEAM_MATES = 2;
+    void AskToTeamUp(CPawn* pWorker);
+    // End of the question line: the asked worker joins and, when near, answers.
+    void OnTeamUpAsked();
+    bool AddTeamMate(CPawn* pPawn);
+    void RemoveTeamMate(CPawn* pPawn);
+    void DisbandTeam();
+    bool IsTeamMate(CPawn* pPawn) const;
+    bool IsAnyTeamMateTalking() const;
+    void DropDistantTeamMates();
+    void RemoveTeamMatesOnOtherFloors();
+    bool IsTeamMateInLift(CBaseEntity* pLift) const;
+    bool HasStrayTeamMates() const;
+    void Regroup();
+    // The followers' first names over their heads, with the arrow toward them.
+    void DrawFollowerMarkers();
+
+    // Repair (PlayerRepair.cpp): the player stands at the machine facing it and the mini-game
+    // starts; the callback (owned) receives its result.
+    void StartRepairMiniGame(const CVector3D& position, const CVector3D& direction,
+                             IParamFunctor<ERepairMiniGameResult>* pOnResult);
+
     // --- Own fields, in their fixed order ---------------------------------------------
     bool rearmA = false;
     bool rearmB = false;
@@ -137,6 +174,7 @@ class CPlayer : public CCharacterEntity
     int32_t extinguisherSource = -1;
     // The usable object in reach, chosen every frame; "" for none.
     CKvoString usableName;
+    CRepairMiniGame repairGame;
 
     // The HUD for the current screen size (the option screens call it after a mode change).
     void LayoutHud();

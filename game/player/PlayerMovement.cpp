@@ -7,6 +7,7 @@
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GUIButton.h"
 #include "entities/ActionController.h"
+#include "entities/Rail.h"
 #include "entities/SyncedAction.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
@@ -53,6 +54,7 @@ void CPlayer::Update(float dt)
 {
 
     CCharacterEntity::Update(dt);
+    RemoveTeamMatesOnOtherFloors();
     // The HUD's status pictures: portrait and health bar while play shows its HUD.
     CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
     const bool hide = watchingCameras || (pTimeline && pTimeline->m_hideHud) || catchActive != 0 ||
@@ -82,6 +84,10 @@ void CPlayer::UpdateMovement()
     {
         radius = 10.0f;
         coverTime += frameTime;
+        if (cover->lowCover)
+            MoveInLowCover();
+        else
+            MoveInCover();
     }
     else
     {
@@ -102,6 +108,7 @@ void CPlayer::UpdateMovement()
     UpdateHeldItemPose();
     UpdateSpineTurn();
     UpdateHeadLook();
+    repairGame.Update(frameTime);
 }
 
 void CPlayer::UpdateModelRotation()
