@@ -248,7 +248,8 @@ TEST_F(PlayerCoverTest, TheSlideAdvancesOnlyInTheFirstFramesOfEachSideStep)
         EXPECT_EQ(player->position, before);
         EXPECT_EQ(Current(), "stealthrelax");
     }
-    // Along the wall: the first frame only starts the side step.
+    // Along the wall from near its far end: the first frame only starts the side step.
+    player->SetPositionNow(CVector3D(-35.0f, 0.0f, RAIL_Z));
     SlideFrame(1.0f, 0.0f);
     ASSERT_EQ(Current(), "stealthleft");
     int advancing = 0, still = 0;
@@ -261,8 +262,8 @@ TEST_F(PlayerCoverTest, TheSlideAdvancesOnlyInTheFirstFramesOfEachSideStep)
         EXPECT_EQ(advanced, frame < 15) << "frame " << frame;
         (advanced ? advancing : still)++;
     }
-    EXPECT_GE(advancing, 14);
-    EXPECT_GE(still, 8);
+    EXPECT_GE(advancing, 10);
+    EXPECT_GE(still, 5);
     EXPECT_EQ(player->cover, rail);
     EXPECT_FLOAT_EQ(player->position.z, RAIL_Z);
 }

@@ -164,7 +164,9 @@ TEST_F(PlayerTeamTest, AFollowerOnAnotherFloorIsDroppedWithAHintOutsideSequences
         EXPECT_FALSE(lucy->teamMember);
         EXPECT_EQ(Text(world->hintText), c.hint);
         if (*c.hint)
+        {
             EXPECT_EQ(world->hintDuration, 2.0f);
+        }
         lucy->floor = &floor;
         world->pendingEntities.Clear();
     }

@@ -102,7 +102,9 @@ TEST_F(RepairGameTest, WithAPadFiveCorrectPressesDoEachPromptAndTheGameReportsPe
         EXPECT_TRUE(prompt->correct);
         // The next one is active while this one still grows and fades out.
         if (index < 3)
+        {
             EXPECT_EQ(Prompt(index + 1)->state, CMiniGameBase::ACTIVE);
+        }
     }
     EXPECT_TRUE(results.empty());
     for (int i = 0; i < 200 && game.state != CRepairMiniGame::FINISHED; ++i)
