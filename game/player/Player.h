@@ -128,6 +128,16 @@ class CPlayer : public CCharacterEntity
     // The followers' first names over their heads, with the arrow toward them.
     void DrawFollowerMarkers();
 
+    // Zombie catches and carrying (PlayerCarrying.cpp). A zombie that offers itself to be
+    // carried asks TryCarry; while caught the player mashes to get free.
+    bool TryCarry(CCharacterEntity* pZombie);
+    void UpdateCatchStruggle();
+    // Lets the player escape the catch (a zombie calls it).
+    void WinZombieCatch();
+    int ResolveCatchStruggle() override;
+    // The mash prompt and the health bar between the player and the zombie.
+    void UpdateCatchPrompt();
+
     // Repair (PlayerRepair.cpp): the player stands at the machine facing it and the mini-game
     // starts; the callback (owned) receives its result.
     void StartRepairMiniGame(const CVector3D& position, const CVector3D& direction,

@@ -46,7 +46,9 @@ void CPlayer::Update(float dt)
     CCharacterEntity::Update(dt);
     UpdateShockWave(dt);
     UpdateBoost(dt);
-    if (!syncedAction || !syncedAction->active)
+    if (syncedAction && syncedAction->active)
+        UpdateCatchStruggle();
+    else
         Regenerate(frameTime);
     RemoveTeamMatesOnOtherFloors();
     UpdateHud();
