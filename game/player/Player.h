@@ -12,6 +12,7 @@
 #pragma once
 
 #include "entities/CharacterEntity.h"
+#include "player/RepairGame.h"
 #include "shared/KvoList.h"
 #include "shared/KvoString.h"
 #include "shared/KvoVector.h"
@@ -123,6 +124,52 @@ class CPlayer : public CCharacterEntity
     // The nearest character to turn the head to, kept for a quarter of a clock unit.
     CBaseEntity* FindTalkPartner();
 
+    // Wall and furniture cover (PlayerCover.cpp). The input and scripted sequences try to take
+    // cover at a wall in front (along `pDirection`, the rendered facing when null); the
+    // movement step slides along the rail instead of walking.
+    bool TryEnterCoverStealth(const CVector3D* pDirection);
+    void SetCover(CRail* pRail) override;
+    void EnterCover(CRail* pRail);
+    // Leaves cover when no wall is left behind the player.
+    void CheckCover();
+    // CheckCover, turning the player along the former wall normal when it left cover.
+    void HoldCoverFacing();
+    void MoveInCover();
+    void MoveInLowCover();
+
+    // Followers (PlayerTeam.cpp): at most two office workers walk behind the player.
+    static constexpr int MAX_TEAM_MATES = 2;
+    void AskToTeamUp(CPawn* pWorker);
+    // End of the question line: the asked worker joins and, when near, answers.
+    void OnTeamUpAsked();
+    bool AddTeamMate(CPawn* pPawn);
+    void RemoveTeamMate(CPawn* pPawn);
+    void DisbandTeam();
+    bool IsTeamMate(CPawn* pPawn) const;
+    bool IsAnyTeamMateTalking() const;
+    void DropDistantTeamMates();
+    void RemoveTeamMatesOnOtherFloors();
+    bool IsTeamMateInLift(CBaseEntity* pLift) const;
+    bool HasStrayTeamMates() const;
+    void Regroup();
+    // The followers' first names over their heads, with the arrow toward them.
+    void DrawFollowerMarkers();
+
+    // Zombie catches and carrying (PlayerCarrying.cpp). A zombie that offers itself to be
+    // carried asks TryCarry; while caught the player mashes to get free.
+    bool TryCarry(CCharacterEntity* pZombie);
+    void UpdateCatchStruggle();
+    // Lets the player escape the catch (a zombie calls it).
+    void WinZombieCatch();
+    int ResolveCatchStruggle() override;
+    // The mash prompt and the health bar between the player and the zombie.
+    void UpdateCatchPrompt();
+
+    // Repair (PlayerRepair.cpp): the player stands at the machine facing it and the mini-game
+    // starts; the callback (owned) receives its result.
+    void StartRepairMiniGame(const CVector3D& position, const CVector3D& direction,
+                             IParamFunctor<ERepairMiniGameResult>* pOnResult);
+
     // --- Own fields, in their fixed order ---------------------------------------------
     bool rearmA = false;
     bool rearmB = false;
@@ -183,6 +230,7 @@ class CPlayer : public CCharacterEntity
     // The usable object in reach, chosen every frame; "" for none. It is the entity's
     // useTargetName, which the pick frame takes the object by.
     CKvoString& usableName = useTargetName;
+    CRepairMiniGame repairGame;
     // Set by sequences that hold the player; hits are ignored and catches only loop meanwhile.
     uint8_t scriptedEngagement = 0;
     CKvoString scriptedPartnerName;

@@ -532,6 +532,8 @@ void CPlayer::ResetState()
     heliJumpTarget = nullptr;
     liftPanelOpen = false;
     readingNewspaper = false;
+    repairGame.ClearPrompts();
+    repairGame.SetCallback(nullptr);
     catchActive = 0;
     ShowFace(0);
     if (ai)

@@ -63,6 +63,8 @@ void CPlayer::UpdateHud()
     if (watchingCameras)
         return;
     UpdateScreenBloodSplats();
+    if (!scriptedEngagement && !CGameStateManager::GetInstance()->m_powerOff)
+        UpdateCatchPrompt();
     if (!liftPanelOpen && !readingNewspaper)
         UpdateUsePrompt();
 
@@ -104,6 +106,7 @@ void CPlayer::UpdateHud()
         RenderPicture(lighterIcon);
     }
     RenderPicture(newspaper);
+    DrawFollowerMarkers();
 }
 
 void CPlayer::UpdateUsePrompt()

@@ -6,8 +6,10 @@
 #include "V7R/IRenderDevice.h"
 #include "V7R/STInputState.h"
 #include "ai/AIBase.h"
+#include "ai/Pawn.h"
 #include "app/gui/GUIButton.h"
 #include "entities/ActionController.h"
+#include "entities/Rail.h"
 #include "entities/SyncedAction.h"
 #include "player/GameCamera.h"
 #include "shared/KvoString.h"
@@ -32,6 +34,8 @@ constexpr int STATE_TEAM_TUTORIAL = 11;
 constexpr float MOVING_AXIS = 0.5f;
 constexpr float LIFT_INPUT_GATE = 0.08f;
 constexpr float VIEW_INPUT_LOCK = 0.25f;
+// A use from cover first steps this far off the wall.
+constexpr float COVER_STEP_OFF = 8.0f;
 
 CTimeLine* CurrentTimeline()
 {
@@ -200,6 +204,8 @@ void CPlayer::Think()
     // 14. Use: pick up what is in reach, or drop, throw or place what is held.
     if (pad.pressed[PAD_BUTTON_A] && rearmA && rearmY && rearmX && !IsTimelineBlockingUse())
     {
+        CRail* pCoverAtPress = cover;
+        HoldCoverFacing();
         rearmA = false;
         if (cover)
             return;
@@ -207,7 +213,12 @@ void CPlayer::Think()
         {
             CBaseEntity* pObject = pWorld->FindEntity(usableName.GetText(), false);
             if (pObject && pObject->CanBeUsedBy(this, ""))
+            {
+                // Step off the wall before reaching for it.
+                if (pCoverAtPress)
+                    SetPosition(position + pCoverAtPress->normal * COVER_STEP_OFF);
                 StartUsing(pObject, "pick");
+            }
             return;
         }
         if (holding)
@@ -231,7 +242,24 @@ void CPlayer::Think()
     if (pad.pressed[PAD_BUTTON_B] && rearmB && !IsTimelineBlockingInteraction())
     {
         rearmB = false;
-        if (CBaseEntity* pTarget = GetTarget())
+        CBaseEntity* pTarget = nullptr;
+        if (cover)
+            HoldCoverFacing();
+        else if (!(pTarget = GetTarget()))
+        {
+            if (TryEnterCoverStealth(nullptr))
+                return;
+            if (HasStrayTeamMates())
+                Regroup();
+        }
+        if (pTarget && pTarget->kind == EEntityKind::OfficeWorker)
+        {
+            auto* pWorker = dynamic_cast<CPawn*>(pTarget);
+            if (pWorker && teamMates.GetCount() < MAX_TEAM_MATES && !IsTeamMate(pWorker) &&
+                teamUpName.GetLength() == 0)
+                AskToTeamUp(pWorker);
+        }
+        else if (pTarget)
         {
             CKvoString action = pTarget->GetInteractAction(this);
             if (action.GetLength() == 0)
@@ -250,7 +278,10 @@ void CPlayer::Think()
     // 16. Wide attack.
     if (pad.pressed[PAD_BUTTON_Y] && rearmY && holding && !IsWideAttackBlocked(*this))
     {
+        HoldCoverFacing();
         rearmY = false;
+        if (cover)
+            return;
         if (Playing(*this, "attack"))
             ChainAttack();
         else
@@ -260,7 +291,10 @@ void CPlayer::Think()
     // 19. Direct attack.
     if (pad.pressed[PAD_BUTTON_X] && rearmX && !IsDirectAttackBlocked(*this))
     {
+        HoldCoverFacing();
         rearmX = false;
+        if (cover)
+            return;
         const bool mayStart = !Playing(*this, "attackd") && holding;
         bool force = false;
         if (device->IsKeyboardInUse())

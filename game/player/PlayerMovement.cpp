@@ -7,6 +7,7 @@
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GUIButton.h"
 #include "entities/ActionController.h"
+#include "entities/Rail.h"
 #include "entities/SyncedAction.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
@@ -46,8 +47,11 @@ void CPlayer::Update(float dt)
     UpdateShockWave(dt);
     UpdateBoost(dt);
     AimShot();
-    if (!syncedAction || !syncedAction->active)
+    if (syncedAction && syncedAction->active)
+        UpdateCatchStruggle();
+    else
         Regenerate(frameTime);
+    RemoveTeamMatesOnOtherFloors();
     UpdateHud();
 }
 
@@ -62,6 +66,10 @@ void CPlayer::UpdateMovement()
     {
         radius = 10.0f;
         coverTime += frameTime;
+        if (cover->lowCover)
+            MoveInLowCover();
+        else
+            MoveInCover();
     }
     else
     {
@@ -84,6 +92,7 @@ void CPlayer::UpdateMovement()
     UpdateSpineTurn();
     UpdateHeadLook();
     UpdateDeskCell();
+    repairGame.Update(frameTime);
 }
 
 void CPlayer::UpdateModelRotation()

@@ -101,6 +101,8 @@ TEST_F(PlayerHudTest, ACatchOrASyncedSceneHidesTheStatusPictures)
     for (const STCase& k : cases)
     {
         SCOPED_TRACE(k.what);
+        // A catch lasts while a catch action plays; the prompt forgets it otherwise.
+        player->actions->PlayAction(k.catchActive ? "zombiecatchfront" : "relax", true);
         player->catchActive = k.catchActive;
         player->syncedAction->active = k.synced;
         HudFrames(1);

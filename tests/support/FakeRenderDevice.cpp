@@ -130,6 +130,9 @@ void CFakeRenderDevice::ResetFrameInput(bool clearArrows)
     {
         std::fill(std::begin(player.pressed), std::end(player.pressed), 0);
         std::fill(std::begin(player.released), std::end(player.released), 0);
+        // The keyboard's arrows play the left stick: cleared, they read as let go.
+        if (clearArrows)
+            player.leftStickX = player.leftStickY = 0.0f;
     }
     for (auto& key : input.keys)
         key[0] = key[1] = 0;
