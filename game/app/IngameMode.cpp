@@ -2,6 +2,7 @@
 #include "app/IngameMode.h"
 
 #include "V7R/IRenderDevice.h"
+#include "app/gui/GUIWindow.h"
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/SoundManager.h"
 #include "player/GameCamera.h"
@@ -20,6 +21,15 @@ CIngameMode::CIngameMode(IRenderDevice* pRenderDevice) : CGameModeBase(pRenderDe
     m_strName = "INGAME";
 }
 
+CIngameMode::~CIngameMode()
+{
+    // The manager outlives the modes only in some shutdown orders; it must not keep a freed window.
+    if (m_pWindow && CGUIWindowManager::HasInstance())
+        CGUIWindowManager::GetInstance()->m_Windows.Remove(m_pWindow);
+    delete m_pWindow;
+    m_pWindow = nullptr;
+}
+
 void CIngameMode::Update(float dt)
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
@@ -35,6 +45,8 @@ void CIngameMode::Update(float dt)
         pWorld->UpdateMessageBoxes(dt);
         pWorld->UpdateHint(dt);
     }
+    if (m_pWindow)
+        m_pWindow->Update(dt);
 
     CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
     const STInputState* pInput = m_pRenderDevice->GetInputState();
@@ -63,9 +75,9 @@ void CIngameMode::Render()
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (pWorld->currentMode)
         pWorld->currentMode->RenderOverlay();
-    // The player's HUD pictures are queued with the frame's 2D pass.
-    if (pWorld->player && pWorld->IsHudVisible())
-        pWorld->player->DrawHud();
+    // The player draws his own HUD in his update; this window holds what the mode shows itself.
+    if (m_pWindow && pWorld->GetModeName() == "INGAME")
+        m_pWindow->Render();
 }
 
 void CIngameMode::OnEnter()
@@ -81,6 +93,16 @@ void CIngameMode::OnEnter()
     CSoundManager::GetInstance()->ResumeAll();
     if (IFXManager* pEffects = m_pRenderDevice->GetFXManager())
         pEffects->Resume();
+
+    if (!m_pWindow)
+    {
+        m_pWindow = new CGUIWindow(m_pRenderDevice);
+        CGUIWindowManager::GetInstance()->AddWindow(m_pWindow);
+    }
 }
 
-void CIngameMode::OnLeave() {}
+void CIngameMode::OnLeave()
+{
+    if (m_pWindow && CGUIWindowManager::HasInstance())
+        CGUIWindowManager::GetInstance()->m_Windows.Remove(m_pWindow);
+}

@@ -109,6 +109,10 @@ class CCharacterEntity : public CBaseEntity
              float fOffsetX, float fOffsetY);
     void StopTalking();
     void DrawSpeechBubble();
+    // The line is over: the record goes silent, then its callback runs once.
+    void EndLine();
+    // The dialogue's speed factor this frame: A held during a scripted sequence speeds it up.
+    float ReadSpeedUp(float dt);
 
     // Hands, catches and death (CharacterCombat.cpp).
     void SetHeldItem(const CKvoString& name);

@@ -57,6 +57,7 @@ CPlayer::CPlayer()
     turnSpeed = 30.0f;
     registryFlag = true;
     moodTime = 0.0f;
+    animationSpeed = DEFAULT_ACTION_SPEED;
 }
 
 CPlayer::~CPlayer()
@@ -64,6 +65,9 @@ CPlayer::~CPlayer()
     for (auto* pNode = hudButtons.GetHead(); pNode; pNode = pNode->next)
         delete pNode->value;
     hudButtons.Clear();
+    for (auto* pNode = screenSplats.GetHead(); pNode; pNode = pNode->next)
+        delete pNode->value;
+    screenSplats.Clear();
     teamMates.Clear();
     if (targetArrow && device)
         device->DeleteSprite(targetArrow);
@@ -142,33 +146,6 @@ void CPlayer::CreateHud()
         MakePicture(device, l, "Textures/common/newspaper.bmp", 0.5f - n / 2, 0.05f, n, 0.9f);
 }
 
-void CPlayer::LayoutHud()
-{
-    if (!device || !portrait)
-        return;
-    float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
-        return;
-    const float a = W / H, e = 16.0f / W, f = 16.0f / H, c = 0.08f * a;
-    auto place = [](CGUIButton* pButton, float x, float y, float w, float h)
-    {
-        const CVector3D at(x, 0.0f, y);
-        pButton->SetPosition(&at);
-        pButton->m_vSize = CVector3D(w, 0.0f, h);
-    };
-    place(portrait, e, f, 0.08f, c);
-    place(dynamiteIcon, 1 - (e + 0.08f), f, 0.08f, c);
-    place(lighterIcon, 1 - 1.6f * (e + 0.08f), f, 0.08f, c);
-    place(healthBarFrame, e, f + c + 2 / H, 0.08f, 0.02f);
-    place(healthBarFill, e + 1 / W, f + c + 2 / H + 1 / H, 0.0f, 0.02f - 2 / H);
-    for (CGUIButton* pButton : liftButtons)
-        place(pButton, 0.42f, 0.5f - 0.08f * a, 0.16f, 0.16f * a);
-    place(newspaper, 0.5f - 0.45f / a, 0.05f, 0.9f / a, 0.9f);
-    newspaper->SetImage("Textures/common/newspaper.bmp");
-    newspaper->m_fAlpha = newspaper->m_fAlphaTarget = 0.0f;
-}
-
 void CPlayer::ShowFace(int index)
 {
     if (!model)
@@ -226,14 +203,6 @@ void CPlayer::RestoreSpawnState()
     if (actions && actions->owner)
         if (CAction* pRelax = actions->GetAction("relax"); pRelax && actions->current != pRelax)
             actions->SetAction(pRelax);
-}
-
-void CPlayer::ResetState()
-{
-    liftPanelOpen = false;
-    readingNewspaper = false;
-    spraying = false;
-    catchActive = 0;
 }
 
 bool CPlayer::IsPushableBy(CBaseEntity* pEntity)

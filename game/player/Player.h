@@ -25,13 +25,6 @@ class CTVCamera;
 class ISprite;
 struct STInputState;
 
-// A blood splat on the camera: its picture and the seconds it has left.
-struct STScreenSplat
-{
-    CGUIButton* picture = nullptr;
-    float timeLeft = 0.0f;
-};
-
 class CPlayer : public CCharacterEntity
 {
   public:
@@ -67,6 +60,13 @@ class CPlayer : public CCharacterEntity
     void SetMood(int nMood, float fSeconds) override;
     void PickRandomEyebrows() override;
     void Blink() override;
+    // Hits, burning and death (PlayerHealth.cpp).
+    void UpdateBurning(float dt) override;
+    void OnDealtHit(CBaseEntity* pVictim, float damage) override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    bool ChainAttack() override;
+    void BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller) override;
+    void Die(int nMode) override;
 
     // Shows the face mesh of one expression ("face0" to "face3").
     void ShowFace(int index);
@@ -75,8 +75,24 @@ class CPlayer : public CCharacterEntity
     void SetWatchingCameras(bool on);
     void SetReadingNewspaper(bool on);
     void UpdateLiftPanelInput(STInputState* pInput);
-    // Closes the views, stops the extinguisher and lets go of the catch (a checkpoint restart).
+    // Back to a fresh start at a checkpoint or a new game: health, hands, actions, views.
     void ResetState();
+    // Health regained per second at a difficulty; the nearest defined rate outside 0..2.
+    static float RegenerationRate(int difficulty);
+    // Regains health at the difficulty's rate while alive (never above the maximum).
+    void Regenerate(float dt);
+    // A splat over the screen; unless forced, only below the cap and with the camera near.
+    void AddScreenBloodSplat(bool force);
+    void UpdateScreenBloodSplats();
+    void StartCoffeeBoost();
+    void UpdateBoost(float dt);
+    void UpdateShockWave(float dt);
+    void FireGun(CBaseEntity* pShooter);
+    // The HUD of one frame: fades, the health bar, the use prompt and the drawing
+    // (PlayerHud.cpp).
+    void UpdateHud();
+    void UpdateUsePrompt();
+    void SetLiftPanelVisible(bool visible);
     // The nearest character to turn the head to, kept for a quarter of a clock unit.
     CBaseEntity* FindTalkPartner();
 
@@ -105,8 +121,8 @@ class CPlayer : public CCharacterEntity
     CGUIButton* dynamiteIcon = nullptr;
     CGUIButton* lighterIcon = nullptr;
     CGUIButton* newspaper = nullptr;
-    CKvoList<CGUIButton*> hudButtons; // every HUD picture; owned
-    CKvoList<STScreenSplat> screenSplats;
+    CKvoList<CGUIButton*> hudButtons;   // every HUD picture; owned
+    CKvoList<CGUIButton*> screenSplats; // owned
     ISprite* targetArrow = nullptr;
     CGUIButton* liftButtons[LIFT_BUTTON_COUNT] = {};
     CVector3D promptAnchor = CVector3D(0.0f, 0.0f, 0.0f);
@@ -137,11 +153,16 @@ class CPlayer : public CCharacterEntity
     int32_t extinguisherSource = -1;
     // The usable object in reach, chosen every frame; "" for none.
     CKvoString usableName;
+    // Set by sequences that hold the player; hits are ignored and catches only loop meanwhile.
+    uint8_t scriptedEngagement = 0;
+    CKvoString scriptedPartnerName;
+
+    static constexpr int MAX_SCREEN_SPLATS = 4;
+    static constexpr float COFFEE_BOOST_SECONDS = 30.0f;
+    static constexpr float DEFAULT_ACTION_SPEED = 1.25f;
 
     // The HUD for the current screen size (the option screens call it after a mode change).
     void LayoutHud();
-    // Draws the status pictures: portrait, health bar, and the two story icons before state 10.
-    void DrawHud();
 
   private:
     void CreateHud();

@@ -1,6 +1,6 @@
 // The player's frame and his overrides of the movement steps: the order of the frame, the
-// walking step, the rendered pose, the ledge fall, pushing, the head look toward a talk
-// partner and the HUD's status pictures (see Player.h).
+// walking step, the rendered pose, the ledge fall, pushing and the head look toward a talk
+// partner (see Player.h).
 #include "player/Player.h"
 
 #include "V7R/IModel.h"
@@ -26,8 +26,6 @@ constexpr int STATE_LAST_COVER = 34;
 constexpr float LEDGE_FALL_FLOOR = -260.0f;
 constexpr float HEAD_LIMIT = 0.8f;
 constexpr float NEAR_ONLY_DISTANCE = 50.0f;
-// The health bar's fill is scaled by this, not by the maximum health.
-constexpr float HEALTH_BAR_SCALE = 200.0f;
 
 bool Playing(const CBaseEntity& entity, const char* text)
 {
@@ -39,36 +37,17 @@ bool IsCurrentAction(const CBaseEntity& entity, const char* name)
 {
     return entity.actions && entity.actions->current && entity.actions->current->name == name;
 }
-
-void FadeTo(CGUIButton* pButton, float alpha, float speed)
-{
-    if (!pButton)
-        return;
-    pButton->m_fAlphaTarget = alpha;
-    pButton->m_fFadeSpeed = speed;
-}
 } // namespace
 
 void CPlayer::Update(float dt)
 {
 
     CCharacterEntity::Update(dt);
-    // The HUD's status pictures: portrait and health bar while play shows its HUD.
-    CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
-    const bool hide = watchingCameras || (pTimeline && pTimeline->m_hideHud) || catchActive != 0 ||
-                      (syncedAction && syncedAction->active);
-    FadeTo(healthBarFrame, hide ? 0.0f : 0.5f, 5.0f);
-    FadeTo(healthBarFill, hide ? 0.0f : 0.8f, 5.0f);
-    FadeTo(portrait, hide ? 0.0f : 0.9f, 5.0f);
-    if (healthBarFill && healthBarFrame && device)
-    {
-        float W = 0.0f, H = 0.0f;
-        device->GetScreenSizeF(&W, &H);
-        const float k = std::clamp(dt * 5.0f, 0.0f, 1.0f);
-        const float target = (health / HEALTH_BAR_SCALE) *
-                             (healthBarFrame->m_vSize.x - (W > 0.0f ? 2.0f / W : 0.0f));
-        healthBarFill->m_vSize.x = k * target + (1.0f - k) * healthBarFill->m_vSize.x;
-    }
+    UpdateShockWave(dt);
+    UpdateBoost(dt);
+    if (!syncedAction || !syncedAction->active)
+        Regenerate(frameTime);
+    UpdateHud();
 }
 
 void CPlayer::UpdateMovement()
@@ -216,19 +195,4 @@ CBaseEntity* CPlayer::FindTalkPartner()
     talkTargetClock = now;
     talkTargetName = "";
     return nullptr;
-}
-
-void CPlayer::DrawHud()
-{
-    if (watchingCameras)
-        return;
-    for (CGUIButton* pButton : {portrait, healthBarFrame, healthBarFill})
-        if (pButton)
-            pButton->Render();
-    if (CGameStateManager::GetInstance()->m_state < 10)
-        for (CGUIButton* pButton : {dynamiteIcon, lighterIcon})
-            if (pButton)
-                pButton->Render();
-    if (newspaper)
-        newspaper->Render();
 }

@@ -29,8 +29,17 @@ class CTrigger
     CTrigger(const CTrigger&) = delete;
     CTrigger& operator=(const CTrigger&) = delete;
 
-    // The floor's per-frame step of an enabled trigger: who walked in and out. Empty so far.
+    // Stores the full extent, x and z raised to at least MIN_EXTENT.
+    void SetSize(const CVector3D& newSize);
+    // The entity's x-z circle touches the box's x-z rectangle, edges included; y is ignored.
+    bool IsInside(CBaseEntity* pEntity);
+    // The floor's per-frame step of an enabled trigger: each watched entity that came in is
+    // reported once to onEnter (or, without one, to the story dispatcher); each that went out
+    // to onExit.
     void Update();
+    // Writes the value into the blocker mask of the tiles under the box, on the current floor
+    // (whichever floor owns the trigger), one sample per 16-unit cell from the box's corner.
+    void MarkTiles(uint16_t value);
 
     CKvoList<CBaseEntity*> watched; // empty: the player, added on the first update
     CKvoList<CBaseEntity*> inside;  // watched entities inside now

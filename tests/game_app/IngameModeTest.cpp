@@ -3,6 +3,7 @@
 #include "app/IngameMode.h"
 
 #include "GameHarness.h"
+#include "app/gui/GUIWindow.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 
@@ -119,4 +120,21 @@ TEST_F(IngameModeTest, OnlyTheTitleFadesTheGameIn)
     game.Frame();
     EXPECT_EQ(world->fadeTarget, 1.0f);
     EXPECT_EQ(world->fadeDuration, 1.0f);
+}
+
+TEST_F(IngameModeTest, ItsWindowIsMadeOnceAndLeavesTheManagersListWithTheMode)
+{
+    auto* pMode = static_cast<CIngameMode*>(world->currentMode);
+    CGUIWindow* pWindow = pMode->GetWindow();
+    ASSERT_NE(pWindow, nullptr);
+    const CKvoDList<CGUIWindow*>& windows = CGUIWindowManager::GetInstance()->m_Windows;
+    EXPECT_TRUE(windows.Contains(pWindow));
+
+    world->modeRequest = "INGAMEMENU";
+    game.Frame();
+    EXPECT_FALSE(windows.Contains(pWindow));
+    world->modeRequest = "INGAME";
+    game.Frame();
+    EXPECT_EQ(pMode->GetWindow(), pWindow); // kept for the next entry, not made again
+    game.Frame();
 }

@@ -335,8 +335,8 @@ void CFakeRenderDevice::ScreenToWorld(const int* pixel, CVector3D* origin, CVect
 
 void CFakeRenderDevice::WorldToScreen(const CVector3D* point, int* pixelXY)
 {
-    pixelXY[0] = 0;
-    pixelXY[1] = 0;
+    pixelXY[0] = projectsXZ ? static_cast<int>(point->x) : 0;
+    pixelXY[1] = projectsXZ ? static_cast<int>(point->z) : 0;
 }
 
 int CFakeRenderDevice::CreateFont(const char* face, int weight, bool italic, bool underline,

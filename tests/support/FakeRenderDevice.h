@@ -195,6 +195,8 @@ class CFakeRenderDevice : public IRenderDevice
     bool only2D = false;
     bool joystickPresent = false;
     bool keyboardInUse = true;
+    // WorldToScreen answers the point's (x, z) as pixels when set, (0, 0) otherwise.
+    bool projectsXZ = false;
     bool inputBlocked = false;
     STInputState input{};
     std::vector<std::string> displayModes = {"1280 x 720"};

@@ -9,6 +9,7 @@
 #include "player/GameCamera.h"
 #include "shared/Random.h"
 #include "story/GameStateManager.h"
+#include "story/StoryDispatcher.h"
 #include "story/TimeLineManager.h"
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
@@ -30,6 +31,7 @@ void ResetGameSingletons()
     Destroy<CLevelEditor>();
     Destroy<CTimeLineManager>();
     Destroy<CGameStateManager>();
+    Destroy<CStoryDispatcher>();
     Destroy<CGameCamera>();
     Destroy<CCameraSet>();
     Destroy<DebrisSpawner>();

@@ -6,8 +6,8 @@
 #pragma once
 
 // Deletes the world (and with it the floors and their entities), the story-state manager, the
-// sequence registry, the game camera, the camera set, the debris record, the entity factory and
-// the sound managers, each only when it exists.
+// story dispatcher, the sequence registry, the game camera, the camera set, the debris record, the
+// entity factory and the sound managers, each only when it exists.
 void ResetGameSingletons();
 
 // The seed the tests use unless they need another.

@@ -1,6 +1,7 @@
 // Content family "playerhud": the pictures of the player's HUD: his portrait, the health bar's
 // fill, the dynamite and lighter icons, the six pictures of the lift's floor panel (one floor
-// lit in each), the newspaper and the arrow drawn over targets.
+// lit in each), the newspaper, the arrow drawn over targets and the three blood splats drawn
+// over the camera when the player's blows land near it.
 #include "ContentBuilder.h"
 #include "ContentCanvas.h"
 
@@ -14,6 +15,7 @@
 namespace
 {
 constexpr int LIFT_FLOORS = 6;
+constexpr int CAMERA_SPLATS = 3;
 const STColour SKIN = {0.93f, 0.76f, 0.62f, 1.0f};
 const STColour HAIR = {0.30f, 0.19f, 0.10f, 1.0f};
 // The player's shirt colour, used by no other content.
@@ -127,6 +129,34 @@ CCanvas Arrow()
     return canvas;
 }
 
+// A splash of blood: a core blob, a ring of lobes and drops flung outward, laid out by a fixed
+// little generator per variant so each splat looks different and the build stays repeatable.
+CCanvas CameraSplat(int variant)
+{
+    CCanvas canvas(128, 128);
+    const STColour blood = {0.55f, 0.02f, 0.03f, 0.95f};
+    const STColour dark = {0.35f, 0.0f, 0.02f, 0.9f};
+    unsigned int state = 2654435761u * unsigned(variant + 1);
+    auto next = [&state]()
+    {
+        state = state * 1103515245u + 12345u;
+        return float((state >> 16) & 0x7fff) / 32767.0f;
+    };
+    canvas.Disc(64.0f, 64.0f, 26.0f + 4.0f * next(), dark);
+    const int lobes = 7 + variant * 2;
+    for (int i = 0; i < lobes; ++i)
+    {
+        const float a = 6.2831853f * (float(i) + next() * 0.5f) / float(lobes);
+        const float d = 20.0f + 10.0f * next();
+        canvas.Disc(64.0f + std::cos(a) * d, 64.0f + std::sin(a) * d, 9.0f + 6.0f * next(), blood);
+        const float far = d + 14.0f + 18.0f * next();
+        canvas.Disc(64.0f + std::cos(a) * far, 64.0f + std::sin(a) * far, 2.0f + 3.0f * next(),
+                    blood);
+    }
+    canvas.Disc(64.0f, 64.0f, 22.0f, blood);
+    return canvas;
+}
+
 bool GeneratePlayerHud(CContentBuilder& builder)
 {
     bool ok =
@@ -141,6 +171,12 @@ bool GeneratePlayerHud(CContentBuilder& builder)
         char name[48];
         std::snprintf(name, sizeof name, "Textures/scorer/liftpanel%i.tga", floor);
         ok = WriteTga(builder, name, LiftPanel(floor));
+    }
+    for (int variant = 1; ok && variant <= CAMERA_SPLATS; ++variant)
+    {
+        char name[48];
+        std::snprintf(name, sizeof name, "Textures/scorer/camerasplat0%i.tga", variant);
+        ok = WriteTga(builder, name, CameraSplat(variant));
     }
     return ok;
 }

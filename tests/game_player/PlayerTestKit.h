@@ -1,0 +1,74 @@
+/*
+ * What the player's HUD and health tests share: the game on the fake device with a current
+ * (empty) floor, a seeded generator, a fixed frame clock, and a set-up player with a fake model,
+ * his HUD pictures and the reaction actions the tests look for.
+ */
+#pragma once
+
+#include "GameHarness.h"
+#include "entities/ActionController.h"
+#include "entities/SyncedAction.h"
+#include "player/GameCamera.h"
+#include "player/Player.h"
+#include "shared/Random.h"
+#include "shared/Timer.h"
+#include "world/GameWorld.h"
+#include "world/Scenario.h"
+
+#include <gtest/gtest.h>
+
+class PlayerTest : public ::testing::Test
+{
+  protected:
+    static constexpr float FRAME = 1.0f / 30.0f;
+
+    void SetUp() override
+    {
+        KvoSrand(11);
+        CTimer& timer = CTimer::GetInstance();
+        timer.m_fDelta = FRAME;
+        timer.m_fClock = 100.0f;
+        world = CGameWorld::GetInstance();
+        world->currentScenario = &floor;
+        game.device.makeModels = true;
+        spritesWithoutPlayer = game.device.sprites.size();
+        player = new CPlayer();
+        player->name = "orrin";
+        player->device = &game.device;
+        player->floor = &floor;
+        player->Init("orrin_final");
+        player->syncedAction = new CSyncedAction("orrin");
+        for (const char* name : {"impact1front", "impact2front", "impactsoftback",
+                                 "impactsoftfront", "impactmissile", "zombiecatchbackfail"})
+            player->actions->AddAction(name, "", 0, 3, 0.0f, true, false, true);
+        player->frameTime = FRAME;
+        world->player = player;
+        CGameCamera::GetInstance()->position = player->renderedPosition;
+    }
+
+    void TearDown() override
+    {
+        world->player = nullptr;
+        delete player;
+        world->pendingEntities.Clear();
+        world->currentScenario = nullptr;
+    }
+
+    // Runs the HUD for a number of frames.
+    void HudFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            player->UpdateHud();
+    }
+
+    const char* CurrentAction() const
+    {
+        return player->actions->current ? player->actions->current->name.GetText() : "";
+    }
+
+    CGameHarness game;
+    CGameWorld* world = nullptr;
+    CScenario floor;
+    CPlayer* player = nullptr;
+    size_t spritesWithoutPlayer = 0;
+};
