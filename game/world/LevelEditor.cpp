@@ -61,14 +61,6 @@ const CKvoString* ListItem(const CKvoList<CKvoString>& list, int index)
     return nullptr;
 }
 
-// Raises a trigger box to the least extent every trigger keeps in x and z.
-void SetTriggerSize(CTrigger* pTrigger, const CVector3D& size)
-{
-    pTrigger->size = size;
-    pTrigger->size.x = std::max(pTrigger->size.x, CTrigger::MIN_EXTENT);
-    pTrigger->size.z = std::max(pTrigger->size.z, CTrigger::MIN_EXTENT);
-}
-
 // The kinds of the objects that stand as collision geometry on a floor.
 bool IsCollisionKind(EEntityKind kind)
 {
@@ -359,7 +351,7 @@ void CLevelEditor::CancelCarry()
     else if (heldTrigger)
     {
         heldTrigger->centre = savedPosition;
-        SetTriggerSize(heldTrigger, savedRotation);
+        heldTrigger->SetSize(savedRotation);
         heldTrigger = nullptr;
     }
     mode = MODE_SELECT;
@@ -387,7 +379,7 @@ void CLevelEditor::TurnOrResize(const STPlayerInput& pad, float dt)
         size.x += pad.rightStickX * dt * RESIZE_SPEED;
     if (std::fabs(pad.rightStickY) > RESIZE_TILT)
         size.z += pad.rightStickY * dt * RESIZE_SPEED;
-    SetTriggerSize(heldTrigger, size);
+    heldTrigger->SetSize(size);
 }
 
 void CLevelEditor::NavigateMenu()

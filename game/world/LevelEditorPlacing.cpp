@@ -219,9 +219,7 @@ bool CLevelEditor::Place()
     if (heldTrigger)
     {
         CTrigger* pTrigger = pWorld->AddNewTrigger();
-        pTrigger->size = heldTrigger->size;
-        pTrigger->size.x = std::max(pTrigger->size.x, CTrigger::MIN_EXTENT);
-        pTrigger->size.z = std::max(pTrigger->size.z, CTrigger::MIN_EXTENT);
+        pTrigger->SetSize(heldTrigger->size);
         pTrigger->centre = heldTrigger->centre;
         return true;
     }
