@@ -85,8 +85,18 @@ class CGameCamera : public ISingleton<CGameCamera>
     void UpdateShake(float dt);
     // The subject of the frame: the focus entity, the editor's entity, or the player.
     CBaseEntity* FindSubject() const;
-    // The shots of the sequences that own camera work; true when the frame is theirs.
+    // The shots of the sequences that own camera work; true when the frame is theirs
+    // (GameCameraShots.cpp).
     bool UpdateScriptedShot(CBaseEntity* pSubject, float h);
+    void ShotHelicopterArnold(CBaseEntity* pSubject, float h);
+    void ShotHelicopterHitArnold(CBaseEntity* pSubject, float h);
+    void ShotJumpToHelicopter(CBaseEntity* pSubject, CBaseEntity* pPlayer, float h);
+    void ShotZombiesKillBrad(CBaseEntity* pSubject, float h);
+    // Sends a shot's pose; the device may get a shaken position the stored one lacks.
+    void SendShotPose(const CVector3D& devicePosition, const CVector3D& storedPosition,
+                      const CVector3D& viewDirection, bool directionFirst);
+    CVector3D DevicePosition() const;
+    CVector3D DeviceDirection() const;
     void UpdateCoverTransition(CBaseEntity* pPlayer, float h);
     void UpdateInCover(CBaseEntity* pPlayer, float h);
     void UpdateSurveillanceView(float h);

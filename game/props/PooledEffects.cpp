@@ -3,7 +3,10 @@
  */
 #include "props/PooledEffects.h"
 
-void CFloorSplat::ResetForPool() {}
+void CFloorSplat::ResetForPool()
+{
+    scale = CVector3D(0.2f, 1.0f, 0.2f);
+}
 
 CWallSplat::CWallSplat()
 {
@@ -13,6 +16,14 @@ CWallSplat::CWallSplat()
 
 void CWallSplat::ResetForPool() {}
 
-void CShot::ResetForPool() {}
+void CShot::ResetForPool()
+{
+    path = STProjectilePath();
+    shooterName = "";
+}
 
-void CFoam::ResetForPool() {}
+void CFoam::ResetForPool()
+{
+    path = STProjectilePath();
+    sprayer = nullptr;
+}

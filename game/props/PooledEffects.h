@@ -5,11 +5,24 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
+#include "shared/KvoString.h"
+
+// Where a shot or a foam puff flies: from its start to its end, `length` the horizontal
+// distance between them.
+struct STProjectilePath
+{
+    CVector3D start{0.0f, 0.0f, 0.0f};
+    CVector3D end{0.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+    float travelled = 0.0f;
+};
 
 class CFloorSplat : public CBaseEntity
 {
   public:
     void ResetForPool() override;
+
+    CVector3D scale{0.2f, 1.0f, 0.2f}; // the decal's size
 };
 
 class CWallSplat : public CBaseEntity
@@ -27,10 +40,16 @@ class CShot : public CBaseEntity
 {
   public:
     void ResetForPool() override;
+
+    STProjectilePath path;
+    CKvoString shooterName; // who fired it
 };
 
 class CFoam : public CBaseEntity
 {
   public:
     void ResetForPool() override;
+
+    STProjectilePath path;
+    CBaseEntity* sprayer = nullptr; // who holds the extinguisher
 };

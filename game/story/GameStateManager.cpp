@@ -38,7 +38,15 @@ void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pF
 
 void CGameStateManager::OnLevelLoaded(CScenario* pFloor) {}
 
-void CGameStateManager::ResetForNewGame() {}
+void CGameStateManager::ResetForNewGame()
+{
+    // Everything a checkpoint carries, the countdowns and the counters; the state stays.
+    const int32_t state = m_state;
+    CKvoList<CTile*> blockedTiles = m_blockedTiles;
+    *this = CGameStateManager();
+    m_state = state;
+    m_blockedTiles = blockedTiles;
+}
 
 bool CGameStateManager::IsBuildingDestroyed() const
 {

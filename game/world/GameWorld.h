@@ -41,6 +41,12 @@ class CTrigger;
 class CWallSplat;
 class CWeaponDefinition;
 class IModel;
+
+// An axis-aligned rectangle of the ground plane, for spawn areas and exclusions.
+struct STSpawnRect
+{
+    float minX, maxX, minZ, maxZ;
+};
 class IRenderDevice;
 
 class CGameWorld : public ISingleton<CGameWorld>
@@ -138,11 +144,44 @@ class CGameWorld : public ISingleton<CGameWorld>
     void StartLevel(const CVector3D* pPosition, int storyState, const char* pszFloorFile);
     void ShowObjective(const char* pszFloorFile, int storyState);
 
-    // --- Population (GameWorldPopulation.cpp) ----------------------------------------------
-    // Fills pawnFirstNames and pawn2FirstNames.
+    // --- Population (GameWorldPopulation.cpp, GameWorldSpawnPoints.cpp, GameWorldCorpses.cpp,
+    // GameWorldWrecking.cpp) ----------------------------------------------------------------
+    // Character types of SpawnGroup.
+    static constexpr int SPAWN_OFFICE_WORKERS = 1;
+    static constexpr int SPAWN_ZOMBIES = 2;
+    // Spawn attempts one call makes at most, so a floor without a valid point cannot stall play.
+    static constexpr int MAX_SPAWN_ATTEMPTS = 100;
+    // One random spawn attempt: a free tile of the floor (null: the current one) inside the area
+    // (null: the whole grid), away from the player, the lift shaft, the flagged entities, the
+    // walls, the keep-away entities and the exclusion rectangles, with a floor under it.
+    bool FindRandomSpawnPoint(const STSpawnRect* pArea, CVector3D& out,
+                              const CKvoList<CBaseEntity*>& keepAway, CScenario* pFloor,
+                              const CKvoList<STSpawnRect>* pExclusions);
+    // Office workers or zombies up to between `minimum` and `maximum` on the floor (null: the
+    // current one), `corpses` of them (old or new) lying dead.
+    void SpawnGroup(int type, int minimum, int maximum, CScenario* pFloor,
+                    const CKvoList<STSpawnRect>* pExclusions, int corpses);
+    // Five living zombies on the current floor, new ones inside the area (null: anywhere).
+    void TopUpZombies(const STSpawnRect* pArea);
+    // Two living agents or infected agents on the floor (null: the current one).
+    void TopUpZombieAgents(CScenario* pFloor);
+    void KillCharactersOnFloor(CScenario* pFloor, bool zombies, bool agents, bool workers);
+    // Each door breaks with the door chance, each glass wall with the glass chance.
+    void BreakDoorsAndCrystals(CScenario* pFloor, float doorChance, float glassChance);
+    // Smashes desks and chairs until those shares of them are broken.
+    void WreckFurniture(float deskShare, float chairShare, CScenario* pFloor);
+    // The zombie of a worker, an agent or Dick, in its place and looks; null for anyone else.
+    CBaseEntity* CreateZombieFromCharacter(CBaseEntity* pCharacter);
+    // Lays the character down dead for good (an agent becomes a zombie instead).
+    void MakeCorpse(CBaseEntity* pCharacter);
     // Puts an entity on another floor (out of the scene when it leaves the current one).
     void MoveEntityToScenario(CBaseEntity* pEntity, CScenario* pFloor);
+    // The story character "DICK", made on the current floor when there is none.
+    CBaseEntity* GetOrCreateDick();
+    // Fills pawnFirstNames and pawn2FirstNames.
     void LoadFirstNames();
+    // Alerts the agents within the radius that can perceive; noise made by agents is ignored.
+    void MakeNoise(const CVector3D& position, float radius, CBaseEntity* pSource);
     // A point near `to` that the character's AI may enter when `to` itself is refused: true
     // without writing `out` when `to` is fine (GameWorldDetour.cpp).
     bool FindDetourPoint(CBaseEntity* pCharacter, const CVector3D& from, const CVector3D& to,
@@ -264,6 +303,13 @@ class CGameWorld : public ISingleton<CGameWorld>
     // Removes an entity from the seven entity hashes.
     void RemoveFromEntityHashes(CBaseEntity* pEntity);
 };
+
+// The characters the story needs alive: never turned into corpses or killed by the population
+// services.
+bool IsStoryCharacter(CBaseEntity* pCharacter);
+// The two lift shafts' areas, on the logical position.
+bool IsInLiftAreaA(CBaseEntity* pEntity);
+bool IsInLiftAreaB(CBaseEntity* pEntity);
 
 // The scripted sequences' fades: to 1 and to 0 over half a second, overlay included.
 void FadeScreenIn();

@@ -52,6 +52,7 @@ class IngameModeTest : public ::testing::Test
 TEST_F(IngameModeTest, StartReleasedOpensThePauseMenuAndPausesTheSequence)
 {
     CTestTimeLine timeLine;
+    timeLine.m_hideHud = false; // a sequence that hides the HUD cannot be paused
     CTimeLineManager::GetInstance()->SetCurrent(&timeLine);
     ReleaseStart();
     game.Frame();

@@ -50,7 +50,7 @@ class CFakeFXManager : public IFXManager
 
     int CreateEffect(int type, const CVector3D* position, float duration, IModel* model,
                      const CVector3D* vector, int* outSlots) override;
-    void SpawnBloodTrail(const CVector3D* position, int count) override {}
+    void SpawnBloodTrail(const CVector3D* position, int count) override { ++bloodTrails; }
     void Pause() override
     {
         paused = true;
@@ -66,6 +66,7 @@ class CFakeFXManager : public IFXManager
 
     std::vector<STEffect> created; // every effect made, in order; its handle is its index
     std::vector<int> killed;       // every handle given to KillEffect, in order
+    int bloodTrails = 0;           // SpawnBloodTrail calls
     bool paused = false;
     int pauseCount = 0;
     int resumeCount = 0;
