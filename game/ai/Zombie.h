@@ -17,7 +17,7 @@ class CZombie : public CPawn
     // Takes the character's body, skin, shoes and legs variants.
     virtual void CopyAppearance(CCharacterEntity* pCharacter);
     // Alerts the zombies within the radius of the position.
-    virtual void AlertZombiesAround(const CVector3D& position, float fRadius);
+    static void AlertZombiesAround(const CVector3D& position, float fRadius);
 
     bool trappedInWasteBin = false;
 };

@@ -686,7 +686,15 @@ CBaseEntity* CBaseEntity::GetLookAtEntity() const
 
 void CBaseEntity::DropToFloor()
 {
-    // The floor's ray query comes with the floor queries; until then the entity stays put.
+    CScenario* pFloor = floor ? floor : CGameWorld::GetInstance()->currentScenario;
+    if (!CGameWorld::GetInstance()->currentScenario || !pFloor)
+        return;
+    const float above = kind == EEntityKind::Player ? DROP_RAY_ABOVE_PLAYER : DROP_RAY_ABOVE;
+    CVector3D hit;
+    if (pFloor->RayCast(position + CVector3D(0.0f, above, 0.0f),
+                        position - CVector3D(0.0f, DROP_RAY_BELOW, 0.0f), &hit, nullptr, true,
+                        CScenario::SURFACE_ALL, nullptr))
+        SetPositionNow(hit + CVector3D(0.0f, heightOffset, 0.0f));
 }
 
 void CBaseEntity::AttachTo(const char* pszName)

@@ -174,6 +174,8 @@ void CCharacterEntity::Init(const char* pszTypeName)
         model->SetMeshVisible("dynamite", false);
         model->SetMeshVisible("lighter", false);
     }
+    // Bare hands: the input and the AI always find a current definition.
+    SetHeldItem(CKvoString(""));
 }
 
 void CCharacterEntity::Update(float dt)

@@ -8,7 +8,8 @@
  *
  * The operations are spread by topic: CharacterEntity.cpp (set-up and update),
  * CharacterLocomotion.cpp, CharacterHead.cpp, CharacterActions.cpp (the action set and its
- * frame events), CharacterSpeech.cpp and CharacterCombat.cpp.
+ * frame events), CharacterSpeech.cpp, CharacterHeldItems.cpp, CharacterCombat.cpp and
+ * CharacterCatches*.cpp.
  */
 #pragma once
 
@@ -114,7 +115,8 @@ class CCharacterEntity : public CBaseEntity
     // The dialogue's speed factor this frame: A held during a scripted sequence speeds it up.
     float ReadSpeedUp(float dt);
 
-    // Hands, catches and death (CharacterCombat.cpp).
+    // Hands, melee, catches and death (CharacterHeldItems.cpp, CharacterCombat.cpp,
+    // CharacterCatchesKnockBack.cpp).
     void SetHeldItem(const CKvoString& name);
     void ThrowHeldItem(float fStrength);
     void ReleaseHeldItem(const CVector3D& vVelocity);
@@ -129,6 +131,26 @@ class CCharacterEntity : public CBaseEntity
     bool ContinueCatchStick2();
     void SwitchSyncedAction(const char* pszAction);
     void SwitchSyncedActionAll(const char* pszAction);
+    void BreakHeldItem();
+    bool CanLeaveWeapon();
+    bool HeldWeaponHasAttack() const;
+    void CarryEntity(CCharacterEntity* pCharacter);
+    void PutDownCarried();
+
+    // Catches and finishers (CharacterCatches.cpp).
+    void StartSyncedAction(const char* pszPartnerName, const char* pszAction,
+                           const CVector3D& vPosition, const CVector3D& vDirection,
+                           float fMoveSpeed, float fTurnSpeed, bool bMoves, bool bTurns,
+                           int nStartFrame);
+    bool CanFinish(CCharacterEntity* pVictim, CCharacterEntity* pAttacker);
+    bool StartCatchStick1(CCharacterEntity* pVictim);
+    bool StartCatchStick2(CCharacterEntity* pVictim);
+    bool StartCatchStick3(CCharacterEntity* pVictim);
+    bool StartCatchStick4(CCharacterEntity* pVictim);
+    bool StartCatchPlank1(CCharacterEntity* pVictim);
+    bool StartCatchPlank2(CCharacterEntity* pVictim);
+    bool StartCatchChair(CCharacterEntity* pVictim);
+    bool StartCatchWastebin(CCharacterEntity* pVictim);
 
     CKvoString firstName;
     CKvoList<CWeaponTrail> weaponTrail; // oldest first

@@ -1,18 +1,30 @@
 /*
- * The character's hands letting go and taking up: picking up the targeted object, dropping,
- * throwing and releasing the held item as a loose, flying entity, and the leave and throw
- * actions of the held item.
+ * The character's hands: what they show, taking up the targeted object, dropping, throwing and
+ * releasing the held item as a loose entity made again from its definition, breaking it,
+ * carrying another character, and the leave and throw actions of the held item.
  */
 #include "entities/CharacterEntity.h"
 
 #include "V7R/IModel.h"
+#include "ai/AIBase.h"
+#include "ai/AIBehaviour.h"
 #include "app/sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
+#include "entities/AttachableMeshes.h"
+#include "entities/CharacterText.h"
+#include "entities/Debris.h"
+#include "entities/DebrisSpawner.h"
 #include "entities/FloorQueries.h"
+#include "entities/ModelBones.h"
+#include "entities/Rail.h"
+#include "player/GameCamera.h"
 #include "player/Player.h"
-#include "shared/maths/Matrix4x4.h"
+#include "props/Decor.h"
+#include "props/Furniture.h"
+#include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
+#include "world/Tile.h"
 #include "world/WeaponDefinition.h"
 
 #include <cmath>
@@ -38,34 +50,80 @@ constexpr float DROPPED_USE_SUSPENSION = 0.25f;
 constexpr float RELEASE_BACK_SPEED = 100.0f;
 constexpr float RELEASE_UP_SPEED = 20.0f;
 constexpr const char* HAND_BONE = "tr01";
+// The released waste bin's wearer runs off from a spot this many radii away.
+constexpr const char* DICKHEAD_ITEM = "dickhead";
+constexpr const char* DICKHEAD_NAME = "DICKHEAD";
+constexpr float DICKHEAD_SPOT_RADII = 3.0f;
+constexpr float DICKHEAD_IGNORE_SECONDS = 10.0f;
+constexpr int DICKHEAD_FLEE_MODE = 2;
+// A broken item shakes the camera when it was in view.
+constexpr float BREAK_SHAKE_AMPLITUDE = 6.0f;
+constexpr float BREAK_SHAKE_SECONDS = 0.2f;
+// Breaking office property in the first story states starts the destroyed-assets game over.
+constexpr int LAST_ASSET_GUARDED_STATE = 2;
+constexpr float ASSETS_COUNTDOWN_START = 1.0f;
+// A carried character is put down this far in front, else on a ring of this radius round it.
+constexpr float PUT_DOWN_AHEAD = 20.0f;
+constexpr float PUT_DOWN_RING = 4.0f;
+constexpr float PUT_DOWN_ANGLE_STEP = 0.2f;
+constexpr float PUT_DOWN_ANGLE_END = 9.0f;
+constexpr const char* CARRY_ITEM = "carry";
+constexpr const char* CARRIED_END_ACTION = "carriedend";
+constexpr const char* WHISKY_TABLE = "whiskytable";
+constexpr const char* WHISKY_BOTTLE = "whiskybottle";
+constexpr const char* EXTINGUISHER = "fireext";
 
 float UsableFrameTime(float dt)
 {
     return dt > 0.0f ? dt : FALLBACK_FRAME_TIME;
 }
 
-CVector3D HandPosition(IModel* pModel, const CVector3D& fallback)
-{
-    if (!pModel)
-        return fallback;
-    CMatrix4x4 mBone;
-    mBone.Identity();
-    pModel->GetBoneMatrix(&mBone, HAND_BONE);
-    CMatrix4x4 mWorld;
-    mWorld.Identity();
-    if (const CMatrix4x4* pWorld = pModel->GetWorldMatrix())
-        mWorld = *pWorld;
-    return (mBone * mWorld).GetTranslation();
-}
-
-// The loose item of the held one, with its condition; null when it cannot be made.
+// The loose item of the held one; null when it cannot be made.
 CBaseEntity* CreateLooseItem(CCharacterEntity* pHolder, const char* pszName)
 {
-    CBaseEntity* pItem =
-        CGameWorld::GetInstance()->CreateEntity(pszName, nullptr, nullptr, pHolder->floor);
-    return pItem;
+    return CGameWorld::GetInstance()->CreateEntity(pszName, nullptr, nullptr, pHolder->floor);
+}
+
+// The loose item gets the definition's values, the held condition and, for the extinguisher,
+// the foam left.
+void RestoreHeldState(CBaseEntity* pItem, const char* pszName, float fCondition, float fCharge)
+{
+    pItem->LoadWeaponDefinition(pszName);
+    pItem->health = fCondition;
+    if (SameText(pszName, EXTINGUISHER))
+        if (auto* pExtinguisher = dynamic_cast<CFireExtinguisher*>(pItem))
+            pExtinguisher->charge = fCharge;
+}
+
+bool IsPlayer(const CCharacterEntity* pCharacter)
+{
+    return static_cast<const CBaseEntity*>(pCharacter) ==
+           static_cast<const CBaseEntity*>(CGameWorld::GetInstance()->player);
+}
+
+CTile* CellAt(CScenario* pFloor, const CVector3D& point)
+{
+    const int cell = CBaseEntity::GetCellIndex(point);
+    return (cell < 0 || !pFloor) ? nullptr : pFloor->GetTile(cell);
 }
 } // namespace
+
+void CCharacterEntity::SetHeldItem(const CKvoString& name)
+{
+    // A character without a model (a headless one) still knows what it holds: its input and
+    // AI read the definition.
+    if (model)
+        for (const char* mesh : ATTACHABLE_MESHES)
+            model->SetMeshVisible(mesh, false);
+    heldWeapon = CGameWorld::GetInstance()->FindWeaponDefinition(name.GetText());
+    if (!heldWeapon)
+        return;
+    if (model)
+        for (auto* pNode = heldWeapon->attachMeshes.GetHead(); pNode; pNode = pNode->next)
+            model->SetMeshVisible(pNode->value.GetText(), true);
+    heldCondition = heldWeapon->initialHealth;
+    heldCharge = heldWeapon->initialCharge;
+}
 
 void CCharacterEntity::PickUpTarget()
 {
@@ -83,8 +141,20 @@ void CCharacterEntity::PickUpTarget()
     useTargetName = "";
     if (!pItem || pItem->floor != floor)
         return;
+    if (SameText(pItem->typeName.GetText(), WHISKY_TABLE))
+    {
+        // The table stays; one of its bottles comes into the hands.
+        SetHeldItem(CKvoString(WHISKY_BOTTLE));
+        if (auto* pTable = dynamic_cast<CWhiskyTable*>(pItem))
+            pTable->SetBottleCount(pTable->bottles - 1);
+        return;
+    }
     SetHeldItem(pItem->typeName);
     heldCondition = pItem->health;
+    if (SameText(pItem->typeName.GetText(), EXTINGUISHER))
+        if (auto* pExtinguisher = dynamic_cast<CFireExtinguisher*>(pItem);
+            pExtinguisher && pExtinguisher->charge)
+            heldCharge = *pExtinguisher->charge;
     pItem->Kill();
 }
 
@@ -99,10 +169,12 @@ CVector3D CCharacterEntity::FindFreeSpot(float fRadii)
             const float a = a0 + k;
             const CVector3D p =
                 position + CVector3D(std::sin(a), 0.0f, std::cos(a)) * (GetRadius() * s);
-            const int cell = GetCellIndex(p);
-            if (cell < 0 || !floor->GetTile(cell))
+            CTile* pCell = CellAt(floor, p);
+            if (!pCell || pCell->blocked)
                 continue;
-            if (SweepWalls(floor, position, p, SPOT_SWEEP_RADIUS, nullptr, nullptr))
+            // Only cells with a wall on them need the sweep.
+            if (pCell->closed &&
+                SweepWalls(floor, position, p, SPOT_SWEEP_RADIUS, nullptr, nullptr))
                 continue;
             return p;
         }
@@ -119,7 +191,7 @@ bool CCharacterEntity::DropHeldItem()
     CBaseEntity* pItem = CreateLooseItem(this, itemName.GetText());
     if (!pItem)
         return false;
-    const CVector3D spot = FindFreeSpot(DROP_SPOT_RADII);
+    CVector3D spot = FindFreeSpot(DROP_SPOT_RADII);
     CVector3D toSpot = (spot - position).CutY();
     if (toSpot.GetSqrMagnitude() > 0.0f)
     {
@@ -127,18 +199,19 @@ bool CCharacterEntity::DropHeldItem()
         heading = toSpot;
         SetDirection(heading);
     }
-    pItem->LoadWeaponDefinition(itemName.GetText());
-    pItem->health = heldCondition;
+    RestoreHeldState(pItem, itemName.GetText(), heldCondition, heldCharge);
     if (heldWeapon->placedOnFloor)
     {
+        // Set down upright: out from the wall leaned on, on the floor, facing the way walked.
+        if (cover)
+            spot = spot + cover->normal * pItem->GetRadius();
         CVector3D grounded;
         pItem->AdjustToFloor(spot, grounded);
         pItem->SetPositionNow(spot);
         pItem->SetPosition(grounded);
         pItem->SetDirection(heading);
         OnItemReleased(pItem);
-        if (static_cast<CBaseEntity*>(this) ==
-            static_cast<CBaseEntity*>(CGameWorld::GetInstance()->player))
+        if (IsPlayer(this))
             pItem->SuspendUse(DROPPED_USE_SUSPENSION);
         pItem->Update(frameTime);
         pItem->OnDropped(this);
@@ -152,6 +225,10 @@ bool CCharacterEntity::DropHeldItem()
     }
     pItem->Update(frameTime);
     SetHeldItem(CKvoString(""));
+    if (cover)
+        pItem->Push(this, position + cover->normal);
+    if (ai && ai->currentBehaviour)
+        ai->currentBehaviour->OnItemPlaced(pItem);
     pItem->PlayImpactSound();
     return true;
 }
@@ -177,8 +254,7 @@ void CCharacterEntity::ThrowHeldItem(float fStrength)
             break;
     }
     pItem->SetPositionNow(start);
-    pItem->LoadWeaponDefinition(itemName.GetText());
-    pItem->health = heldCondition;
+    RestoreHeldState(pItem, itemName.GetText(), heldCondition, heldCharge);
     CVector3D e = heading + CVector3D(0.0f, THROW_LIFT, 0.0f);
     e.Normalize();
     pItem->SetPhysicsEnabled(true);
@@ -199,19 +275,25 @@ void CCharacterEntity::ReleaseHeldItem(const CVector3D& vVelocity)
 {
     if (!floor)
         return;
+    if (carriedCharacter)
+    {
+        PutDownCarried();
+        return;
+    }
+    // The lighter is never let go of this way.
     if (!heldWeapon || heldWeapon->itemName.GetLength() == 0 || heldWeapon->itemName == "lighter")
         return;
-    const CKvoString itemName =
-        heldWeapon->itemName == "dickhead" ? CKvoString("wastebin") : heldWeapon->itemName;
+    const bool bDickhead = heldWeapon->itemName == DICKHEAD_ITEM;
+    const CKvoString itemName = bDickhead ? CKvoString("wastebin") : heldWeapon->itemName;
     CBaseEntity* pItem = CreateLooseItem(this, itemName.GetText());
     if (!pItem)
         return;
-    pItem->SetPositionNow(HandPosition(model, position));
-    pItem->LoadWeaponDefinition(itemName.GetText());
-    pItem->health = heldCondition;
+    pItem->SetPositionNow(BoneWorldPoint(model, HAND_BONE, position));
+    RestoreHeldState(pItem, itemName.GetText(), heldCondition, heldCharge);
     const CVector3D fallback =
         renderedFacing * -RELEASE_BACK_SPEED + CVector3D(0.0f, RELEASE_UP_SPEED, 0.0f);
     pItem->SetPhysicsEnabled(true);
+    // It hurts nobody while it falls.
     pItem->hitsEntities = false;
     pItem->throwerName = name;
     pItem->SetRotationNow(rotation);
@@ -220,6 +302,117 @@ void CCharacterEntity::ReleaseHeldItem(const CVector3D& vVelocity)
                           : fallback / UsableFrameTime(frameTime));
     pItem->Update(0.0f);
     SetHeldItem(CKvoString(""));
+    if (!bDickhead)
+        return;
+
+    // The one who wore the waste bin gets free and runs off.
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CBaseEntity* pWearer = pWorld->FindEntity(DICKHEAD_NAME, false);
+    if (!pWearer)
+    {
+        pWearer = pWorld->CreateEntity(DICKHEAD_ITEM, nullptr, nullptr, floor);
+        if (!pWearer)
+            return;
+        pWearer->name = DICKHEAD_NAME;
+    }
+    pWearer->SetPositionNow(FindFreeSpot(DICKHEAD_SPOT_RADII));
+    pWearer->Activate();
+    if (pWearer->ai)
+    {
+        pWearer->ai->IgnoreEntity(name.GetText(), DICKHEAD_IGNORE_SECONDS);
+        pWearer->ai->Flee(position, DICKHEAD_FLEE_MODE);
+    }
+}
+
+void CCharacterEntity::BreakHeldItem()
+{
+    const CVector3D point = BoneWorldPoint(model, HAND_BONE, position);
+    const char* pszItem = heldWeapon ? TextOf(heldWeapon->itemName) : "";
+    const bool bOfficeProperty = SameText(pszItem, "chair1") || SameText(pszItem, "chair2") ||
+                                 SameText(pszItem, "chair3") || Contains(pszItem, "computer") ||
+                                 Contains(pszItem, "picture");
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    if (bOfficeProperty && pStory->m_state >= 0 && pStory->m_state <= LAST_ASSET_GUARDED_STATE)
+        pStory->m_assetsCountdown = ASSETS_COUNTDOWN_START;
+    SpawnDebris(DebrisSpawner::GetInstance(), CKvoString(pszItem), point);
+    CGameCamera* pCamera = CGameCamera::GetInstance();
+    if (model && model->IsInFrustum() && pCamera->shakeTime <= BREAK_SHAKE_SECONDS)
+    {
+        pCamera->shakeAmplitude = BREAK_SHAKE_AMPLITUDE;
+        pCamera->shakeTime = BREAK_SHAKE_SECONDS;
+    }
+    SetHeldItem(CKvoString(""));
+}
+
+bool CCharacterEntity::CanLeaveWeapon()
+{
+    if (!heldWeapon)
+        return false;
+    const char* pszCurrent = (actions && actions->current) ? TextOf(actions->current->name) : "";
+    if (SameText(pszCurrent, TextOf(heldWeapon->leaveAction)))
+        return false;
+    if (heldWeapon->throwAction.GetLength() > 0 &&
+        SameText(pszCurrent, TextOf(heldWeapon->throwAction)))
+        return false;
+    return true;
+}
+
+bool CCharacterEntity::HeldWeaponHasAttack() const
+{
+    return heldWeapon &&
+           (heldWeapon->wideAttack.GetLength() > 0 || heldWeapon->directAttack.GetLength() > 0);
+}
+
+void CCharacterEntity::CarryEntity(CCharacterEntity* pCharacter)
+{
+    if (!pCharacter)
+        return;
+    pCharacter->isCarried = true;
+    carriedCharacter = pCharacter;
+    SetHeldItem(CKvoString(CARRY_ITEM));
+}
+
+void CCharacterEntity::PutDownCarried()
+{
+    CCharacterEntity* pCarried = carriedCharacter;
+    if (!pCarried)
+        return;
+    pCarried->isCarried = false;
+    if (pCarried->actions)
+        pCarried->actions->PlayAction(CARRIED_END_ACTION, false);
+
+    const float carriedRadius = pCarried->GetRadius();
+    auto accepts = [&](const CVector3D& spot)
+    {
+        CTile* pCell = CellAt(floor, spot);
+        return pCell && !pCell->blocked && !pCell->closed &&
+               floor->IsPathClear(spot, position, carriedRadius);
+    };
+    // In front as the model stands; without a model, along the facing.
+    CVector3D ahead = position + facing * PUT_DOWN_AHEAD;
+    if (model)
+        LocalToWorld(ahead, CVector3D(0.0f, 0.0f, PUT_DOWN_AHEAD));
+    CVector3D spot = position;
+    if (accepts(ahead))
+        spot = ahead;
+    else
+        for (float b = 0.0f; b < PUT_DOWN_ANGLE_END; b += PUT_DOWN_ANGLE_STEP)
+        {
+            const CVector3D candidate =
+                ahead + CVector3D(std::cos(b), 0.0f, std::sin(b)) * PUT_DOWN_RING;
+            if (accepts(candidate))
+            {
+                spot = candidate;
+                break;
+            }
+        }
+    pCarried->SetPosition(spot);
+    // Half-way between sideways and backward.
+    pCarried->SetDirection((CVector3D(-facing.z, 0.0f, facing.x) - facing) * 0.5f);
+    if (pCarried->ai)
+        pCarried->ai->Wander(0);
+    SetHeldItem(CKvoString(""));
+    carriedCharacter = nullptr;
 }
 
 void CCharacterEntity::PlayLeaveWeaponAction()

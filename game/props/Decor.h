@@ -7,6 +7,8 @@
 
 #include "entities/BaseEntity.h"
 
+#include <optional>
+
 class CNewsPaper : public CBaseEntity
 {
 };
@@ -23,6 +25,9 @@ class CEmergencySwitch : public CCables
 
 class CFireExtinguisher : public CBaseEntity
 {
+  public:
+    // Foam left, once the extinguisher has been in someone's hands; a fresh one is full.
+    std::optional<float> charge;
 };
 
 class CPicture : public CBaseEntity

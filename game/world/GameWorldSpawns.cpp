@@ -1,6 +1,6 @@
-// The world's pooled effects (floor and wall splats, shots, foam) and the blood splashed on
-// the walls around a point (see GameWorld.h). Each spawn takes the next free entity of its
-// pool and places it; a full pool spawns nothing.
+// The world's pooled effects (floor and wall splats, shots, foam; see GameWorld.h). Each spawn
+// takes the next free entity of its pool and places it; a full pool spawns nothing. The blood
+// splashed on the walls around a point is in GameWorldWallBlood.cpp.
 #include "entities/BaseEntity.h"
 #include "player/Player.h"
 #include "props/PooledEffects.h"
@@ -92,5 +92,3 @@ void CGameWorld::LaunchProjectile(const CVector3D& from, CBaseEntity* pProjectil
     pProjectile->heading = heading;
     pProjectile->SetPositionNow(from);
 }
-
-void CGameWorld::SplatBloodOnWalls(const CVector3D& position, float radius, int count) {}

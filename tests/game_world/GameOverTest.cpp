@@ -285,3 +285,26 @@ TEST_F(GameOverTest, TheHudHidesForASequenceThatSaysSoAndForTheSurveillanceView)
     world->VibratePad(2.0f);
     EXPECT_EQ(game.device.Count("SetVibration"), 1);
 }
+
+TEST_F(GameOverTest, ANewGameForgetsTheProgressAndGoesBackToTheStartFloor)
+{
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    pStory->m_state = 12;
+    pStory->m_bradTalkCount = 3;
+    pStory->m_dynamitePicked = true;
+    pStory->m_cameraCommentHeard[2] = true;
+    pStory->m_assetsCountdown = 1.0f;
+    pStory->m_complaintCount = 4;
+    pStory->m_killsInState = 9;
+    world->StartNewGame();
+    EXPECT_EQ(pStory->m_bradTalkCount, 0);
+    EXPECT_FALSE(pStory->m_dynamitePicked);
+    EXPECT_FALSE(pStory->m_cameraCommentHeard[2]);
+    EXPECT_EQ(pStory->m_assetsCountdown, 0.0f);
+    EXPECT_EQ(pStory->m_complaintCount, 0);
+    EXPECT_EQ(pStory->m_killsInState, 0);
+    EXPECT_EQ(pStory->m_state, 0);
+    EXPECT_TRUE(world->nextFloorRequest == "floor2.ssd");
+    EXPECT_FALSE(world->floorChangeByLift);
+    EXPECT_TRUE(world->cleanupRequested);
+}

@@ -1,0 +1,23 @@
+/*
+ * Where a named bone of a model is in the world: the bone's matrix taken through the model's
+ * world matrix. A missing model answers the fallback point.
+ */
+#pragma once
+
+#include "V7R/IModel.h"
+#include "shared/maths/Matrix4x4.h"
+#include "shared/maths/Vector3D.h"
+
+inline CVector3D BoneWorldPoint(IModel* pModel, const char* pszBone, const CVector3D& fallback)
+{
+    if (!pModel)
+        return fallback;
+    CMatrix4x4 mBone;
+    mBone.Identity();
+    pModel->GetBoneMatrix(&mBone, pszBone);
+    CMatrix4x4 mWorld;
+    mWorld.Identity();
+    if (const CMatrix4x4* pWorld = pModel->GetWorldMatrix())
+        mWorld = *pWorld;
+    return (mBone * mWorld).GetTranslation();
+}
