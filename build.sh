@@ -80,7 +80,7 @@ case "$cmd" in
   run)
     install_packages
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cd build/bin && exec ./MRVN
+    cd build/bin && exec ./MRVN "${@:2}"
     ;;
   build)
     install_packages

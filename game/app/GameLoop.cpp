@@ -16,9 +16,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
+// The argument that starts the level editor when play begins.
+constexpr const char* EDITOR_ARGUMENT = "--editor";
 int g_nFramesDrawn = 0; // kept for the marker once the application object is gone
 
 // Exit-time work: the music stops, the sound device is closed (an ending inside a frame
@@ -35,7 +38,15 @@ void OnProgramExit()
 }
 } // namespace
 
-int RunGame(IGameLoopObserver* observer)
+bool ArgumentsAskForEditor(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], EDITOR_ARGUMENT) == 0)
+            return true;
+    return false;
+}
+
+int RunGame(IGameLoopObserver* observer, bool editorOnPlay)
 {
     if (observer)
         observer->BeforeInit();
@@ -80,7 +91,9 @@ int RunGame(IGameLoopObserver* observer)
         {
             // The intro is over and play has begun; unattended runs wait for this line too.
             gameplayReported = true;
-            std::printf("MRVN: gameplay started\n");
+            if (editorOnPlay)
+                CGameWorld::GetInstance()->editorEnabled = true;
+            std::printf("MRVN: gameplay started%s\n", editorOnPlay ? " (level editor)" : "");
             std::fflush(stdout);
         }
     }

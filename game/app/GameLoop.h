@@ -21,5 +21,9 @@ class IGameLoopObserver
 
 // Runs the program: EXIT_FAILURE when the engine library or its device cannot be started,
 // otherwise the loop's end, EXIT_SUCCESS (ordinary ends go through the process-end function
-// inside a frame). `observer` may be null and is not owned.
-int RunGame(IGameLoopObserver* observer);
+// inside a frame). `observer` may be null and is not owned. With `editorOnPlay` the level
+// editor is switched on when play begins (the --editor start); a normal start never does.
+int RunGame(IGameLoopObserver* observer, bool editorOnPlay = false);
+
+// True when the program's arguments ask for the level editor ("--editor").
+bool ArgumentsAskForEditor(int argc, char** argv);

@@ -20,6 +20,7 @@
 #include "story/TimeLineManager.h"
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
+#include "world/LevelEditor.h"
 #include "world/PerformanceItem.h"
 
 CZombiesApp* g_pZombiesApp = nullptr;
@@ -132,6 +133,8 @@ void CZombiesApp::Shutdown()
         CCameraSet::DestroyInstance();
     if (CGameWorld::HasInstance())
         CGameWorld::DestroyInstance(); // also deletes the music player and the sound manager
+    if (CLevelEditor::HasInstance())
+        CLevelEditor::DestroyInstance();
     if (CArchiveSet::HasInstance())
     {
         CArchiveSet::GetInstance()->CloseAll();

@@ -83,6 +83,9 @@ CBaseEntity::~CBaseEntity()
     actions = nullptr;
     delete ai;
     ai = nullptr;
+    // No cell may keep a pointer to a deleted occupant.
+    for (auto* p = cells.GetHead(); p; p = p->next)
+        p->value->RemoveOccupant(this);
     cells.Clear();
 }
 

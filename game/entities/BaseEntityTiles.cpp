@@ -1,27 +1,39 @@
 // The entity base's tile cells: which cells it may take, takes and leaves (see BaseEntity.h).
-// Stand-in bodies until the tile grid exists: no cell can be taken.
+// A plain entity stands on the one cell under its position.
 #include "entities/BaseEntity.h"
+
+#include "world/Scenario.h"
+#include "world/Tile.h"
 
 bool CBaseEntity::CanOccupyTile(CTile* pCell)
 {
-    return false;
+    return pCell && !pCell->blocked && pCell->occupants.GetCount() == 0;
 }
 
 bool CBaseEntity::CanOccupyCurrentTile()
 {
-    return false;
+    return floor && CanOccupyTile(floor->GetTileAt(position));
 }
 
 void CBaseEntity::OccupyTile(CTile* pCell)
 {
-    if (pCell && !cells.Contains(pCell))
+    if (!pCell)
+        return;
+    pCell->AddOccupant(this);
+    if (!cells.Contains(pCell))
         cells.PushBack(pCell);
 }
 
-void CBaseEntity::OccupyCurrentTile() {}
+void CBaseEntity::OccupyCurrentTile()
+{
+    if (floor)
+        OccupyTile(floor->GetTileAt(position));
+}
 
 void CBaseEntity::LeaveTiles()
 {
+    for (auto* p = cells.GetHead(); p; p = p->next)
+        p->value->RemoveOccupant(this);
     cells.Clear();
 }
 

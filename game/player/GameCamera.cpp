@@ -16,6 +16,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "world/LevelEditor.h"
 #include "world/Scenario.h"
 
 #include <algorithm>
@@ -109,6 +110,8 @@ CBaseEntity* CGameCamera::FindSubject() const
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (focusName.GetLength() > 0)
         return pWorld->FindEntity(focusName.GetText(), false);
+    if (pWorld->editorEnabled)
+        return CLevelEditor::GetInstance()->GetCurrentEntity();
     return static_cast<CBaseEntity*>(pWorld->player);
 }
 
@@ -185,7 +188,7 @@ STCameraFraming CGameCamera::FrameSubject(CBaseEntity* pSubject, float h)
     if (pWorld->editorEnabled && !isPlayer)
     {
         L = P;
-        E = P + CVector3D(0.0f, 200.0f, -50.0f);
+        E = P + CLevelEditor::GetInstance()->cameraOffset;
         rates(1.25f, 2.0f);
     }
     else if (isCatch && !talking && powerOff)

@@ -1,7 +1,14 @@
 // The level editor's place in the world's frame: its update and drawing while it is switched
-// on (see GameWorld.h). The game never switches it on; so far it does nothing.
+// on (see GameWorld.h and LevelEditor.h). Only a start with --editor switches it on.
 #include "world/GameWorld.h"
+#include "world/LevelEditor.h"
 
-void CGameWorld::UpdateEditor(float dt) {}
+void CGameWorld::UpdateEditor(float dt)
+{
+    CLevelEditor::GetInstance()->Update(dt);
+}
 
-void CGameWorld::RenderEditor() {}
+void CGameWorld::RenderEditor()
+{
+    CLevelEditor::GetInstance()->DrawMenu();
+}

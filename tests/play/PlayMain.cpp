@@ -5,7 +5,7 @@
  * its ordinary path, the game's frame clock steps exactly 1/60 s a pass and the random
  * generator is re-seeded after the world's own seeding, so a script replays the same game.
  *
- *     mrvn_play <script> [--artefacts <dir>] [--seed <n>] [--max-frames <n>]
+ *     mrvn_play <script> [--artefacts <dir>] [--seed <n>] [--max-frames <n>] [--editor]
  *
  * `shot` writes the window as <dir>/<name>.png; `probe` prints a MRVN-PLAY probe line; `quit`
  * closes the window, so the run ends through the process-end function with status 0. A run
@@ -42,7 +42,8 @@ struct STOptions
     std::string script;
     std::string artefacts = ".";
     unsigned int seed = 1;
-    int maxFrames = 0; // 0: no limit
+    int maxFrames = 0;   // 0: no limit
+    bool editor = false; // the level editor once play begins, as MRVN --editor
 };
 
 bool ParseOptions(int argc, char** argv, STOptions* options)
@@ -57,6 +58,8 @@ bool ParseOptions(int argc, char** argv, STOptions* options)
             options->seed = static_cast<unsigned int>(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--max-frames" && hasValue)
             options->maxFrames = std::atoi(argv[++i]);
+        else if (arg == "--editor")
+            options->editor = true;
         else if (options->script.empty() && arg[0] != '-')
             options->script = arg;
         else
@@ -175,7 +178,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, &options))
     {
         std::fprintf(stderr, "usage: mrvn_play <script> [--artefacts <dir>] [--seed <n>] "
-                             "[--max-frames <n>]\n");
+                             "[--max-frames <n>] [--editor]\n");
         return EXIT_BAD_SCRIPT;
     }
     STPlayScript script;
@@ -186,5 +189,5 @@ int main(int argc, char** argv)
         return EXIT_BAD_SCRIPT;
     }
     static CScriptedRun run(options, script);
-    return RunGame(&run);
+    return RunGame(&run, options.editor);
 }

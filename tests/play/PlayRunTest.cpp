@@ -1,6 +1,7 @@
 // mrvn_play on the built content under an Xvfb of its own, as the end-to-end checks use it: the
 // pause scripts by pad and by keyboard end with status 0 and nothing on stderr, keep two
-// different pictures that are not one flat colour, and replay identically; a run that never
+// different pictures that are not one flat colour, and replay identically; started with
+// --editor, play begins in the level editor, whose menu a picture keeps; a run that never
 // quits ends with status 3; and nothing of the script player is in the game program.
 #include "PngFile.h"
 #include "ProbeFields.h"
@@ -202,6 +203,20 @@ TEST(PlayRun, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgainWithTheKeyboard)
 {
     ExpectChairRun(RunPlay(MRVN_PLAY_SCRIPTS "/chair_keyboard.play", Artefacts()),
                    "holding_keyboard", "thrown_keyboard");
+}
+
+TEST(PlayRun, StartedWithEditorPlayBeginsInTheLevelEditorMenu)
+{
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/editor_menu.play", Artefacts(), {"--editor"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("MRVN: gameplay started (level editor)"), std::string::npos) << run.out;
+    ASSERT_EQ(run.probes.size(), 1u) << run.out;
+    for (const char* field : {"mode=INGAME", "floor=floor2.ssd", "player=-", "editor=1"})
+        EXPECT_NE(run.probes[0].find(field), std::string::npos) << field << ": " << run.probes[0];
+    STPicture menu;
+    ASSERT_TRUE(menu.Read(Artefacts() / "editor_menu.png"));
+    EXPECT_FALSE(menu.FlatColour());
 }
 
 TEST(PlayRun, ARunThatNeverQuitsEndsWithStatusThree)

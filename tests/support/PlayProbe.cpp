@@ -6,6 +6,7 @@
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "world/GameWorld.h"
+#include "world/LevelEditor.h"
 #include "world/Scenario.h"
 #include "world/WeaponDefinition.h"
 
@@ -55,6 +56,8 @@ std::string DescribeGameForProbe(int frame)
     line += " mode=" + Text(world ? world->GetModeName() : CKvoString(""));
     line += " floor=" +
             Text(world && world->currentScenario ? world->currentScenario->name : CKvoString(""));
+    if (world && world->editorEnabled && CLevelEditor::HasInstance())
+        line += " editor=" + std::to_string(CLevelEditor::GetInstance()->mode);
     CPlayer* player = world ? world->player : nullptr;
     if (!player)
         return line + " player=-";

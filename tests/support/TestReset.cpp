@@ -13,6 +13,7 @@
 #include "story/TimeLineManager.h"
 #include "world/EntityFactory.h"
 #include "world/GameWorld.h"
+#include "world/LevelEditor.h"
 
 namespace
 {
@@ -27,6 +28,7 @@ void ResetGameSingletons()
 {
     // The world first: its floors delete the entities, which may still reach the others.
     Destroy<CGameWorld>();
+    Destroy<CLevelEditor>();
     Destroy<CTimeLineManager>();
     Destroy<CGameStateManager>();
     Destroy<CStoryDispatcher>();
