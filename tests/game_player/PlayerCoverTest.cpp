@@ -255,11 +255,13 @@ TEST_F(PlayerCoverTest, TheSlideAdvancesOnlyInTheFirstFramesOfEachSideStep)
     int advancing = 0, still = 0;
     for (int i = 0; i < 24; ++i)
     {
+        // A finished step hands over to "stealthrelax" for one frame before the next starts.
+        const bool stepping = Current() == "stealthleft";
         const int frame = player->actions->GetFrame();
         const float x = player->position.x;
         SlideFrame(1.0f, 0.0f);
         const bool advanced = player->position.x > x;
-        EXPECT_EQ(advanced, frame < 15) << "frame " << frame;
+        EXPECT_EQ(advanced, stepping && frame < 15) << "frame " << frame;
         (advanced ? advancing : still)++;
     }
     EXPECT_GE(advancing, 10);
