@@ -5,9 +5,11 @@
  */
 #include "textures/DDSImage.h"
 
+#include "shared/ByteCursor.h"
 #include "shared/Diagnostics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -37,9 +39,12 @@ void Report(bool holds, const char* text, int line)
     (void)line;
 }
 
-uint32_t ReadU32(const unsigned char* p)
+// Names the byte a refused file went wrong at, for the loader's message.
+int Refuse(std::string* why, size_t at, const std::string& what, int result)
 {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    if (why)
+        *why = "at byte " + std::to_string(at) + ": " + what;
+    return result;
 }
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
@@ -60,25 +65,34 @@ struct STDDSHeader
     } sPixelFormat;
 };
 
-STDDSHeader ParseHeader(const unsigned char* p)
+// The magic and the 124-byte header; false (the cursor saying where) when it is cut short.
+bool ReadHeader(CByteCursor& cursor, STDDSHeader* hdr)
 {
-    STDDSHeader hdr;
-    hdr.dwMagic = ReadU32(p + 0);
-    hdr.dwSize = ReadU32(p + 4);
-    hdr.dwFlags = ReadU32(p + 8);
-    hdr.dwHeight = ReadU32(p + 12);
-    hdr.dwWidth = ReadU32(p + 16);
-    hdr.dwPitchOrLinearSize = ReadU32(p + 20);
-    hdr.dwDepth = ReadU32(p + 24);
-    hdr.dwMipMapCount = ReadU32(p + 28);
-    hdr.sPixelFormat.dwFlags = ReadU32(p + 80);
-    hdr.sPixelFormat.dwFourCC = ReadU32(p + 84);
-    hdr.sPixelFormat.dwRGBBitCount = ReadU32(p + 88);
-    hdr.sPixelFormat.dwRBitMask = ReadU32(p + 92);
-    hdr.sPixelFormat.dwGBitMask = ReadU32(p + 96);
-    hdr.sPixelFormat.dwBBitMask = ReadU32(p + 100);
-    hdr.sPixelFormat.dwAlphaBitMask = ReadU32(p + 104);
-    return hdr;
+    cursor.ReadU32(&hdr->dwMagic);
+    cursor.ReadU32(&hdr->dwSize);
+    cursor.ReadU32(&hdr->dwFlags);
+    cursor.ReadU32(&hdr->dwHeight);
+    cursor.ReadU32(&hdr->dwWidth);
+    cursor.ReadU32(&hdr->dwPitchOrLinearSize);
+    cursor.ReadU32(&hdr->dwDepth);
+    cursor.ReadU32(&hdr->dwMipMapCount);
+    cursor.Skip(11 * 4 + 4); // reserved words and the pixel format's own size
+    cursor.ReadU32(&hdr->sPixelFormat.dwFlags);
+    cursor.ReadU32(&hdr->sPixelFormat.dwFourCC);
+    cursor.ReadU32(&hdr->sPixelFormat.dwRGBBitCount);
+    cursor.ReadU32(&hdr->sPixelFormat.dwRBitMask);
+    cursor.ReadU32(&hdr->sPixelFormat.dwGBitMask);
+    cursor.ReadU32(&hdr->sPixelFormat.dwBBitMask);
+    cursor.ReadU32(&hdr->sPixelFormat.dwAlphaBitMask);
+    cursor.Skip(5 * 4); // caps and reserved
+    return !cursor.Failed();
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "0x%x", unsigned(value));
+    return text;
 }
 
 const STDDSLoadInfo* ChooseLayout(const STDDSHeader& hdr)
@@ -187,27 +201,33 @@ void FlipDDSImage(unsigned char* data, int width, int height, int depth, size_t 
                          data + (blocksY - 1 - j) * rowBytes);
 }
 
-int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image)
+int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image, std::string* why)
 {
     *image = STDDSImage();
-    if (size < 4)
-        return DDS_TRUNCATED;
-    if (ReadU32(bytes) != DDS_MAGIC)
+    CByteCursor cursor(bytes, size);
+    uint32_t magic = 0;
+    if (!cursor.ReadU32(&magic))
+        return Refuse(why, 0, "no room for the magic", DDS_TRUNCATED);
+    if (magic != DDS_MAGIC)
     {
         Report(false, "hdr.dwMagic == DDS_MAGIC", __LINE__);
-        return DDS_BAD_MAGIC;
+        return Refuse(why, 0, "magic " + Hex(magic), DDS_BAD_MAGIC);
     }
-    if (size < DDS_HEADER_BYTES)
+    cursor.Seek(0);
+    STDDSHeader hdr = {};
+    if (!ReadHeader(cursor, &hdr))
+    {
+        if (why)
+            *why = "header cut short " + cursor.Error();
         return DDS_TRUNCATED;
-
-    const STDDSHeader hdr = ParseHeader(bytes);
+    }
     if (hdr.dwSize != 124)
     {
         Report(false, "hdr.dwSize == 124", __LINE__);
-        return DDS_BAD_HEADER_SIZE;
+        return Refuse(why, 4, "header size " + std::to_string(hdr.dwSize), DDS_BAD_HEADER_SIZE);
     }
     if ((hdr.dwFlags & (DDSD_PIXELFORMAT | DDSD_CAPS)) != (DDSD_PIXELFORMAT | DDSD_CAPS))
-        return DDS_BAD_FLAGS;
+        return Refuse(why, 8, "flags " + Hex(hdr.dwFlags), DDS_BAD_FLAGS);
 
     const uint32_t xSize = hdr.dwWidth;
     const uint32_t ySize = hdr.dwHeight;
@@ -216,9 +236,15 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image)
 
     const STDDSLoadInfo* li = ChooseLayout(hdr);
     if (!li)
-        return DDS_BAD_LAYOUT;
-    if (xSize == 0 || ySize == 0 || xSize > 0x7fffffff || ySize > 0x7fffffff)
-        return DDS_BAD_SIZE;
+        return Refuse(why, 80,
+                      "pixel format flags " + Hex(hdr.sPixelFormat.dwFlags) + ", code " +
+                          Hex(hdr.sPixelFormat.dwFourCC) + ", " +
+                          std::to_string(hdr.sPixelFormat.dwRGBBitCount) + " bits",
+                      DDS_BAD_LAYOUT);
+    if (ySize == 0 || ySize > 0x7fffffff)
+        return Refuse(why, 12, "height " + std::to_string(ySize), DDS_BAD_SIZE);
+    if (xSize == 0 || xSize > 0x7fffffff)
+        return Refuse(why, 16, "width " + std::to_string(xSize), DDS_BAD_SIZE);
 
     // The declared count, but never past the 1 x 1 level.
     int levels = (hdr.dwFlags & DDSD_MIPMAPCOUNT)
@@ -231,7 +257,6 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image)
 
     int x = int(xSize);
     int y = int(ySize);
-    size_t offset = DDS_HEADER_BYTES;
     const unsigned char* palette = nullptr;
     size_t firstRowStride = size_t(x) * li->blockBytes;
 
@@ -253,10 +278,12 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image)
         // the image.
         if ((hdr.dwFlags & DDSD_PITCH) && hdr.dwPitchOrLinearSize > uint32_t(x))
             firstRowStride = hdr.dwPitchOrLinearSize;
-        if (size - offset < 256 * 4)
+        if (!cursor.View(256 * 4, &palette))
+        {
+            if (why)
+                *why = "palette cut short " + cursor.Error();
             return DDS_TRUNCATED;
-        palette = bytes + offset;
-        offset += 256 * 4;
+        }
     }
 
     image->info = li;
@@ -266,10 +293,17 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image)
     {
         const size_t stride = level == 0 ? firstRowStride : size_t(x) * li->blockBytes;
         const size_t readSize = li->compressed ? DDSLevelSize(li, x, y) : stride * size_t(y);
-        if (offset > size || size - offset < readSize)
+        if (cursor.Remaining() < readSize)
+        {
+            if (level == 0)
+                return Refuse(why, cursor.Position(),
+                              "the first level needs " + std::to_string(readSize) + " bytes, " +
+                                  std::to_string(cursor.Remaining()) + " left",
+                              DDS_TRUNCATED);
             break;
-        const unsigned char* source = bytes + offset;
-        offset += readSize;
+        }
+        const unsigned char* source = nullptr;
+        cursor.View(readSize, &source);
 
         STDDSLevel& out = image->levels[level];
         out.width = x;
@@ -302,7 +336,7 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image)
         x = DDSHalve(x);
         y = DDSHalve(y);
     }
-    return image->levelCount > 0 ? DDS_OK : DDS_TRUNCATED;
+    return DDS_OK;
 }
 
 const char* DescribeDDSResult(int result)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One accepted pixel layout and how OpenGL takes it.
@@ -89,8 +90,10 @@ inline int DDSHalve(int edge)
 }
 
 // Checks the header (reporting the failed checks), picks the layout and collects the levels.
-// Levels beyond the data that is present, or beyond the 1 x 1 level, are dropped.
-int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image);
+// Levels beyond the data that is present, or beyond the 1 x 1 level, are dropped. A refused file
+// sets *why (when given) to the byte where it went wrong and what was found there.
+int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image,
+                   std::string* why = nullptr);
 
 // Turns one compressed level (rows top-down, as DDS stores them) bottom-up, blocks and the rows
 // inside them. Uncompressed layouts and a size too small for the level are left alone.

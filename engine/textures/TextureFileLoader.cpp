@@ -17,14 +17,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
 CTextureFileLoader* g_pTextureFileLoader = nullptr;
 
-void ReportBadTexture(const char* path, const char* reason)
+// The decoder's verdict and, when it gave one, the byte where the file went wrong.
+void ReportBadTexture(const char* path, const char* reason, const std::string& where = "")
 {
-    fprintf(stderr, "TextureFileLoader: texture \"%s\" not loaded: %s\n", path ? path : "", reason);
+    fprintf(stderr, "TextureFileLoader: texture \"%s\" not loaded: %s%s%s\n", path ? path : "",
+            reason, where.empty() ? "" : ", ", where.c_str());
 }
 
 // Tight rows of any width: the decoders never pad their rows.
@@ -210,10 +213,11 @@ bool CTextureFileLoader::LoadDDS(const char* path, GLuint* texture)
 bool CTextureFileLoader::LoadBMPFromMemory(STMemoryFile* file, GLuint* texture, const char* name)
 {
     STImage image;
-    const int result = DecodeBMPMemory(file, &image);
+    std::string why;
+    const int result = DecodeBMPMemory(file, &image, &why);
     if (result != BMP_OK)
     {
-        ReportBadTexture(name ? name : "(archive entry)", DescribeBMPResult(result));
+        ReportBadTexture(name ? name : "(archive entry)", DescribeBMPResult(result), why);
         return false;
     }
     UploadBitmap(image, texture);
@@ -223,11 +227,12 @@ bool CTextureFileLoader::LoadBMPFromMemory(STMemoryFile* file, GLuint* texture, 
 bool CTextureFileLoader::LoadTGAFromMemory(STMemoryFile* file, GLuint* texture, const char* name)
 {
     STImage image;
-    const int result = DecodeTGABytes(Bytes(file), RemainingBytes(file), &image);
+    std::string why;
+    const int result = DecodeTGABytes(Bytes(file), RemainingBytes(file), &image, &why);
     file->Release();
     if (result != TGA_OK)
     {
-        ReportBadTexture(name ? name : "(archive entry)", DescribeTGAResult(result));
+        ReportBadTexture(name ? name : "(archive entry)", DescribeTGAResult(result), why);
         return false;
     }
     UploadTarga(image, texture);
@@ -237,11 +242,12 @@ bool CTextureFileLoader::LoadTGAFromMemory(STMemoryFile* file, GLuint* texture, 
 bool CTextureFileLoader::LoadDDSFromMemory(STMemoryFile* file, GLuint* texture, const char* name)
 {
     STDDSImage image;
-    const int result = DecodeDDSBytes(Bytes(file), RemainingBytes(file), &image);
+    std::string why;
+    const int result = DecodeDDSBytes(Bytes(file), RemainingBytes(file), &image, &why);
     file->Release();
     if (result != DDS_OK)
     {
-        ReportBadTexture(name ? name : "(archive entry)", DescribeDDSResult(result));
+        ReportBadTexture(name ? name : "(archive entry)", DescribeDDSResult(result), why);
         return false;
     }
     UploadDDS(image, texture);
@@ -251,10 +257,11 @@ bool CTextureFileLoader::LoadDDSFromMemory(STMemoryFile* file, GLuint* texture, 
 bool CTextureFileLoader::LoadBMPFromFile(const char* path, GLuint* texture)
 {
     STImage image;
-    const int result = DecodeBMPFile(path, &image);
+    std::string why;
+    const int result = DecodeBMPFile(path, &image, &why);
     if (result != BMP_OK)
     {
-        ReportBadTexture(path, DescribeBMPResult(result));
+        ReportBadTexture(path, DescribeBMPResult(result), why);
         return false;
     }
     UploadBitmap(image, texture);
@@ -271,11 +278,12 @@ bool CTextureFileLoader::LoadTGAFromFile(const char* path, GLuint* texture)
         return false;
     }
     STImage image;
-    const int result = DecodeTGABytes(data, size, &image);
+    std::string why;
+    const int result = DecodeTGABytes(data, size, &image, &why);
     free(data);
     if (result != TGA_OK)
     {
-        ReportBadTexture(path, DescribeTGAResult(result));
+        ReportBadTexture(path, DescribeTGAResult(result), why);
         return false;
     }
     UploadTarga(image, texture);
@@ -292,11 +300,12 @@ bool CTextureFileLoader::LoadDDSFromFile(const char* path, GLuint* texture)
         return false;
     }
     STDDSImage image;
-    const int result = DecodeDDSBytes(data, size, &image);
+    std::string why;
+    const int result = DecodeDDSBytes(data, size, &image, &why);
     free(data);
     if (result != DDS_OK)
     {
-        ReportBadTexture(path, DescribeDDSResult(result));
+        ReportBadTexture(path, DescribeDDSResult(result), why);
         return false;
     }
     UploadDDS(image, texture);

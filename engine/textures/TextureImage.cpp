@@ -5,6 +5,7 @@
 #include "textures/TextureImage.h"
 
 #include "platform/Platform.h"
+#include "shared/ByteCursor.h"
 #include "shared/MemoryFile.h"
 
 #include <cstdint>
@@ -15,20 +16,24 @@
 
 namespace
 {
-uint16_t ReadU16(const unsigned char* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t ReadU32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-constexpr size_t BMP_HEADER_BYTES = 54;
 constexpr size_t BMP_PALETTE_OFFSET = 54;
 constexpr uint32_t BMP_UNCOMPRESSED = 0; // the header's compression field for plain rows
-constexpr size_t TGA_HEADER_BYTES = 18;
+
+// Names the byte a refused file went wrong at, for the loader's message.
+int Refuse(std::string* why, size_t at, const std::string& what, int result)
+{
+    if (why)
+        *why = "at byte " + std::to_string(at) + ": " + what;
+    return result;
+}
+
+// A refusal where the cursor ran out of bytes: its own error names the place.
+int RefuseCut(std::string* why, const CByteCursor& cursor, int result)
+{
+    if (why)
+        *why = cursor.Error();
+    return result;
+}
 } // namespace
 
 STImage::~STImage()
@@ -73,44 +78,73 @@ int BMPPaletteEntries(int bitsPerPixel)
     }
 }
 
-int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image)
+int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image, std::string* why)
 {
-    if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
-        return BMP_NOT_BITMAP;
-    if (size < BMP_HEADER_BYTES)
-        return BMP_READ_ERROR;
+    CByteCursor cursor(bytes, size);
+    char signature[2] = {};
+    if (!cursor.ReadBytes(signature, 2) || signature[0] != 'B' || signature[1] != 'M')
+        return Refuse(why, 0, "no \"BM\" signature", BMP_NOT_BITMAP);
 
-    const uint32_t pixelOffset = ReadU32(bytes + 10);
-    const int32_t width = int32_t(ReadU32(bytes + 18));
-    const int32_t height = int32_t(ReadU32(bytes + 22));
-    const int bits = ReadU16(bytes + 28);
+    // The file header and the 40-byte information header; only these fields matter here.
+    uint32_t pixelOffset = 0, compression = 0;
+    int32_t width = 0, height = 0;
+    uint16_t bits = 0;
+    cursor.Skip(8); // file size and the reserved words
+    cursor.ReadU32(&pixelOffset);
+    cursor.Skip(4); // information header size
+    cursor.ReadI32(&width);
+    cursor.ReadI32(&height);
+    cursor.Skip(2); // planes
+    cursor.ReadU16(&bits);
+    cursor.ReadU32(&compression);
+    cursor.Skip(20); // image size, resolution, colour counts
+    if (cursor.Failed())
+        return RefuseCut(why, cursor, BMP_READ_ERROR);
+
     // Only plain rows are read: an encoded stream that happened to be long enough would
     // otherwise be taken for pixels.
-    if (ReadU32(bytes + 30) != BMP_UNCOMPRESSED)
-        return BMP_COMPRESSED;
-
+    if (compression != BMP_UNCOMPRESSED)
+        return Refuse(why, 30, "compression " + std::to_string(compression), BMP_COMPRESSED);
     const int paletteEntries = BMPPaletteEntries(bits);
     if (paletteEntries < 0)
-        return BMP_BAD_DEPTH;
-    if (width <= 0 || height <= 0)
-        return BMP_BAD_SIZE;
+        return Refuse(why, 28, std::to_string(bits) + " bits per pixel", BMP_BAD_DEPTH);
+    if (width <= 0)
+        return Refuse(why, 18, "width " + std::to_string(width), BMP_BAD_SIZE);
+    if (height <= 0)
+        return Refuse(why, 22, "height " + std::to_string(height), BMP_BAD_SIZE);
 
-    // Rows are stored bottom-up, each padded to a multiple of 4 bytes.
+    const unsigned char* palette = nullptr;
+    if (!cursor.Seek(BMP_PALETTE_OFFSET) || !cursor.View(size_t(paletteEntries) * 4, &palette))
+        return RefuseCut(why, cursor, BMP_READ_ERROR);
+
+    // Rows are stored bottom-up, each padded to a multiple of 4 bytes. Neither product can
+    // overflow 64 bits: width and height are below 2^31.
     const uint64_t rowBytes = ((uint64_t(width) * uint64_t(bits) + 31) / 32) * 4;
-    const uint64_t paletteEnd = BMP_PALETTE_OFFSET + uint64_t(paletteEntries) * 4;
-    if (paletteEnd > size || uint64_t(pixelOffset) + rowBytes * uint64_t(height) > size)
-        return BMP_READ_ERROR;
+    const uint64_t pixelBytesInFile = rowBytes * uint64_t(height);
+    if (pixelOffset > size)
+        return Refuse(why, 10, "pixel offset " + std::to_string(pixelOffset) + " past the end",
+                      BMP_READ_ERROR);
+    const unsigned char* pixels = nullptr;
+    cursor.Seek(pixelOffset);
+    if (pixelBytesInFile > cursor.Remaining())
+        return Refuse(why, pixelOffset,
+                      "the pixel rows need " + std::to_string(pixelBytesInFile) + " bytes, " +
+                          std::to_string(cursor.Remaining()) + " left",
+                      BMP_READ_ERROR);
+    cursor.View(size_t(pixelBytesInFile), &pixels);
 
     image->width = width;
     image->height = height;
     if (!image->Allocate(bits))
-        return BMP_BAD_SIZE;
+        return Refuse(why, 18,
+                      "no memory for " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels",
+                      BMP_BAD_SIZE);
 
-    const unsigned char* palette = bytes + BMP_PALETTE_OFFSET;
     const int pixelBytes = image->GetPixelBytes();
     for (int y = 0; y < height; ++y)
     {
-        const unsigned char* row = bytes + pixelOffset + rowBytes * uint64_t(y);
+        const unsigned char* row = pixels + rowBytes * uint64_t(y);
         unsigned char* out = image->data + size_t(y) * size_t(width) * size_t(pixelBytes);
         for (int x = 0; x < width; ++x, out += pixelBytes)
         {
@@ -147,56 +181,83 @@ int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image)
     return BMP_OK;
 }
 
-int DecodeBMPFile(const char* path, STImage* image)
+int DecodeBMPFile(const char* path, STImage* image, std::string* why)
 {
     unsigned char* data = nullptr;
     size_t size = 0;
     if (!ReadTextureFile(path, &data, &size))
         return BMP_CANNOT_OPEN;
-    const int result = DecodeBMPBytes(data, size, image);
+    const int result = DecodeBMPBytes(data, size, image, why);
     free(data);
     return result;
 }
 
-int DecodeBMPMemory(STMemoryFile* file, STImage* image)
+int DecodeBMPMemory(STMemoryFile* file, STImage* image, std::string* why)
 {
     int result = BMP_READ_ERROR;
     if (file->data && file->position >= 0 && file->position <= file->size)
         result = DecodeBMPBytes(reinterpret_cast<const unsigned char*>(file->data) + file->position,
-                                size_t(file->size - file->position), image);
+                                size_t(file->size - file->position), image, why);
     file->Release();
     return result;
 }
 
-int DecodeTGABytes(const unsigned char* bytes, size_t size, STImage* image)
+int DecodeTGABytes(const unsigned char* bytes, size_t size, STImage* image, std::string* why)
 {
+    // Identifier length, colour map type, image type 2 (uncompressed true colour), colour map
+    // specification and origin: all must be as here.
     static const unsigned char kHeader[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    if (size < sizeof(kHeader) || memcmp(bytes, kHeader, sizeof(kHeader)) != 0)
-        return TGA_BAD_HEADER;
-    if (size < TGA_HEADER_BYTES)
-        return TGA_TRUNCATED;
+    static const char* const kField[12] = {"identifier length",
+                                           "colour map type",
+                                           "image type",
+                                           "colour map",
+                                           "colour map",
+                                           "colour map",
+                                           "colour map",
+                                           "colour map",
+                                           "origin",
+                                           "origin",
+                                           "origin",
+                                           "origin"};
+    CByteCursor cursor(bytes, size);
+    unsigned char header[12] = {};
+    if (!cursor.ReadBytes(header, sizeof(header)))
+        return RefuseCut(why, cursor, TGA_BAD_HEADER);
+    for (size_t at = 0; at < sizeof(header); ++at)
+        if (header[at] != kHeader[at])
+            return Refuse(why, at,
+                          std::string(kField[at]) + " " + std::to_string(header[at]) +
+                              ", expected " + std::to_string(kHeader[at]),
+                          TGA_BAD_HEADER);
 
-    const int width = ReadU16(bytes + 12);
-    const int height = ReadU16(bytes + 14);
-    const int bits = bytes[16];
-    const bool topDown = (bytes[17] & 0x20) != 0;
-    if (width == 0 || height == 0 || (bits != 24 && bits != 32))
-        return TGA_BAD_SIZE;
+    uint16_t width = 0, height = 0;
+    uint8_t bits = 0, descriptor = 0;
+    if (!cursor.ReadU16(&width) || !cursor.ReadU16(&height) || !cursor.ReadU8(&bits) ||
+        !cursor.ReadU8(&descriptor))
+        return RefuseCut(why, cursor, TGA_TRUNCATED);
+    const bool topDown = (descriptor & 0x20) != 0;
+    if (width == 0)
+        return Refuse(why, 12, "width 0", TGA_BAD_SIZE);
+    if (height == 0)
+        return Refuse(why, 14, "height 0", TGA_BAD_SIZE);
+    if (bits != 24 && bits != 32)
+        return Refuse(why, 16, std::to_string(bits) + " bits per pixel", TGA_BAD_SIZE);
 
     const size_t pixelBytes = size_t(bits / 8);
     const size_t rowBytes = size_t(width) * pixelBytes;
-    if (size - TGA_HEADER_BYTES < rowBytes * size_t(height))
-        return TGA_TRUNCATED;
+    const unsigned char* pixels = nullptr;
+    if (!cursor.View(rowBytes * size_t(height), &pixels))
+        return RefuseCut(why, cursor, TGA_TRUNCATED);
 
     image->width = width;
     image->height = height;
     if (!image->Allocate(bits))
-        return TGA_BAD_SIZE;
+        return Refuse(why, 12, "no memory for the pixels", TGA_BAD_SIZE);
 
     for (int y = 0; y < height; ++y)
     {
         const int sourceRow = topDown ? height - 1 - y : y;
-        const unsigned char* in = bytes + TGA_HEADER_BYTES + size_t(sourceRow) * rowBytes;
+        const unsigned char* in = pixels + size_t(sourceRow) * rowBytes;
         unsigned char* out = image->data + size_t(y) * rowBytes;
         for (int x = 0; x < width; ++x, in += pixelBytes, out += pixelBytes)
         {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 struct STMemoryFile;
 
@@ -48,11 +49,13 @@ enum EBMPResult
 int BMPPaletteEntries(int bitsPerPixel);
 // Decodes an uncompressed bitmap of 1, 4, 8, 24 or 32 bits per pixel held in memory. Palette pixels
 // become R, G, B; 32-bit pixels get alpha 255. Each row of the file is padded to 4 bytes.
-int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image);
+// A refused file sets *why (when given) to the byte where it went wrong and what was found there.
+int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image,
+                   std::string* why = nullptr);
 // Reads the whole file and decodes it; BMP_CANNOT_OPEN when it does not open.
-int DecodeBMPFile(const char* path, STImage* image);
+int DecodeBMPFile(const char* path, STImage* image, std::string* why = nullptr);
 // Decodes an archive entry from its read position; the entry's data is released on every path.
-int DecodeBMPMemory(STMemoryFile* file, STImage* image);
+int DecodeBMPMemory(STMemoryFile* file, STImage* image, std::string* why = nullptr);
 
 // Results of the Targa decoder.
 enum ETGAResult
@@ -65,7 +68,9 @@ enum ETGAResult
 
 // Decodes an uncompressed 24- or 32-bit Targa image held in memory into R, G, B (A). An image
 // stored top-down (origin bit of the descriptor set) is turned bottom-up like the others.
-int DecodeTGABytes(const unsigned char* bytes, size_t size, STImage* image);
+// A refused file sets *why (when given) to the byte where it went wrong and what was found there.
+int DecodeTGABytes(const unsigned char* bytes, size_t size, STImage* image,
+                   std::string* why = nullptr);
 
 // A short English text for a decoder result, for error messages.
 const char* DescribeBMPResult(int result);

@@ -8,6 +8,7 @@
 #include "V7R/RenderValues.h"
 #include "V7R/IRenderDevice.h"
 #include "app/gui/GUIButton.h"
+#include "entities/AttachableMeshes.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
 #include "player/Player.h"
@@ -57,43 +58,9 @@ constexpr int BLINK_SHADER = PROGRAM_DEFAULT_SKIN;
 
 // A material set on a sub-mesh for good (no time limit).
 constexpr float PERMANENT = -1.0f;
-
-// The world's shared materials that the attachable item meshes wear.
-constexpr const char* FURNITURE_MESHES[] = {
-    "chair1",          "chair2",         "chair3",       "desk1_plank",    "desk1_leg",
-    "desk1_piece",     "desk2_plank",    "desk2_piece",  "desk3_piece",    "desk3_plank",
-    "desk3_plank2",    "desk7_leg",      "desk7_piece",  "desk7_plank",    "desk8_leg",
-    "chair1_leg",      "chair1_piece",   "chair3_leg",   "chair1_cushion", "chair2_cushion",
-    "chair2_cushion2", "chair3_cushion", "chair3_piece", "sofa_cushion",   "sofa_leg",
-    "coffeetable_leg", "door_plank",     "door_piece1",  "door_piece2",    "whiskybottle"};
-constexpr const char* OBJECT_MESHES[] = {"computer1",
-                                         "computer2",
-                                         "computer1_piece1",
-                                         "computer1_piece2",
-                                         "computer2_piece1",
-                                         "computer2_piece2",
-                                         "wastebin",
-                                         "plant1_plank",
-                                         "plant1_piece",
-                                         "plant2_plank",
-                                         "plant2_piece",
-                                         "can1",
-                                         "cup",
-                                         "fireext",
-                                         "picture1",
-                                         "picture2",
-                                         "picture3",
-                                         "picture4",
-                                         "picture5",
-                                         "picture6"};
-constexpr const char* DICKHEAD_MESH = "dickhead";
-// Which of the world's shared materials they are ("furniture1", "furniture2", "zombiedick",
-// "agentmaterial").
-constexpr int FURNITURE_MATERIAL = 0;
-constexpr int OBJECT_MATERIAL = 1;
-constexpr int DICKHEAD_MATERIAL = 7;
-constexpr int GUN_MATERIAL = 11;
-constexpr const char* GUN_MESH = "gun";
+static_assert(ITEM_FURNITURE >= 0 && ITEM_OBJECTS >= 0 && ITEM_DICKHEAD >= 0 &&
+                  ITEM_GUN < CGameWorld::MATERIAL_COUNT,
+              "the held items' shared materials are among the world's");
 
 float RandomUnit()
 {
@@ -164,14 +131,10 @@ void CCharacterEntity::Init(const char* pszTypeName)
     if (model)
     {
         const CGameWorld* pWorld = CGameWorld::GetInstance();
-        const int nFurniture = pWorld->materialIds[FURNITURE_MATERIAL];
-        const int nObjects = pWorld->materialIds[OBJECT_MATERIAL];
-        for (const char* pszMesh : FURNITURE_MESHES)
-            model->SetMeshMaterial(nFurniture, pszMesh, PERMANENT);
-        for (const char* pszMesh : OBJECT_MESHES)
-            model->SetMeshMaterial(nObjects, pszMesh, PERMANENT);
-        model->SetMeshMaterial(pWorld->materialIds[DICKHEAD_MATERIAL], DICKHEAD_MESH, PERMANENT);
-        model->SetMeshMaterial(pWorld->materialIds[GUN_MATERIAL], GUN_MESH, PERMANENT);
+        for (const STAttachableMesh& mesh : ATTACHABLE_MESHES)
+            if (mesh.sharedMaterial != ITEM_OWN)
+                model->SetMeshMaterial(pWorld->materialIds[mesh.sharedMaterial], mesh.name,
+                                       PERMANENT);
         model->SetMeshVisible("dynamite", false);
         model->SetMeshVisible("lighter", false);
     }

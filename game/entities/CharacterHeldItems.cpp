@@ -113,8 +113,8 @@ void CCharacterEntity::SetHeldItem(const CKvoString& name)
     // A character without a model (a headless one) still knows what it holds: its input and
     // AI read the definition.
     if (model)
-        for (const char* mesh : ATTACHABLE_MESHES)
-            model->SetMeshVisible(mesh, false);
+        for (const STAttachableMesh& mesh : ATTACHABLE_MESHES)
+            model->SetMeshVisible(mesh.name, false);
     heldWeapon = CGameWorld::GetInstance()->FindWeaponDefinition(name.GetText());
     if (!heldWeapon)
         return;

@@ -58,6 +58,15 @@ bool CByteCursor::ReadU16(uint16_t* pValue)
     return true;
 }
 
+bool CByteCursor::ReadU8(uint8_t* pValue)
+{
+    const unsigned char* p = nullptr;
+    if (!Take(1, "a byte", &p))
+        return false;
+    *pValue = p[0];
+    return true;
+}
+
 bool CByteCursor::ReadFloat(float* pValue)
 {
     uint32_t bits = 0;
@@ -81,6 +90,25 @@ bool CByteCursor::Skip(size_t nBytes)
 {
     const unsigned char* p = nullptr;
     return Take(nBytes, "a block", &p);
+}
+
+bool CByteCursor::View(size_t nBytes, const unsigned char** ppBytes)
+{
+    return Take(nBytes, "a block", ppBytes);
+}
+
+bool CByteCursor::Seek(size_t nPosition)
+{
+    if (m_bFailed)
+        return false;
+    if (nPosition > m_nSize)
+    {
+        Fail("byte " + std::to_string(nPosition) + " lies past the end of " +
+             std::to_string(m_nSize) + " bytes");
+        return false;
+    }
+    m_nAt = nPosition;
+    return true;
 }
 
 bool CByteCursor::ReadFixedString(size_t nBytes, std::string* pValue)

@@ -21,9 +21,15 @@ class CByteCursor
     bool ReadU32(uint32_t* pValue);
     bool ReadI32(int32_t* pValue);
     bool ReadU16(uint16_t* pValue);
+    bool ReadU8(uint8_t* pValue);
     bool ReadFloat(float* pValue);
     bool ReadBytes(void* pOut, size_t nBytes);
     bool Skip(size_t nBytes);
+    // The next nBytes in place, without a copy (pixel rows, sample data); valid while the
+    // bytes the cursor reads are.
+    bool View(size_t nBytes, const unsigned char** ppBytes);
+    // Moves to an absolute byte position, backwards too; a position past the end fails.
+    bool Seek(size_t nPosition);
     // nBytes bytes; the string ends at the first zero byte among them.
     bool ReadFixedString(size_t nBytes, std::string* pValue);
     // A uint16 length, then that many bytes without terminator. A length above nMaxLength

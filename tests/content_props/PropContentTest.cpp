@@ -2,7 +2,9 @@
 // the model manager, its collision meshes read back through the OBJ loader with the normals
 // their kinds need, its footprints are centred boxes of whole cells, the names the game makes
 // entities and pieces of all have a folder, and a second run writes the same bytes.
+#include "CharacterRig.h"
 #include "ContentBuilder.h"
+#include "entities/AttachableMeshes.h"
 #include "ModelFixture.h"
 #include "models/Mesh.h"
 #include "models/Model.h"
@@ -25,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -482,6 +485,70 @@ TEST_F(PropContent, EveryExactNameOfTheFactorysTableHasAModelFolder)
 #else
     GTEST_SKIP() << "the factory's type table is not built yet";
 #endif
+}
+
+RGBColour StripColour(const std::vector<unsigned char>& strip, float u, float v)
+{
+    const int x = std::clamp(static_cast<int>(u * PALETTE_WIDTH), 0, PALETTE_WIDTH - 1);
+    const int y = std::clamp(static_cast<int>(v * PALETTE_HEIGHT), 0, PALETTE_HEIGHT - 1);
+    const unsigned char* p = &strip[(static_cast<size_t>(y) * PALETTE_WIDTH + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+bool Near(const RGBColour& a, const unsigned char* b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int(a[i]) - int(b[i])) > 40)
+            return false;
+    return true;
+}
+
+// In play a held item wears one of the world's shared materials, while the same prop lying or
+// flying wears its own: both must show the same colours (a held chair once came out brown and
+// the thrown one blue).
+TEST(HeldItemContent, AHeldItemShowsTheColoursOfThePropItIs)
+{
+    STCharacterModel model;
+    model.name = "holder";
+    const STCharacterMeshes built = BuildCharacterMeshes(model, "holder_body", STPose{});
+    const std::vector<unsigned char> own = CharacterPalette(model);
+    const std::vector<unsigned char> shared = CharacterItemPalette();
+    std::map<std::string, int> wears;
+    for (const STAttachableMesh& mesh : ATTACHABLE_MESHES)
+        wears[mesh.name] = mesh.sharedMaterial;
+    const STPropTable table = ReadTable();
+
+    int checked = 0;
+    for (const STModelFileMesh& mesh : built.meshes)
+    {
+        const auto it = wears.find(mesh.name);
+        if (it == wears.end() || (it->second != ITEM_FURNITURE && it->second != ITEM_OBJECTS))
+            continue;
+        SCOPED_TRACE(mesh.name);
+        ++checked;
+        std::set<RGBColour> shown;
+        for (size_t i = 0; i + 1 < mesh.uvs.size(); i += 2)
+        {
+            const RGBColour colour = StripColour(shared, mesh.uvs[i], mesh.uvs[i + 1]);
+            EXPECT_EQ(colour, StripColour(own, mesh.uvs[i], mesh.uvs[i + 1]));
+            shown.insert(colour);
+        }
+        if (mesh.name.rfind("chair", 0) != 0 || mesh.name.size() != 6)
+            continue;
+        // The chairs: every colour of the prop's row is shown, and nothing else.
+        const STPropRow* row = table.Find(mesh.name);
+        ASSERT_NE(row, nullptr);
+        for (int place : row->colours)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [&](const RGBColour& c)
+                                    { return Near(c, table.palette[place].rgb); }))
+                << table.palette[place].name;
+        for (const RGBColour& c : shown)
+            EXPECT_TRUE(std::any_of(row->colours.begin(), row->colours.end(),
+                                    [&](int place) { return Near(c, table.palette[place].rgb); }))
+                << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+    }
+    EXPECT_EQ(checked, 50);
 }
 
 TEST(PropContentRuns, TwoRunsWriteTheSameBytes)

@@ -142,7 +142,7 @@ TEST(Bitmap, SkipsRowPaddingOfAHandMadeFile)
     EXPECT_EQ(Bytes(image.data, image.data + 6), Bytes(expected, expected + 6));
 }
 
-TEST(Bitmap, ReportsDamagedFiles)
+TEST(Bitmap, ReportsDamagedFilesAndWhereTheyWentWrong)
 {
     const unsigned char pixel[3] = {1, 2, 3};
     Bytes good;
@@ -153,32 +153,46 @@ TEST(Bitmap, ReportsDamagedFiles)
         const char* what;
         void (*damage)(Bytes*);
         int result;
+        const char* where;
     } cases[] = {
-        {"no signature", [](Bytes* b) { (*b)[0] = 'X'; }, BMP_NOT_BITMAP},
-        {"16 bits", [](Bytes* b) { (*b)[28] = 16; }, BMP_BAD_DEPTH},
+        {"no signature", [](Bytes* b) { (*b)[0] = 'X'; }, BMP_NOT_BITMAP,
+         "at byte 0: no \"BM\" signature"},
+        {"16 bits", [](Bytes* b) { (*b)[28] = 16; }, BMP_BAD_DEPTH,
+         "at byte 28: 16 bits per pixel"},
         // Encoded data long enough to pass for rows is refused before it is read as pixels.
-        {"RLE8", [](Bytes* b) { (*b)[28] = 8, PokeU32(b, 30, 1), b->resize(2000); },
-         BMP_COMPRESSED},
-        {"RLE4", [](Bytes* b) { (*b)[28] = 4, PokeU32(b, 30, 2), b->resize(2000); },
-         BMP_COMPRESSED},
-        {"bit fields", [](Bytes* b) { PokeU32(b, 30, 3); }, BMP_COMPRESSED},
-        {"truncated pixels", [](Bytes* b) { b->pop_back(); }, BMP_READ_ERROR},
-        {"truncated header", [](Bytes* b) { b->resize(30); }, BMP_READ_ERROR},
-        {"top-down", [](Bytes* b) { PokeU32(b, 22, uint32_t(-1)); }, BMP_BAD_SIZE},
+        {"RLE8", [](Bytes* b) { (*b)[28] = 8, PokeU32(b, 30, 1), b->resize(2000); }, BMP_COMPRESSED,
+         "at byte 30: compression 1"},
+        {"RLE4", [](Bytes* b) { (*b)[28] = 4, PokeU32(b, 30, 2), b->resize(2000); }, BMP_COMPRESSED,
+         "at byte 30: compression 2"},
+        {"bit fields", [](Bytes* b) { PokeU32(b, 30, 3); }, BMP_COMPRESSED,
+         "at byte 30: compression 3"},
+        {"truncated pixels", [](Bytes* b) { b->pop_back(); }, BMP_READ_ERROR,
+         "at byte 54: the pixel rows need 4 bytes, 3 left"},
+        {"truncated header", [](Bytes* b) { b->resize(30); }, BMP_READ_ERROR,
+         "at byte 30: a uint32 needs 4 bytes, 0 left"},
+        {"truncated palette", [](Bytes* b) { (*b)[28] = 8; }, BMP_READ_ERROR,
+         "at byte 54: a block needs 1024 bytes, 4 left"},
+        {"pixel offset past the end", [](Bytes* b) { PokeU32(b, 10, 5000); }, BMP_READ_ERROR,
+         "at byte 10: pixel offset 5000 past the end"},
+        {"zero width", [](Bytes* b) { PokeU32(b, 18, 0); }, BMP_BAD_SIZE, "at byte 18: width 0"},
+        {"top-down", [](Bytes* b) { PokeU32(b, 22, uint32_t(-1)); }, BMP_BAD_SIZE,
+         "at byte 22: height -1"},
         {"huge",
          [](Bytes* b)
          {
              PokeU32(b, 18, 0x7fffffff);
              PokeU32(b, 22, 0x7fffffff);
          },
-         BMP_READ_ERROR},
+         BMP_READ_ERROR, "at byte 54: the pixel rows need 13835058048839712768 bytes, 4 left"},
     };
     for (const auto& c : cases)
     {
         Bytes file = good;
         c.damage(&file);
         STImage image;
-        EXPECT_EQ(DecodeBMPBytes(file.data(), file.size(), &image), c.result) << c.what;
+        std::string why;
+        EXPECT_EQ(DecodeBMPBytes(file.data(), file.size(), &image, &why), c.result) << c.what;
+        EXPECT_EQ(why, c.where) << c.what;
     }
     STImage image;
     EXPECT_EQ(DecodeBMPFile("no/such/folder/missing.bmp", &image), BMP_CANNOT_OPEN);
@@ -298,22 +312,34 @@ TEST(Targa, RejectsWhatItCannotRead)
         const char* what;
         void (*damage)(Bytes*);
         int result;
+        const char* where;
     } cases[] = {
-        {"image identifier", [](Bytes* b) { (*b)[0] = 1; }, TGA_BAD_HEADER},
-        {"colour map", [](Bytes* b) { (*b)[1] = 1; }, TGA_BAD_HEADER},
-        {"run-length type 10", [](Bytes* b) { (*b)[2] = 10; }, TGA_BAD_HEADER},
-        {"origin fields", [](Bytes* b) { (*b)[8] = 1; }, TGA_BAD_HEADER},
-        {"16 bits", [](Bytes* b) { (*b)[16] = 16; }, TGA_BAD_SIZE},
-        {"zero width", [](Bytes* b) { (*b)[12] = 0; }, TGA_BAD_SIZE},
-        {"short size block", [](Bytes* b) { b->resize(15); }, TGA_TRUNCATED},
-        {"short pixels", [](Bytes* b) { b->pop_back(); }, TGA_TRUNCATED},
+        {"image identifier", [](Bytes* b) { (*b)[0] = 1; }, TGA_BAD_HEADER,
+         "at byte 0: identifier length 1, expected 0"},
+        {"colour map", [](Bytes* b) { (*b)[1] = 1; }, TGA_BAD_HEADER,
+         "at byte 1: colour map type 1, expected 0"},
+        {"run-length type 10", [](Bytes* b) { (*b)[2] = 10; }, TGA_BAD_HEADER,
+         "at byte 2: image type 10, expected 2"},
+        {"origin fields", [](Bytes* b) { (*b)[8] = 1; }, TGA_BAD_HEADER,
+         "at byte 8: origin 1, expected 0"},
+        {"short header", [](Bytes* b) { b->resize(5); }, TGA_BAD_HEADER,
+         "at byte 0: a block needs 12 bytes, 5 left"},
+        {"16 bits", [](Bytes* b) { (*b)[16] = 16; }, TGA_BAD_SIZE, "at byte 16: 16 bits per pixel"},
+        {"zero width", [](Bytes* b) { (*b)[12] = 0; }, TGA_BAD_SIZE, "at byte 12: width 0"},
+        {"zero height", [](Bytes* b) { (*b)[14] = 0; }, TGA_BAD_SIZE, "at byte 14: height 0"},
+        {"short size block", [](Bytes* b) { b->resize(15); }, TGA_TRUNCATED,
+         "at byte 14: a uint16 needs 2 bytes, 1 left"},
+        {"short pixels", [](Bytes* b) { b->pop_back(); }, TGA_TRUNCATED,
+         "at byte 18: a block needs 12 bytes, 11 left"},
     };
     for (const auto& c : cases)
     {
         Bytes file = good;
         c.damage(&file);
         STImage image;
-        EXPECT_EQ(DecodeTGABytes(file.data(), file.size(), &image), c.result) << c.what;
+        std::string why;
+        EXPECT_EQ(DecodeTGABytes(file.data(), file.size(), &image, &why), c.result) << c.what;
+        EXPECT_EQ(why, c.where) << c.what;
     }
 }
 
@@ -388,17 +414,28 @@ TEST(DDS, RejectsBadHeadersWithTheirReports)
         void (*damage)(Bytes*);
         int result;
         const char* report;
+        const char* where;
     } cases[] = {
-        {"magic", [](Bytes* b) { (*b)[0] = 'X'; }, DDS_BAD_MAGIC, "hdr.dwMagic == DDS_MAGIC"},
+        {"magic", [](Bytes* b) { (*b)[0] = 'X'; }, DDS_BAD_MAGIC, "hdr.dwMagic == DDS_MAGIC",
+         "at byte 0: magic 0x20534458"},
+        {"no magic", [](Bytes* b) { b->resize(3); }, DDS_TRUNCATED, nullptr,
+         "at byte 0: no room for the magic"},
         {"header size", [](Bytes* b) { PokeU32(b, 4, 100); }, DDS_BAD_HEADER_SIZE,
-         "hdr.dwSize == 124"},
+         "hdr.dwSize == 124", "at byte 4: header size 100"},
+        {"short header", [](Bytes* b) { b->resize(90); }, DDS_TRUNCATED, nullptr,
+         "header cut short at byte 88: a uint32 needs 4 bytes, 2 left"},
         {"no pixel format flag", [](Bytes* b) { PokeU32(b, 8, 0x1 | 0x80000); }, DDS_BAD_FLAGS,
-         nullptr},
-        {"unknown code", [](Bytes* b) { (*b)[87] = '2'; }, DDS_BAD_LAYOUT, nullptr},
+         nullptr, "at byte 8: flags 0x80001"},
+        {"unknown code", [](Bytes* b) { (*b)[87] = '2'; }, DDS_BAD_LAYOUT, nullptr,
+         "at byte 80: pixel format flags 0x4, code 0x32545844, 0 bits"},
+        {"zero height", [](Bytes* b) { PokeU32(b, 12, 0); }, DDS_BAD_SIZE, nullptr,
+         "at byte 12: height 0"},
+        {"cut first level", [](Bytes* b) { b->pop_back(); }, DDS_TRUNCATED, nullptr,
+         "at byte 128: the first level needs 128 bytes, 127 left"},
         {"width not a power of two", [](Bytes* b) { PokeU32(b, 16, 12); }, DDS_OK,
-         "!(xSize & (xSize-1))"},
+         "!(xSize & (xSize-1))", ""},
         {"wrong linear size", [](Bytes* b) { PokeU32(b, 20, 7); }, DDS_OK,
-         "size == hdr.dwPitchOrLinearSize"},
+         "size == hdr.dwPitchOrLinearSize", ""},
     };
     for (const auto& c : cases)
     {
@@ -406,7 +443,9 @@ TEST(DDS, RejectsBadHeadersWithTheirReports)
         c.damage(&file);
         CDiagnosticCapture capture;
         STDDSImage image;
-        EXPECT_EQ(DecodeDDSBytes(file.data(), file.size(), &image), c.result) << c.what;
+        std::string why;
+        EXPECT_EQ(DecodeDDSBytes(file.data(), file.size(), &image, &why), c.result) << c.what;
+        EXPECT_EQ(why, c.where) << c.what;
         if (c.report)
         {
             EXPECT_TRUE(Reported(capture, c.report)) << c.what;

@@ -5,8 +5,11 @@
 #include "CharacterTestKit.h"
 
 #include "entities/SyncedAction.h"
+#include "player/Player.h"
+#include "world/EntityPool.h"
 #include "player/GameCamera.h"
 
+#include <cmath>
 #include <set>
 
 class ActionSetTest : public CharacterTest
@@ -231,6 +234,45 @@ TEST_F(ActionSetTest, AFailedFrontCatchBleedsOnFramesTenFifteenTwentyAndTwentyFi
             bled.push_back(f);
     }
     EXPECT_EQ(bled, (std::vector<int>{20, 25, 30, 35}));
+}
+
+TEST_F(ActionSetTest, AFailedFrontCatchEndsInDeathPoseOneWithTenSplatsRoundTheHead)
+{
+    // Splats need a player in the world and their pool; the floor has no polygon, so they lie
+    // at height 0, lifted by 0.1.
+    CPlayer player;
+    world->player = &player;
+    CEntityPool pool(16);
+    pool.FillFloorSplats(&game.device);
+    world->floorSplatPool = &pool;
+    CMatrix4x4 head;
+    head.Identity();
+    head.SetTranslation(CVector3D(40.0f, 30.0f, -20.0f), false);
+    model.boneMatrix["head"] = head;
+
+    CTestCharacter* c = MakeCharacter("victim");
+    c->actions->PlayAction("zombiecatchfrontfail", true);
+    for (int frame = 0; frame < 200 && c->actions->current->name == "zombiecatchfrontfail"; ++frame)
+        PlayFrames(c, 1);
+    EXPECT_TRUE(c->actions->current->name == "deathpose1");
+
+    std::vector<CBaseEntity*> splats;
+    for (auto* pNode = pool.inUse.GetHead(); pNode; pNode = pNode->next)
+        splats.push_back(pNode->value);
+    EXPECT_EQ(splats.size(), 10u);
+    std::set<std::pair<float, float>> places;
+    for (const CBaseEntity* pSplat : splats)
+    {
+        EXPECT_FLOAT_EQ(pSplat->position.y, 0.1f);
+        EXPECT_LE(std::fabs(pSplat->position.x - 40.0f), 10.0f);
+        EXPECT_LE(std::fabs(pSplat->position.z + 20.0f), 10.0f);
+        places.insert({pSplat->position.x, pSplat->position.z});
+    }
+    EXPECT_EQ(places.size(), splats.size()); // scattered, not stacked
+
+    world->floorSplatPool = nullptr;
+    world->player = nullptr;
+    pool.DeleteEntities();
 }
 
 TEST_F(ActionSetTest, TheBackEscapeBlocksSteeringOnEveryFrame)

@@ -1,11 +1,14 @@
 // The character's set-up, its throttled update in its five states, and its timers.
 #include "CharacterTestKit.h"
 
+#include "entities/AttachableMeshes.h"
 #include "player/Player.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 class CharacterUpdateTest : public CharacterTest
 {
@@ -63,6 +66,14 @@ TEST_F(CharacterUpdateTest, InitShowsTheBubbleSetsTheBlinkMaterialActionsAndItem
     EXPECT_EQ(made.meshMaterial["picture6"], world->materialIds[1]);
     EXPECT_EQ(made.meshMaterial["dickhead"], world->materialIds[7]);
     EXPECT_EQ(made.meshMaterial["gun"], world->materialIds[11]);
+    EXPECT_EQ(made.meshMaterial["door_piece"], world->materialIds[0]);
+    // Only meshes the model has: a misspelt name would leave the real mesh in its own colours.
+    std::set<std::string> attachable;
+    for (const STAttachableMesh& mesh : ATTACHABLE_MESHES)
+        attachable.insert(mesh.name);
+    for (const auto& [mesh, material] : made.meshMaterial)
+        EXPECT_EQ(attachable.count(mesh), 1u) << mesh;
+    EXPECT_EQ(made.meshMaterial.count("fistL"), 0u);
     EXPECT_FALSE(made.IsMeshVisible("dynamite"));
     EXPECT_FALSE(made.IsMeshVisible("lighter"));
     c->model = nullptr;

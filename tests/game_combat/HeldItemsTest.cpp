@@ -61,8 +61,9 @@ TEST_F(HeldItemsTest, TheHandsShowOnlyTheMeshesOfWhatTheyHold)
         c->SetHeldItem(CKvoString("chair3"));
         c->SetHeldItem(CKvoString(hands.item));
         EXPECT_EQ(c->heldWeapon != nullptr, hands.defined);
-        for (const char* mesh : ATTACHABLE_MESHES)
-            EXPECT_EQ(model.IsMeshVisible(mesh), hands.shown.count(mesh) == 1) << mesh;
+        for (const STAttachableMesh& mesh : ATTACHABLE_MESHES)
+            EXPECT_EQ(model.IsMeshVisible(mesh.name), hands.shown.count(mesh.name) == 1)
+                << mesh.name;
     }
     c->SetHeldItem(CKvoString("chair1"));
     EXPECT_EQ(c->heldCondition, world->FindWeaponDefinition("chair1")->initialHealth);

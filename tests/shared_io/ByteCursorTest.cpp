@@ -78,3 +78,25 @@ TEST(ByteCursor, CountedStringsAreBoundedOnBothSides)
     EXPECT_FALSE(cutCursor.ReadCountedString(&value, 255));
     EXPECT_EQ(cutCursor.Error(), "at byte 2: a string needs 3 bytes, 2 left");
 }
+
+TEST(ByteCursor, ViewsAndSeeksStayInsideTheBytes)
+{
+    const unsigned char bytes[] = {9, 1, 2, 3, 4};
+    CByteCursor cursor(bytes, sizeof(bytes));
+    uint8_t first = 0;
+    const unsigned char* view = nullptr;
+    ASSERT_TRUE(cursor.ReadU8(&first) && cursor.View(3, &view));
+    EXPECT_EQ(first, 9);
+    EXPECT_EQ(view, bytes + 1); // in place, not copied
+    ASSERT_TRUE(cursor.Seek(1));
+    EXPECT_EQ(cursor.Remaining(), 4u);
+    ASSERT_TRUE(cursor.Seek(sizeof(bytes))); // the end itself is a place
+
+    CByteCursor far(bytes, sizeof(bytes));
+    ASSERT_TRUE(far.Skip(2));
+    EXPECT_FALSE(far.Seek(6));
+    EXPECT_EQ(far.Error(), "at byte 2: byte 6 lies past the end of 5 bytes");
+    CByteCursor cut(bytes, sizeof(bytes));
+    EXPECT_FALSE(cut.View(6, &view));
+    EXPECT_EQ(cut.Error(), "at byte 0: a block needs 6 bytes, 5 left");
+}

@@ -570,12 +570,13 @@ void BuildItem(const std::string& name, const STItemContext& ctx, STBuild* item)
         Part(item, ctx, UPRIGHT, Centred(0, -1.0f, 0.6f, 0.8f, 1.8f, 0.8f), BROWN);
         Part(item, ctx, UPRIGHT, Centred(0, 1.6f, 0.6f, 0.3f, 1.0f, 0.3f), BROWN);
     }
+    // A held chair in the colours of the same chair standing or thrown (its prop row).
     else if (name == "chair1")
-        Chair(item, ctx, CUSHION, DARK_METAL);
+        Chair(item, ctx, BLUE, BLACK);
     else if (name == "chair2")
-        Chair(item, ctx, BLUE, METAL);
+        Chair(item, ctx, RED, BLACK);
     else if (name == "chair3")
-        Chair(item, ctx, WOOD, DARK_WOOD);
+        Chair(item, ctx, BLACK, GREY);
     else if (name == "wastebin")
         Bin(item, ctx, 0.0f);
     else if (name == "wastebindick")
@@ -629,8 +630,13 @@ void BuildItem(const std::string& name, const STItemContext& ctx, STBuild* item)
 
 const std::vector<std::string>& ItemNames()
 {
-    static const std::vector<std::string> names(std::begin(ATTACHABLE_MESHES),
-                                                std::end(ATTACHABLE_MESHES));
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> all;
+        for (const STAttachableMesh& mesh : ATTACHABLE_MESHES)
+            all.push_back(mesh.name);
+        return all;
+    }();
     return names;
 }
 
@@ -709,6 +715,26 @@ STCharacterMeshes BuildCharacterMeshes(const STCharacterModel& model, const std:
     return result;
 }
 
+namespace
+{
+std::vector<unsigned char> StripPixels(const unsigned char (&cells)[32][3])
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(PALETTE_WIDTH) * PALETTE_HEIGHT * 3);
+    for (int y = 0; y < PALETTE_HEIGHT; ++y)
+        for (int x = 0; x < PALETTE_WIDTH; ++x)
+            memcpy(&pixels[(static_cast<size_t>(y) * PALETTE_WIDTH + x) * 3], cells[x / CELL_WIDTH],
+                   3);
+    return pixels;
+}
+} // namespace
+
+std::vector<unsigned char> CharacterItemPalette()
+{
+    unsigned char cells[32][3] = {};
+    memcpy(cells, FIXED_COLOURS, sizeof FIXED_COLOURS);
+    return StripPixels(cells);
+}
+
 std::vector<unsigned char> CharacterPalette(const STCharacterModel& model)
 {
     unsigned char cells[32][3] = {};
@@ -722,12 +748,7 @@ std::vector<unsigned char> CharacterPalette(const STCharacterModel& model)
         if (colour != model.colours.end())
             memcpy(cells[cell], colour->second.data(), 3);
     }
-    std::vector<unsigned char> pixels(static_cast<size_t>(PALETTE_WIDTH) * PALETTE_HEIGHT * 3);
-    for (int y = 0; y < PALETTE_HEIGHT; ++y)
-        for (int x = 0; x < PALETTE_WIDTH; ++x)
-            memcpy(&pixels[(static_cast<size_t>(y) * PALETTE_WIDTH + x) * 3], cells[x / CELL_WIDTH],
-                   3);
-    return pixels;
+    return StripPixels(cells);
 }
 
 bool WriteRecipeAnimation(const STActionRecipe& recipe, std::vector<char>* out, std::string* why)

@@ -38,6 +38,10 @@ const std::vector<std::string>& CharacterFaceMeshes();
 constexpr int PALETTE_WIDTH = 128;
 constexpr int PALETTE_HEIGHT = 4;
 std::vector<unsigned char> CharacterPalette(const STCharacterModel& model);
+// The strip with only the cells every character shares (the held items' colours), the others
+// black: the picture of the world's shared materials that held items wear ("furniture1",
+// "furniture2"), so that an item looks the same under them as under its character's own strip.
+std::vector<unsigned char> CharacterItemPalette();
 
 // An animation file of the rig from a recipe: one rotation key per key pose for every bone a
 // pose turns, one key of the bind pose for the others.

@@ -1,7 +1,10 @@
 // Content family "materials": the textures of the world's shared materials in
 // "textures/common/": furniture, floors, walls, and the skins of the agents, the server rack,
 // the zombie Dick and the detonator. Each is a 128 x 128 bitmap of one base colour with a
-// pattern of its own (grain, tiles, panels or cloth) so that meshes read apart.
+// pattern of its own (grain, tiles, panels or cloth) so that meshes read apart. The two the
+// characters' held items wear ("furniture1", "furniture2") are the items' colour strip instead:
+// a held item keeps the colours its mesh was made with.
+#include "CharacterRig.h"
 #include "ContentBuilder.h"
 
 #include "textures/TextureWriter.h"
@@ -17,7 +20,6 @@ constexpr int SIZE = 128;
 
 enum class EPattern
 {
-    Grain,  // wood: stripes along x, wavy
     Tiles,  // floor tiles of 32 pixels with dark joints
     Planks, // floor boards of 16 pixels
     Panels, // wall panels of 64 pixels with a light rim
@@ -33,8 +35,6 @@ struct STMaterialTexture
 };
 
 const STMaterialTexture TEXTURES[] = {
-    {"textures/common/furniture1.bmp", 0.55f, 0.38f, 0.22f, EPattern::Grain},
-    {"textures/common/furniture2.bmp", 0.62f, 0.64f, 0.66f, EPattern::Metal},
     {"textures/common/furniture3.bmp", 0.24f, 0.26f, 0.3f, EPattern::Cloth},
     {"textures/common/floors.bmp", 0.58f, 0.56f, 0.5f, EPattern::Tiles},
     {"textures/common/floors2.bmp", 0.5f, 0.36f, 0.24f, EPattern::Planks},
@@ -50,8 +50,6 @@ float Shade(EPattern pattern, int x, int y)
 {
     switch (pattern)
     {
-    case EPattern::Grain:
-        return 0.85f + 0.15f * std::sin(y * 0.9f + 3.0f * std::sin(x * 0.05f));
     case EPattern::Tiles:
         return (x % 32 < 2 || y % 32 < 2) ? 0.55f : 1.0f - 0.04f * ((x / 32 + y / 32) % 2);
     case EPattern::Planks:
@@ -92,8 +90,23 @@ bool WriteMaterialTexture(CContentBuilder& builder, const STMaterialTexture& tex
     return builder.AddArchiveEntry("Resources.cvk", texture.name, file.data(), file.size());
 }
 
+constexpr const char* HELD_ITEM_TEXTURES[] = {"textures/common/furniture1.bmp",
+                                              "textures/common/furniture2.bmp"};
+
+bool WriteHeldItemTexture(CContentBuilder& builder, const char* name)
+{
+    const std::vector<unsigned char> pixels = CharacterItemPalette();
+    std::vector<unsigned char> file;
+    if (!EncodeBMP(PALETTE_WIDTH, PALETTE_HEIGHT, 24, pixels.data(), nullptr, &file))
+        return builder.Fail("%s: the bitmap cannot be encoded", name);
+    return builder.AddArchiveEntry("Resources.cvk", name, file.data(), file.size());
+}
+
 bool GenerateMaterialTextures(CContentBuilder& builder)
 {
+    for (const char* name : HELD_ITEM_TEXTURES)
+        if (!WriteHeldItemTexture(builder, name))
+            return false;
     for (const STMaterialTexture& texture : TEXTURES)
         if (!WriteMaterialTexture(builder, texture))
             return false;
