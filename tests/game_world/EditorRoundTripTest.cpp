@@ -7,10 +7,10 @@
 #include "HeadlessPlay.h"
 #include "ProbeFields.h"
 
+#include "entities/BaseEntity.h"
 #include "story/GameStateManager.h"
 #include "world/FloorFileRecords.h"
 #include "world/GameWorld.h"
-#include "world/LevelEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +195,7 @@ TEST(EditorRoundTrip, AChairMovedOnTheSecondFloorIsSavedAndNothingElseChanges)
     ASSERT_EQ(othersAfter.size(), othersBefore.size());
     for (size_t i = 0; i < othersAfter.size(); ++i)
         EXPECT_EQ(othersAfter[i], othersBefore[i]) << "record " << i << " changed";
-    // The chair is itself at its new pose: the tile centre west of its old one, turned to +x.
+    // The chair is itself at its new pose: three tiles west, turned to face +x.
     EXPECT_EQ(pNew->typeName, pOld->typeName);
     EXPECT_EQ(pNew->position.x, pChair->position.x);
     EXPECT_EQ(pNew->position.z, pChair->position.z);
