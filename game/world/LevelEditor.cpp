@@ -181,7 +181,12 @@ void CLevelEditor::Update(float dt)
     }
     if (Released(pad, PAD_BUTTON_BACK))
     {
+        // Only what is placed is saved: a carried entity or trigger goes back where it was
+        // (killed, it would be lost from the floor), and the menu's previews are dropped.
+        if (mode == MODE_CARRY)
+            CancelCarry();
         KillHeldEntity();
+        DeleteHeldTrigger();
         SaveCurrentFloor();
         if (pWorld->currentScenario)
             pWorld->currentScenario->LinkTiles();
@@ -478,7 +483,9 @@ bool CLevelEditor::SaveCurrentFloor()
     std::string why;
     if (!pFloor->Save(path.c_str(), &why))
     {
-        std::fprintf(stderr, "MRVN: the editor could not save the floor: %s\n", why.c_str());
+        std::fprintf(stderr,
+                     "MRVN: the editor could not save %s (%s); the file there is unchanged\n",
+                     path.c_str(), why.c_str());
         return false;
     }
     return true;

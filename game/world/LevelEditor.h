@@ -8,7 +8,8 @@
  *
  * Modes: 0 select (A picks up, X deletes, Y names, B opens the menu), 1 menu (the d-pad picks
  * a category and an item, A places a copy, B closes), 2 carry (A puts down, B cancels). Back
- * saves, Start leaves: the player comes back and the floor is loaded again.
+ * saves what is placed (a carried entity or trigger is first put back, previews are dropped),
+ * Start leaves: the player comes back and the floor is loaded again.
  *
  * The operations live in LevelEditor.cpp (frame, modes, menu) and LevelEditorPlacing.cpp
  * (previews, copies and placing).

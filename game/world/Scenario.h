@@ -12,6 +12,7 @@
  */
 #pragma once
 
+#include "world/FloorFileRecords.h"
 #include "world/Tile.h"
 
 #include "shared/KvoDList.h"
@@ -21,6 +22,7 @@
 #include "shared/maths/Vector3D.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,9 +84,12 @@ class CScenario
     // The same for a floor file already in memory.
     bool ReadSsd(const unsigned char* pData, size_t nSize, std::string* pReason);
     // Writes the floor to `path` through a temporary file (the player, kind 11, killed
-    // entities and running lifetimes are left out). False, with the reason naming the file,
-    // when it could not be written; the old file is then untouched. Names longer than a floor file
-    // holds are cut, and each is reported on stderr.
+    // entities and running lifetimes are left out). An entity of the floor file that is still
+    // exactly as loading made it is written as its record was read, so that a save changes
+    // only what was edited (loading grounds items and gives them their definition's health).
+    // False, with the reason naming the file, when it could not be written; the old file is
+    // then untouched. Names longer than a floor file holds are cut, and each is reported on
+    // stderr.
     bool Save(const char* path, std::string* pReason);
 
     // The tile under a world position; null off the grid.
@@ -172,6 +177,15 @@ class CScenario
     CKvoList<CBaseEntity*> borrowedPieces; // exterior pieces of lower storeys; not owned
 
   private:
+    // An entity read from the floor file: the record and what loading made of it.
+    struct STLoadedRecord
+    {
+        STFloorEntityRecord record;
+        STFloorEntityRecord loaded;
+    };
+    // By entity name, the first record of each name (the one the floor registers).
+    std::map<std::string, STLoadedRecord> m_LoadedRecords;
+
     // Shows a borrowed piece at its lent height: an exterior piece's polygons join the leaves,
     // windows and doors close while the building is sealed and open otherwise.
     void ShowBorrowedPiece(CBaseEntity* pPiece, bool sealed);

@@ -11,6 +11,7 @@
 #include "world/Trigger.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -22,6 +23,31 @@ constexpr EEntityKind UNSAVED_KIND = static_cast<EEntityKind>(11);
 std::string Text(const CKvoString& text)
 {
     return text.GetText() ? text.GetText() : "";
+}
+
+STFloorEntityRecord RecordOf(const CBaseEntity* pEntity)
+{
+    STFloorEntityRecord record;
+    record.typeName = Text(pEntity->typeName);
+    record.name = Text(pEntity->name);
+    record.position = pEntity->position;
+    record.heading = pEntity->heading;
+    record.facing = pEntity->facing;
+    record.rotation = pEntity->rotation;
+    record.health = pEntity->health;
+    return record;
+}
+
+bool SameVector(const CVector3D& a, const CVector3D& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool SameRecord(const STFloorEntityRecord& a, const STFloorEntityRecord& b)
+{
+    return a.typeName == b.typeName && a.name == b.name && SameVector(a.position, b.position) &&
+           SameVector(a.heading, b.heading) && SameVector(a.facing, b.facing) &&
+           SameVector(a.rotation, b.rotation) && a.health == b.health;
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* pData, std::string* pReason)
@@ -66,6 +92,8 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
     }
     CIntroTitle* pScreen = GetLoadingScreen();
     CGameWorld* pWorld = CGameWorld::GetInstance();
+    m_LoadedRecords.clear();
+    std::vector<std::pair<CBaseEntity*, const STFloorEntityRecord*>> made;
     for (const STFloorEntityRecord& record : file.entities)
     {
         if (record.typeName.empty())
@@ -83,6 +111,7 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
         pEntity->fromFloorFile = true;
         pEntity->Update(0.0f);
         pEntity->OccupyCurrentTile();
+        made.emplace_back(pEntity, &record);
         DrawLoadingFrame(pScreen);
     }
     for (const STFloorTriggerRecord& record : file.triggers)
@@ -111,6 +140,8 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
         p->value->ApplyWeaponDefinition();
         DrawLoadingFrame(pScreen);
     }
+    for (const auto& [pEntity, pRecord] : made)
+        m_LoadedRecords.emplace(pRecord->name, STLoadedRecord{*pRecord, RecordOf(pEntity)});
     return true;
 }
 
@@ -123,15 +154,12 @@ bool CScenario::Save(const char* path, std::string* pReason)
         if (pEntity->kind == EEntityKind::Player || pEntity->kind == UNSAVED_KIND ||
             pEntity->killed || pEntity->lifetime > -1.0f)
             continue;
-        STFloorEntityRecord record;
-        record.typeName = Text(pEntity->typeName);
-        record.name = Text(pEntity->name);
-        record.position = pEntity->position;
-        record.heading = pEntity->heading;
-        record.facing = pEntity->facing;
-        record.rotation = pEntity->rotation;
-        record.health = pEntity->health;
-        file.entities.push_back(record);
+        const STFloorEntityRecord record = RecordOf(pEntity);
+        const auto loaded =
+            pEntity->fromFloorFile ? m_LoadedRecords.find(record.name) : m_LoadedRecords.end();
+        const bool untouched =
+            loaded != m_LoadedRecords.end() && SameRecord(record, loaded->second.loaded);
+        file.entities.push_back(untouched ? loaded->second.record : record);
     }
     for (auto* pEntry = triggersByName.GetHead(); pEntry; pEntry = pEntry->next)
     {

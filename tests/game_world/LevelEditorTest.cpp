@@ -1,8 +1,8 @@
 // The level editor headless on the fake device, driven through the pad record as a designer
 // would: even footprints stand on tile edges, a picture brings its hanger, a move leaves one
 // entity at the new place, a cancelled move puts it back, the floor line wraps, and Back saves
-// the floor (everything but the moved record as before) or, when the file cannot be written,
-// says which and keeps the old one.
+// the floor (everything but the moved record as before; a carried entity put back, previews
+// left out) or, when the file cannot be written, says which and keeps the old one.
 #include "../game_collision/CollisionFixture.h"
 #include "TestReset.h"
 
@@ -328,6 +328,33 @@ TEST_F(LevelEditorTest, BackSavesTheMovedDeskAndKeepsEveryOtherRecord)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("floor2.ssd"), std::string::npos) << said;
     EXPECT_EQ(ReadBytes(FloorPath()), bytes);
+}
+
+TEST_F(LevelEditorTest, BackSavesOnlyWhatIsPlaced)
+{
+    // A chair being carried is put back, not lost from the floor.
+    CBaseEntity* chair = OfType("chair1").at(0);
+    const CVector3D home = chair->position;
+    PointAt(home);
+    Release(PAD_BUTTON_A);
+    PointAt(CVector3D(100.0f, 0.0f, -100.0f));
+    Frame();
+    Release(PAD_BUTTON_BACK);
+    EXPECT_EQ(editor->mode, CLevelEditor::MODE_SELECT);
+    EXPECT_EQ(editor->heldEntity, nullptr);
+    EXPECT_FALSE(chair->killed);
+    EXPECT_TRUE(chair->model->IsVisible());
+    EXPECT_TRUE(floor->GetTileAt(home)->occupants.Contains(chair));
+    EXPECT_EQ(ReadBytes(FloorPath()), original);
+
+    // The menu's trigger preview is dropped, not saved as a trigger of the floor.
+    editor->category = CLevelEditor::CATEGORY_TRIGGERS;
+    Release(PAD_BUTTON_B);
+    ASSERT_NE(editor->heldTrigger, nullptr);
+    Release(PAD_BUTTON_BACK);
+    EXPECT_EQ(editor->heldTrigger, nullptr);
+    EXPECT_EQ(floor->triggersByName.GetCount(), 1u);
+    EXPECT_EQ(ReadBytes(FloorPath()), original);
 }
 
 TEST_F(LevelEditorTest, StartLeavesTheEditorWithThePlayerBack)
