@@ -587,7 +587,6 @@ void SpawnZombieHeadDebris(DebrisSpawner* pSpawner, int variant, const CVector3D
     const char* pszSecond = variant == 1 ? "zombiehead1_piece1" : "zombiehead0_piece1";
     const auto draw = [](STLoose& loose)
     {
-        DrawLight(loose);
         loose.maxBounces = 3;
         loose.bounceFactor = 0.6f;
         loose.splatsOnFloor = true;
@@ -631,8 +630,9 @@ void SpawnCrystalWallDebris(DebrisSpawner* pSpawner, CBaseEntity* pWall, const C
         pWall->LocalToWorld(at, CVector3D(lx, ly, 0.0f));
         const auto draw = [&](STLoose& loose)
         {
-            DrawGlass(loose);
+            loose.spinRates = CVector3D(0.2f, 0.1f, 0.0f);
             loose.maxBounces = KvoRand() % 4 + 1;
+            loose.bounceFactor = RandomFloat(0.4f, 0.9f);
             const float speed = RandomFloat(100.0f, 200.0f);
             loose.force = direction * speed + Spread(20.0f, 50.0f, 100.0f, 20.0f);
         };
