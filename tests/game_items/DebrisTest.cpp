@@ -429,3 +429,38 @@ TEST_F(DebrisTest, ABlownDeskLeavesItsPartsOnAContentFloorAndItsSmallPiecesVanis
     slabs.clear();
     floor.polygons.Clear();
 }
+
+TEST_F(DebrisTest, WreckedFloorsLayTheirDeskChairAndDoorPiecesAround)
+{
+    CBaseEntity desk, chair, door;
+    desk.name = "desk";
+    desk.typeName = "desk2";
+    desk.kind = EEntityKind::DynamicCollision;
+    chair.name = "chair";
+    chair.typeName = "chair3";
+    chair.registryFlag = true;
+    door.name = "door";
+    door.typeName = "door";
+    door.kind = EEntityKind::Door;
+    for (CBaseEntity* e : {&desk, &chair, &door})
+    {
+        e->health = 100.0f;
+        e->floor = &floor;
+        floor.entitiesByName.Add(e->name.GetText(), e);
+    }
+    floor.desksByName.Add("desk", &desk);
+    floor.flaggedByName.Add("chair", &chair);
+
+    world->WreckFurniture(1.0f, 1.0f, &floor);
+    world->BreakDoorsAndCrystals(&floor, 1.0f, 0.0f);
+
+    EXPECT_TRUE(desk.killed && chair.killed && door.killed);
+    const Counts expected = {{"desk2_plank", 3},    {"desk2_piece", 3},    {GRAY, 10},
+                             {"chair3_cushion", 1}, {"chair2_cushion", 1}, {"chair3_leg", 2},
+                             {"door_plank", 2},     {"door_piece", 2},     {"door_piece2", 2}};
+    EXPECT_EQ(Made(), expected);
+    ForEachPiece([](CBaseEntity* p) { EXPECT_FALSE(p->flying); });
+    floor.entitiesByName.Clear();
+    floor.desksByName.Clear();
+    floor.flaggedByName.Clear();
+}
