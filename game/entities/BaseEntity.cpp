@@ -9,6 +9,8 @@
 #include "app/sound/SoundGroupManager.h"
 #include "app/sound/SoundManager.h"
 #include "entities/ActionController.h"
+#include "entities/Debris.h"
+#include "entities/DebrisSpawner.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
@@ -435,7 +437,7 @@ CKvoString CBaseEntity::GetInteractAction(CBaseEntity* pUser)
 
 void CBaseEntity::BreakIntoPieces()
 {
-    // The debris spawner comes with the debris code; until then nothing breaks off.
+    SpawnDebris(DebrisSpawner::GetInstance(), typeName, position);
 }
 
 void CBaseEntity::SetForce(const CVector3D& value)

@@ -266,6 +266,12 @@ void CBaseEntity::UpdateFlight()
                         SetUsable(true);
                     if (killOnLanding)
                         Kill();
+                    // Landed on furniture: it rides along when that moves or breaks.
+                    CBaseEntity* pOwner = PolygonOwner(pPolygon);
+                    if (!killed && pOwner && pOwner->kind != EEntityKind::Wall &&
+                        pOwner->kind != EEntityKind::Floor &&
+                        pOwner->kind != EEntityKind::DoorFrame)
+                        AttachTo(pOwner->name.GetText());
                     return;
                 }
             }

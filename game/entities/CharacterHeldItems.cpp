@@ -334,7 +334,12 @@ void CCharacterEntity::BreakHeldItem()
     CGameStateManager* pStory = CGameStateManager::GetInstance();
     if (bOfficeProperty && pStory->m_state >= 0 && pStory->m_state <= LAST_ASSET_GUARDED_STATE)
         pStory->m_assetsCountdown = ASSETS_COUNTDOWN_START;
+    CKvoList<CBaseEntity*>& made = CGameWorld::GetInstance()->pendingEntities;
+    auto* pBefore = made.GetTail();
     SpawnDebris(DebrisSpawner::GetInstance(), CKvoString(pszItem), point);
+    // The pieces fall from the hands: they never strike the one who held them.
+    for (auto* pNode = pBefore ? pBefore->next : made.GetHead(); pNode; pNode = pNode->next)
+        pNode->value->throwerName = name;
     CGameCamera* pCamera = CGameCamera::GetInstance();
     if (model && model->IsInFrustum() && pCamera->shakeTime <= BREAK_SHAKE_SECONDS)
     {

@@ -33,11 +33,6 @@ bool Contains(const CKvoString& text, const char* pszPart)
 {
     return text.GetText() && std::strstr(text.GetText(), pszPart);
 }
-
-void BreakIntoPieces(CBaseEntity* pEntity)
-{
-    SpawnDebris(DebrisSpawner::GetInstance(), pEntity->typeName, pEntity->position);
-}
 } // namespace
 
 void CGameWorld::KillCharactersOnFloor(CScenario* pFloor, bool zombies, bool agents, bool workers)
@@ -81,7 +76,7 @@ void CGameWorld::BreakDoorsAndCrystals(CScenario* pFloor, float doorChance, floa
         CBaseEntity* pEntity = pEntry->value;
         if (pEntity->kind == EEntityKind::Door && Roll(doorChance))
         {
-            BreakIntoPieces(pEntity);
+            SpawnDoorPieces(DebrisSpawner::GetInstance(), pEntity->position);
             pEntity->Kill();
         }
         if (pEntity->kind == EEntityKind::Wall && Contains(pEntity->typeName, "crystal") &&
@@ -116,7 +111,7 @@ void CGameWorld::WreckFurniture(float deskShare, float chairShare, CScenario* pF
                 if (CBaseEntity* pOn = FindEntity(pNode->value.GetText(), false))
                     pOn->Kill();
         pDesk->Kill();
-        BreakIntoPieces(pDesk);
+        SpawnTableDebris(DebrisSpawner::GetInstance(), pDesk->typeName, pDesk->position);
         ++broken;
     }
 
@@ -136,7 +131,7 @@ void CGameWorld::WreckFurniture(float deskShare, float chairShare, CScenario* pF
         if (pChair->hidden || !Contains(pChair->typeName, "chair"))
             continue;
         pChair->Kill();
-        BreakIntoPieces(pChair);
+        SpawnChairPieces(DebrisSpawner::GetInstance(), pChair->typeName, pChair->position);
         ++hiddenChairs;
     }
 }

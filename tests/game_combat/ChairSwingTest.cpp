@@ -4,6 +4,7 @@
 
 #include "entities/DynamicCollisionEntity.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -83,4 +84,31 @@ TEST_F(ChairSwingTest, AChairSwungAtAVictimWearsOncePerBlowUntilItBreaks)
         EXPECT_EQ(hit, 20.0f);
     // Each whole blow strikes on its eight window frames; the last breaks the chair at once.
     EXPECT_EQ(victim->hits.size(), 7u * 8u + 1u);
+
+    // The chair's parts fly off the hands and lie on the floor within five seconds.
+    std::vector<CBaseEntity*> debris;
+    for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
+        if (std::strncmp(p->value->typeName.GetText(), "chair3_", 7) == 0)
+            debris.push_back(p->value);
+    ASSERT_EQ(debris.size(), 5u); // a cushion, two legs, two back pieces
+    const size_t swingerHits = swinger->hits.size();
+    for (int i = 0; i < 5 * 30; ++i)
+    {
+        clock += FRAME;
+        SetClock(clock);
+        for (CBaseEntity* piece : debris)
+            if (!piece->killed)
+                piece->Update(FRAME);
+    }
+    for (CBaseEntity* piece : debris)
+    {
+        SCOPED_TRACE(piece->typeName.GetText());
+        EXPECT_FALSE(piece->killed);
+        EXPECT_FALSE(piece->flying);
+        EXPECT_TRUE(piece->usable);
+        EXPECT_GE(piece->position.y, 0.0f);
+        EXPECT_LT(piece->position.y, 10.0f);
+    }
+    // They fell from the swinger's hands without striking it.
+    EXPECT_EQ(swinger->hits.size(), swingerHits);
 }

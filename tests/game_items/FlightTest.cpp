@@ -1,6 +1,6 @@
 /*
  * Thrown items in flight on a floor of test polygons: landing on the floor, breaking on the
- * ground outside the building, flying on through a window that
+ * ground outside the building, lost when caught between walls, flying on through a window that
  * shatters, sparing the thrower and the player, and debris that vanishes when it lands.
  */
 #include "../game_collision/CollisionFixture.h"
@@ -227,4 +227,50 @@ TEST_F(FlightTest, DebrisVanishesWhenItLands)
     EXPECT_TRUE(piece->killOnLanding);
     Fly(piece);
     EXPECT_TRUE(piece->killed);
+}
+
+TEST_F(FlightTest, AnItemCaughtBetweenWallsIsLostAfterTwiceItsBounces)
+{
+    // A narrow groove of two steep faces: the item keeps falling back onto them. Owned by a
+    // wall it can never rest there; owned by anything else it lands on its first rest.
+    const struct
+    {
+        EEntityKind owner;
+        bool lost;
+    } cases[] = {
+        {EEntityKind::Wall, true},
+        {EEntityKind::DynamicCollision, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.owner));
+        CBaseEntity* groove = Add("groove", "wall", c.owner, {0, 0, 0}, 0.0f);
+        set.polygons.clear();
+        set.polygons.push_back(MakeTriangle({0, 0, -50}, {-10, 30, -50}, {0, 0, 50}, groove));
+        set.polygons.push_back(MakeTriangle({-10, 30, -50}, {-10, 30, 50}, {0, 0, 50}, groove));
+        set.polygons.push_back(MakeTriangle({0, 0, -50}, {0, 0, 50}, {10, 30, -50}, groove));
+        set.polygons.push_back(MakeTriangle({10, 30, -50}, {0, 0, 50}, {10, 30, 50}, groove));
+        Cut();
+        CHitCountingEntity* item = Throw({1, 25, 0}, {0, 0, 0}, "nothing");
+        item->maxBounces = 2;
+        item->settleFlags = 0;
+        item->killOnLanding = false;
+        Fly(item);
+        EXPECT_EQ(item->killed, c.lost);
+        if (c.lost)
+        {
+            EXPECT_EQ(item->hitCount, 2 * 2 + 1); // killed on the first hit past twice two
+        }
+        else
+        {
+            EXPECT_FALSE(item->flying);
+        }
+        floor.entitiesByName.Remove("item");
+        floor.entitiesByName.Remove("groove");
+        entities.clear();
+        floor.polygons.Clear();
+        for (CPolygon* p : set.polygons)
+            delete p;
+    }
+    set.polygons.clear();
 }
