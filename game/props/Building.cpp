@@ -4,6 +4,7 @@
 #include "props/Building.h"
 
 #include "entities/EntityKind.h"
+#include "world/Scenario.h"
 
 CFloor::CFloor()
 {
@@ -11,6 +12,13 @@ CFloor::CFloor()
     castsShadow = false;
     castsStaticShadow = false;
 }
+
+bool CFloor::CanOccupyCurrentTile()
+{
+    return floor && floor->GetTileAt(position);
+}
+
+void CFloor::OccupyCurrentTile() {}
 
 CStairs::CStairs()
 {

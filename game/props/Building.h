@@ -9,10 +9,15 @@
 
 class CTrigger;
 
+// A floor piece or carpet: the ground others stand on. It takes no cells, or nothing could be
+// placed on the tiles it lies under.
 class CFloor : public CDynamicCollisionEntity
 {
   public:
     CFloor();
+
+    bool CanOccupyCurrentTile() override;
+    void OccupyCurrentTile() override;
 };
 
 class CStairs : public CDynamicCollisionEntity

@@ -170,6 +170,20 @@ CGameWorld::~CGameWorld()
             pendingEntities.Remove(pEntry->value);
             delete pEntry->value;
         }
+    // Entities made in the last frame wait for registration: no floor holds them yet, even
+    // those that name one. They go before the floors, which their polygons may reach into.
+    for (auto* pNode = pendingEntities.GetHead(); pNode; pNode = pNode->next)
+    {
+        CBaseEntity* pEntity = pNode->value;
+        if (!pEntity->floor)
+            continue;
+        auto* pRegistered = pEntity->floor->entitiesByName.Find(pEntity->name.GetText());
+        if (!pRegistered || pRegistered->value != pEntity)
+        {
+            delete pEntity;
+            pNode->value = nullptr;
+        }
+    }
     // The floors delete their entities and triggers.
     currentScenario = nullptr;
     player = nullptr;
@@ -192,7 +206,7 @@ CGameWorld::~CGameWorld()
     triggersByName.Clear();
     // Entities made but never registered on a floor are the world's to free.
     for (auto* pNode = pendingEntities.GetHead(); pNode; pNode = pNode->next)
-        if (!pNode->value->floor)
+        if (pNode->value && !pNode->value->floor)
             delete pNode->value;
     pendingEntities.Clear();
     deleteQueue.Clear();

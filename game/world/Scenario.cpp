@@ -107,8 +107,10 @@ bool CScenario::Load(int index, const char* path, IRenderDevice* pDevice, std::s
     const char* pSlash = std::strrchr(path, '/');
     name = pSlash ? pSlash + 1 : path;
     BuildTiles();
+    // A whole read cuts the tree itself, before its items come to rest.
     const bool bRead = ReadSsd(path, pReason);
-    BuildCollisionTree();
+    if (!bRead)
+        BuildCollisionTree();
     LinkTiles();
     return bRead;
 }
@@ -194,6 +196,7 @@ void CScenario::Activate()
 {
     CGameStateManager* pStory = CGameStateManager::GetInstance();
     pStory->RefreshEmergencyLights();
+    const std::vector<CBaseEntity*> asLoaded = EntitiesAsLoaded();
     for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         if (pEntry->value->hidden)
@@ -201,6 +204,7 @@ void CScenario::Activate()
         pEntry->value->Activate();
         pEntry->value->ApplyWeaponDefinition();
     }
+    KeepAsLoaded(asLoaded);
     pStory->OnLevelLoaded(this);
     // Characters the story's set-up has just made for this floor.
     for (auto* p = CGameWorld::GetInstance()->pendingEntities.GetHead(); p; p = p->next)

@@ -186,6 +186,12 @@ class CScenario
     // By entity name, the first record of each name (the one the floor registers).
     std::map<std::string, STLoadedRecord> m_LoadedRecords;
 
+    // The floor-file entities still exactly as loading made them.
+    std::vector<CBaseEntity*> EntitiesAsLoaded();
+    // What activation made of those (items grounded on furniture that now has its polygons)
+    // still counts as loaded.
+    void KeepAsLoaded(const std::vector<CBaseEntity*>& entities);
+
     // Shows a borrowed piece at its lent height: an exterior piece's polygons join the leaves,
     // windows and doors close while the building is sealed and open otherwise.
     void ShowBorrowedPiece(CBaseEntity* pPiece, bool sealed);

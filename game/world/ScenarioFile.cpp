@@ -134,7 +134,9 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
         DrawLoadingFrame(pScreen);
     }
     // Every entity made since the world last registered its pending ones, this floor's and
-    // those of floors read before it.
+    // those of floors read before it. The floor's tree is cut first, so that items come to
+    // rest on the furniture they stand on, as its saved records remember them.
+    BuildCollisionTree();
     for (auto* p = pWorld->pendingEntities.GetHead(); p; p = p->next)
     {
         p->value->ApplyWeaponDefinition();
@@ -143,6 +145,31 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
     for (const auto& [pEntity, pRecord] : made)
         m_LoadedRecords.emplace(pRecord->name, STLoadedRecord{*pRecord, RecordOf(pEntity)});
     return true;
+}
+
+std::vector<CBaseEntity*> CScenario::EntitiesAsLoaded()
+{
+    std::vector<CBaseEntity*> untouched;
+    for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        CBaseEntity* pEntity = pEntry->value;
+        if (!pEntity->fromFloorFile)
+            continue;
+        const auto loaded = m_LoadedRecords.find(Text(pEntity->name));
+        if (loaded != m_LoadedRecords.end() && SameRecord(RecordOf(pEntity), loaded->second.loaded))
+            untouched.push_back(pEntity);
+    }
+    return untouched;
+}
+
+void CScenario::KeepAsLoaded(const std::vector<CBaseEntity*>& entities)
+{
+    for (CBaseEntity* pEntity : entities)
+    {
+        const auto loaded = m_LoadedRecords.find(Text(pEntity->name));
+        if (loaded != m_LoadedRecords.end())
+            loaded->second.loaded = RecordOf(pEntity);
+    }
 }
 
 bool CScenario::Save(const char* path, std::string* pReason)

@@ -34,9 +34,9 @@ using Clock = std::chrono::steady_clock;
 // The intro lasts about 29 s plus the loading; slow machines and sanitizer builds (where this
 // run took 90 s beside other tests) get room on top, within the test's own time limit.
 constexpr int GAMEPLAY_DEADLINE_SECONDS = 240;
-// Play fades in over a second and the title card stays a while: the play picture is taken again
-// every second in this window until it shows what it must.
-constexpr int PLAY_SHOT_FIRST_SECOND = 3;
+// Play fades in over a second and the title card fades out over four: the play picture is taken
+// from then on, again every second in this window until it shows what it must.
+constexpr int PLAY_SHOT_FIRST_SECOND = 6;
 constexpr int PLAY_SHOT_LAST_SECOND = 40;
 // Pixels of Orrin's shirt colour that count as seeing him (or his portrait).
 constexpr int SHIRT_PIXELS_SEEN = 40;
