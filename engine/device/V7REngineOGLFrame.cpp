@@ -9,10 +9,8 @@
 
 #include "batch/BatchRenderer.h"
 #include "frame/FramePasses.h"
-#include "materials/MaterialManager.h"
 #include "platform/Platform.h"
 #include "settings/EngineSettings.h"
-#include "skins/SkinManager.h"
 
 #include <GL/glew.h>
 
@@ -38,10 +36,6 @@ void CV7REngineOGL::SetViewFromCamera(IFreeCamera* camera)
 int CV7REngineOGL::BeginScene(bool, bool, bool)
 {
     PollInput();
-    // The material and skin caches start each frame knowing nothing, so no state set outside
-    // them carries over from the last frame.
-    CMaterialManager::GetInstance()->ForgetAppliedState();
-    CSkinManager::GetInstance()->ForgetAppliedState();
     CEngineSettings* settings = CEngineSettings::GetInstance();
     settings->ResetStatistics();
     // Clears with the colour set at the end of the previous frame.

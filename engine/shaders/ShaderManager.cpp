@@ -12,6 +12,7 @@
 #include "shared/EngineLog.h"
 #include "shared/FilePacker.h"
 #include "shared/Random.h"
+#include "state/GLState.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +62,9 @@ CShaderManager::CShaderManager()
 {
     m_PostEffects = STPostEffectParams();
     m_bEnabled = StartGLEW();
-    m_nCurrentProgram = 0;
+    // A new context starts with the fixed pipeline.
+    if (m_bEnabled)
+        CGLState::GetInstance().ForceProgram(0, 0);
     LogGPUInfo();
 }
 
@@ -143,8 +146,7 @@ void CShaderManager::LoadPrograms()
     ReleasePrograms();
     for (const STShaderProgramSource& program : g_ShaderPrograms)
         LoadProgram(program.id, program.vertexPath, program.fragmentPath);
-    m_nCurrentProgram = 0;
-    glUseProgram(0);
+    CGLState::GetInstance().ForceProgram(0, 0);
 
     for (int id : {6, 7})
         m_pMaterialCallbacks[id] =
@@ -288,12 +290,10 @@ GLuint CShaderManager::GetProgramHandle(int id) const
 
 void CShaderManager::UseProgram(int id)
 {
-    if (!m_bEnabled || id == m_nCurrentProgram)
+    if (!m_bEnabled || !CGLState::GetInstance().UseProgram(id, GetProgramHandle(id)))
         return;
-    m_nCurrentProgram = id;
     EnsureEnabled(GL_LIGHT0);
     EnsureEnabled(GL_LIGHTING);
-    glUseProgram(GetProgramHandle(id));
 }
 
 GLint CShaderManager::UniformLocation(int id, const char* name) const
@@ -304,7 +304,7 @@ GLint CShaderManager::UniformLocation(int id, const char* name) const
 
 GLint CShaderManager::CurrentUniformLocation(const char* name) const
 {
-    return UniformLocation(m_nCurrentProgram, name);
+    return UniformLocation(GetCurrentProgram(), name);
 }
 
 void CShaderManager::SetUniform1f(int id, const char* name, float value)
@@ -354,16 +354,16 @@ void CShaderManager::SetTextureSampler(GLuint texture, int unit)
         SetCurrentSampler(name, unit);
     }
     else
-        glBindTexture(GL_TEXTURE_2D, texture);
-    EnsureEnabled(GL_TEXTURE_2D);
+        CGLState::GetInstance().BindTexture(texture);
+    CGLState::GetInstance().SetTexturing(true);
 }
 
 void CShaderManager::BindNamedSampler(GLuint texture, int unit, const char* name)
 {
-    glBindTexture(GL_TEXTURE_2D, texture);
+    CGLState::GetInstance().BindTexture(texture);
     if (m_bEnabled)
         SetCurrentSampler(name, unit);
-    EnsureEnabled(GL_TEXTURE_2D);
+    CGLState::GetInstance().SetTexturing(true);
 }
 
 int CShaderManager::ShaderIdFromName(const char* name)

@@ -12,6 +12,7 @@
 
 #include "shared/Functor.h"
 #include "shared/Singleton.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -54,9 +55,10 @@ class CShaderManager : public ISingleton<CShaderManager>
 
     bool IsEnabled() const { return m_bEnabled; }
 
-    // Selects a program by id (0: fixed function); nothing when it is already selected.
+    // Selects a program by id (0: fixed function) through the shared state record
+    // (state/GLState.h); nothing when it is already selected.
     void UseProgram(int id);
-    int GetCurrentProgram() const { return m_nCurrentProgram; }
+    int GetCurrentProgram() const { return CGLState::GetInstance().GetProgram(); }
 
     // Set a uniform of program id, looked up by name (a missing name does nothing). The
     // program must be the one in use.
@@ -126,5 +128,4 @@ class CShaderManager : public ISingleton<CShaderManager>
     GLuint m_Shaders[SHADER_PROGRAM_SLOTS][2] = {};
     IParamFunctor<V7R_SKIN*>* m_pSkinCallbacks[SHADER_PROGRAM_SLOTS] = {};
     IParamFunctor<CMaterial*>* m_pMaterialCallbacks[SHADER_PROGRAM_SLOTS] = {};
-    int m_nCurrentProgram = 0;
 };
