@@ -62,7 +62,7 @@ void CGLState::SetCulling(int mode)
 
 bool CGLState::UseProgram(int id, GLuint program)
 {
-    if (id == m_nProgram)
+    if (id == m_nProgram && program == m_nProgramHandle)
         return false;
     ForceProgram(id, program);
     return true;
@@ -74,6 +74,7 @@ void CGLState::ForceProgram(int id, GLuint program)
     if (glUseProgram)
         glUseProgram(program);
     m_nProgram = id;
+    m_nProgramHandle = program;
     m_nLook = LOOK_NONE;
 }
 

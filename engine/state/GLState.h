@@ -44,7 +44,7 @@ class CGLState
     void SetBlendFunc(GLenum source, GLenum destination);
     void SetCulling(int mode);
     // Selects the program of an id (the shader manager's numbering); false, with nothing
-    // issued, when that id is in use already.
+    // issued, when that id is in use already with that program.
     bool UseProgram(int id, GLuint program);
     // Selects it whatever the record holds (a new context, programs built or released).
     void ForceProgram(int id, GLuint program);
@@ -78,6 +78,7 @@ class CGLState
     void ClearLook() { m_nLook = LOOK_NONE; }
 
     int GetProgram() const { return m_nProgram; }
+    GLuint GetProgramHandle() const { return m_nProgramHandle; }
     int GetCulling() const { return m_nCulling; }
     int GetActiveTexture() const { return m_nActiveUnit; }
     GLuint GetBoundTexture(int unit) const
@@ -97,6 +98,7 @@ class CGLState
     GLenum m_nBlendDestination = UNKNOWN_NAME;
     int m_nCulling = UNKNOWN;
     int m_nProgram = 0;
+    GLuint m_nProgramHandle = 0;
     int m_nColourMaterial = UNKNOWN;
     long m_nMaterialColours = UNKNOWN;
     int m_nActiveUnit = UNKNOWN;

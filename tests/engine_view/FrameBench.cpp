@@ -260,6 +260,8 @@ int main(int argc, char** argv)
         return 1;
     }
     IFreeCamera* camera = g_pDevice->CreateCamera(0);
+    // Faded in, as in play: the frames show the scene as drawn.
+    g_pDevice->SetFadePower(1.0f);
     g_pDevice->SetShadowQuality(0);
     g_pScene = new CShadowTestScene;
     g_pScene->SetUp(g_pDevice, camera);
