@@ -2,8 +2,8 @@
 // swap of the same window and against the floor any off-screen frame pays (clear a screen-sized
 // colour and depth target, copy it to the window with one textured quad, swap), and a frame of
 // the shadow test scene (a cube over a floor) with shadows on (level 1) and off, in one run,
-// with the ratios of their wall times at the end. A last pass of empty frames, each pass fenced
-// with glFinish, prints where the empty frame's time goes.
+// with the ratios of their wall times at the end. Last, empty frames and shadowed scene frames
+// with each pass fenced by glFinish print where their time goes.
 // Needs a display (build.sh bench runs it under the virtual one).
 #include "TestBoxModel.h"
 #include "device/V7REngineOGL.h"
@@ -117,15 +117,20 @@ void BM_DesignFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Where an empty frame goes: every pass is fenced with glFinish and its time is charged to the
-// pass that started it; the time before the first pass (input, the window clear) and after the
-// texts (the swap and the frame's end) get names of their own.
+// Where a frame goes: every pass is fenced with glFinish and its time is charged to the pass
+// that started it; the time before the first pass (input, the window clear) and after the
+// texts (the swap and the frame's end) get names of their own. One table per kind of frame.
 using Clock = std::chrono::steady_clock;
-std::map<std::string, double> g_PassTime; // nanoseconds, summed over the frames
-std::vector<std::string> g_PassOrder;
+struct STPassTable
+{
+    std::map<std::string, double> time; // nanoseconds, summed over the frames
+    std::vector<std::string> order;
+    long frames = 0;
+};
+std::map<std::string, STPassTable> g_PassTables;
+STPassTable* g_pPasses = nullptr;
 std::string g_OpenPass;
 Clock::time_point g_PassStart;
-long g_PassFrames = 0;
 
 void ChargeOpenPass()
 {
@@ -133,9 +138,9 @@ void ChargeOpenPass()
     const Clock::time_point now = Clock::now();
     if (!g_OpenPass.empty())
     {
-        if (g_PassTime.find(g_OpenPass) == g_PassTime.end())
-            g_PassOrder.push_back(g_OpenPass);
-        g_PassTime[g_OpenPass] +=
+        if (g_pPasses->time.find(g_OpenPass) == g_pPasses->time.end())
+            g_pPasses->order.push_back(g_OpenPass);
+        g_pPasses->time[g_OpenPass] +=
             std::chrono::duration<double, std::nano>(now - g_PassStart).count();
     }
     g_PassStart = now;
@@ -148,8 +153,19 @@ void TracePass(const char* pass)
     g_OpenPass = name == "DrawTexts" ? "DrawTexts + swap" : name;
 }
 
-void BM_EmptyFramePasses(benchmark::State& state)
+void FramePasses(benchmark::State& state, const char* table, int shadowLevel, bool scene)
 {
+    g_pPasses = &g_PassTables[table];
+    g_pDevice->SetShadowQuality(shadowLevel);
+    // Unmeasured frames first: the targets of the level are made and the first static pass
+    // is drawn before the table starts.
+    for (int i = 0; i < 3; ++i)
+    {
+        g_pDevice->BeginScene(true, true, true);
+        if (scene)
+            g_pScene->Draw();
+        g_pDevice->EndScene();
+    }
     CFramePasses::SetTrace(TracePass);
     for (auto _ : state)
     {
@@ -157,12 +173,29 @@ void BM_EmptyFramePasses(benchmark::State& state)
         ChargeOpenPass();
         g_OpenPass = "frame start (input, window clear)";
         g_pDevice->BeginScene(true, true, true);
+        if (scene)
+        {
+            ChargeOpenPass();
+            g_OpenPass = "the scene's own draws";
+            g_pScene->Draw();
+        }
         g_pDevice->EndScene();
         ChargeOpenPass();
-        ++g_PassFrames;
+        ++g_pPasses->frames;
     }
     CFramePasses::SetTrace(nullptr);
+    g_pDevice->SetShadowQuality(0);
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EmptyFramePasses(benchmark::State& state)
+{
+    FramePasses(state, "empty frame", 0, false);
+}
+
+void BM_ShadowFramePasses(benchmark::State& state)
+{
+    FramePasses(state, "scene frame with shadows", 1, true);
 }
 
 void SceneFrames(benchmark::State& state, int shadowLevel)
@@ -214,8 +247,9 @@ BENCHMARK(BM_SceneFrameShadowsOff)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-// Not repeated: the fences change the timing, so it takes no part in the ratios.
+// Not repeated: the fences change the timing, so these take no part in the ratios.
 BENCHMARK(BM_EmptyFramePasses)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShadowFramePasses)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Keeps the wall time per frame of each benchmark (the median when it is repeated).
 class RatioReporter : public benchmark::ConsoleReporter
@@ -281,12 +315,14 @@ int main(int argc, char** argv)
     if (shadowsOn > 0.0 && shadowsOff > 0.0)
         std::printf("scene frame with shadows / without (wall time per frame): %.2f\n",
                     shadowsOn / shadowsOff);
-    if (g_PassFrames > 0)
+    for (auto& [name, table] : g_PassTables)
     {
-        std::printf("empty frame by pass (glFinish after each, microseconds per frame):\n");
-        for (const std::string& pass : g_PassOrder)
+        if (table.frames == 0)
+            continue;
+        std::printf("%s by pass (glFinish after each, microseconds per frame):\n", name.c_str());
+        for (const std::string& pass : table.order)
             std::printf("  %-36s %9.1f\n", pass.c_str(),
-                        g_PassTime[pass] / 1000.0 / static_cast<double>(g_PassFrames));
+                        table.time[pass] / 1000.0 / static_cast<double>(table.frames));
     }
     g_pScene->TearDown();
     delete g_pScene;
