@@ -3,8 +3,8 @@
  * and the pair), face culling, the program in use, the colour-material switch and the
  * fixed-function material colours, the active texture unit and the texture bound on each unit.
  * The material, skin and shader managers, the text overlay, the mesh draws and the batch drawer
- * all set that state through it, so none of them can trust a blend or a program another path
- * changed, and a call that repeats what OpenGL already holds is skipped.
+ * all set that state through it: what one path changed, the next one sees, and a call that
+ * repeats what OpenGL already holds is skipped.
  *
  * The look is the material or skin whose whole state was given last. Any change of the state
  * recorded here clears it, so applying a look again is skipped only while nothing has changed
