@@ -5,8 +5,8 @@
 // the screen must show what it showed alone. A blend, program or texture left behind by the
 // kind drawn before shows up as a changed part. The glow moves, so its part is only required to
 // be lit.
+#include "BackBuffer.h"
 #include "TestDeviceStart.h"
-#include "WindowCapture.h"
 
 #include "V7R/RenderValues.h"
 #include "device/V7REngineOGL.h"
@@ -95,8 +95,8 @@ class DrawOrder : public ::testing::Test
         ASSERT_GE(s_nFont, 0);
     }
 
-    // One frame asking for the kinds in the given order; the window as presented, top row
-    // first (black when it cannot be read).
+    // One frame asking for the kinds in the given order; the frame as presented, top row
+    // first.
     std::vector<unsigned char> Frame(const std::vector<int>& kinds)
     {
         s_pModel->SetVisible(false);
@@ -123,14 +123,9 @@ class DrawOrder : public ::testing::Test
             }
         }
         s_pDevice->EndScene();
-        // What the X server shows of the window (the presented frame).
-        std::vector<unsigned char> window;
-        int width = 0, height = 0;
-        const char* display = std::getenv("DISPLAY");
-        if (!CaptureWindow(display ? display : "", &width, &height, &window) || width != s_nWidth ||
-            height != s_nHeight)
-            window.assign(static_cast<size_t>(s_nWidth) * s_nHeight * 3, 0);
-        return window;
+        // The back buffer keeps the frame just presented (the swap copies it to the window);
+        // the window itself may lie under another test's on a shared display.
+        return ReadBackBuffer(s_nWidth, s_nHeight);
     }
 
     STRegion RegionOf(int kind) const

@@ -215,9 +215,12 @@ TEST_F(Frame, SceneFrameRunsThePassesInOrder)
 }
 
 // A quad of four colours across most of the view, so every effect has edges and shades to move.
+// Unlit, so that its colours are its own whatever the frames before left lit.
 void DrawShadedQuad()
 {
+    glPushAttrib(GL_ENABLE_BIT);
     glUseProgram(0);
+    glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
@@ -226,7 +229,7 @@ void DrawShadedQuad()
     glColor3f(0.2f, 0.3f, 1.0f), glVertex3f(60.0f, 40.0f, 0.0f);
     glColor3f(0.9f, 0.8f, 0.1f), glVertex3f(-60.0f, 40.0f, 0.0f);
     glEnd();
-    glEnable(GL_CULL_FACE);
+    glPopAttrib();
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
