@@ -1,6 +1,6 @@
 // The batch renderer's OpenGL drawer: client vertex arrays, one draw call per batch or sprite.
-// Every state it changes behind the material and skin caches is reported to them, so the next
-// material or skin is applied whole.
+// Blending, colour material and the program go through the shared state record, so the next
+// material or skin finds out what the drawer changed.
 #include "batch/GeometryBatch.h"
 
 #include "device/V7REngineOGL.h"
@@ -8,6 +8,7 @@
 #include "settings/EngineSettings.h"
 #include "shaders/ShaderManager.h"
 #include "skins/SkinManager.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -15,11 +16,6 @@ namespace
 {
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const GLuint kSpriteIndices[6] = {2, 1, 0, 3, 1, 2};
-
-void ForgetMaterialState()
-{
-    CMaterialManager::GetInstance()->ForgetAppliedState();
-}
 
 void ClearArrays()
 {
@@ -46,14 +42,15 @@ class CGLBatchDrawer : public IBatchDrawer
     {
         CEngineSettings* settings = CEngineSettings::GetInstance();
         CShaderManager* shaders = CShaderManager::GetInstance();
+        CGLState& state = CGLState::GetInstance();
         const int count = batch.GetIndexCount();
         if (batch.GetProgram() == BATCH_DEPTH_ONLY_PROGRAM)
         {
             shaders->UseProgram(0);
-            glDisable(GL_COLOR_MATERIAL);
-            glDisable(GL_TEXTURE_2D);
+            state.SetColourMaterial(false);
+            state.SetTexturing(false);
             glDisable(GL_LIGHTING);
-            glDisable(GL_BLEND);
+            state.SetBlend(false);
             glEnableClientState(GL_VERTEX_ARRAY);
             glVertexPointer(3, GL_FLOAT, 0, batch.GetPositions());
             if (batch.GetPrimitive() == BATCH_TRIANGLE_STRIP)
@@ -67,7 +64,6 @@ class CGLBatchDrawer : public IBatchDrawer
                 settings->m_fDynamicTrianglesShadowed += static_cast<float>(count / 3);
             }
             ClearArrays();
-            ForgetMaterialState();
             return;
         }
 
@@ -93,23 +89,24 @@ class CGLBatchDrawer : public IBatchDrawer
         {
         case BATCH_POINTS:
             glColor4fv(colour);
-            glEnable(GL_COLOR_MATERIAL);
+            state.SetColourMaterial(true);
             glDisable(GL_DEPTH_TEST);
             glDrawArrays(GL_POINTS, 0, vertices);
             break;
         case BATCH_LINES:
             glDisable(GL_LIGHTING);
-            glDisable(GL_COLOR_MATERIAL);
+            state.SetColourMaterial(false);
             glColor4fv(colour);
+            // Switching colour material on below tells the record the colours are not its own.
             glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
-            glEnable(GL_COLOR_MATERIAL);
+            state.SetColourMaterial(true);
             glDrawArrays(GL_LINES, 0, vertices);
             break;
         case BATCH_LINE_STRIP:
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_LIGHTING);
             glColor4fv(colour);
-            glEnable(GL_COLOR_MATERIAL);
+            state.SetColourMaterial(true);
             glDrawArrays(GL_LINE_STRIP, 0, vertices);
             glColor4fv(kWhite);
             break;
@@ -129,7 +126,7 @@ class CGLBatchDrawer : public IBatchDrawer
             settings->m_fDynamicTrianglesRendered += static_cast<float>(count / 3);
             break;
         case BATCH_TRIANGLE_STRIP:
-            glDisable(GL_BLEND);
+            state.SetBlend(false);
             glEnableClientState(GL_NORMAL_ARRAY);
             glNormalPointer(GL_FLOAT, 0, batch.GetNormals());
             glDrawElements(GL_TRIANGLE_STRIP, count, GL_UNSIGNED_INT, batch.GetIndices());
@@ -143,30 +140,22 @@ class CGLBatchDrawer : public IBatchDrawer
         {
             glColor4fv(kWhite);
         }
-        ForgetMaterialState();
     }
 
     void DrawColourLines(const CColourBatch& batch) override
     {
+        CGLState& state = CGLState::GetInstance();
         CShaderManager::GetInstance()->UseProgram(0);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_COLOR_MATERIAL);
+        state.SetTexturing(false);
+        state.SetColourMaterial(false);
         const float* colour = batch.GetColour();
-        if (colour[3] < 1.0f)
-        {
-            glEnable(GL_BLEND);
-        }
-        else
-        {
-            glDisable(GL_BLEND);
-        }
+        state.SetBlend(colour[3] < 1.0f);
         glColor4fv(colour);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, batch.GetPositions());
         glDrawArrays(GL_LINES, 0, batch.GetVertexCount());
         glDisableClientState(GL_VERTEX_ARRAY);
         glColor4fv(kWhite);
-        ForgetMaterialState();
     }
 
     void DrawSprite(const STQueuedSprite& sprite) override
@@ -232,7 +221,7 @@ class CGLBatchDrawer : public IBatchDrawer
         glPolygonMode(GL_FRONT_AND_BACK, mode == 10 ? GL_LINE : GL_FILL);
     }
 
-    void ForgetCurrentSkin() override { CSkinManager::GetInstance()->m_nCurrentSkin = SKIN_NONE; }
+    void ForgetCurrentSkin() override { CGLState::GetInstance().ClearLook(); }
 
   private:
     GLboolean m_bLighting = GL_FALSE;

@@ -6,7 +6,7 @@
 #include "shaders/ShaderManager.h"
 #include "shared/EngineLog.h"
 #include "shared/maths/Vector3D.h"
-#include "skins/SkinManager.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -21,15 +21,6 @@ template <class T> T* Zeroed(size_t count)
     return static_cast<T*>(std::calloc(count, sizeof(T)));
 }
 
-// Blending and culling were set directly: neither cache knows what they hold.
-void ForgetCachedState()
-{
-    CMaterialManager::GetInstance()->ForgetAppliedState();
-    if (CSkinManager::HasInstance())
-    {
-        CSkinManager::GetInstance()->ForgetBlendState();
-    }
-}
 } // namespace
 
 CVertexCache::CVertexCache(const char* name, int capacity, int kind)
@@ -233,13 +224,13 @@ void CVertexCache::FlushLines()
     glVertexPointer(3, GL_FLOAT, 0, m_pPositions);
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, m_pColours);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CGLState& state = CGLState::GetInstance();
+    state.SetBlend(true);
+    state.SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(m_nKind == VERTEX_CACHE_TRIANGLES ? GL_TRIANGLES : GL_LINES, 0, m_nVertexCount);
-    glDisable(GL_BLEND);
+    state.SetBlend(false);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    ForgetCachedState();
     if (!KeepContents())
     {
         m_nVertexCount = 0;
@@ -253,9 +244,11 @@ void CVertexCache::FlushTriangles()
         CMaterialManager::GetInstance()->ApplyMaterial(MATERIAL_NONE);
         return;
     }
-    // Filled debug triangles show both faces; culling comes back on afterwards.
-    glDisable(GL_CULL_FACE);
+    // Filled debug triangles show both faces; culling comes back afterwards (back faces when
+    // the mode before was not known).
+    CGLState& state = CGLState::GetInstance();
+    const int culling = state.GetCulling();
+    state.SetCulling(GL_CULLING_NONE);
     FlushLines();
-    glEnable(GL_CULL_FACE);
-    CMaterialManager::GetInstance()->ForgetAppliedState();
+    state.SetCulling(culling == GL_CULLING_FRONT ? GL_CULLING_FRONT : GL_CULLING_BACK);
 }

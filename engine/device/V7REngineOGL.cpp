@@ -26,6 +26,7 @@
 #include "text/TextOverlay.h"
 #include "view/FogOfWar.h"
 #include "view/ShadowProjector.h"
+#include "state/GLState.h"
 
 #include <GL/gl.h>
 
@@ -155,9 +156,11 @@ int CV7REngineOGL::Init(int value, void* window)
     m_bInitialised = true;
     ResetFrameInput(false);
 
-    glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glEnable(GL_CULL_FACE);
+    // A new context: the shared state record holds nothing of it yet.
+    CGLState& state = CGLState::GetInstance();
+    state.Reset();
+    state.SetCulling(GL_CULLING_BACK);
 
     // Vertical sync where the driver offers it; virtual displays refuse, which is no error.
     Sys_SetSwapInterval(1);

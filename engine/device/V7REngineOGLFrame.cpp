@@ -9,10 +9,9 @@
 
 #include "batch/BatchRenderer.h"
 #include "frame/FramePasses.h"
-#include "materials/MaterialManager.h"
 #include "platform/Platform.h"
 #include "settings/EngineSettings.h"
-#include "skins/SkinManager.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -38,14 +37,17 @@ void CV7REngineOGL::SetViewFromCamera(IFreeCamera* camera)
 int CV7REngineOGL::BeginScene(bool, bool, bool)
 {
     PollInput();
-    // The material and skin caches start each frame knowing nothing, so no state set outside
-    // them carries over from the last frame.
-    CMaterialManager::GetInstance()->ForgetAppliedState();
-    CSkinManager::GetInstance()->ForgetAppliedState();
+    // A look lasts at most one frame: the final pass, the overlay fade and the highlight pass
+    // take new uniforms every frame (the post-effect parameters, the random number), so the
+    // first application of each look in a frame is whole.
+    CGLState::GetInstance().ClearLook();
     CEngineSettings* settings = CEngineSettings::GetInstance();
     settings->ResetStatistics();
-    // Clears with the colour set at the end of the previous frame.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Clears with the colour set at the end of the previous frame. A frame drawn off-screen
+    // clears the window again before anything reaches it (the end of the scene pass), so only
+    // a 2D-only frame, which draws straight into the window, pays for this clear.
+    if (m_b2DOnly || !CFramePasses::ShortcutsOn())
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(m_fClearColour[0], m_fClearColour[1], m_fClearColour[2], m_fClearColour[3]);
 
     // The game keeps a camera on the stack; without one the frame keeps the last view.

@@ -10,6 +10,7 @@
 #include "shaders/ShaderManager.h"
 #include "skins/SkinManager.h"
 #include "text/TextOverlay.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -45,7 +46,7 @@ int CV7REngineOGL::CreateTextureFont(const char* texture, int* outIndex)
     skins->CreateTexturedSkin(texture, &font.skin);
     skins->BindSkin(font.skin);
     m_TextureFonts.At(static_cast<unsigned int>(index)) = font;
-    glEnable(GL_BLEND);
+    CGLState::GetInstance().SetBlend(true);
 
     for (int i = 0; i < 256; ++i)
     {

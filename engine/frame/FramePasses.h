@@ -74,6 +74,13 @@ class CFramePasses
     // Tests: called with each pass's name as it runs; null to stop.
     static void SetTrace(FramePassTrace trace) { s_Trace = trace; }
 
+    // The frame skips work whose result no picture shows: the window clear at the start of an
+    // off-screen frame (the scene pass's end clears it again) and the full final pass while
+    // every post effect is off (its plain form gives the same pixels). Tests and benchmarks
+    // turn that off to compare the pictures and the costs with and without.
+    static void SetShortcuts(bool on) { s_bShortcuts = on; }
+    static bool ShortcutsOn() { return s_bShortcuts; }
+
   private:
     static void Trace(const char* pass)
     {
@@ -82,4 +89,5 @@ class CFramePasses
     }
 
     static inline FramePassTrace s_Trace = nullptr;
+    static inline bool s_bShortcuts = true;
 };

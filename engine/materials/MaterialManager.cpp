@@ -8,12 +8,16 @@
 #include "shared/EngineLog.h"
 #include "shaders/ShaderManager.h"
 #include "shared/FilePacker.h"
-#include "skins/SkinManager.h"
+#include "state/GLState.h"
 #include "textures/TextureFileLoader.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+static_assert(MATERIAL_CULL_FRONT == GL_CULLING_FRONT && MATERIAL_CULL_BACK == GL_CULLING_BACK &&
+                  MATERIAL_CULL_NONE == GL_CULLING_NONE,
+              "the shared state record takes the materials' culling modes");
 
 namespace
 {
@@ -87,8 +91,8 @@ bool CMaterialColor::operator==(const CMaterialColor& other) const
 
 GLuint CTexture::Bind(int unit) const
 {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, m_Texture);
+    CGLState::GetInstance().SetActiveTexture(unit);
+    CGLState::GetInstance().BindTexture(m_Texture);
     return m_Texture;
 }
 
@@ -388,7 +392,9 @@ void CMaterialManager::CreateOutlineMaterials()
 
 void CMaterialManager::ApplyMaterial(int index)
 {
-    if (index == m_nCurrentMaterial)
+    CGLState& state = CGLState::GetInstance();
+    const long look = CGLState::MaterialLook(index);
+    if (look == state.GetLook())
     {
         return;
     }
@@ -397,6 +403,7 @@ void CMaterialManager::ApplyMaterial(int index)
         Apply(material);
     }
     m_nCurrentMaterial = index;
+    state.SetLook(look);
 }
 
 void CMaterialManager::Apply(CMaterial* material)
@@ -407,99 +414,41 @@ void CMaterialManager::Apply(CMaterial* material)
     ApplyColourSet(material->m_nColourSet);
     ApplyBlend(material->m_nBlendSource, material->m_nBlendDestination);
     ApplyCulling(material->m_nFaceCulling);
-    // The material's program and textures replace whatever skin was applied last.
-    if (CSkinManager::HasInstance())
-    {
-        CSkinManager::GetInstance()->ForgetAppliedState();
-    }
 }
 
 void CMaterialManager::ApplyColourSet(int index)
 {
-    if (index == m_nAppliedColourSet)
+    CGLState& state = CGLState::GetInstance();
+    state.SetColourMaterial(false);
+    if (const CMaterialColor* colours = GetColourSet(index))
     {
-        return;
+        state.SetMaterialColours(CGLState::MaterialColoursKey(index), colours->m_Ambient,
+                                 colours->m_Diffuse, colours->m_Specular, colours->m_Emission,
+                                 colours->m_fShininess);
     }
-    const CMaterialColor* colours = GetColourSet(index);
-    if (colours == nullptr)
-    {
-        glDisable(GL_COLOR_MATERIAL);
-    }
-    else
-    {
-        if (glIsEnabled(GL_COLOR_MATERIAL))
-        {
-            glDisable(GL_COLOR_MATERIAL);
-        }
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colours->m_Ambient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colours->m_Diffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colours->m_Specular);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colours->m_Emission);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, colours->m_fShininess);
-    }
-    m_nAppliedColourSet = index;
 }
 
 void CMaterialManager::ApplyBlend(int source, int destination)
 {
-    if (source == m_nAppliedBlendSource && destination == m_nAppliedBlendDestination)
-    {
-        return;
-    }
+    CGLState& state = CGLState::GetInstance();
     if (source == MATERIAL_NONE || destination == MATERIAL_NONE)
     {
-        glDisable(GL_BLEND);
+        state.SetBlend(false);
+        return;
     }
-    else
-    {
-        glEnable(GL_BLEND);
-        glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
-    }
-    m_nAppliedBlendSource = source;
-    m_nAppliedBlendDestination = destination;
-    // The skin manager's record of the blend function no longer holds.
-    if (CSkinManager::HasInstance())
-    {
-        CSkinManager::GetInstance()->ForgetBlendState();
-    }
+    state.SetBlend(true);
+    state.SetBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
 }
 
 void CMaterialManager::ApplyCulling(int mode)
 {
-    if (mode == m_nAppliedCulling)
-    {
-        return;
-    }
-    if (mode == MATERIAL_CULL_FRONT)
-    {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
-    }
-    else if (mode == MATERIAL_CULL_BACK)
-    {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-    }
-    else
-    {
-        glDisable(GL_CULL_FACE);
-    }
-    m_nAppliedCulling = mode;
+    CGLState::GetInstance().SetCulling(mode);
 }
 
 void CMaterialManager::ForgetAppliedState()
 {
     m_nCurrentMaterial = MATERIAL_NONE;
-    m_nAppliedColourSet = STATE_UNKNOWN;
-    m_nAppliedBlendSource = STATE_UNKNOWN;
-    m_nAppliedBlendDestination = STATE_UNKNOWN;
-    m_nAppliedCulling = STATE_UNKNOWN;
-}
-
-void CMaterialManager::ForgetBlendState()
-{
-    m_nAppliedBlendSource = STATE_UNKNOWN;
-    m_nAppliedBlendDestination = STATE_UNKNOWN;
+    CGLState::GetInstance().Reset();
 }
 
 int CMaterialManager::ApplyMaterialFile(const char* modelName, const char* folder, int shaderId,

@@ -4,10 +4,9 @@
  * and by index; equal colour sets, equal textures (by file name) and equal materials are shared.
  * Nothing is ever removed, so an index stays valid for the program's lifetime.
  *
- * Applying a material skips the OpenGL state it believes is already set: the current material,
- * the colour set, the blend pair and the culling mode are cached. Code that changes any of that
- * state directly calls ForgetAppliedState (or the state functions below), so nothing the cache
- * does not know about sticks between draws.
+ * A material's OpenGL state goes through the shared state record (state/GLState.h): applying
+ * the material whose look is still in place issues nothing, and each part (program, colour set,
+ * blend pair, culling) is issued only when it differs from what OpenGL holds.
  *
  * Created on first use through GetInstance. It lives until the library is unloaded: the device's
  * shutdown keeps it, so material indices stay valid.
@@ -96,17 +95,15 @@ class CMaterialManager : public ISingleton<CMaterialManager>
     int ApplyMaterialFile(const char* modelName, const char* folder, int shaderId,
                           CFilePacker* archives);
 
-    // The cached OpenGL state. Each issues its calls only when the state differs from what the
-    // cache holds, and updates the cache. Other code that draws with fixed blend or culling
-    // state uses these, or calls ForgetAppliedState after changing the state itself.
+    // Parts of a material's state, through the shared state record: a colour set (none turns
+    // colour material off and leaves the colours), a blend pair (MATERIAL_NONE in either turns
+    // blending off) and a culling mode (MATERIAL_CULL_*).
     void ApplyColourSet(int index);
     void ApplyBlend(int source, int destination);
     void ApplyCulling(int mode);
-    // Forgets the current material and what the colour set, blend and culling caches hold; the
-    // next application issues everything again.
+    // After OpenGL calls made outside the engine (tests): the shared record forgets what it
+    // holds, so the next application issues everything again.
     void ForgetAppliedState();
-    // Forgets only the blend pair (others changed the blend function).
-    void ForgetBlendState();
 
     // Tests replace the texture loader (the engine's texture file loader by default) and the
     // archive look-up (the device's main archive by default); null restores the default.
@@ -127,12 +124,4 @@ class CMaterialManager : public ISingleton<CMaterialManager>
     int m_nCurrentMaterial = MATERIAL_NONE;
     int m_nOutlineMaterial = MATERIAL_NONE;
     int m_nSkinOutlineMaterial = MATERIAL_NONE;
-
-    // What this manager last gave OpenGL; STATE_UNKNOWN after ForgetAppliedState. The device
-    // starts with back faces culled.
-    static constexpr int STATE_UNKNOWN = -1;
-    int m_nAppliedColourSet = MATERIAL_NONE;
-    int m_nAppliedBlendSource = MATERIAL_NONE;
-    int m_nAppliedBlendDestination = MATERIAL_NONE;
-    int m_nAppliedCulling = MATERIAL_CULL_BACK;
 };

@@ -7,6 +7,7 @@
 #include "settings/EngineSettings.h"
 #include "shaders/ShaderManager.h"
 #include "shared/maths/Matrix4x4.h"
+#include "state/GLState.h"
 
 #include <GL/gl.h>
 
@@ -152,8 +153,7 @@ void CGPUMeshManager::FlushQueue()
     }
     m_Queue.Clear();
 
-    glEnable(GL_BLEND);
-    materials->ForgetBlendState();
+    CGLState::GetInstance().SetBlend(true);
 }
 
 void CGPUMeshManager::SetTransformUniforms(int program, const CMatrix4x4* world,
@@ -270,6 +270,5 @@ void CGPUMeshManager::DrawDepth(int geometry, const CMatrix4x4* world, CSkeleton
     m_pBackend->DrawTriangles(*data, {EMeshPass::Depth, geometry, data->material, program, false,
                                       uvs, skeleton != nullptr});
 
-    glEnable(GL_BLEND);
-    materials->ForgetBlendState();
+    CGLState::GetInstance().SetBlend(true);
 }

@@ -5,6 +5,7 @@
 #include "shaders/ShaderManager.h"
 
 #include "device/V7REngineOGL.h"
+#include "frame/FramePasses.h"
 #include "platform/Platform.h"
 #include "settings/EngineSettings.h"
 #include "shaders/ShaderPrograms.h"
@@ -12,6 +13,7 @@
 #include "shared/EngineLog.h"
 #include "shared/FilePacker.h"
 #include "shared/Random.h"
+#include "state/GLState.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,13 +63,31 @@ CShaderManager::CShaderManager()
 {
     m_PostEffects = STPostEffectParams();
     m_bEnabled = StartGLEW();
-    m_nCurrentProgram = 0;
+    // A new context starts with the fixed pipeline.
+    if (m_bEnabled)
+        CGLState::GetInstance().ForceProgram(0, 0);
     LogGPUInfo();
 }
 
 CShaderManager::~CShaderManager()
 {
     ReleasePrograms();
+}
+
+void CShaderManager::ReleasePlainFinalPass()
+{
+    if (m_PlainFinalPass)
+    {
+        for (GLuint shader : m_PlainFinalPassShaders)
+            if (shader)
+            {
+                glDetachShader(m_PlainFinalPass, shader);
+                glDeleteShader(shader);
+            }
+        glDeleteProgram(m_PlainFinalPass);
+    }
+    m_PlainFinalPass = 0;
+    m_PlainFinalPassShaders[0] = m_PlainFinalPassShaders[1] = 0;
 }
 
 void CShaderManager::ReleasePrograms()
@@ -86,7 +106,10 @@ void CShaderManager::ReleasePrograms()
                 }
             glDeleteProgram(m_Programs[id]);
         }
+        ReleasePlainFinalPass();
     }
+    m_PlainFinalPass = 0;
+    m_PlainFinalPassShaders[0] = m_PlainFinalPassShaders[1] = 0;
     for (int id = 0; id < SHADER_PROGRAM_SLOTS; ++id)
     {
         m_Programs[id] = 0;
@@ -143,8 +166,19 @@ void CShaderManager::LoadPrograms()
     ReleasePrograms();
     for (const STShaderProgramSource& program : g_ShaderPrograms)
         LoadProgram(program.id, program.vertexPath, program.fragmentPath);
-    m_nCurrentProgram = 0;
-    glUseProgram(0);
+    // The final pass's plain form, from the same source: what the frame draws with while no
+    // effect is on. Without it the full form serves.
+    for (const STShaderProgramSource& program : g_ShaderPrograms)
+        if (program.id == FINAL_PASS_PROGRAM_ID)
+        {
+            m_PlainFinalPass = BuildProgram(program.vertexPath, program.fragmentPath,
+                                            "#define PLAIN_COPY\n", m_PlainFinalPassShaders);
+            GLint linked = GL_FALSE;
+            glGetProgramiv(m_PlainFinalPass, GL_LINK_STATUS, &linked);
+            if (!linked)
+                ReleasePlainFinalPass();
+        }
+    CGLState::GetInstance().ForceProgram(0, 0);
 
     for (int id : {6, 7})
         m_pMaterialCallbacks[id] =
@@ -210,50 +244,82 @@ char* CShaderManager::ReadShaderSource(const char* path)
 
 void CShaderManager::LoadProgram(int id, const char* vertexPath, const char* fragmentPath)
 {
+    m_Programs[id] = BuildProgram(vertexPath, fragmentPath, nullptr, m_Shaders[id]);
+}
+
+namespace
+{
+// The source with the prelude's lines after its "#version" line (GLSL wants that line before
+// anything but comments), or at its start when it has none.
+std::string WithPrelude(const char* source, const char* prelude)
+{
+    std::string text = source;
+    if (prelude == nullptr)
+        return text;
+    size_t at = 0;
+    const size_t version = text.compare(0, 8, "#version") == 0 ? 0 : text.find("\n#version");
+    if (version != std::string::npos)
+    {
+        const size_t end = text.find('\n', version + 1);
+        if (end == std::string::npos)
+            text += '\n';
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    text.insert(at, prelude);
+    return text;
+}
+} // namespace
+
+GLuint CShaderManager::BuildProgram(const char* vertexPath, const char* fragmentPath,
+                                    const char* prelude, GLuint shaders[2])
+{
     const char* paths[2] = {vertexPath, fragmentPath};
     const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
     char log[1024];
     for (int k = 0; k < 2; ++k)
     {
-        m_Shaders[id][k] = glCreateShader(kinds[k]);
+        shaders[k] = glCreateShader(kinds[k]);
         char* text = ReadShaderSource(paths[k]);
         // A byte-order mark (any leading bytes with the top bit set) is not GLSL.
-        const char* source = text;
-        while (*source && (static_cast<unsigned char>(*source) & 0x80))
-            ++source;
-        glShaderSource(m_Shaders[id][k], 1, &source, nullptr);
+        const char* start = text;
+        while (*start && (static_cast<unsigned char>(*start) & 0x80))
+            ++start;
+        const std::string source = WithPrelude(start, k == 1 ? prelude : nullptr);
         free(text);
-        glCompileShader(m_Shaders[id][k]);
+        const char* lines = source.c_str();
+        glShaderSource(shaders[k], 1, &lines, nullptr);
+        glCompileShader(shaders[k]);
         GLint compiled = GL_FALSE;
-        glGetShaderiv(m_Shaders[id][k], GL_COMPILE_STATUS, &compiled);
+        glGetShaderiv(shaders[k], GL_COMPILE_STATUS, &compiled);
         if (!compiled)
         {
             log[0] = '\0';
-            glGetShaderInfoLog(m_Shaders[id][k], sizeof(log), nullptr, log);
+            glGetShaderInfoLog(shaders[k], sizeof(log), nullptr, log);
             BuildLog("Compiling %s...\n%s", paths[k]);
             BuildLog("%s\n%s", log);
         }
     }
 
-    m_Programs[id] = glCreateProgram();
-    glAttachShader(m_Programs[id], m_Shaders[id][0]);
-    glAttachShader(m_Programs[id], m_Shaders[id][1]);
-    glLinkProgram(m_Programs[id]);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, shaders[0]);
+    glAttachShader(program, shaders[1]);
+    glLinkProgram(program);
     GLint linked = GL_FALSE;
-    glGetProgramiv(m_Programs[id], GL_LINK_STATUS, &linked);
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
     log[0] = '\0';
-    glGetProgramInfoLog(m_Programs[id], sizeof(log), nullptr, log);
+    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
     g_EngineLog.Write("Linking %s, %s...\n", vertexPath, fragmentPath);
     if (linked)
     {
         g_EngineLog.Write("Compilation OK %s, %s...\n", vertexPath, fragmentPath);
-        ApplyUniformDefaults(m_Programs[id]);
+        ApplyUniformDefaults(program);
     }
     else
     {
         BuildLog("Linking %s, %s failed\n", vertexPath, fragmentPath);
         BuildLog("%s\n%s", log);
     }
+    return program;
 }
 
 void CShaderManager::ApplyUniformDefaults(GLuint program)
@@ -288,23 +354,40 @@ GLuint CShaderManager::GetProgramHandle(int id) const
 
 void CShaderManager::UseProgram(int id)
 {
-    if (!m_bEnabled || id == m_nCurrentProgram)
+    if (!m_bEnabled || !CGLState::GetInstance().UseProgram(id, SelectedHandle(id)))
         return;
-    m_nCurrentProgram = id;
     EnsureEnabled(GL_LIGHT0);
     EnsureEnabled(GL_LIGHTING);
-    glUseProgram(GetProgramHandle(id));
+}
+
+GLuint CShaderManager::SelectedHandle(int id) const
+{
+    if (GetBuiltProgramId(id) == FINAL_PASS_PROGRAM_ID && m_PlainFinalPass != 0 &&
+        CFramePasses::ShortcutsOn() && ShowsThePictureAsDrawn())
+        return m_PlainFinalPass;
+    return GetProgramHandle(id);
+}
+
+bool CShaderManager::ShowsThePictureAsDrawn() const
+{
+    // The final pass's own tests for each effect: these settings leave every pixel as drawn.
+    const STPostEffectParams& p = m_PostEffects;
+    return p.finalFadePower >= 1.0f && p.grayness <= 0.0f && !(p.lensOn && p.lensRadius > 0.0f) &&
+           !(p.shockOn && p.shockTime >= 0.0f) && !(p.blurOn && p.blurRadius > 0.0f) && !p.tvEffect;
 }
 
 GLint CShaderManager::UniformLocation(int id, const char* name) const
 {
-    const GLuint program = GetProgramHandle(id);
+    // The program in use for that id may be a plain form of its own.
+    const CGLState& state = CGLState::GetInstance();
+    const GLuint program =
+        id == state.GetProgram() ? state.GetProgramHandle() : GetProgramHandle(id);
     return m_bEnabled && program ? glGetUniformLocation(program, name) : -1;
 }
 
 GLint CShaderManager::CurrentUniformLocation(const char* name) const
 {
-    return UniformLocation(m_nCurrentProgram, name);
+    return UniformLocation(GetCurrentProgram(), name);
 }
 
 void CShaderManager::SetUniform1f(int id, const char* name, float value)
@@ -354,16 +437,16 @@ void CShaderManager::SetTextureSampler(GLuint texture, int unit)
         SetCurrentSampler(name, unit);
     }
     else
-        glBindTexture(GL_TEXTURE_2D, texture);
-    EnsureEnabled(GL_TEXTURE_2D);
+        CGLState::GetInstance().BindTexture(texture);
+    CGLState::GetInstance().SetTexturing(true);
 }
 
 void CShaderManager::BindNamedSampler(GLuint texture, int unit, const char* name)
 {
-    glBindTexture(GL_TEXTURE_2D, texture);
+    CGLState::GetInstance().BindTexture(texture);
     if (m_bEnabled)
         SetCurrentSampler(name, unit);
-    EnsureEnabled(GL_TEXTURE_2D);
+    CGLState::GetInstance().SetTexturing(true);
 }
 
 int CShaderManager::ShaderIdFromName(const char* name)

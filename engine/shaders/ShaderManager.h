@@ -12,6 +12,7 @@
 
 #include "shared/Functor.h"
 #include "shared/Singleton.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -22,6 +23,8 @@ struct V7R_SKIN;
 
 // Program ids run from 0 (fixed function) to 36.
 constexpr int SHADER_PROGRAM_SLOTS = 37;
+// The program that composes the scene map on the window with the post effects.
+constexpr int FINAL_PASS_PROGRAM_ID = 4;
 
 // What the post-effect programs read; the device's parameter slots write it. The fades start
 // at 0 (black, nothing of the overlay shown): the game world fades in from there.
@@ -54,9 +57,14 @@ class CShaderManager : public ISingleton<CShaderManager>
 
     bool IsEnabled() const { return m_bEnabled; }
 
-    // Selects a program by id (0: fixed function); nothing when it is already selected.
+    // Selects a program by id (0: fixed function) through the shared state record
+    // (state/GLState.h); nothing when it is already selected. The final pass is selected in
+    // its plain form (one read of the scene map) while the post effects leave the picture as
+    // drawn; its uniforms then go to that form.
     void UseProgram(int id);
-    int GetCurrentProgram() const { return m_nCurrentProgram; }
+    // Whether the post-effect parameters leave every pixel of the scene map as drawn.
+    bool ShowsThePictureAsDrawn() const;
+    int GetCurrentProgram() const { return CGLState::GetInstance().GetProgram(); }
 
     // Set a uniform of program id, looked up by name (a missing name does nothing). The
     // program must be the one in use.
@@ -108,6 +116,12 @@ class CShaderManager : public ISingleton<CShaderManager>
     static bool StartGLEW();
     void LogGPUInfo();
     void LoadProgram(int id, const char* vertexPath, const char* fragmentPath);
+    // Compiles and links the two sources, the prelude's lines put at the top of the fragment
+    // source (after its "#version" line); the shader objects go to shaders.
+    GLuint BuildProgram(const char* vertexPath, const char* fragmentPath, const char* prelude,
+                        GLuint shaders[2]);
+    // The handle UseProgram selects for an id.
+    GLuint SelectedHandle(int id) const;
     // The source text from "Shaders.cvk" when the device opened it, else from disk; an empty
     // text (after a report) when it is in neither.
     char* ReadShaderSource(const char* path);
@@ -120,11 +134,13 @@ class CShaderManager : public ISingleton<CShaderManager>
     // Shadow maps for a lit program from *unit on; returns the "ShadowsOn" value to send.
     float ApplyShadowState(int level, int* unit);
     void ReleasePrograms();
+    void ReleasePlainFinalPass();
 
     bool m_bEnabled = false;
     GLuint m_Programs[SHADER_PROGRAM_SLOTS] = {};
     GLuint m_Shaders[SHADER_PROGRAM_SLOTS][2] = {};
     IParamFunctor<V7R_SKIN*>* m_pSkinCallbacks[SHADER_PROGRAM_SLOTS] = {};
     IParamFunctor<CMaterial*>* m_pMaterialCallbacks[SHADER_PROGRAM_SLOTS] = {};
-    int m_nCurrentProgram = 0;
+    GLuint m_PlainFinalPass = 0;
+    GLuint m_PlainFinalPassShaders[2] = {};
 };

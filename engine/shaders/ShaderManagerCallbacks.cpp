@@ -17,6 +17,7 @@
 #include "shadows/ShadowManager.h"
 #include "skins/SkinManager.h"
 #include "view/ShadowProjector.h"
+#include "state/GLState.h"
 
 #include <cstdio>
 
@@ -55,8 +56,7 @@ bool BindDepthShadowMaps(int* unit)
 
 void EnsureTexturing()
 {
-    if (!glIsEnabled(GL_TEXTURE_2D))
-        glEnable(GL_TEXTURE_2D);
+    CGLState::GetInstance().SetTexturing(true);
 }
 
 int TextureUnitCount()
@@ -83,7 +83,7 @@ float CShaderManager::ApplyShadowState(int level, int* unit)
     else if (level == 4)
     {
         CShadowProjector* projector = CShadowProjector::GetInstance();
-        SetUniform1f(m_nCurrentProgram, "MaxVariance", projector->m_fMaxVariance);
+        SetUniform1f(GetCurrentProgram(), "MaxVariance", projector->m_fMaxVariance);
         projector->BindShadowMap(*unit, nullptr);
         bound = projector->m_nShadowTarget != CShadowProjector::NO_TARGET;
     }
@@ -102,9 +102,9 @@ float CShaderManager::ApplyShadowState(int level, int* unit)
 void CShaderManager::SetLightingUniforms(CMaterial* material)
 {
     const STMaterialLook look = LookOf(material);
-    const int program = m_nCurrentProgram;
+    const int program = GetCurrentProgram();
     EnsureTexturing();
-    glActiveTexture(GL_TEXTURE0);
+    CGLState::GetInstance().SetActiveTexture(0);
 
     if (const float* direction = CLightManager::GetInstance()->GetLightDirection(0))
     {
@@ -121,8 +121,8 @@ void CShaderManager::SetLightingUniforms(CMaterial* material)
     if (look.texture)
     {
         SetUniform1f(program, "DiffuseOn", 1.0f);
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, look.texture);
+        CGLState::GetInstance().SetActiveTexture(unit);
+        CGLState::GetInstance().BindTexture(look.texture);
         glMatrixMode(GL_TEXTURE);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
@@ -134,7 +134,7 @@ void CShaderManager::SetLightingUniforms(CMaterial* material)
 
 void CShaderManager::SetSkinLightingUniforms(V7R_SKIN* skin)
 {
-    const int program = m_nCurrentProgram;
+    const int program = GetCurrentProgram();
     EnsureTexturing();
     int unit = 0;
     const int level = CEngineSettings::GetInstance()->m_nShadowLevel;
@@ -148,8 +148,8 @@ void CShaderManager::SetSkinLightingUniforms(V7R_SKIN* skin)
         for (int k = 0; k < skin->textureCount && k < SKIN_MAX_TEXTURES; ++k)
         {
             const STSkinTexture* texture = skins->GetTexture(skin->textures[k]);
-            glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(GL_TEXTURE_2D, texture ? texture->texture : 0);
+            CGLState::GetInstance().SetActiveTexture(unit);
+            CGLState::GetInstance().BindTexture(texture ? texture->texture : 0);
             glMatrixMode(GL_TEXTURE);
             glLoadIdentity();
             glMatrixMode(GL_MODELVIEW);
@@ -162,7 +162,7 @@ void CShaderManager::SetSkinLightingUniforms(V7R_SKIN* skin)
     }
     // The lit programs read their texture only when told there is one.
     SetUniform1f(program, "DiffuseOn", bound > 0 ? 1.0f : 0.0f);
-    glActiveTexture(GL_TEXTURE0);
+    CGLState::GetInstance().SetActiveTexture(0);
 }
 
 void CShaderManager::SetFxUniforms(CMaterial* material)
@@ -171,14 +171,14 @@ void CShaderManager::SetFxUniforms(CMaterial* material)
     EnsureTexturing();
     if (look.texture)
     {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, look.texture);
+        CGLState::GetInstance().SetActiveTexture(1);
+        CGLState::GetInstance().BindTexture(look.texture);
         glMatrixMode(GL_TEXTURE);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         SetCurrentSampler("DiffuseMap00", 1);
     }
-    glActiveTexture(GL_TEXTURE0);
+    CGLState::GetInstance().SetActiveTexture(0);
 }
 
 void CShaderManager::BindMaterialTextures(CMaterial* material)

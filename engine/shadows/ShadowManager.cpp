@@ -11,6 +11,7 @@
 #include "skins/SkinManager.h"
 #include "targets/FrameBufferManager.h"
 #include "view/ShadowProjector.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -32,10 +33,10 @@ GLuint DepthTextureOf(int target)
 
 void BindDepthMap(GLuint texture)
 {
-    glBindTexture(GL_TEXTURE_2D, texture);
+    CGLState::GetInstance().BindTexture(texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glDisable(GL_TEXTURE_2D);
+    CGLState::GetInstance().SetTexturing(false);
 }
 
 // The location of a uniform of the program in use; -1 when there is none.
@@ -244,7 +245,7 @@ bool CShadowManager::BindShadowMaps(int* unit, const CMatrix4x4* model)
     GLint entry = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &entry);
     LoadShadowMatrix(m_LightProjection, m_LightView, model);
-    glActiveTexture(GL_TEXTURE0 + *unit);
+    CGLState::GetInstance().SetActiveTexture(*unit);
     BindDepthMap(dynamicMap);
     SetSampler("ShadowMapS", *unit);
 
@@ -252,13 +253,13 @@ bool CShadowManager::BindShadowMaps(int* unit, const CMatrix4x4* model)
     // frustum serves the dynamic pass only). Without a static map the dynamic one stands in,
     // so that the programs read two maps of the right light in every case.
     const GLuint staticMap = DepthTextureOf(m_nStaticShadowMapTarget);
-    glActiveTexture(static_cast<GLenum>(entry + 1));
+    CGLState::GetInstance().SetActiveTexture(static_cast<int>(entry - GL_TEXTURE0) + 1);
     if (staticMap != 0)
         LoadShadowMatrix(m_StaticLightProjection, m_StaticLightView, model);
     else
         LoadShadowMatrix(m_LightProjection, m_LightView, model);
     *unit = *unit + 1;
-    glActiveTexture(GL_TEXTURE0 + *unit);
+    CGLState::GetInstance().SetActiveTexture(*unit);
     BindDepthMap(staticMap != 0 ? staticMap : dynamicMap);
     SetSampler("StaticShadowMapS", *unit);
 

@@ -8,6 +8,7 @@
 #include "textures/TextureFileLoader.h"
 #include "view/FogOfWar.h"
 #include "view/ShadowProjector.h"
+#include "state/GLState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,15 +54,6 @@ bool SameColours(const STSkinColours& a, const STSkinColours& b)
         }
     }
     return a.shininess == b.shininess;
-}
-
-// A texture's material state is not the material manager's any more.
-void ForgetMaterialState()
-{
-    if (CMaterialManager::HasInstance())
-    {
-        CMaterialManager::GetInstance()->ForgetAppliedState();
-    }
 }
 } // namespace
 
@@ -414,79 +406,70 @@ bool CSkinManager::BlendFactors(int mode, GLenum* source, GLenum* destination)
 void CSkinManager::RequestBlendMode(int mode)
 {
     m_nBlendMode = mode;
-    m_bBlendApplied = false;
 }
 
 void CSkinManager::SetBlendMode()
 {
-    if (m_bBlendApplied)
-    {
-        return;
-    }
-    m_bBlendApplied = true;
     GLenum source, destination;
     if (BlendFactors(m_nBlendMode, &source, &destination))
     {
-        glBlendFunc(source, destination);
-        if (CMaterialManager::HasInstance())
-        {
-            CMaterialManager::GetInstance()->ForgetBlendState();
-        }
+        CGLState::GetInstance().SetBlendFunc(source, destination);
     }
 }
 
 void CSkinManager::ForgetAppliedState()
 {
-    m_nCurrentSkin = SKIN_NONE;
-    m_nCurrentProgram = SKIN_NO_PROGRAM;
-    m_bBlendApplied = false;
+    CGLState::GetInstance().Reset();
+}
+
+int CSkinManager::GetCurrentSkin() const
+{
+    const long look = CGLState::GetInstance().GetLook();
+    return look == m_nAppliedLook ? m_nCurrentSkin : SKIN_NONE;
 }
 
 void CSkinManager::ApplySkin(int skin, int programId)
 {
     CShaderManager* shaders = CShaderManager::GetInstance();
+    CGLState& state = CGLState::GetInstance();
     V7R_SKIN* record = GetSkin(skin);
     shaders->UseProgram(programId);
-    // Applied already with this program: textures, colours and blend are in place. Another
-    // program binds its textures on other units and reads other uniforms, so it applies again.
-    if (record == nullptr || (skin == m_nCurrentSkin && programId == m_nCurrentProgram))
+    // Applied already with this program and nothing changed since: textures, colours and blend
+    // are in place. Another program binds its textures on other units and reads other
+    // uniforms, so it applies again.
+    const long look = CGLState::SkinLook(skin, programId);
+    if (record == nullptr || look == state.GetLook())
     {
         return;
     }
     shaders->ApplyProgramUniforms(programId, record);
 
     const STSkinColours* colours = GetColourSet(record->colourSet);
-    glDisable(GL_COLOR_MATERIAL);
+    state.SetColourMaterial(false);
     if (colours != nullptr)
     {
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colours->ambient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colours->diffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colours->specular);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colours->emission);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, colours->shininess);
+        state.SetMaterialColours(CGLState::SkinColoursKey(record->colourSet), colours->ambient,
+                                 colours->diffuse, colours->specular, colours->emission,
+                                 colours->shininess);
     }
-    glEnable(GL_COLOR_MATERIAL);
+    state.SetColourMaterial(true);
 
     if (record->textureCount > 0 && programId != 26 && programId != 30)
     {
         BindProgramTextures(record, programId);
     }
-    else if (glIsEnabled(GL_TEXTURE_2D))
+    else
     {
-        glDisable(GL_TEXTURE_2D);
+        state.SetTexturing(false);
     }
 
-    if (record->blendMode != m_nBlendMode)
-    {
-        m_nBlendMode = record->blendMode;
-        m_bBlendApplied = false;
-    }
+    m_nBlendMode = record->blendMode;
     SetBlendMode();
-    glEnable(GL_BLEND);
+    state.SetBlend(true);
 
     m_nCurrentSkin = skin;
-    m_nCurrentProgram = programId;
-    ForgetMaterialState();
+    m_nAppliedLook = look;
+    state.SetLook(look);
 }
 
 namespace
@@ -520,13 +503,13 @@ void CSkinManager::BindProgramTextures(V7R_SKIN* skin, int programId)
 {
     CShaderManager* shaders = CShaderManager::GetInstance();
     const CEngineSettings* settings = CEngineSettings::GetInstance();
-    glEnable(GL_TEXTURE_2D);
+    CGLState::GetInstance().SetTexturing(true);
     for (int k = 0; k < skin->textureCount; ++k)
     {
         const STSkinTexture* texture = GetTexture(skin->textures[k]);
         const GLuint name = texture != nullptr ? texture->texture : 0;
-        glActiveTexture(GL_TEXTURE0 + k);
-        glBindTexture(GL_TEXTURE_2D, name);
+        CGLState::GetInstance().SetActiveTexture(k);
+        CGLState::GetInstance().BindTexture(name);
         ResetTextureMatrix();
         shaders->SetTextureSampler(name, k);
     }
@@ -545,8 +528,8 @@ void CSkinManager::BindProgramTextures(V7R_SKIN* skin, int programId)
         shaders->SetUniform1f(6, "screenResY", height);
         const STSkinTexture* depth = GetTexture(GetOrLoadTexture("SceneMapDepth"));
         const GLuint name = depth != nullptr ? depth->texture : 0;
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, name);
+        CGLState::GetInstance().SetActiveTexture(unit);
+        CGLState::GetInstance().BindTexture(name);
         ResetTextureMatrix();
         shaders->SetTextureSampler(name, unit);
         glClientActiveTexture(GL_TEXTURE0 + unit);
@@ -566,24 +549,26 @@ void CSkinManager::BindProgramTextures(V7R_SKIN* skin, int programId)
         const float scale[2] = {horizontal ? c : 0.0f, horizontal ? 0.0f : c};
         shaders->SetUniformVector(25, "ScaleU", scale, 2);
     }
-    glActiveTexture(GL_TEXTURE0);
+    CGLState::GetInstance().SetActiveTexture(0);
 }
 
 void CSkinManager::BindSkin(int skin)
 {
-    m_nCurrentSkin = skin;
-    m_nCurrentProgram = SKIN_NO_PROGRAM;
+    CGLState& state = CGLState::GetInstance();
     V7R_SKIN* record = GetSkin(skin);
     if (record != nullptr && record->textureCount > 0)
     {
-        glEnable(GL_TEXTURE_2D);
+        state.SetTexturing(true);
         for (int k = 0; k < record->textureCount; ++k)
         {
             const STSkinTexture* texture = GetTexture(record->textures[k]);
-            glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->texture : 0);
+            state.BindTexture(texture != nullptr ? texture->texture : 0);
         }
     }
     SetBlendMode();
-    glEnable(GL_BLEND);
-    ForgetMaterialState();
+    state.SetBlend(true);
+    // Bound for the fixed pipeline: no program's look, so the next ApplySkin gives it whole.
+    state.ClearLook();
+    m_nCurrentSkin = skin;
+    m_nAppliedLook = CGLState::LOOK_NONE;
 }

@@ -4,10 +4,9 @@
  * look of a 2D or immediate-mode object: a colour set, up to eight textures, an optional bump
  * texture and a blend mode. Entries are never removed, so indices stay valid.
  *
- * The current skin (with the program it was applied with) and the blend function given to
- * OpenGL are caches: applying the current skin again with the same program costs only the
- * program check, and the blend function is issued only when the mode changes. Code that
- * changes textures, material colours or the blend function itself calls ForgetAppliedState.
+ * A skin's OpenGL state goes through the shared state record (state/GLState.h): applying the
+ * skin whose look (skin and program) is still in place costs only the program check, and the
+ * blend function is issued only when it differs from what OpenGL holds.
  *
  * Created on first use, deleted by the device's shutdown.
  */
@@ -74,17 +73,18 @@ class CSkinManager : public ISkinManager, public ISingleton<CSkinManager>
     // The skin's textures and blend mode for fixed-function drawing.
     void BindSkin(int skin);
 
-    // The blend mode given to OpenGL at the next skin application.
+    // The blend mode given to OpenGL at the next SetBlendMode (skins replace it with their own).
     void RequestBlendMode(int mode);
     int GetBlendMode() const { return m_nBlendMode; }
-    // Gives the requested blend mode to OpenGL once.
+    // Gives the blend function of the requested mode to OpenGL (through the shared record, so
+    // a function in place is not issued again).
     void SetBlendMode();
 
-    // Forgets the current skin and the blend function given to OpenGL.
+    // After OpenGL calls made outside the engine (tests): the shared record forgets what it
+    // holds, so the next skin is applied whole.
     void ForgetAppliedState();
-    // Forgets only the blend function (others changed it).
-    void ForgetBlendState() { m_bBlendApplied = false; }
-    int GetCurrentSkin() const { return m_nCurrentSkin; }
+    // The skin whose look is in place, else SKIN_NONE.
+    int GetCurrentSkin() const;
 
     // The blend pair of a mode; false for modes that change nothing.
     static bool BlendFactors(int mode, GLenum* source, GLenum* destination);
@@ -93,8 +93,6 @@ class CSkinManager : public ISkinManager, public ISingleton<CSkinManager>
     // restores the default.
     static void SetTextureLoader(PFN_LoadTexture loader);
 
-    int m_nCurrentSkin = SKIN_NONE;
-    bool m_bBlendApplied = false;
     int m_nBlendMode = 0;
 
   private:
@@ -107,7 +105,7 @@ class CSkinManager : public ISkinManager, public ISingleton<CSkinManager>
     CKvoVector<V7R_SKIN*> m_Skins;
     CKvoVector<STSkinColours*> m_ColourSets;
     CKvoVector<STSkinTexture*> m_Textures;
-    // The program the current skin was applied with; SKIN_NO_PROGRAM after BindSkin.
-    static constexpr int SKIN_NO_PROGRAM = -1;
-    int m_nCurrentProgram = SKIN_NO_PROGRAM;
+    // The skin last applied or bound, and the look it left (LOOK_NONE after BindSkin).
+    int m_nCurrentSkin = SKIN_NONE;
+    long m_nAppliedLook = -1;
 };

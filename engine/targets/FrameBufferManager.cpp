@@ -11,6 +11,7 @@
 #include "shadows/ShadowManager.h"
 #include "shared/EngineLog.h"
 #include "skins/SkinManager.h"
+#include "state/GLState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -80,7 +81,7 @@ int CFrameBufferManager::CreateTarget(const char* name, int width, int height, b
     target.height = height;
 
     glGenTextures(1, &target.depthTexture);
-    glBindTexture(GL_TEXTURE_2D, target.depthTexture);
+    CGLState::GetInstance().BindTexture(target.depthTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     ClampDepthTexture(depthOnly);
@@ -110,7 +111,7 @@ int CFrameBufferManager::CreateTarget(const char* name, int width, int height, b
     if (!depthOnly)
     {
         glGenTextures(1, &target.colourTexture);
-        glBindTexture(GL_TEXTURE_2D, target.colourTexture);
+        CGLState::GetInstance().BindTexture(target.colourTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -118,7 +119,7 @@ int CFrameBufferManager::CreateTarget(const char* name, int width, int height, b
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    CGLState::GetInstance().BindTexture(0);
 
     glGenFramebuffersEXT(1, &target.framebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target.framebuffer);
@@ -174,7 +175,7 @@ void CFrameBufferManager::ResizeTarget(int index, int screenWidth, int screenHei
     // texture object 0 instead.
     if (target.colourTexture != 0)
     {
-        glBindTexture(GL_TEXTURE_2D, target.colourTexture);
+        CGLState::GetInstance().BindTexture(target.colourTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
     }
@@ -186,10 +187,10 @@ void CFrameBufferManager::ResizeTarget(int index, int screenWidth, int screenHei
         width = side;
         height = side;
     }
-    glBindTexture(GL_TEXTURE_2D, target.depthTexture);
+    CGLState::GetInstance().BindTexture(target.depthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    CGLState::GetInstance().BindTexture(0);
     target.width = width;
     target.height = height;
 }

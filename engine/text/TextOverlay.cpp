@@ -8,6 +8,7 @@
 #include "materials/MaterialManager.h"
 #include "shaders/ShaderManager.h"
 #include "skins/SkinManager.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -72,15 +73,12 @@ void CTextOverlay::Draw()
         glEnable(GL_DEPTH_TEST);
     }
     batch->SetPolygonMode(polygonMode);
-    // The texts changed blending, colour material and the bound textures behind the caches.
-    CMaterialManager::GetInstance()->ForgetAppliedState();
-    CSkinManager::GetInstance()->ForgetAppliedState();
 }
 
 void CTextOverlay::DrawScreenTexts()
 {
     CViewProjection& view = m_pDevice->GetViewProjection();
-    glDisable(GL_COLOR_MATERIAL);
+    CGLState::GetInstance().SetColourMaterial(false);
     const bool lighting = glIsEnabled(GL_LIGHTING);
     glDisable(GL_LIGHTING);
     const int projection = view.m_nProjectionMode;
@@ -117,8 +115,9 @@ void CTextOverlay::DrawScaledTexts()
     int width = 0, height = 0;
     m_pDevice->GetScreenSize(&width, &height);
 
+    CGLState& state = CGLState::GetInstance();
     shaders->UseProgram(13);
-    glDisable(GL_COLOR_MATERIAL);
+    state.SetColourMaterial(false);
     const bool lighting = glIsEnabled(GL_LIGHTING);
     glDisable(GL_LIGHTING);
     const int projection = view.m_nProjectionMode;
@@ -126,7 +125,7 @@ void CTextOverlay::DrawScaledTexts()
     view.SetProjectionMode(PROJECTION_PIXELS);
     const int blendMode = skins->GetBlendMode();
     skins->RequestBlendMode(6);
-    glDisable(GL_BLEND);
+    state.SetBlend(false);
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -167,5 +166,5 @@ void CTextOverlay::DrawScaledTexts()
         glEnable(GL_LIGHTING);
     }
     skins->RequestBlendMode(blendMode);
-    glEnable(GL_BLEND);
+    state.SetBlend(true);
 }

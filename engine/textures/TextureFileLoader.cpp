@@ -11,6 +11,7 @@
 #include "shared/MemoryFile.h"
 #include "textures/DDSImage.h"
 #include "textures/TextureImage.h"
+#include "state/GLState.h"
 
 #include <GL/glu.h>
 
@@ -73,7 +74,7 @@ void UploadWithMipmaps(GLint components, GLint internalFormat, const STImage& im
 void CreateBoundTexture(GLuint* texture)
 {
     glGenTextures(1, texture);
-    glBindTexture(GL_TEXTURE_2D, *texture);
+    CGLState::GetInstance().BindTexture(*texture);
 }
 
 // The entry from "Resources.cvk", else from "Resources_ext.cvk" when the device opened it.

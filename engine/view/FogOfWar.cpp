@@ -2,6 +2,7 @@
 #include "view/FogOfWar.h"
 
 #include "settings/EngineSettings.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -17,11 +18,11 @@ void CFogOfWar::Apply(int unit)
     // The multitexture and program entry points exist only once GLEW has started on a context.
     if (!glActiveTexture)
         return;
-    glActiveTexture(GL_TEXTURE0 + unit);
+    CGLState::GetInstance().SetActiveTexture(unit);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_nTexture));
+    CGLState::GetInstance().BindTexture(static_cast<GLuint>(m_nTexture));
 
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);

@@ -3,6 +3,7 @@
 
 #include "V7R/IFreeCamera.h"
 #include "device/V7REngineOGL.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -52,11 +53,11 @@ void CShadowProjector::BindShadowMap(int unit, const CMatrix4x4* model)
     // The multitexture and program entry points exist only once GLEW has started on a context.
     if (!glActiveTexture)
         return;
-    glActiveTexture(GL_TEXTURE0 + unit);
+    CGLState::GetInstance().SetActiveTexture(unit);
     const GLuint texture = m_nShadowTarget != NO_TARGET ? GetTargetTexture(m_nShadowTarget) : 0;
     if (texture != 0)
     {
-        glBindTexture(GL_TEXTURE_2D, texture);
+        CGLState::GetInstance().BindTexture(texture);
         GLint program = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         if (program != 0)
@@ -64,5 +65,5 @@ void CShadowProjector::BindShadowMap(int unit, const CMatrix4x4* model)
     }
 
     LoadShadowTextureMatrix(m_LightProjection, model ? *model * m_LightView : m_LightView);
-    glActiveTexture(GL_TEXTURE0);
+    CGLState::GetInstance().SetActiveTexture(0);
 }

@@ -6,6 +6,7 @@
 #include "frame/FramePasses.h"
 #include "lights/LightManager.h"
 #include "settings/EngineSettings.h"
+#include "shared/Random.h"
 #include "view/FogOfWar.h"
 #include "view/ShadowProjector.h"
 
@@ -31,6 +32,9 @@ struct STProbe
 std::vector<std::string> g_Passes;
 std::vector<STProbe> g_Probes;
 int g_Height = 0;
+int g_Width = 0;
+// When set, the whole window (RGB rows, bottom first) as it stands before the 2D layer.
+std::vector<unsigned char>* g_pCapture = nullptr;
 
 // Reads the probes just before the 2D layer is flushed: by then the frame's scene is on the
 // window (drawn there directly, or composed from the scene target).
@@ -41,6 +45,12 @@ void Trace(const char* pass)
         return;
     for (STProbe& probe : g_Probes)
         glReadPixels(probe.x, g_Height - 1 - probe.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, probe.rgb);
+    if (g_pCapture)
+    {
+        g_pCapture->assign(static_cast<size_t>(g_Width) * g_Height * 3, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, g_Width, g_Height, GL_RGB, GL_UNSIGNED_BYTE, g_pCapture->data());
+    }
 }
 
 bool Ran(const char* pass)
@@ -101,6 +111,7 @@ class Frame : public ::testing::Test
             const CVector3D position(0.0f, 0.0f, -100.0f);
             s_pCamera->SetPosition(&position);
             s_pDevice->GetScreenSize(&s_nWidth, &g_Height);
+            g_Width = s_nWidth;
         }
         CFramePasses::SetTrace(Trace);
     }
@@ -201,6 +212,86 @@ TEST_F(Frame, SceneFrameRunsThePassesInOrder)
     // The static pass of the request left by the start-up's display switch may come first.
     seen.erase(std::remove(seen.begin(), seen.end(), "RenderStaticShadows"), seen.end());
     EXPECT_EQ(seen, expected);
+}
+
+// A quad of four colours across most of the view, so every effect has edges and shades to move.
+// Unlit, so that its colours are its own whatever the frames before left lit.
+void DrawShadedQuad()
+{
+    glPushAttrib(GL_ENABLE_BIT);
+    glUseProgram(0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glColor3f(1.0f, 0.1f, 0.2f), glVertex3f(-60.0f, -40.0f, 0.0f);
+    glColor3f(0.1f, 0.9f, 0.3f), glVertex3f(60.0f, -40.0f, 0.0f);
+    glColor3f(0.2f, 0.3f, 1.0f), glVertex3f(60.0f, 40.0f, 0.0f);
+    glColor3f(0.9f, 0.8f, 0.1f), glVertex3f(-60.0f, 40.0f, 0.0f);
+    glEnd();
+    glPopAttrib();
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+TEST_F(Frame, ShortcutsLeaveTheComposedFrameAsItWas)
+{
+    struct STEffects
+    {
+        const char* name;
+        void (*set)(CV7REngineOGL* device);
+    };
+    const STEffects cases[] = {
+        {"every effect off", [](CV7REngineOGL*) {}},
+        {"half faded", [](CV7REngineOGL* d) { d->SetFadePower(0.5f); }},
+        {"grey", [](CV7REngineOGL* d) { d->SetGrayness(0.6f); }},
+        {"lens", [](CV7REngineOGL* d) { d->SetLensEffect(0.5f, 0.5f, 0.3f, true); }},
+        {"radial blur", [](CV7REngineOGL* d) { d->SetRadialBlur(0.4f, 0.6f, 1.5f, true); }},
+        {"shock wave", [](CV7REngineOGL* d) { d->SetShockWave(0.5f, 0.5f, 0.1f, true); }},
+        {"TV", [](CV7REngineOGL* d) { d->EnableTVEffect(true); }},
+    };
+    auto compose = [&](bool shortcuts)
+    {
+        std::vector<unsigned char> window;
+        CFramePasses::SetShortcuts(shortcuts);
+        // The TV look draws its snow from the frame's random number.
+        KvoSrand(7);
+        FillWindowGreen();
+        g_pCapture = &window;
+        s_pDevice->BeginScene(true, true, true);
+        DrawShadedQuad();
+        s_pDevice->EndScene();
+        g_pCapture = nullptr;
+        CFramePasses::SetShortcuts(true);
+        return window;
+    };
+    for (const STEffects& effects : cases)
+    {
+        s_pDevice->SetFadePower(1.0f);
+        s_pDevice->SetGrayness(0.0f);
+        s_pDevice->SetLensEffect(0.0f, 0.0f, 0.0f, false);
+        s_pDevice->SetRadialBlur(0.0f, 0.0f, 0.0f, false);
+        s_pDevice->SetShockWave(0.0f, 0.0f, 0.0f, false);
+        s_pDevice->EnableTVEffect(false);
+        effects.set(s_pDevice);
+        const std::vector<unsigned char> before = compose(false);
+        const std::vector<unsigned char> after = compose(true);
+        ASSERT_EQ(before.size(), after.size()) << effects.name;
+        ASSERT_FALSE(before.empty()) << effects.name;
+        size_t differing = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            differing += before[i] != after[i];
+        EXPECT_EQ(differing, 0u) << effects.name;
+        // The quad is there: the frame is not one flat colour.
+        EXPECT_NE(std::count(before.begin(), before.end(), before[0]),
+                  static_cast<std::ptrdiff_t>(before.size()))
+            << effects.name;
+    }
+    s_pDevice->SetFadePower(0.0f);
+    s_pDevice->SetShockWave(0.0f, 0.0f, 0.0f, false);
+    s_pDevice->EnableTVEffect(false);
+    s_pDevice->SetGrayness(0.0f);
+    s_pDevice->SetLensEffect(0.0f, 0.0f, 0.0f, false);
+    s_pDevice->SetRadialBlur(0.0f, 0.0f, 0.0f, false);
 }
 
 TEST_F(Frame, ShadowPassesFollowTheShadowLevel)

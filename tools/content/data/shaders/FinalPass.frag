@@ -36,6 +36,11 @@ float Noise(vec2 p)
 void main()
 {
     vec2 uv = gl_FragCoord.xy * vec2(xStep, yStep);
+#ifdef PLAIN_COPY
+    // The form the engine draws with while every effect is off, the fade is 1 and the grayness
+    // 0: one read of the map, the same pixels as the full form below gives then.
+    gl_FragColor = vec4(texture2D(text0, uv).rgb, 1.0);
+#else
     float aspect = xStep > 0.0 ? yStep / xStep : 1.0;
 
     if (enableLensEffect > 0.5 && lensRadius > 0.0)
@@ -94,4 +99,5 @@ void main()
     float luminance = dot(colour.rgb, vec3(0.299, 0.587, 0.114));
     colour.rgb = mix(colour.rgb, vec3(luminance), clamp(grayness, 0.0, 1.0));
     gl_FragColor = vec4(colour.rgb * clamp(fadePower, 0.0, 1.0), 1.0);
+#endif
 }
