@@ -46,9 +46,6 @@ constexpr float THROWN_AWAY = 20.0f;
 // Its resting height: on the floor, not under it.
 constexpr float LOWEST_REST = 0.0f;
 constexpr float HIGHEST_REST = 20.0f;
-// The corridor's north wall, 4 units thick, stands at z = 40: a player of radius 5 running
-// north into it stays south of this (it may give a little under him from frame to frame).
-constexpr float WALL_STOP_Z = 35.0f;
 
 // The start of the story without saved progress: the player on floor 2, in play, among
 // models that animate.
@@ -84,12 +81,7 @@ TEST(ChairThrow, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgain)
     EXPECT_NE(ProbeField(before, "routechair"), "-") << before;
     const CVector3D start = ProbePoint(ProbeField(before, "player"));
     for (const std::string* pAtWall : {&result.probes[1], &result.probes[2]})
-    {
-        const CVector3D at = ProbePoint(ProbeField(*pAtWall, "player"));
-        EXPECT_NEAR(at.x, start.x, 0.5f) << *pAtWall;
-        EXPECT_GT(at.z, start.z + 25.0f) << *pAtWall;
-        EXPECT_LT(at.z, WALL_STOP_Z) << *pAtWall;
-    }
+        EXPECT_TRUE(StoppedByTheCorridorWall(*pAtWall, start)) << *pAtWall;
     EXPECT_EQ(ProbeField(holding, "held"), "chair1") << holding;
     EXPECT_EQ(ProbeField(holding, "routechair"), "-") << holding;
 

@@ -33,9 +33,6 @@ constexpr int RUN_DEADLINE_SECONDS = 560;
 constexpr const char* PLAY_SCREEN = "960x540x24";
 // A thrown chair comes to rest at least this far from the player.
 constexpr float THROWN_AWAY = 20.0f;
-// The corridor's north wall stands at z = 40, 4 units thick: the player of radius 5 running
-// into it stays south of this.
-constexpr float WALL_STOP_Z = 35.0f;
 // The game camera keeps the player in the middle of the picture: its x stays near his.
 constexpr float CAMERA_FOLLOWS_X = 20.0f;
 
@@ -171,12 +168,7 @@ void ExpectChairRun(const STRun& run, const std::string& suffix)
     EXPECT_EQ(ProbeField(before, "held"), "-") << before;
     const CVector3D start = ProbePoint(ProbeField(before, "player"));
     for (const std::string* pAtWall : {&run.probes[1], &run.probes[2]})
-    {
-        const CVector3D at = ProbePoint(ProbeField(*pAtWall, "player"));
-        EXPECT_NEAR(at.x, start.x, 0.5f) << *pAtWall;
-        EXPECT_GT(at.z, start.z + 25.0f) << *pAtWall;
-        EXPECT_LT(at.z, WALL_STOP_Z) << *pAtWall;
-    }
+        EXPECT_TRUE(StoppedByTheCorridorWall(*pAtWall, start)) << *pAtWall;
     for (const std::string& probe : run.probes)
     {
         const CVector3D player = ProbePoint(ProbeField(probe, "player"));

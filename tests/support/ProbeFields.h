@@ -7,6 +7,7 @@
 #include "shared/maths/Vector3D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -59,4 +60,19 @@ inline bool FindProbeItem(const std::string& probe, const std::string& type, STP
         from = end + 1;
     }
     return false;
+}
+
+// Floor 2's play route runs north from the start into the corridor's north wall (4 units
+// thick at z = 40): the player of radius 5 stays south of this, though the wall may give a
+// little under him from frame to frame.
+constexpr float ROUTE_WALL_STOP_Z = 35.0f;
+constexpr float ROUTE_WALL_RUN = 25.0f; // at least this far north of the start
+
+// The probe shows the player stopped by that wall: north of the start, south of the wall,
+// not slid along it.
+inline bool StoppedByTheCorridorWall(const std::string& probe, const CVector3D& start)
+{
+    const CVector3D at = ProbePoint(ProbeField(probe, "player"));
+    return std::fabs(at.x - start.x) < 0.5f && at.z > start.z + ROUTE_WALL_RUN &&
+           at.z < ROUTE_WALL_STOP_Z;
 }
