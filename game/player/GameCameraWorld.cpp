@@ -8,6 +8,7 @@
 #include "shared/maths/Polygon.h"
 #include "player/Player.h"
 #include "props/Building.h"
+#include "world/Quad.h"
 #include "world/Scenario.h"
 #include "world/Tile.h"
 
@@ -41,12 +42,33 @@ bool CameraWallBetween(CScenario* pFloor, const CVector3D& from, const CVector3D
 
 bool CameraSideProbeHits(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
 {
+    if (!pFloor)
+        return false;
+    // Only the first leaf the segment crosses with a wall in it is asked; the camera wants a
+    // yes or no, not the nearest wall.
+    for (auto* pNode = pFloor->quadLeaves.GetHead(); pNode; pNode = pNode->next)
+    {
+        const CQuad* pLeaf = pNode->value;
+        if (pLeaf->IntersectsSegment(from, to) &&
+            CScenario::RayCastPolygonList(pLeaf->polygons, from, to, nullptr, false,
+                                          CScenario::SURFACE_WALLS, nullptr))
+            return true;
+    }
     return false;
 }
 
 std::vector<CBaseEntity*> CameraAgentsNear(CScenario* pFloor, const CVector3D& point, float radius)
 {
-    return {};
+    std::vector<CBaseEntity*> agents;
+    if (!pFloor)
+        return agents;
+    CKvoDList<CBaseEntity*> found;
+    pFloor->CollectEntitiesInRadius(point, radius, CScenario::FILTER_AGENTS, found, true, nullptr,
+                                    true);
+    for (auto* pNode = found.GetHead(); pNode; pNode = pNode->next)
+        if (!pNode->value->killed)
+            agents.push_back(pNode->value);
+    return agents;
 }
 
 bool CameraPlayerWatchesSurveillance(CBaseEntity* pPlayer)
