@@ -4,10 +4,12 @@
 #include "entities/BaseEntity.h"
 #include "entities/CharacterEntity.h"
 #include "entities/DynamicCollisionEntity.h"
+#include "entities/Rail.h"
 #include "shared/KvoDList.h"
 #include "shared/maths/Polygon.h"
 #include "player/Player.h"
 #include "props/Building.h"
+#include "props/TVCamera.h"
 #include "world/Quad.h"
 #include "world/Scenario.h"
 #include "world/Tile.h"
@@ -88,10 +90,20 @@ float CameraPlayerCoverTime(CBaseEntity* pPlayer)
 
 bool CameraSurveillanceView(CBaseEntity* pPlayer, float h, CVector3D* pPosition, CVector3D* pTarget)
 {
-    return false;
+    auto* pWatcher = static_cast<CPlayer*>(pPlayer);
+    if (!pWatcher || pWatcher->tvCameraIndex < 0 ||
+        static_cast<unsigned>(pWatcher->tvCameraIndex) >= pWatcher->tvCameras.GetCount())
+        return false;
+    CTVCamera* pCamera = pWatcher->tvCameras.At(pWatcher->tvCameraIndex);
+    if (!pCamera)
+        return false;
+    pCamera->UpdateView(h);
+    *pPosition = pCamera->position;
+    *pTarget = pCamera->lookAt;
+    return true;
 }
 
 CVector3D CameraRailNormal(const CRail* pRail)
 {
-    return CVector3D(0.0f, 0.0f, 1.0f);
+    return pRail ? pRail->normal : CVector3D(0.0f, 0.0f, 1.0f);
 }

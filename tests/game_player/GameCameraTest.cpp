@@ -1,12 +1,16 @@
 // The game camera's follow framing and output on the fake device: the frame-time cap and the
 // time scale, the blend per frame, the conversation framing's range, the rate ramp after a
 // blocked view (also across a minute of the clock), the subject's speed and the power-off
-// offset, the sideways wall probe and the agents the camera turns to.
+// offset, the sideways wall probe, the agents the camera turns to, the surveillance view and
+// the in-cover framing along the rail's normal.
 #include "GameHarness.h"
 
 #include "entities/BaseEntity.h"
 #include "player/GameCamera.h"
 #include "player/GameCameraWorld.h"
+#include "entities/Rail.h"
+#include "player/Player.h"
+#include "props/TVCamera.h"
 #include "shared/maths/Polygon.h"
 #include "shared/Timer.h"
 #include "story/GameStateManager.h"
@@ -255,4 +259,47 @@ TEST_F(GameCameraTest, AgentsNearAPointAreTheLivingVisibleOnesNearestFirst)
     EXPECT_EQ(found[0], pNear);
     EXPECT_EQ(found[1], pFar);
     EXPECT_TRUE(CameraAgentsNear(nullptr, CVector3D(0.0f, 0.0f, 0.0f), 250.0f).empty());
+}
+
+TEST_F(GameCameraTest, ThePlayersSurveillanceCameraAndCoverRailPlaceTheView)
+{
+    CFakeCamera* pDevice = static_cast<CFakeCamera*>(m_pCamera->deviceCamera);
+    m_pWorld->modeRequest = "INGAME";
+    m_pWorld->ApplyModeChange();
+    m_pCamera->focusName = "";
+    m_pWorld->fadeTarget = 1.0f; // play has faded in
+    auto player = std::make_unique<CPlayer>();
+    player->name = "orrin";
+    player->floor = &m_Floor;
+    player->position = player->renderedPosition = CVector3D(10.0f, 0.0f, 20.0f);
+    m_pWorld->player = player.get();
+
+    // Through the chosen surveillance camera, without smoothing; none chosen leaves the view.
+    ASSERT_GT(player->tvCameras.GetCount(), 0u);
+    CTVCamera* pTv = player->tvCameras.At(0);
+    pTv->position = CVector3D(10.0f, 50.0f, -30.0f);
+    pTv->lookAt = CVector3D(10.0f, 0.0f, 30.0f);
+    player->watchingCameras = true;
+    player->tvCameraIndex = 0;
+    m_pCamera->Update(1.0f / 30.0f);
+    ExpectVector(pDevice->position, 10.0f, 50.0f, -30.0f);
+    const float length = std::sqrt(50.0f * 50.0f + 60.0f * 60.0f);
+    ExpectVector(m_pCamera->direction, 0.0f, -50.0f / length, 60.0f / length);
+    player->tvCameraIndex = static_cast<int>(player->tvCameras.GetCount());
+    pDevice->position = CVector3D(1.0f, 2.0f, 3.0f);
+    m_pCamera->Update(1.0f / 30.0f);
+    ExpectVector(pDevice->position, 1.0f, 2.0f, 3.0f);
+    player->watchingCameras = false;
+
+    // In cover the camera keeps 120 out along the rail's normal, here -x.
+    CRail rail(CVector3D(0.0f, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, 40.0f), nullptr);
+    ASSERT_NEAR(rail.normal.x, -1.0f, 1e-6f);
+    player->cover = &rail;
+    pDevice->position = CVector3D(-110.0f, 150.0f, 20.0f);
+    for (int frame = 0; frame < 5; ++frame)
+        m_pCamera->Update(1.0f / 30.0f);
+    ExpectVector(pDevice->position, -110.0f, 150.0f, 20.0f);
+
+    player->cover = nullptr;
+    m_pWorld->player = nullptr;
 }
