@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -170,6 +171,27 @@ CGameWorld::~CGameWorld()
             pendingEntities.Remove(pEntry->value);
             delete pEntry->value;
         }
+    // Entities made for a loaded floor but not yet registered on it (the floor was never
+    // current since) are on none of its lists, so it would not free them.
+    std::vector<CBaseEntity*> unregistered;
+    for (auto* pNode = pendingEntities.GetHead(); pNode; pNode = pNode->next)
+    {
+        CBaseEntity* pEntity = pNode->value;
+        CScenario* pFloor = pEntity->floor;
+        bool bWorldFloor = false;
+        for (auto* pEntry = scenariosByName.GetHead(); pEntry && !bWorldFloor;
+             pEntry = pEntry->next)
+            bWorldFloor = pEntry->value == pFloor;
+        if (!pFloor || pEntity->pool || !bWorldFloor)
+            continue;
+        const char* pszName = pEntity->name.GetText() ? pEntity->name.GetText() : "";
+        const auto* pOnFloor = pFloor->entitiesByName.Find(pszName);
+        if (!pOnFloor || pOnFloor->value != pEntity)
+            unregistered.push_back(pEntity);
+    }
+    for (CBaseEntity* pEntity : unregistered)
+        if (pendingEntities.RemoveFirst(pEntity))
+            delete pEntity;
     // The floors delete their entities and triggers.
     currentScenario = nullptr;
     player = nullptr;
