@@ -4,6 +4,7 @@
 #include "ai/Pawn.h"
 
 #include "entities/EntityKind.h"
+#include "entities/SyncedAction.h"
 
 CPawn::CPawn()
 {
@@ -13,6 +14,13 @@ CPawn::CPawn()
     moveSpeed = 70.0f;
     radius = 5.0f;
     turnSpeed = 6.0f;
+}
+
+void CPawn::Activate()
+{
+    CCharacterEntity::Activate();
+    delete syncedAction;
+    syncedAction = new CSyncedAction(name.GetText());
 }
 
 void CPawn::ProtestItemTaken(const char* pszItemTypeName) {}

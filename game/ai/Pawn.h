@@ -14,6 +14,10 @@ class CPawn : public CCharacterEntity
   public:
     CPawn();
 
+    // Every activation starts with a fresh synced-action record under the pawn's name, so a
+    // catch or finisher can pair it up with another character.
+    void Activate() override;
+
     // The worker protests that the player took his chair or computer.
     virtual void ProtestItemTaken(const char* pszItemTypeName);
 

@@ -4,6 +4,7 @@
 #include "ai/Zombie.h"
 
 #include "entities/EntityKind.h"
+#include "entities/SyncedAction.h"
 
 CZombie::CZombie()
 {
@@ -12,6 +13,16 @@ CZombie::CZombie()
     maxHealth = 50.0f;
     moveSpeed = 30.0f;
     radius = 5.0f;
+}
+
+void CZombie::Activate()
+{
+    CPawn::Activate();
+    if (health <= 0.0f)
+    {
+        delete syncedAction;
+        syncedAction = nullptr;
+    }
 }
 
 void CZombie::SetTrappedInWasteBin(bool bTrapped)

@@ -11,6 +11,9 @@ class CZombie : public CPawn
   public:
     CZombie();
 
+    // A dead zombie is activated without a synced-action record: it can no longer catch.
+    void Activate() override;
+
     // Shows or hides the waste bin over the head and keeps the trapped flag (a trapped zombie
     // cannot be finished).
     virtual void SetTrappedInWasteBin(bool bTrapped);

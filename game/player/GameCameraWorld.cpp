@@ -4,10 +4,13 @@
 #include "entities/BaseEntity.h"
 #include "entities/CharacterEntity.h"
 #include "entities/DynamicCollisionEntity.h"
+#include "entities/Rail.h"
 #include "shared/KvoDList.h"
 #include "shared/maths/Polygon.h"
 #include "player/Player.h"
 #include "props/Building.h"
+#include "props/TVCamera.h"
+#include "world/Quad.h"
 #include "world/Scenario.h"
 #include "world/Tile.h"
 
@@ -41,12 +44,33 @@ bool CameraWallBetween(CScenario* pFloor, const CVector3D& from, const CVector3D
 
 bool CameraSideProbeHits(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
 {
+    if (!pFloor)
+        return false;
+    // Only the first leaf the segment crosses with a wall in it is asked; the camera wants a
+    // yes or no, not the nearest wall.
+    for (auto* pNode = pFloor->quadLeaves.GetHead(); pNode; pNode = pNode->next)
+    {
+        const CQuad* pLeaf = pNode->value;
+        if (pLeaf->IntersectsSegment(from, to) &&
+            CScenario::RayCastPolygonList(pLeaf->polygons, from, to, nullptr, false,
+                                          CScenario::SURFACE_WALLS, nullptr))
+            return true;
+    }
     return false;
 }
 
 std::vector<CBaseEntity*> CameraAgentsNear(CScenario* pFloor, const CVector3D& point, float radius)
 {
-    return {};
+    std::vector<CBaseEntity*> agents;
+    if (!pFloor)
+        return agents;
+    CKvoDList<CBaseEntity*> found;
+    pFloor->CollectEntitiesInRadius(point, radius, CScenario::FILTER_AGENTS, found, true, nullptr,
+                                    true);
+    for (auto* pNode = found.GetHead(); pNode; pNode = pNode->next)
+        if (!pNode->value->killed)
+            agents.push_back(pNode->value);
+    return agents;
 }
 
 bool CameraPlayerWatchesSurveillance(CBaseEntity* pPlayer)
@@ -66,10 +90,20 @@ float CameraPlayerCoverTime(CBaseEntity* pPlayer)
 
 bool CameraSurveillanceView(CBaseEntity* pPlayer, float h, CVector3D* pPosition, CVector3D* pTarget)
 {
-    return false;
+    auto* pWatcher = static_cast<CPlayer*>(pPlayer);
+    if (!pWatcher || pWatcher->tvCameraIndex < 0 ||
+        static_cast<unsigned>(pWatcher->tvCameraIndex) >= pWatcher->tvCameras.GetCount())
+        return false;
+    CTVCamera* pCamera = pWatcher->tvCameras.At(pWatcher->tvCameraIndex);
+    if (!pCamera)
+        return false;
+    pCamera->UpdateView(h);
+    *pPosition = pCamera->position;
+    *pTarget = pCamera->lookAt;
+    return true;
 }
 
 CVector3D CameraRailNormal(const CRail* pRail)
 {
-    return CVector3D(0.0f, 0.0f, 1.0f);
+    return pRail ? pRail->normal : CVector3D(0.0f, 0.0f, 1.0f);
 }

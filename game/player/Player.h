@@ -76,6 +76,11 @@ class CPlayer : public CCharacterEntity
     void ChooseUsableObject();
     // The desk tile in front while a desk-placeable item is held (deskCell, mayPlace).
     void UpdateDeskCell();
+    // The one-time hints that teach regrouping, the soda and the coffee machines; each shows
+    // once for good (its story byte), never over the use prompt or another hint.
+    void UpdateRegroupHint();
+    void UpdateSodaHint();
+    void UpdateCoffeeHint();
     // Sets the held item down on the desk cell as a loose item; the hands become empty.
     void PutHeldItemOnDesk();
     void PlaceLegOnWindow();
@@ -250,6 +255,11 @@ class CPlayer : public CCharacterEntity
     bool UseVendingMachine(int nFrame);
     // Mr. Dickhead jumps out of the waste bin, which flies off.
     void ReleaseDickhead();
+    // No hint over a visible use prompt or another hint.
+    bool MayShowHint() const;
+    // The machine check of the soda and coffee hints, at most every quarter clock unit: the
+    // player walks toward a polygon of such a machine.
+    bool MachineAhead(float& lastCheck, bool (*isMachine)(const char*));
     int32_t m_lastFace = -1;
     int32_t m_lastEyebrows = -1;
     float m_verticalSpeed = 0.0f;

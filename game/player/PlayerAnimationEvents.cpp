@@ -351,6 +351,11 @@ void CPlayer::OnActionChanged(const char* pszOldAction, const char* pszNewAction
             model->SetReceiveShadowFactor(0.7f);
         ShowFists(model, true);
     }
+    else if (syncedAction && syncedAction->active && Is(pszOld, "carryinit"))
+    {
+        if (auto* pPartner = dynamic_cast<CCharacterEntity*>(syncedAction->GetPartner()))
+            CarryEntity(pPartner);
+    }
 }
 
 void CPlayer::PlayFallSounds(const char* pszAction, int nFrame)

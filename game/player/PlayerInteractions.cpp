@@ -5,16 +5,23 @@
 #include "player/Player.h"
 
 #include "V7R/IModel.h"
+#include "V7R/IRenderDevice.h"
 #include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
+#include "app/gui/GUIButton.h"
 #include "app/sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "player/GameCamera.h"
 #include "props/Decor.h"
 #include "props/Furniture.h"
 #include "props/Walls.h"
+#include "shared/Timer.h"
 #include "shared/maths/Matrix4x4.h"
 #include "shared/maths/Obb.h"
+#include "shared/maths/Polygon.h"
+#include "story/GameStateManager.h"
+#include "story/TimeLine.h"
+#include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
 #include "world/Tile.h"
@@ -22,6 +29,7 @@
 
 #include <cstring>
 #include <limits>
+#include <strings.h>
 
 namespace
 {
@@ -37,6 +45,18 @@ constexpr float LEG_SHAKE_SECONDS = 0.25f;
 constexpr int GROUP_DUMMY_THROW = 16;
 const CVector3D DUMMY_HEAD_LIFT(0.0f, 10.0f, 0.0f);
 const CVector3D DUMMY_HEAD_TARGET(228.0f, 0.0f, 20.0f);
+
+// The one-time hints: shown this long, the machine checks at most this often (clock units),
+// with a sphere this wide one unit along the walk.
+constexpr float HINT_SECONDS = 5.0f;
+constexpr float MACHINE_CHECK_INTERVAL = 0.25f;
+constexpr float MACHINE_PROBE_RADIUS = 40.0f;
+constexpr int REGROUP_HINT_FIRST_STATE = 12;
+constexpr int REGROUP_HINT_LAST_STATE = 16;
+constexpr int MACHINE_HINT_FIRST_STATE = 5;
+const char* const REGROUP_HINT = "Press  |B|  to |regroup| your team members.";
+const char* const SODA_HINT = "Use |soda machines| to refill your |health|.";
+const char* const COFFEE_HINT = "Use |coffee machines| to boost your |speed| and |stamina|.";
 
 bool PlayingLike(const CBaseEntity& entity, const char* text)
 {
@@ -82,6 +102,66 @@ CBaseEntity* CPlayer::GetTarget()
 {
     CBaseEntity* pTarget = CCharacterEntity::GetTarget();
     return pTarget && pTarget->CanInteract() ? pTarget : nullptr;
+}
+
+bool CPlayer::MayShowHint() const
+{
+    const CGUIButton* pPrompt = device && device->IsKeyboardInUse() ? useButtonKey : useButtonPad;
+    if (pPrompt && pPrompt->m_fAlpha > 0.001f)
+        return false;
+    return !CGameWorld::GetInstance()->IsHintVisible();
+}
+
+void CPlayer::UpdateRegroupHint()
+{
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    if (pStory->m_regroupHintShown || pStory->m_state < REGROUP_HINT_FIRST_STATE ||
+        pStory->m_state > REGROUP_HINT_LAST_STATE || !MayShowHint() || !HasStrayTeamMates())
+        return;
+    CGameWorld::GetInstance()->ShowHint(REGROUP_HINT, HINT_SECONDS);
+    pStory->m_regroupHintShown = true;
+}
+
+bool CPlayer::MachineAhead(float& lastCheck, bool (*isMachine)(const char*))
+{
+    if (!floor || CGameStateManager::GetInstance()->m_state < MACHINE_HINT_FIRST_STATE)
+        return false;
+    const CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
+    if (pTimeline && pTimeline->GetId() != ETimeLine::CombatTutorial)
+        return false;
+    if (!MayShowHint())
+        return false;
+    const float clock = CTimer::GetInstance().m_fClock;
+    if (clock - lastCheck < MACHINE_CHECK_INTERVAL)
+        return false;
+    lastCheck = clock;
+    const CPolygon* pHit =
+        floor->SweepSphere(position, position + heading, MACHINE_PROBE_RADIUS, nullptr, nullptr,
+                           true, CScenario::SURFACE_ALL, nullptr);
+    const auto* pOwner = pHit ? static_cast<const CBaseEntity*>(pHit->GetOwner()) : nullptr;
+    return pOwner && isMachine(pOwner->typeName.GetText() ? pOwner->typeName.GetText() : "");
+}
+
+void CPlayer::UpdateSodaHint()
+{
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    if (pStory->m_sodaHintShown ||
+        !MachineAhead(sodaHintClock,
+                      [](const char* type) { return std::strstr(type, "sodamachine") != nullptr; }))
+        return;
+    CGameWorld::GetInstance()->ShowHint(SODA_HINT, HINT_SECONDS);
+    pStory->m_sodaHintShown = true;
+}
+
+void CPlayer::UpdateCoffeeHint()
+{
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    if (pStory->m_coffeeHintShown ||
+        !MachineAhead(coffeeHintClock,
+                      [](const char* type) { return strcasecmp(type, "coffeemachine") == 0; }))
+        return;
+    CGameWorld::GetInstance()->ShowHint(COFFEE_HINT, HINT_SECONDS);
+    pStory->m_coffeeHintShown = true;
 }
 
 void CPlayer::UpdateDeskCell()

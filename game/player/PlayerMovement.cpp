@@ -91,6 +91,9 @@ void CPlayer::UpdateMovement()
     UpdateHeldItemPose();
     UpdateSpineTurn();
     UpdateHeadLook();
+    UpdateRegroupHint();
+    UpdateSodaHint();
+    UpdateCoffeeHint();
     UpdateDeskCell();
     repairGame.Update(frameTime);
 }

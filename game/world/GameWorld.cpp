@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -170,20 +171,27 @@ CGameWorld::~CGameWorld()
             pendingEntities.Remove(pEntry->value);
             delete pEntry->value;
         }
-    // Entities made in the last frame wait for registration: no floor holds them yet, even
-    // those that name one. They go before the floors, which their polygons may reach into.
+    // Entities made for a loaded floor but not yet registered on it (the floor was never
+    // current since) are on none of its lists, so it would not free them.
+    std::vector<CBaseEntity*> unregistered;
     for (auto* pNode = pendingEntities.GetHead(); pNode; pNode = pNode->next)
     {
         CBaseEntity* pEntity = pNode->value;
-        if (!pEntity->floor)
+        CScenario* pFloor = pEntity->floor;
+        bool bWorldFloor = false;
+        for (auto* pEntry = scenariosByName.GetHead(); pEntry && !bWorldFloor;
+             pEntry = pEntry->next)
+            bWorldFloor = pEntry->value == pFloor;
+        if (!pFloor || pEntity->pool || !bWorldFloor)
             continue;
-        auto* pRegistered = pEntity->floor->entitiesByName.Find(pEntity->name.GetText());
-        if (!pRegistered || pRegistered->value != pEntity)
-        {
-            delete pEntity;
-            pNode->value = nullptr;
-        }
+        const char* pszName = pEntity->name.GetText() ? pEntity->name.GetText() : "";
+        const auto* pOnFloor = pFloor->entitiesByName.Find(pszName);
+        if (!pOnFloor || pOnFloor->value != pEntity)
+            unregistered.push_back(pEntity);
     }
+    for (CBaseEntity* pEntity : unregistered)
+        if (pendingEntities.RemoveFirst(pEntity))
+            delete pEntity;
     // The floors delete their entities and triggers.
     currentScenario = nullptr;
     player = nullptr;
@@ -206,7 +214,7 @@ CGameWorld::~CGameWorld()
     triggersByName.Clear();
     // Entities made but never registered on a floor are the world's to free.
     for (auto* pNode = pendingEntities.GetHead(); pNode; pNode = pNode->next)
-        if (pNode->value && !pNode->value->floor)
+        if (!pNode->value->floor)
             delete pNode->value;
     pendingEntities.Clear();
     deleteQueue.Clear();

@@ -85,6 +85,9 @@ void SetPictureAlpha(CGUIButton* pPicture, float alpha)
 void LeaveCurrentPlay(CGameWorld* pWorld)
 {
     CutMusic(false);
+    // Followers of the life that ended do not carry over into the restarted one.
+    if (pWorld->player)
+        pWorld->player->DisbandTeam();
     pWorld->renderDevice->ClearHighlights();
     CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
     if (CTimeLine* pCurrent = pTimeLines->GetCurrent())

@@ -11,9 +11,30 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 class ActionSetTest : public CharacterTest
 {
+  protected:
+    // The loose items the hands let go of were made by the factory and are the test's to free.
+    void TearDown() override
+    {
+        std::vector<CBaseEntity*> made;
+        for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
+        {
+            bool bCharacter = false;
+            for (auto& c : characters)
+                bCharacter = bCharacter || p->value == c.get();
+            if (!bCharacter)
+                made.push_back(p->value);
+        }
+        for (CBaseEntity* pItem : made)
+        {
+            world->pendingEntities.RemoveFirst(pItem);
+            delete pItem;
+        }
+        CharacterTest::TearDown();
+    }
 };
 
 TEST_F(ActionSetTest, EveryRowIsRegisteredOnceInOrderWithItsValues)

@@ -3,6 +3,7 @@
 // refuse instead of starting half a pair.
 #include "CombatTestKit.h"
 
+#include "ai/Zombie.h"
 #include "player/Player.h"
 #include "shared/maths/Polygon.h"
 
@@ -163,4 +164,60 @@ TEST_F(FinisherTest, SwitchingAPairRestartsBothOnTheNewAction)
     }
     EXPECT_EQ(victim->syncedAction->partnerName, "player");
     EXPECT_EQ(player.syncedAction->partnerName, "zombie");
+}
+
+TEST_F(FinisherTest, ActivatedCharactersOwnARecordSoAFinisherCanStartOnThem)
+{
+    world->options.difficulty = 0;
+    // Made as the factory makes them: no record until the floor activates them. The fixture's
+    // tear-down deletes what it finds pending.
+    auto make = [&](CCharacterEntity* c, const char* name, float health)
+    {
+        c->name = name;
+        c->model = &model;
+        c->floor = &floor;
+        c->radius = 5.0f;
+        c->health = c->maxHealth = health;
+        c->registryFlag = true;
+        c->position = c->renderedPosition = CVector3D(0.0f, 0.0f, 30.0f);
+        c->facing = c->renderedFacing = c->heading = CVector3D(0.0f, 0.0f, 1.0f);
+        c->CreateActions();
+        world->AddEntity(c);
+        floor.AddEntity(c);
+        return c;
+    };
+    CCharacterEntity* zombie = make(new CZombie(), "ZOMBIE", 50.0f);
+    EXPECT_EQ(zombie->syncedAction, nullptr);
+    EXPECT_FALSE(player.TryFinisher());
+
+    zombie->Activate();
+    ASSERT_NE(zombie->syncedAction, nullptr);
+    EXPECT_EQ(zombie->syncedAction->ownerName, "ZOMBIE");
+    EXPECT_TRUE(player.TryFinisher());
+    EXPECT_TRUE(zombie->syncedAction->active);
+    EXPECT_EQ(zombie->syncedAction->partnerName, "player");
+    EndScene(&player);
+
+    // Activating again starts afresh; a dead zombie gets none; workers and agents get theirs.
+    zombie->Activate();
+    EXPECT_FALSE(zombie->syncedAction->active);
+    zombie->killed = zombie->hidden = true;
+    struct
+    {
+        CCharacterEntity* character;
+        bool record;
+    } cases[] = {
+        {make(new CZombie(), "DEADZOMBIE", 0.0f), false},
+        {make(new CPawn(), "WORKER", 50.0f), true},
+        {make(new CAgent(), "AGENT", 50.0f), true},
+    };
+    for (const auto& c : cases)
+    {
+        c.character->Activate();
+        ASSERT_EQ(c.character->syncedAction != nullptr, c.record) << c.character->name.GetText();
+        if (c.record)
+            EXPECT_EQ(c.character->syncedAction->ownerName, c.character->name);
+        c.character->model = nullptr;
+    }
+    zombie->model = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "world/WeaponDefinition.h"
 
 #include <memory>
 #include <string>
@@ -195,4 +196,15 @@ TEST_F(PlayerCatchTest, CarryingStartsBothSidesOfThePairUnlessTheHandsAreFull)
     EXPECT_EQ(player->position, CVector3D(0.0f, 0.0f, 0.0f));
     // A second one while carrying is refused.
     EXPECT_FALSE(player->TryCarry(zombie));
+
+    // The zombie is on his arm once the pick-up ends, and only while the pair still plays.
+    player->syncedAction->active = false;
+    player->OnActionChanged("carryinit", "relaxcarry");
+    EXPECT_EQ(player->carriedCharacter, nullptr);
+    player->syncedAction->active = true;
+    player->OnActionChanged("carryinit", "relaxcarry");
+    EXPECT_EQ(player->carriedCharacter, zombie);
+    EXPECT_TRUE(zombie->isCarried);
+    ASSERT_NE(player->heldWeapon, nullptr);
+    EXPECT_STREQ(player->heldWeapon->itemName.GetText(), "carry");
 }

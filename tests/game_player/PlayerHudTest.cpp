@@ -1,6 +1,6 @@
 // The player's HUD on the fake device: the health bar scaled by 200, the use prompt fading where
 // it stood, the status pictures hidden during a catch, the lift panel, and the layout redone
-// after display-mode changes without losing or leaking a picture.
+// after display-mode changes without losing or leaking a picture, and the catch prompt.
 #include "PlayerTestKit.h"
 
 #include "FakeModel.h"
@@ -175,4 +175,64 @@ TEST_F(PlayerHudTest, EveryDisplayModeChangeLaysTheHudOutAgainAndEveryPictureIsF
     // Only the pictures made without the player remain (the fake device drops a freed sprite
     // from its list; a button freed twice is a use after free under the sanitizer).
     EXPECT_EQ(game.device.sprites.size(), spritesWithoutPlayer);
+}
+
+TEST_F(PlayerHudTest, TheCatchPromptPulsesOverThePairWithAHealthBarAndShrinksAwayAfter)
+{
+    CBaseEntity zombie;
+    zombie.name = "CATCHER";
+    zombie.renderedPosition = CVector3D(300.0f, 0.0f, 100.0f);
+    world->AddEntity(&zombie);
+    player->renderedPosition = CVector3D(100.0f, 0.0f, 300.0f);
+    game.device.projectsXZ = true;
+    player->actions->PlayAction("zombiecatchfront", true);
+    player->syncedAction->Set("CATCHER", "zombiecatchfront", player->position, player->facing,
+                              10.0f, 6.0f, false, false, 0);
+    player->syncedAction->active = true;
+    player->catchActive = 2;
+    player->health = 50.0f;
+    player->maxHealth = 200.0f;
+    const float W = 1280.0f, H = 720.0f, aspect = W / H;
+
+    struct
+    {
+        bool keyboard;
+        float catchTime, pulse;
+    } cases[] = {{true, 0.1f, 0.01f}, {false, 0.1f, 0.005f}};
+    for (const auto& c : cases)
+    {
+        game.device.keyboardInUse = c.keyboard;
+        player->catchTime = c.catchTime;
+        player->UpdateCatchPrompt();
+        CGUIButton* prompt = c.keyboard ? player->catchButtonKey : player->catchButtonPad;
+        const float s = 0.035f + std::sin(c.catchTime * 40.0f) * c.pulse;
+        EXPECT_NEAR(prompt->m_vSize.x, s, 1e-6f) << c.keyboard;
+        EXPECT_NEAR(prompt->m_vSize.z, s * aspect, 1e-6f);
+        EXPECT_FLOAT_EQ(prompt->m_fAlphaTarget, 1.0f);
+        EXPECT_FLOAT_EQ(player->catchMeterFill->m_fAlphaTarget, 0.8f);
+        EXPECT_FLOAT_EQ(player->catchMeterFrame->m_fAlphaTarget, 0.6f);
+        // Over the pair's midpoint (200, 200), the meter centred under the prompt.
+        EXPECT_NEAR(prompt->m_vPosition.x, 200.0f / W - s / 2.0f, 1e-5f);
+        EXPECT_NEAR(prompt->m_vPosition.z, 200.0f / H + 64.0f / H - s * aspect / 2.0f, 1e-5f);
+        const CVector3D& frame = player->catchMeterFrame->m_vSize;
+        EXPECT_NEAR(player->catchMeterFrame->m_vPosition.x, 200.0f / W - frame.x / 2.0f, 1e-5f);
+        EXPECT_NEAR(player->catchMeterFill->m_vSize.x, 0.25f * (frame.x - 1.0f / W), 1e-6f);
+        EXPECT_NEAR(player->catchMeterFill->m_vSize.z, frame.z - 2.0f / H, 1e-6f);
+    }
+
+    // The pair has ended: everything fades and the prompt shrinks a third of the way per frame.
+    player->syncedAction->active = false;
+    const float before = player->catchButtonPad->m_vSize.x;
+    player->frameTime = 1.0f / 30.0f;
+    player->UpdateCatchPrompt();
+    EXPECT_FLOAT_EQ(player->catchButtonPad->m_fAlphaTarget, 0.0f);
+    EXPECT_FLOAT_EQ(player->catchMeterFill->m_fAlphaTarget, 0.0f);
+    EXPECT_NEAR(player->catchButtonPad->m_vSize.x, before * (2.0f / 3.0f), 1e-6f);
+
+    // Out of the catch actions the catch is forgotten.
+    player->actions->PlayAction("relax", true);
+    player->UpdateCatchPrompt();
+    EXPECT_EQ(player->catchActive, 0);
+    EXPECT_EQ(player->catchTime, 0.0f);
+    world->pendingEntities.RemoveFirst(&zombie);
 }

@@ -256,3 +256,18 @@ TEST_F(PlayerTeamTest, RegroupCallsAZombieNearOneFollowerByNameButNeverOneOfTwo)
     floor.RemoveEntity(&zombie);
     lucy->ai->currentBehaviour = nullptr;
 }
+
+TEST_F(PlayerTeamTest, ARestartFromTheCheckpointBreaksTheTeamUp)
+{
+    CPawn* lucy = MakePawn("LUCY", "Lucy", {10, 0, 0});
+    CPawn* fred = MakePawn("FRED", "Fred", {20, 0, 0});
+    ASSERT_TRUE(player->AddTeamMate(lucy));
+    ASSERT_TRUE(player->AddTeamMate(fred));
+    world->RestartFromCheckpoint();
+    EXPECT_EQ(player->teamMates.GetCount(), 0);
+    for (CPawn* pawn : {lucy, fred})
+    {
+        EXPECT_FALSE(pawn->teamMember) << pawn->name.GetText();
+        EXPECT_EQ(pawn->ai->factionMask, CAIBase::FACTION_FORMER_FOLLOWER);
+    }
+}

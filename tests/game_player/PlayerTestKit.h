@@ -37,7 +37,6 @@ class PlayerTest : public ::testing::Test
         player->device = &game.device;
         player->floor = &floor;
         player->Init("orrin_final");
-        player->syncedAction = new CSyncedAction("orrin");
         for (const char* name : {"impact1front", "impact2front", "impactsoftback",
                                  "impactsoftfront", "impactmissile", "zombiecatchbackfail"})
             player->actions->AddAction(name, "", 0, 3, 0.0f, true, false, true);

@@ -1,5 +1,6 @@
 // The world before and after Init on a 4:3 fake screen without an options file: its modes,
-// materials, volumes, the game-over and title pictures, and what its destructor gives back.
+// materials, volumes, the game-over and title pictures, and what its destructor gives back,
+// entities not yet registered on their floor included.
 #include "world/GameWorld.h"
 
 #include "FakeRenderDevice.h"
@@ -9,8 +10,10 @@
 #include "app/gui/GUIButton.h"
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/SoundManager.h"
+#include "entities/BaseEntity.h"
 #include "platform/Platform.h"
 #include "story/TimeLineManager.h"
+#include "world/Scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +147,35 @@ TEST_F(WorldLifetimeTest, TheDestructorGivesBackEveryPictureItMade)
     CGameWorld::DestroyInstance();
     for (const std::string& texture : worldTextures)
         EXPECT_EQ(countOf(texture), 0) << texture;
+}
+
+TEST_F(WorldLifetimeTest, TheDestructorFreesEntitiesMadeForAFloorThatNeverRegisteredThem)
+{
+    // Counts its own deletions; the world must free it once, whichever list still holds it.
+    struct CCounted : CBaseEntity
+    {
+        explicit CCounted(int* pDeletes) : m_pDeletes(pDeletes) {}
+        ~CCounted() override { ++*m_pDeletes; }
+        int* m_pDeletes;
+    };
+    int unregistered = 0, registered = 0, floorless = 0;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    auto* pFloor = new CScenario(); // the world deletes it
+    pWorld->scenariosByName.Add("floor3.ssd", pFloor);
+    auto make = [&](const char* name, int* pDeletes, CScenario* pOn)
+    {
+        auto* pEntity = new CCounted(pDeletes);
+        pEntity->name = name;
+        pEntity->floor = pOn;
+        pWorld->AddEntity(pEntity);
+        return pEntity;
+    };
+    make("settled", &registered, pFloor);
+    pWorld->RegisterPendingEntities();     // on its floor's lists now
+    make("loaded", &unregistered, pFloor); // as a floor file makes them, before any frame
+    make("loose", &floorless, nullptr);
+    CGameWorld::DestroyInstance();
+    EXPECT_EQ(unregistered, 1);
+    EXPECT_EQ(registered, 1);
+    EXPECT_EQ(floorless, 1);
 }
