@@ -196,6 +196,30 @@ TEST_F(FilePackerTest, TheIndexIgnoresCaseButTheScanOfAnUnopenedArchiveDoesNot)
     EXPECT_TRUE(ok);
 }
 
+// A miss on the opened archive is answered from its index only while the file is the one
+// that was indexed: a rewritten archive is scanned, and its new names are found.
+TEST_F(FilePackerTest, AMissIsScannedAgainOnceTheOpenedArchiveChanges)
+{
+    const std::string archive = WriteArchive("res.cvk", {{"models/a.cds", "A"}});
+    CFilePacker packer;
+    ASSERT_TRUE(packer.Open(archive.c_str()));
+    EXPECT_FALSE(packer.Exists(archive.c_str(), "models/b.cds"));
+
+    WriteArchive("res.cvk", {{"models/a.cds", "A"}, {"models/b.cds", "second"}});
+    EXPECT_TRUE(packer.Exists(archive.c_str(), "models/b.cds"));
+    bool ok = false;
+    EXPECT_EQ(Read(packer, archive, "models/b.cds", &ok), "second");
+    EXPECT_TRUE(ok);
+    // The scan compares exactly, as for any archive it was not opened on.
+    EXPECT_FALSE(packer.Exists(archive.c_str(), "MODELS/b.cds"));
+
+    // Overwritten in place, keeping its inode.
+    const std::string next = WriteArchive("next.cvk", {{"models/c.cds", "third one"}});
+    std::ifstream in(next, std::ios::binary);
+    WriteBytes("res.cvk", std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(Read(packer, archive, "models/c.cds", &ok), "third one");
+}
+
 TEST_F(FilePackerTest, RepeatedNamesStayInTheNameListAndTheFirstIsRead)
 {
     const std::string archive =
