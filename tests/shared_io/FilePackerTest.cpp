@@ -196,28 +196,32 @@ TEST_F(FilePackerTest, TheIndexIgnoresCaseButTheScanOfAnUnopenedArchiveDoesNot)
     EXPECT_TRUE(ok);
 }
 
-// A miss on the opened archive is answered from its index only while the file is the one
-// that was indexed: a rewritten archive is scanned, and its new names are found.
+// The reader keeps its archive open between reads and answers a miss on it from its index,
+// both only while the name still names the file that was indexed.
 TEST_F(FilePackerTest, AMissIsScannedAgainOnceTheOpenedArchiveChanges)
 {
-    const std::string archive = WriteArchive("res.cvk", {{"models/a.cds", "A"}});
+    const std::string archive = WriteArchive("res.cvk", {{"models/a.cds", "A"}, {"x", "x"}});
     CFilePacker packer;
     ASSERT_TRUE(packer.Open(archive.c_str()));
-    EXPECT_FALSE(packer.Exists(archive.c_str(), "models/b.cds"));
-
-    WriteArchive("res.cvk", {{"models/a.cds", "A"}, {"models/b.cds", "second"}});
-    EXPECT_TRUE(packer.Exists(archive.c_str(), "models/b.cds"));
+    EXPECT_FALSE(packer.Exists(archive.c_str(), "models/c.cds"));
     bool ok = false;
-    EXPECT_EQ(Read(packer, archive, "models/b.cds", &ok), "second");
+    EXPECT_EQ(Read(packer, archive, "models/a.cds", &ok), "A");
+
+    // Replaced by another file of the same layout (written beside it and renamed over it):
+    // reads through the index and through a scan come from the new file.
+    WriteArchive("res.cvk", {{"models/a.cds", "B"}, {"models/c.cds", "C"}});
+    EXPECT_EQ(Read(packer, archive, "models/a.cds", &ok), "B");
+    EXPECT_TRUE(packer.Exists(archive.c_str(), "models/c.cds"));
+    EXPECT_EQ(Read(packer, archive, "models/c.cds", &ok), "C");
     EXPECT_TRUE(ok);
     // The scan compares exactly, as for any archive it was not opened on.
-    EXPECT_FALSE(packer.Exists(archive.c_str(), "MODELS/b.cds"));
+    EXPECT_FALSE(packer.Exists(archive.c_str(), "MODELS/c.cds"));
 
     // Overwritten in place, keeping its inode.
-    const std::string next = WriteArchive("next.cvk", {{"models/c.cds", "third one"}});
+    const std::string next = WriteArchive("next.cvk", {{"models/d.cds", "third one"}});
     std::ifstream in(next, std::ios::binary);
     WriteBytes("res.cvk", std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
-    EXPECT_EQ(Read(packer, archive, "models/c.cds", &ok), "third one");
+    EXPECT_EQ(Read(packer, archive, "models/d.cds", &ok), "third one");
 }
 
 TEST_F(FilePackerTest, RepeatedNamesStayInTheNameListAndTheFirstIsRead)
