@@ -116,7 +116,11 @@ SysReadFile CFilePacker::ArchiveFile(const char* archivePath, int64_t* fileSize)
     STSysFileIdentity now;
     if (!Sys_GetFileIdentity(archivePath, &now))
     {
-        ReleaseHeldFile();
+        // Asking for a missing "_ext" archive leaves the held one for the next read.
+        if (m_HeldPath == archivePath)
+        {
+            ReleaseHeldFile();
+        }
         return -1;
     }
     // While the held file is open its inode cannot be reused, so the same device and inode
