@@ -69,11 +69,17 @@ bool ReadFolder(const char* folder, std::vector<std::string>* names)
 
 } // namespace
 
-std::string FindInFolderIgnoringCase(const std::string& folder, const std::string& name)
+std::string FindInFolderIgnoringCase(const std::string& folder, const std::string& name,
+                                     bool* isFolder)
 {
     const char* path = folder.empty() ? "." : folder.c_str();
     struct stat before;
-    if (stat(path, &before) != 0 || !S_ISDIR(before.st_mode))
+    const bool folderThere = stat(path, &before) == 0 && S_ISDIR(before.st_mode);
+    if (isFolder != nullptr)
+    {
+        *isFolder = folderThere;
+    }
+    if (!folderThere)
     {
         return std::string();
     }
@@ -91,6 +97,10 @@ std::string FindInFolderIgnoringCase(const std::string& folder, const std::strin
     STListing listing;
     if (!ReadFolder(path, &listing.names))
     {
+        if (isFolder != nullptr)
+        {
+            *isFolder = false;
+        }
         return std::string();
     }
     const std::string match = Lookup(listing.names, name);

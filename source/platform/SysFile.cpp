@@ -47,7 +47,16 @@ bool Sys_ResolvePath(const char* path, std::string& resolved)
     {
         return true;
     }
+    return ResolveMissingPath(wanted, resolved);
+}
 
+bool ResolveMissingPath(const std::string& wanted, std::string& resolved)
+{
+    resolved = wanted;
+    if (wanted.empty())
+    {
+        return false;
+    }
     // Mostly only the file name is missing or spelled otherwise: when its folder exists as
     // written, the walk below would keep every folder component as it is.
     const size_t lastSlash = wanted.rfind('/');
@@ -57,9 +66,11 @@ bool Sys_ResolvePath(const char* path, std::string& resolved)
     {
         const std::string parent = bare ? std::string() : wanted.substr(0, lastSlash);
         const std::string name = bare ? wanted : wanted.substr(lastSlash + 1);
-        if (name != "." && name != ".." && PathExists(parent))
+        bool isFolder = false;
+        const std::string match =
+            name != "." && name != ".." ? FindInFolderIgnoringCase(parent, name, &isFolder) : "";
+        if (isFolder)
         {
-            const std::string match = FindInFolderIgnoringCase(parent, name);
             if (!match.empty())
             {
                 resolved = bare ? match : parent + "/" + match;

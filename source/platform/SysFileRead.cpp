@@ -4,6 +4,8 @@
 // finds nothing.
 #include "platform/Platform.h"
 
+#include "platform/FolderListing.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -56,11 +58,12 @@ SysReadFile Sys_OpenForReading(const char* path, STSysFileIdentity* identity)
     }
     // The name as written exists in nearly every call; the case-blind walk only when it does
     // not (it would find the same file when it does).
-    int fd = OpenReadOnly(Slashed(path));
+    const std::string slashed = Slashed(path);
+    int fd = OpenReadOnly(slashed);
     if (fd < 0 && errno == ENOENT)
     {
         std::string resolved;
-        if (Sys_ResolvePath(path, resolved))
+        if (ResolveMissingPath(slashed, resolved))
         {
             fd = OpenReadOnly(resolved);
         }
@@ -122,11 +125,12 @@ bool Sys_GetFileIdentity(const char* path, STSysFileIdentity* identity)
         return false;
     }
     struct stat info;
-    bool found = stat(Slashed(path).c_str(), &info) == 0;
+    const std::string slashed = Slashed(path);
+    bool found = stat(slashed.c_str(), &info) == 0;
     if (!found && errno == ENOENT)
     {
         std::string resolved;
-        found = Sys_ResolvePath(path, resolved) && stat(resolved.c_str(), &info) == 0;
+        found = ResolveMissingPath(slashed, resolved) && stat(resolved.c_str(), &info) == 0;
     }
     if (!found || !S_ISREG(info.st_mode))
     {
