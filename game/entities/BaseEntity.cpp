@@ -9,6 +9,7 @@
 #include "app/sound/SoundGroupManager.h"
 #include "app/sound/SoundManager.h"
 #include "entities/ActionController.h"
+#include "entities/DynamicCollisionEntity.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "shared/Random.h"
@@ -710,9 +711,15 @@ void CBaseEntity::AttachTo(const char* pszName)
             Detach();
         return;
     }
+    // A carrier of another kind is left alone.
     if (pCarrier->kind != EEntityKind::DynamicCollision)
         return;
+    // The old carrier lets go first, so it no longer moves this entity.
+    if (attachName.GetLength() > 0)
+        Detach();
     attachName = pszWanted;
+    if (auto* pCollider = dynamic_cast<CDynamicCollisionEntity*>(pCarrier))
+        pCollider->AttachEntity(name);
     // The offset is kept in the carrier's own frame: undo its yaw.
     CMatrix4x4 unturn;
     unturn.RotaY(-pCarrier->rotation.y);
@@ -724,7 +731,14 @@ void CBaseEntity::Detach()
 {
     if (attachName.GetLength() == 0)
         return;
+    // The name goes first: the carrier's forgetting calls back here.
+    const CKvoString carrierName = attachName;
     attachName = "";
+    CGameWorld* pWorld = CGameWorld::HasInstance() ? CGameWorld::GetInstance() : nullptr;
+    CBaseEntity* pCarrier = pWorld ? pWorld->FindEntity(carrierName.GetText(), false) : nullptr;
+    if (pCarrier && pCarrier->kind == EEntityKind::DynamicCollision)
+        if (auto* pCollider = dynamic_cast<CDynamicCollisionEntity*>(pCarrier))
+            pCollider->DetachEntity(name);
     attachOffsetPosition = CVector3D(0.0f, 0.0f, 0.0f);
     attachOffsetRotation = CVector3D(0.0f, 0.0f, 0.0f);
 }

@@ -5,17 +5,17 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
-#include "props/CollisionProp.h"
+#include "entities/DynamicCollisionEntity.h"
 
 class CTrigger;
 
-class CFloor : public CCollisionProp
+class CFloor : public CDynamicCollisionEntity
 {
   public:
     CFloor();
 };
 
-class CStairs : public CCollisionProp
+class CStairs : public CDynamicCollisionEntity
 {
   public:
     CStairs();
@@ -27,7 +27,7 @@ class CStairs : public CCollisionProp
 
 // The lift writes itself into the tiles its cabin covers; the player's floor choice closes its
 // doors soon.
-class CLift : public CCollisionProp
+class CLift : public CDynamicCollisionEntity
 {
   public:
     // The doors close this many seconds after the countdown is restarted.
@@ -43,7 +43,7 @@ class CLift : public CCollisionProp
     float doorCountdown = 0.0f; // seconds until the doors close
 };
 
-class CDoor : public CCollisionProp
+class CDoor : public CDynamicCollisionEntity
 {
   public:
     CDoor();
@@ -59,7 +59,7 @@ class CExplodingFloor : public CBaseEntity
 {
 };
 
-class CFireZone : public CCollisionProp
+class CFireZone : public CDynamicCollisionEntity
 {
   public:
     static constexpr int EFFECT_COUNT = 3;

@@ -10,7 +10,7 @@ namespace
 
 // What the heavy furniture shares: melee blows hit it, it casts only the static shadow and its
 // origin lies on the floor.
-void SetFurnitureStart(CCollisionProp& entity, float fHealth)
+void SetFurnitureStart(CDynamicCollisionEntity& entity, float fHealth)
 {
     entity.health = fHealth;
     entity.maxHealth = fHealth;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
-#include "props/CollisionProp.h"
+#include "entities/DynamicCollisionEntity.h"
 
 class CSmartPoint;
 class CTile;
@@ -30,7 +30,7 @@ class CComputer : public CBaseEntity
 };
 
 // Desks and the coffee table.
-class CTable : public CCollisionProp
+class CTable : public CDynamicCollisionEntity
 {
   public:
     CTable();
@@ -39,7 +39,7 @@ class CTable : public CCollisionProp
     bool coffeeTable = false; // the model is the "coffeetable"
 };
 
-class CWhiskyTable : public CCollisionProp
+class CWhiskyTable : public CDynamicCollisionEntity
 {
   public:
     CWhiskyTable();
@@ -50,7 +50,7 @@ class CWhiskyTable : public CCollisionProp
     int bottles = 4; // bottles left on it, 0 to 4
 };
 
-class CSofa : public CCollisionProp
+class CSofa : public CDynamicCollisionEntity
 {
   public:
     CSofa();
@@ -58,17 +58,17 @@ class CSofa : public CCollisionProp
     bool broken = false;
 };
 
-class CPlant : public CCollisionProp
+class CPlant : public CDynamicCollisionEntity
 {
   public:
     CPlant();
 };
 
-class CCupboard : public CCollisionProp
+class CCupboard : public CDynamicCollisionEntity
 {
 };
 
-class CToilet : public CCollisionProp
+class CToilet : public CDynamicCollisionEntity
 {
   public:
     CToilet();

@@ -7,7 +7,7 @@ namespace
 {
 
 // Both drink machines: sturdy, hit by melee blows, and in the camera's way.
-void SetMachineStart(CCollisionProp& machine)
+void SetMachineStart(CDynamicCollisionEntity& machine)
 {
     machine.health = 100.0f;
     machine.maxHealth = 100.0f;

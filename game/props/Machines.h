@@ -4,14 +4,14 @@
  */
 #pragma once
 
-#include "props/CollisionProp.h"
+#include "entities/DynamicCollisionEntity.h"
 
 class CSmartPoint;
 
 // A drink machine may be used once the clock value is at least this far past its last use.
 constexpr float MACHINE_USE_INTERVAL = 30.0f; // clock units
 
-class CSodaMachine : public CCollisionProp
+class CSodaMachine : public CDynamicCollisionEntity
 {
   public:
     CSodaMachine();
@@ -20,7 +20,7 @@ class CSodaMachine : public CCollisionProp
     bool broken = false;
 };
 
-class CCoffeeMachine : public CCollisionProp
+class CCoffeeMachine : public CDynamicCollisionEntity
 {
   public:
     CCoffeeMachine();
@@ -29,10 +29,10 @@ class CCoffeeMachine : public CCollisionProp
     bool broken = false;
 };
 
-class CServer : public CCollisionProp
+class CServer : public CDynamicCollisionEntity
 {
 };
 
-class CTVSurveillance : public CCollisionProp
+class CTVSurveillance : public CDynamicCollisionEntity
 {
 };

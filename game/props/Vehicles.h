@@ -5,11 +5,11 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
-#include "props/CollisionProp.h"
+#include "entities/DynamicCollisionEntity.h"
 
 #include <cstdint>
 
-class CHelicopter : public CCollisionProp
+class CHelicopter : public CDynamicCollisionEntity
 {
   public:
     // The state the player sets when he jumps onto it.

@@ -5,6 +5,8 @@
 #include "props/Walls.h"
 
 #include "entities/EntityKind.h"
+#include "shared/maths/Matrix4x4.h"
+#include "world/GameWorld.h"
 
 #include <cstring>
 
@@ -12,7 +14,7 @@ namespace
 {
 
 // Walls block the game camera and cast only the static shadow.
-void SetWallStart(CCollisionProp& wall)
+void SetWallStart(CDynamicCollisionEntity& wall)
 {
     wall.kind = EEntityKind::Wall;
     wall.cameraObstacle = true;
@@ -29,7 +31,7 @@ CWall::CWall()
 
 void CWall::Init(const char* pszTypeName)
 {
-    CCollisionProp::Init(pszTypeName);
+    CDynamicCollisionEntity::Init(pszTypeName);
     exteriorPiece = pszTypeName && std::strstr(pszTypeName, "exterior") != nullptr;
 }
 
@@ -43,13 +45,76 @@ CCrystalWall::CCrystalWall()
     kind = EEntityKind::Wall;
 }
 
-void CClosableWall::SetClosed() {}
+CClosableWall::~CClosableWall()
+{
+    delete firstLeaf;
+    delete secondLeaf;
+}
 
-void CClosableWall::SetOpen() {}
+void CClosableWall::Init(const char* pszTypeName)
+{
+    CWall::Init(pszTypeName);
+    CGameWorld* pWorld = CGameWorld::HasInstance() ? CGameWorld::GetInstance() : nullptr;
+    if (!pWorld || !firstLeafType || !secondLeafType || firstLeaf || secondLeaf)
+        return;
+    CVector3D at = WallPoint(-leafCreationOffset);
+    firstLeaf = pWorld->CreateEntity(firstLeafType, &at, &rotation, floor);
+    at = WallPoint(leafCreationOffset);
+    secondLeaf = pWorld->CreateEntity(secondLeafType, &at, &rotation, floor);
+}
+
+CVector3D CClosableWall::WallPoint(float along)
+{
+    // Turned as the wall's model is turned, then moved to the wall.
+    CMatrix4x4 turn;
+    turn.Rota(rotation.x, rotation.y, rotation.z);
+    return CVector3D(along, 0.0f, 0.0f) * turn + position;
+}
+
+void CClosableWall::PlaceLeaf(CBaseEntity* pLeaf, float side, float offset)
+{
+    if (!pLeaf)
+        return;
+    pLeaf->SetPositionNow(offset != 0.0f ? WallPoint(side * offset) : position);
+    pLeaf->SetRotationNow(rotation);
+}
+
+void CClosableWall::SetClosed()
+{
+    PlaceLeaf(firstLeaf, -1.0f, 0.0f);
+    PlaceLeaf(secondLeaf, 1.0f, 0.0f);
+}
+
+void CClosableWall::SetOpen()
+{
+    PlaceLeaf(firstLeaf, -1.0f, LEAF_OPEN_OFFSET);
+    PlaceLeaf(secondLeaf, 1.0f, LEAF_OPEN_OFFSET);
+}
 
 CExteriorWindow::CExteriorWindow()
 {
     health = 20.0f;
+    firstLeafType = "lockdownwindow1";
+    secondLeafType = "lockdownwindow2";
+}
+
+CExteriorBlockableWindow::CExteriorBlockableWindow()
+{
+    firstLeafType = "lockdownwindow1";
+    secondLeafType = "lockdownwindow2";
+}
+
+CExteriorDoor::CExteriorDoor()
+{
+    firstLeafType = "exteriordoordoor1";
+    secondLeafType = "exteriordoordoor2";
+    leafCreationOffset = 100.0f;
+}
+
+CServerEntrance::CServerEntrance()
+{
+    firstLeafType = "serverentrancedoor1";
+    secondLeafType = "serverentrancedoor2";
 }
 
 bool CExteriorWindow::ShatterGlass(const CVector3D& direction)

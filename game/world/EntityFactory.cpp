@@ -7,7 +7,7 @@
 #include "ai/Pawn.h"
 #include "ai/Zombie.h"
 #include "entities/BaseEntity.h"
-#include "props/CollisionProp.h"
+#include "entities/DynamicCollisionEntity.h"
 #include "player/Player.h"
 #include "props/Building.h"
 #include "props/Decor.h"
@@ -106,5 +106,5 @@ CPlant* CEntityFactory::CreatePlant(IRenderDevice* d) { return Make<CPlant>(d); 
 CPicture* CEntityFactory::CreatePicture(IRenderDevice* d) { return Make<CPicture>(d); }
 CHelicopter* CEntityFactory::CreateHelicopter(IRenderDevice* d) { return Make<CHelicopter>(d); }
 CExterior* CEntityFactory::CreateExterior(IRenderDevice* d) { return Make<CExterior>(d); }
-CCollisionProp* CEntityFactory::CreateBlocker(IRenderDevice* d) { return Make<CCollisionProp>(d); }
+CDynamicCollisionEntity* CEntityFactory::CreateBlocker(IRenderDevice* d) { return Make<CDynamicCollisionEntity>(d); }
 // clang-format on

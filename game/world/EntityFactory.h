@@ -27,7 +27,7 @@ class CDickZombie;
 class CDoor;
 class CDrink;
 class CDuvidiRoride;
-class CCollisionProp;
+class CDynamicCollisionEntity;
 class CEmergencySwitch;
 class CExplodingFloor;
 class CExterior;
@@ -139,7 +139,7 @@ class CEntityFactory : public ISingleton<CEntityFactory>
     CHelicopter* CreateHelicopter(IRenderDevice* pDevice);
     CExterior* CreateExterior(IRenderDevice* pDevice);
     // The plain collision entity of the floor files' "blocker" objects.
-    CCollisionProp* CreateBlocker(IRenderDevice* pDevice);
+    CDynamicCollisionEntity* CreateBlocker(IRenderDevice* pDevice);
 
   private:
     float m_fWhiskySplatHeight = WHISKY_SPLAT_START_HEIGHT; // for the whole run

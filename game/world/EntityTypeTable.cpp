@@ -7,7 +7,7 @@
 #include "ai/Pawn.h"
 #include "ai/Zombie.h"
 #include "entities/BaseEntity.h"
-#include "props/CollisionProp.h"
+#include "entities/DynamicCollisionEntity.h"
 #include "entities/EntityKind.h"
 #include "props/Building.h"
 #include "props/Decor.h"

@@ -3,7 +3,9 @@
 #include "world/Scenario.h"
 
 #include "entities/BaseEntity.h"
+#include "entities/DynamicCollisionEntity.h"
 #include "entities/EntityKind.h"
+#include "props/Walls.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
@@ -83,13 +85,14 @@ CScenario::~CScenario()
     usableByName.Clear();
     entitiesByName.Clear();
     borrowedPieces.Clear();
+    // The polygon lists go before their owners, so no owner searches them on its way out.
+    FreeQuadLeaves();
+    polygons.Clear();
     for (auto* p = entities.GetHead(); p; p = p->next)
         delete p->value;
     for (auto* pEntry = triggersByName.GetHead(); pEntry; pEntry = pEntry->next)
         delete pEntry->value;
     triggersByName.Clear();
-    FreeQuadLeaves();
-    polygons.Clear();
     for (CTile*& pTile : tiles)
     {
         delete pTile;
@@ -262,4 +265,21 @@ void CScenario::AddPolygons(const CKvoDList<CPolygon*>& list)
         polygons.PushBack(p->value);
 }
 
-void CScenario::ShowBorrowedPiece(CBaseEntity* pPiece, bool sealed) {}
+void CScenario::ShowBorrowedPiece(CBaseEntity* pPiece, bool sealed)
+{
+    // Their polygons stay with this floor once added: the leaves skip what they already hold.
+    if (pPiece->kind == EEntityKind::ExteriorPiece)
+        if (auto* pCollider = dynamic_cast<CDynamicCollisionEntity*>(pPiece))
+            AddPolygonsToLeaves(pCollider->collisionPolygons);
+    if (std::strcmp(pPiece->typeName.GetText(), "exteriorwindow") != 0 &&
+        std::strcmp(pPiece->typeName.GetText(), "blockablewindow") != 0 &&
+        std::strcmp(pPiece->typeName.GetText(), "exteriordoor") != 0)
+        return;
+    if (auto* pWall = dynamic_cast<CClosableWall*>(pPiece))
+    {
+        if (sealed)
+            pWall->SetClosed();
+        else
+            pWall->SetOpen();
+    }
+}

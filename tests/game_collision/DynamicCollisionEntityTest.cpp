@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -247,6 +249,41 @@ TEST_F(CollisionEntityTest, AMoveDropsTheNamesOfDeletedEntitiesAndMovesTheOthers
     world->currentScenario = nullptr;
     desk->SetPosition(CVector3D(6, 0, 0));
     EXPECT_EQ(desk->attachedNames.GetCount(), 0);
+}
+
+TEST_F(CollisionEntityTest, AttachingAndDetachingKeepTheCarriersListInStep)
+{
+    auto* desk = Make("crate", "desk01");
+    auto* cart = Make("crate", "cart01");
+    CBaseEntity* cup = MakePlain("cup01", CVector3D(0, 8, 0));
+    auto names = [](CDynamicCollisionEntity* carrier)
+    {
+        std::vector<std::string> held;
+        for (auto* p = carrier->attachedNames.GetHead(); p; p = p->next)
+            held.push_back(p->value.GetText());
+        return held;
+    };
+    const std::vector<std::string> justTheCup = {"cup01"}, none;
+
+    cup->AttachTo("desk01");
+    cup->AttachTo("desk01");
+    EXPECT_EQ(names(desk), justTheCup);
+    // Moving to another carrier leaves the first, which no longer carries it along.
+    cup->AttachTo("cart01");
+    EXPECT_EQ(names(desk), none);
+    EXPECT_EQ(names(cart), justTheCup);
+    desk->SetPosition(CVector3D(50, 0, 0));
+    EXPECT_EQ(cup->position, CVector3D(0, 8, 0));
+    cup->Detach();
+    EXPECT_EQ(names(cart), none);
+    EXPECT_EQ(cup->attachName.GetLength(), 0);
+
+    // The carrier's side does the same from the other end.
+    cart->AttachEntity("cup01");
+    EXPECT_STREQ(cup->attachName.GetText(), "cart01");
+    cart->DetachEntity("cup01");
+    EXPECT_EQ(names(cart), none);
+    EXPECT_EQ(cup->attachName.GetLength(), 0);
 }
 
 TEST_F(CollisionEntityTest, KillHidesAFloorFileObjectOnceAndRestoreGivesItsPolygonsBack)

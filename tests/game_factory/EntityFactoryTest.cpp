@@ -9,7 +9,7 @@
 #include "ai/Pawn.h"
 #include "ai/Zombie.h"
 #include "entities/BaseEntity.h"
-#include "props/CollisionProp.h"
+#include "entities/DynamicCollisionEntity.h"
 #include "entities/EntityKind.h"
 #include "props/Building.h"
 #include "props/Decor.h"
@@ -179,7 +179,7 @@ TEST_F(EntityFactoryTest, EachTypeNameMakesItsClassOfItsKindRegistered)
         {"picture2", typeid(CPicture), EEntityKind::Plain},
         {"helicopter", typeid(CHelicopter), EEntityKind::Helicopter},
         {"exteriorframe", typeid(CExterior), EEntityKind::ExteriorPiece},
-        {"blocker", typeid(CCollisionProp), EEntityKind::DynamicCollision},
+        {"blocker", typeid(CDynamicCollisionEntity), EEntityKind::DynamicCollision},
         // The plain registered entities of the last row.
         {"poster", typeid(CBaseEntity), EEntityKind::Plain},
         {"burntfloor", typeid(CBaseEntity), EEntityKind::Plain},
@@ -212,6 +212,36 @@ TEST_F(EntityFactoryTest, TheClosableWallsLeavesAreMadeButNotRegistered)
         EXPECT_EQ(typeid(*pLeaf), typeid(CBaseEntity));
         EXPECT_FALSE(IsPending(pLeaf));
         delete pLeaf; // the caller's
+    }
+}
+
+TEST_F(EntityFactoryTest, AClosableWallKeepsItsTwoLeavesAndMovesThemOpenAndClosed)
+{
+    struct LeafCase
+    {
+        const char* wall;
+        const char* firstLeaf;
+        const char* secondLeaf;
+    } cases[] = {{"exteriorwindow", "lockdownwindow1", "lockdownwindow2"},
+                 {"blockablewindow", "lockdownwindow1", "lockdownwindow2"},
+                 {"exteriordoor", "exteriordoordoor1", "exteriordoordoor2"},
+                 {"serverentrance", "serverentrancedoor1", "serverentrancedoor2"}};
+    for (const LeafCase& c : cases)
+    {
+        SCOPED_TRACE(c.wall);
+        auto* pWall = dynamic_cast<CClosableWall*>(Create(c.wall));
+        ASSERT_NE(pWall, nullptr);
+        ASSERT_NE(pWall->firstLeaf, nullptr);
+        ASSERT_NE(pWall->secondLeaf, nullptr);
+        EXPECT_STREQ(pWall->firstLeaf->typeName.GetText(), c.firstLeaf);
+        EXPECT_STREQ(pWall->secondLeaf->typeName.GetText(), c.secondLeaf);
+        EXPECT_FALSE(IsPending(pWall->firstLeaf));
+        pWall->SetOpen();
+        EXPECT_FLOAT_EQ(pWall->firstLeaf->position.x, -CClosableWall::LEAF_OPEN_OFFSET);
+        EXPECT_FLOAT_EQ(pWall->secondLeaf->position.x, CClosableWall::LEAF_OPEN_OFFSET);
+        pWall->SetClosed();
+        EXPECT_EQ(pWall->firstLeaf->position, pWall->position);
+        EXPECT_EQ(pWall->secondLeaf->position, pWall->position);
     }
 }
 
@@ -360,7 +390,7 @@ TEST_F(EntityFactoryTest, EachClassStartsWithItsOwnValues)
             EXPECT_EQ(pEntity->castsStaticShadow, *c.castsStaticShadow);
         if (c.noCollision)
             EXPECT_EQ(pEntity->noCollision, *c.noCollision);
-        auto* pCollision = dynamic_cast<CCollisionProp*>(pEntity);
+        auto* pCollision = dynamic_cast<CDynamicCollisionEntity*>(pEntity);
         if (c.meleeTarget)
             EXPECT_TRUE(pCollision && pCollision->meleeTarget == *c.meleeTarget);
         if (c.cameraObstacle)

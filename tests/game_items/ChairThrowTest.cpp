@@ -1,7 +1,8 @@
 /*
- * The chair of floor 2's play route in the whole game on the fake device: the pad's A picks it
- * up, A while running throws it, it flies and comes to rest on the floor away from the player,
- * and A picks it up again. Driven by the play script of the Xvfb run.
+ * The chair of floor 2's play route in the whole game on the fake device: the corridor's wall
+ * stops the player running into it, the pad's A picks the chair up, A while running throws it,
+ * it flies and comes to rest on the floor away from the player, and A picks it up again. Driven
+ * by the play script of the Xvfb run.
  */
 #include "GameHarness.h"
 #include "HeadlessPlay.h"
@@ -45,6 +46,9 @@ constexpr float THROWN_AWAY = 20.0f;
 // Its resting height: on the floor, not under it.
 constexpr float LOWEST_REST = 0.0f;
 constexpr float HIGHEST_REST = 20.0f;
+// The corridor's north wall, 4 units thick, stands at z = 40: a player of radius 5 running
+// north into it stays south of this (it may give a little under him from frame to frame).
+constexpr float WALL_STOP_Z = 35.0f;
 
 // The start of the story without saved progress: the player on floor 2, in play, among
 // models that animate.
@@ -70,14 +74,22 @@ TEST(ChairThrow, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgain)
     const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 2000);
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_TRUE(result.quit);
-    // Probes: before, holding, thrown and at rest, holding again.
-    ASSERT_EQ(result.probes.size(), 4u);
+    // Probes: before, twice against the wall, holding, thrown and at rest, holding again.
+    ASSERT_EQ(result.probes.size(), 6u);
     for (const std::string& probe : result.probes)
         EXPECT_EQ(ProbeField(probe, "floor"), "floor2.ssd") << probe;
-    const std::string &before = result.probes[0], &holding = result.probes[1],
-                      &thrown = result.probes[2], &again = result.probes[3];
+    const std::string &before = result.probes[0], &holding = result.probes[3],
+                      &thrown = result.probes[4], &again = result.probes[5];
     EXPECT_EQ(ProbeField(before, "held"), "-") << before;
     EXPECT_NE(ProbeField(before, "routechair"), "-") << before;
+    const CVector3D start = ProbePoint(ProbeField(before, "player"));
+    for (const std::string* pAtWall : {&result.probes[1], &result.probes[2]})
+    {
+        const CVector3D at = ProbePoint(ProbeField(*pAtWall, "player"));
+        EXPECT_NEAR(at.x, start.x, 0.5f) << *pAtWall;
+        EXPECT_GT(at.z, start.z + 25.0f) << *pAtWall;
+        EXPECT_LT(at.z, WALL_STOP_Z) << *pAtWall;
+    }
     EXPECT_EQ(ProbeField(holding, "held"), "chair1") << holding;
     EXPECT_EQ(ProbeField(holding, "routechair"), "-") << holding;
 
@@ -93,5 +105,5 @@ TEST(ChairThrow, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgain)
 
     EXPECT_EQ(ProbeField(again, "held"), "chair1") << again;
     EXPECT_FALSE(FindProbeItem(again, "chair1", &chair)) << again;
-    EXPECT_EQ(result.shots, (std::vector<std::string>{"holding", "thrown", "again"}));
+    EXPECT_EQ(result.shots, (std::vector<std::string>{"wall", "holding", "thrown", "again"}));
 }

@@ -1,10 +1,11 @@
 // MRVN on the built content from start to play, as a player sees it: on a virtual display of
 // its own (so no other test's window covers it), with a fresh home folder and no sound card.
 // It must show the logo, go through the intro and the loading, reach gameplay within a bounded
-// time, open the pause menu from the keyboard, and end with status 0 when asked to close,
-// printing nothing on stderr. Two pictures of the window (the logo, and play with the pause
-// menu) are kept in tests/artefacts; they must differ and neither may be one flat colour. The
-// time from start to gameplay and the resident memory in gameplay are printed for the record.
+// time, show Orrin near the middle of the screen with his portrait at the top left, open the
+// pause menu from the keyboard, and end with status 0 when asked to close, printing nothing on
+// stderr. Three pictures of the window (the logo, play, and play with the pause menu) are kept
+// in tests/artefacts. The time from start to gameplay and the resident memory in gameplay are
+// printed for the record.
 #include "PngFile.h"
 
 #include "VirtualDisplay.h"
@@ -33,6 +34,12 @@ using Clock = std::chrono::steady_clock;
 // The intro lasts about 29 s plus the loading; slow machines and sanitizer builds (where this
 // run took 90 s beside other tests) get room on top, within the test's own time limit.
 constexpr int GAMEPLAY_DEADLINE_SECONDS = 240;
+// Play fades in over a second and the title card stays a while: the play picture is taken again
+// every second in this window until it shows what it must.
+constexpr int PLAY_SHOT_FIRST_SECOND = 3;
+constexpr int PLAY_SHOT_LAST_SECOND = 40;
+// Pixels of Orrin's shirt colour that count as seeing him (or his portrait).
+constexpr int SHIRT_PIXELS_SEEN = 40;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -59,6 +66,29 @@ struct STPicture
                 seen.push_back(c);
         }
         return static_cast<int>(seen.size());
+    }
+
+    // Pixels in the box (fractions of the picture) of the shirt's signal magenta, lit or in
+    // shade: red well above green, blue between them. No other content has that colour.
+    int ShirtPixels(float left, float top, float right, float bottom) const
+    {
+        int count = 0;
+        for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
+            for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x)
+            {
+                const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                if (p[0] > 110 && p[0] > p[1] + 70 && p[2] > p[1] + 30 && p[2] + 20 < p[0])
+                    ++count;
+            }
+        return count;
+    }
+    bool PlayerNearCentre() const
+    {
+        return ShirtPixels(0.3f, 0.25f, 0.7f, 0.8f) >= SHIRT_PIXELS_SEEN;
+    }
+    bool PortraitTopLeft() const
+    {
+        return ShirtPixels(0.0f, 0.0f, 0.25f, 0.3f) >= SHIRT_PIXELS_SEEN;
     }
 };
 
@@ -104,7 +134,8 @@ TEST(IntroRun, ReachesGameplayFromTheLogoAndEndsWithStatusZero)
     }
     ASSERT_GT(child, 0);
 
-    STPicture logo, gameplay;
+    STPicture logo, play, gameplay;
+    int lastPlayShot = 0;
     double gameplaySeconds = -1.0;
     long residentKb = -1;
     Clock::time_point firstFrame{}, gameplayStart{};
@@ -128,10 +159,20 @@ TEST(IntroRun, ReachesGameplayFromTheLogoAndEndsWithStatusZero)
             gameplayStart = now;
             gameplaySeconds = std::chrono::duration<double>(now - start).count();
         }
-        // Play fades in over a second. The floors are empty yet, so play itself is a black
-        // screen: Escape (the keyboard's Start) opens the pause menu over it, and that is the
-        // picture of play.
-        if (gameplayStart != Clock::time_point{} && now - gameplayStart > std::chrono::seconds(3))
+        // Play itself, retaken each second until Orrin and his portrait are both in it; then
+        // Escape (the keyboard's Start) opens the pause menu over it.
+        const int playSecond =
+            gameplayStart == Clock::time_point{}
+                ? 0
+                : static_cast<int>(std::chrono::duration<double>(now - gameplayStart).count());
+        if (playSecond >= PLAY_SHOT_FIRST_SECOND && playSecond > lastPlayShot)
+        {
+            lastPlayShot = playSecond;
+            play.taken = CaptureWindow(display.Name(), &play.width, &play.height, &play.rgb);
+        }
+        const bool playShown = play.taken && play.PlayerNearCentre() && play.PortraitTopLeft();
+        if (playSecond >= PLAY_SHOT_FIRST_SECOND &&
+            (playShown || playSecond >= PLAY_SHOT_LAST_SECOND))
         {
             residentKb = ResidentKilobytes(child);
             PressEscape(display.Name());
@@ -164,6 +205,8 @@ TEST(IntroRun, ReachesGameplayFromTheLogoAndEndsWithStatusZero)
     fs::create_directories(artefacts);
     if (logo.taken)
         WritePNG((artefacts / "intro_logo.png").string(), logo.width, logo.height, logo.rgb);
+    if (play.taken)
+        WritePNG((artefacts / "intro_gameplay.png").string(), play.width, play.height, play.rgb);
     if (gameplay.taken)
         WritePNG((artefacts / "intro_gameplay_paused.png").string(), gameplay.width,
                  gameplay.height, gameplay.rgb);
@@ -178,8 +221,12 @@ TEST(IntroRun, ReachesGameplayFromTheLogoAndEndsWithStatusZero)
     EXPECT_EQ(errors, "");
 
     ASSERT_TRUE(logo.taken);
+    ASSERT_TRUE(play.taken);
     ASSERT_TRUE(gameplay.taken);
+    EXPECT_TRUE(play.PlayerNearCentre()) << "Orrin's shirt is not near the middle of the screen";
+    EXPECT_TRUE(play.PortraitTopLeft()) << "the HUD portrait is not at the top left";
     EXPECT_GT(logo.Colours(), 1);
     EXPECT_GT(gameplay.Colours(), 1);
     EXPECT_NE(logo.rgb, gameplay.rgb);
+    EXPECT_NE(play.rgb, gameplay.rgb);
 }

@@ -62,6 +62,9 @@ class LevelEditorTest : public ::testing::Test
         trigger.centre.Set(-100.0f, 0.0f, 100.0f);
         trigger.size.Set(20.0f, 50.0f, 30.0f);
         file.triggers.push_back(trigger);
+        // The desk's collision mesh and footprint, two cells by one.
+        WriteBoxMesh("desk1", "_col.obj", -16.0f, 0.0f, -8.0f, 16.0f, 16.0f, 8.0f);
+        WriteBoxMesh("desk1", "_srr.obj", -16.0f, 0.0f, -8.0f, 16.0f, 1.0f, 8.0f);
         original = WriteFloorFile(file);
         std::ofstream(FloorPath(), std::ios::binary)
             .write(reinterpret_cast<const char*>(original.data()),
@@ -304,8 +307,9 @@ TEST_F(LevelEditorTest, BackSavesTheMovedDeskAndKeepsEveryOtherRecord)
     ASSERT_EQ(saved.entities.size(), 2u);
     const STFloorEntityRecord& moved = saved.entities[1];
     const CTile* tile = floor->GetTileAt(CVector3D(-120.0f, 0.0f, 8.0f));
+    // Turned a quarter, the desk's two cells lie along z: it sits on the tile's edge there.
     EXPECT_EQ(moved.position.x, tile->centre.x);
-    EXPECT_EQ(moved.position.z, tile->centre.z);
+    EXPECT_EQ(moved.position.z, tile->centre.z - 8.0f);
     EXPECT_FLOAT_EQ(moved.rotation.y, HALF_PI);
     // Everything but the desk's pose is as it was; the moved record comes last.
     STFloorFile expected = file;

@@ -33,6 +33,11 @@ constexpr int RUN_DEADLINE_SECONDS = 560;
 constexpr const char* PLAY_SCREEN = "960x540x24";
 // A thrown chair comes to rest at least this far from the player.
 constexpr float THROWN_AWAY = 20.0f;
+// The corridor's north wall stands at z = 40, 4 units thick: the player of radius 5 running
+// into it stays south of this.
+constexpr float WALL_STOP_Z = 35.0f;
+// The game camera keeps the player in the middle of the picture: its x stays near his.
+constexpr float CAMERA_FOLLOWS_X = 20.0f;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -152,30 +157,51 @@ void ExpectPauseRun(const STRun& run, const std::string& playShot, const std::st
     EXPECT_FALSE(pause.FlatColour());
     EXPECT_NE(play.rgb, pause.rgb);
 }
-// The chair scripts' four probes: bare hands, the chair held and gone from the floor, the
-// thrown chair at rest on the floor away from the player, the chair held again; and two
-// different pictures of holding and throwing.
-void ExpectChairRun(const STRun& run, const std::string& holdingShot, const std::string& thrownShot)
+// The chair scripts' six probes: bare hands, twice stopped by the corridor's wall, the chair
+// held and gone from the floor, the thrown chair at rest on the floor away from the player, the
+// chair held again, the camera following the player all along; and different pictures of the
+// wall, holding and throwing.
+void ExpectChairRun(const STRun& run, const std::string& suffix)
 {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_EQ(run.probes.size(), 4u) << run.out;
-    EXPECT_EQ(ProbeField(run.probes[0], "held"), "-") << run.probes[0];
-    EXPECT_EQ(ProbeField(run.probes[1], "held"), "chair1") << run.probes[1];
-    EXPECT_EQ(ProbeField(run.probes[1], "routechair"), "-") << run.probes[1];
-    EXPECT_EQ(ProbeField(run.probes[2], "held"), "-") << run.probes[2];
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 6u) << run.out;
+    const std::string &before = run.probes[0], &holding = run.probes[3], &thrown = run.probes[4],
+                      &again = run.probes[5];
+    EXPECT_EQ(ProbeField(before, "held"), "-") << before;
+    const CVector3D start = ProbePoint(ProbeField(before, "player"));
+    for (const std::string* pAtWall : {&run.probes[1], &run.probes[2]})
+    {
+        const CVector3D at = ProbePoint(ProbeField(*pAtWall, "player"));
+        EXPECT_NEAR(at.x, start.x, 0.5f) << *pAtWall;
+        EXPECT_GT(at.z, start.z + 25.0f) << *pAtWall;
+        EXPECT_LT(at.z, WALL_STOP_Z) << *pAtWall;
+    }
+    for (const std::string& probe : run.probes)
+    {
+        const CVector3D player = ProbePoint(ProbeField(probe, "player"));
+        const CVector3D camera = ProbePoint(ProbeField(probe, "camera"));
+        EXPECT_NEAR(camera.x, player.x, CAMERA_FOLLOWS_X) << probe;
+    }
+    EXPECT_EQ(ProbeField(holding, "held"), "chair1") << holding;
+    EXPECT_EQ(ProbeField(holding, "routechair"), "-") << holding;
+    EXPECT_EQ(ProbeField(thrown, "held"), "-") << thrown;
     STProbeItem chair;
-    ASSERT_TRUE(FindProbeItem(run.probes[2], "chair1", &chair)) << run.probes[2];
-    EXPECT_TRUE(chair.resting) << run.probes[2];
-    const CVector3D player = ProbePoint(ProbeField(run.probes[2], "player"));
+    ASSERT_TRUE(FindProbeItem(thrown, "chair1", &chair)) << thrown;
+    EXPECT_TRUE(chair.resting) << thrown;
+    const CVector3D player = ProbePoint(ProbeField(thrown, "player"));
     EXPECT_GT(CVector3D::SqrDist(chair.position.CutY(), player.CutY()), THROWN_AWAY * THROWN_AWAY)
-        << run.probes[2];
-    EXPECT_GE(chair.position.y, 0.0f) << run.probes[2];
-    EXPECT_EQ(ProbeField(run.probes[3], "held"), "chair1") << run.probes[3];
-    STPicture holding, thrown;
-    ASSERT_TRUE(holding.Read(Artefacts() / (holdingShot + ".png")));
-    ASSERT_TRUE(thrown.Read(Artefacts() / (thrownShot + ".png")));
-    EXPECT_FALSE(holding.FlatColour());
-    EXPECT_NE(holding.rgb, thrown.rgb);
+        << thrown;
+    EXPECT_GE(chair.position.y, 0.0f) << thrown;
+    EXPECT_EQ(ProbeField(again, "held"), "chair1") << again;
+    STPicture wall, holdingShot, thrownShot;
+    ASSERT_TRUE(wall.Read(Artefacts() / ("wall" + suffix + ".png")));
+    ASSERT_TRUE(holdingShot.Read(Artefacts() / ("holding" + suffix + ".png")));
+    ASSERT_TRUE(thrownShot.Read(Artefacts() / ("thrown" + suffix + ".png")));
+    EXPECT_FALSE(wall.FlatColour());
+    EXPECT_FALSE(holdingShot.FlatColour());
+    EXPECT_NE(wall.rgb, holdingShot.rgb);
+    EXPECT_NE(holdingShot.rgb, thrownShot.rgb);
 }
 } // namespace
 
@@ -196,13 +222,12 @@ TEST(PlayRun, EscapeOnTheKeyboardOpensThePauseMenu)
 
 TEST(PlayRun, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgainWithThePad)
 {
-    ExpectChairRun(RunPlay(MRVN_PLAY_SCRIPTS "/chair_pad.play", Artefacts()), "holding", "thrown");
+    ExpectChairRun(RunPlay(MRVN_PLAY_SCRIPTS "/chair_pad.play", Artefacts()), "");
 }
 
 TEST(PlayRun, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgainWithTheKeyboard)
 {
-    ExpectChairRun(RunPlay(MRVN_PLAY_SCRIPTS "/chair_keyboard.play", Artefacts()),
-                   "holding_keyboard", "thrown_keyboard");
+    ExpectChairRun(RunPlay(MRVN_PLAY_SCRIPTS "/chair_keyboard.play", Artefacts()), "_keyboard");
 }
 
 TEST(PlayRun, StartedWithEditorPlayBeginsInTheLevelEditorMenu)

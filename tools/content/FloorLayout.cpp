@@ -518,9 +518,14 @@ void CLayoutCompiler::AddRunPieces(bool horizontal, int fixed, char material, in
                                                     : "wallx2_1";
     if (length < shortLength)
     {
-        // One cell long: a two-cell piece centred on it reaches half a cell past each end,
-        // into the next piece or junction.
-        AddPiece(shortType, horizontal, fixed, (low + high) / 2, shortLength);
+        // One cell long: a one-cell piece from node to node, so that nothing pokes past a
+        // junction into the room beyond; it claims both node cells, as a two-cell piece
+        // would. Glass has no one-cell piece: a two-cell one reaches half a cell past each end.
+        const char* oneCellType = material == 'g'   ? shortType.c_str()
+                                  : material == 'V' ? "wallx1_2"
+                                  : material == 'U' ? "wallx1_3"
+                                                    : "wallx1_1";
+        AddPiece(oneCellType, horizontal, fixed, (low + high) / 2, shortLength);
         return;
     }
     float at = low;
