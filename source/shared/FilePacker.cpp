@@ -114,6 +114,10 @@ void CFilePacker::ReleaseHeldFile()
 SysReadFile CFilePacker::ArchiveFile(const char* archivePath, int64_t* fileSize)
 {
     STSysFileIdentity now;
+    if (archivePath == nullptr)
+    {
+        return -1;
+    }
     if (!Sys_GetFileIdentity(archivePath, &now))
     {
         // Asking for a missing "_ext" archive leaves the held one for the next read.
@@ -193,7 +197,7 @@ bool CFilePacker::Locate(const char* archivePath, const char* name, fileinfo* wh
                          SysReadFile* file, int64_t* fileSize)
 {
     *file = -1;
-    if (name == nullptr || archivePath == nullptr)
+    if (name == nullptr)
     {
         return false;
     }
@@ -201,6 +205,10 @@ bool CFilePacker::Locate(const char* archivePath, const char* name, fileinfo* wh
     {
         *where = entry->value;
         return true;
+    }
+    if (archivePath == nullptr)
+    {
+        return false;
     }
     // The index holds every name of the archive it was read from, under a lookup that ignores
     // case, so when that same file is asked again, unchanged, its scan cannot find the name

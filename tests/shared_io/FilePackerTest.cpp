@@ -250,6 +250,9 @@ TEST_F(FilePackerTest, FailedReadsLeaveTheOutputsAlone)
     EXPECT_FALSE(packer.ReadFile(archive.c_str(), "absent", &data, &size));
     EXPECT_FALSE(packer.ReadFile(PathOf("missing.cvk").c_str(), "kept", &data, &size));
     EXPECT_FALSE(packer.ReadFile(archive.c_str(), nullptr, &data, &size));
+    EXPECT_FALSE(packer.ReadFile(nullptr, "kept", &data, &size));
+    EXPECT_TRUE(packer.Exists(nullptr, "kept")); // the index answers without a file
+    EXPECT_FALSE(packer.Exists(nullptr, "absent"));
 
     // The archive shrank after it was opened: the indexed bytes are no longer all there.
     fs::resize_file(archive, fs::file_size(archive) - 4);
