@@ -36,6 +36,40 @@ bool Sys_ResolvePath(const char* path, std::string& resolved);
 // Null when the file cannot be opened (or path or mode is null). Thread-safe.
 FILE* Sys_OpenFile(const char* path, const char* mode);
 
+// A file open for reading at given offsets, without a stdio buffer. -1 is no file.
+using SysReadFile = int;
+
+// What tells one file apart from another (device and inode, which no other file can take while
+// this one is open) and from its own earlier versions (size, modification time).
+struct STSysFileIdentity
+{
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const STSysFileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+};
+
+// Opens `path` (resolved as Sys_OpenFile does) for reading and fills *identity (when given)
+// from the open file. -1 when it cannot be opened or is not a regular file. Thread-safe.
+SysReadFile Sys_OpenForReading(const char* path, STSysFileIdentity* identity);
+
+// Reads exactly `size` bytes at `offset` of an open file; false on an error or when the file
+// ends before them. Thread-safe (reads do not share a file position).
+bool Sys_ReadAt(SysReadFile file, int64_t offset, void* buffer, size_t size);
+
+// Closes a file of Sys_OpenForReading; nothing for -1.
+void Sys_CloseForReading(SysReadFile file);
+
+// The identity of the file at `path` (resolved as Sys_OpenFile does); false when there is no
+// regular file there. Thread-safe.
+bool Sys_GetFileIdentity(const char* path, STSysFileIdentity* identity);
+
 // Replaces the file at `path` (resolved as Sys_OpenFile does) with `size` bytes: they are
 // written and flushed to a temporary file beside it, which is then renamed over it, so a
 // failed write leaves the old file whole. False, with the reason in *reason when given, when

@@ -3,11 +3,11 @@
 // by component ignoring ASCII case.
 #include "platform/Platform.h"
 
+#include "platform/FolderListing.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -19,27 +19,6 @@ bool PathExists(const std::string& path)
 {
     struct stat info;
     return stat(path.empty() ? "." : path.c_str(), &info) == 0;
-}
-
-// The entry of `folder` that equals `name` ignoring ASCII case, the first in byte order when
-// several do; empty when there is none.
-std::string FindCaseBlind(const std::string& folder, const std::string& name)
-{
-    std::string best;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-    {
-        return best;
-    }
-    while (dirent* entry = readdir(dir))
-    {
-        if (strcasecmp(entry->d_name, name.c_str()) == 0 && (best.empty() || best > entry->d_name))
-        {
-            best = entry->d_name;
-        }
-    }
-    closedir(dir);
-    return best;
 }
 
 } // namespace
@@ -67,6 +46,37 @@ bool Sys_ResolvePath(const char* path, std::string& resolved)
     if (PathExists(wanted))
     {
         return true;
+    }
+    return ResolveMissingPath(wanted, resolved);
+}
+
+bool ResolveMissingPath(const std::string& wanted, std::string& resolved)
+{
+    resolved = wanted;
+    if (wanted.empty())
+    {
+        return false;
+    }
+    // Mostly only the file name is missing or spelled otherwise: when its folder exists as
+    // written, the walk below would keep every folder component as it is.
+    const size_t lastSlash = wanted.rfind('/');
+    const bool bare = lastSlash == std::string::npos;
+    if ((bare || (lastSlash > 0 && lastSlash + 1 < wanted.size())) &&
+        wanted.find("//") == std::string::npos)
+    {
+        const std::string parent = bare ? std::string() : wanted.substr(0, lastSlash);
+        const std::string name = bare ? wanted : wanted.substr(lastSlash + 1);
+        bool isFolder = false;
+        const std::string match =
+            name != "." && name != ".." ? FindInFolderIgnoringCase(parent, name, &isFolder) : "";
+        if (isFolder)
+        {
+            if (!match.empty())
+            {
+                resolved = bare ? match : parent + "/" + match;
+            }
+            return !match.empty();
+        }
     }
 
     // Walk the components; `prefix` is the resolved folder so far ("" for the working folder).
@@ -98,7 +108,7 @@ bool Sys_ResolvePath(const char* path, std::string& resolved)
         }
         if (exists && !PathExists(folder + component) && component != "." && component != "..")
         {
-            std::string match = FindCaseBlind(prefix, component);
+            std::string match = FindInFolderIgnoringCase(prefix, component);
             if (match.empty())
             {
                 exists = false;
@@ -125,7 +135,11 @@ FILE* Sys_OpenFile(const char* path, const char* mode)
         return nullptr;
     }
     std::string resolved;
-    Sys_ResolvePath(path, resolved);
+    // A file to read that no spelling of the name finds cannot be opened: no fopen to fail.
+    if (!Sys_ResolvePath(path, resolved) && mode[0] == 'r')
+    {
+        return nullptr;
+    }
     return std::fopen(resolved.c_str(), mode);
 }
 

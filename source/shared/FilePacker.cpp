@@ -6,6 +6,8 @@
 #include "platform/Platform.h"
 #include "shared/CvkFormat.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,28 +21,18 @@ struct STIndexRecord
     CFilePacker::fileinfo where;
 };
 
-int64_t FileSize(FILE* file)
-{
-    if (std::fseek(file, 0, SEEK_END) != 0)
-    {
-        return -1;
-    }
-    const long size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
-    {
-        return -1;
-    }
-    return size;
-}
+// Index records are read this many at a time: a few hundred KiB of buffer at most, and few
+// reads for the archives the game ships.
+constexpr int32_t INDEX_RECORDS_PER_READ = 256;
 
-// Reads and checks the whole index of an open archive. False (with the reason) when the
-// archive is damaged; `records` is then incomplete and must not be used.
-bool ReadIndex(FILE* file, std::vector<STIndexRecord>& records, const char** reason)
+// Reads and checks the whole index of an open archive of fileSize bytes. False (with the
+// reason) when the archive is damaged; `records` is then incomplete and must not be used.
+bool ReadIndex(SysReadFile file, int64_t fileSize, std::vector<STIndexRecord>& records,
+               const char** reason)
 {
     records.clear();
-    const int64_t fileSize = FileSize(file);
     unsigned char countBytes[4];
-    if (fileSize < 0 || std::fread(countBytes, 1, 4, file) != 4)
+    if (fileSize < 4 || !Sys_ReadAt(file, 0, countBytes, 4))
     {
         *reason = "too short for an entry count";
         return false;
@@ -56,33 +48,40 @@ bool ReadIndex(FILE* file, std::vector<STIndexRecord>& records, const char** rea
         return false;
     }
     records.reserve(static_cast<size_t>(count));
-    unsigned char record[CVK_RECORD_SIZE];
-    for (int32_t i = 0; i < count; ++i)
+    std::vector<unsigned char> block(static_cast<size_t>(std::min(count, INDEX_RECORDS_PER_READ)) *
+                                     CVK_RECORD_SIZE);
+    for (int32_t first = 0; first < count; first += INDEX_RECORDS_PER_READ)
     {
-        if (std::fread(record, 1, CVK_RECORD_SIZE, file) != CVK_RECORD_SIZE)
+        const int32_t inBlock = std::min(count - first, INDEX_RECORDS_PER_READ);
+        if (!Sys_ReadAt(file, 4 + static_cast<int64_t>(first) * CVK_RECORD_SIZE, block.data(),
+                        static_cast<size_t>(inBlock) * CVK_RECORD_SIZE))
         {
             *reason = "the index is cut short";
             return false;
         }
-        const void* terminator = std::memchr(record, '\0', CVK_MAX_NAME_LENGTH + 1);
-        if (terminator == nullptr)
+        for (int32_t i = 0; i < inBlock; ++i)
         {
-            *reason = std::memchr(record, '\0', CVK_NAME_FIELD) == nullptr
-                          ? "an entry name is not terminated"
-                          : "an entry name is longer than 127 characters";
-            return false;
+            const unsigned char* record = block.data() + static_cast<size_t>(i) * CVK_RECORD_SIZE;
+            const void* terminator = std::memchr(record, '\0', CVK_MAX_NAME_LENGTH + 1);
+            if (terminator == nullptr)
+            {
+                *reason = std::memchr(record, '\0', CVK_NAME_FIELD) == nullptr
+                              ? "an entry name is not terminated"
+                              : "an entry name is longer than 127 characters";
+                return false;
+            }
+            STIndexRecord entry;
+            std::memcpy(entry.name, record, CVK_MAX_NAME_LENGTH + 1);
+            entry.where.start = CvkReadInt32(record + CVK_NAME_FIELD);
+            entry.where.end = CvkReadInt32(record + CVK_NAME_FIELD + 4);
+            if (entry.where.start < 0 || entry.where.end < entry.where.start ||
+                entry.where.end > fileSize)
+            {
+                *reason = "an entry lies outside the file or ends before it starts";
+                return false;
+            }
+            records.push_back(entry);
         }
-        STIndexRecord entry;
-        std::memcpy(entry.name, record, CVK_MAX_NAME_LENGTH + 1);
-        entry.where.start = CvkReadInt32(record + CVK_NAME_FIELD);
-        entry.where.end = CvkReadInt32(record + CVK_NAME_FIELD + 4);
-        if (entry.where.start < 0 || entry.where.end < entry.where.start ||
-            entry.where.end > fileSize)
-        {
-            *reason = "an entry lies outside the file or ends before it starts";
-            return false;
-        }
-        records.push_back(entry);
     }
     return true;
 }
@@ -100,20 +99,70 @@ CFilePacker::CFilePacker() : m_Index(101)
     m_Index.SetCaseSensitive(false);
 }
 
-CFilePacker::~CFilePacker() = default;
+CFilePacker::~CFilePacker()
+{
+    ReleaseHeldFile();
+}
+
+void CFilePacker::ReleaseHeldFile()
+{
+    Sys_CloseForReading(m_HeldFile);
+    m_HeldFile = -1;
+    m_HeldPath.clear();
+}
+
+SysReadFile CFilePacker::ArchiveFile(const char* archivePath, int64_t* fileSize)
+{
+    STSysFileIdentity now;
+    if (archivePath == nullptr)
+    {
+        return -1;
+    }
+    if (!Sys_GetFileIdentity(archivePath, &now))
+    {
+        // Asking for a missing "_ext" archive leaves the held one for the next read.
+        if (m_HeldPath == archivePath)
+        {
+            ReleaseHeldFile();
+        }
+        return -1;
+    }
+    // While the held file is open its inode cannot be reused, so the same device and inode
+    // under the same name is the same file; writes into it are seen through the held one.
+    if (m_HeldFile >= 0 && m_HeldPath == archivePath && m_HeldIdentity.device == now.device &&
+        m_HeldIdentity.inode == now.inode)
+    {
+        *fileSize = now.size;
+        return m_HeldFile;
+    }
+    ReleaseHeldFile();
+    STSysFileIdentity opened;
+    m_HeldFile = Sys_OpenForReading(archivePath, &opened);
+    if (m_HeldFile < 0)
+    {
+        return -1;
+    }
+    m_HeldPath = archivePath;
+    m_HeldIdentity = opened;
+    *fileSize = opened.size;
+    return m_HeldFile;
+}
 
 bool CFilePacker::Open(const char* archivePath)
 {
+    const std::lock_guard<std::mutex> lock(m_HeldLock);
     m_Index.Clear();
-    FILE* file = Sys_OpenFile(archivePath, "rb");
-    if (file == nullptr)
+    m_bIndexIsWhole = false;
+    STSysFileIdentity identity;
+    const SysReadFile file = Sys_OpenForReading(archivePath, &identity);
+    if (file < 0)
     {
         return false;
     }
     std::vector<STIndexRecord> records;
     const char* reason = "";
-    const bool ok = ReadIndex(file, records, &reason);
-    std::fclose(file);
+    const bool ok = ReadIndex(file, identity.size, records, &reason);
+    Sys_CloseForReading(file);
     if (!ok)
     {
         ReportDamaged(archivePath, reason);
@@ -128,12 +177,26 @@ bool CFilePacker::Open(const char* archivePath)
         }
         m_FileNames.PushBack(CKvoString(record.name));
     }
+    m_OpenedPath = archivePath;
+    m_OpenedIdentity = identity;
+    m_bIndexIsWhole = true;
     return true;
 }
 
-bool CFilePacker::Locate(const char* archivePath, const char* name, fileinfo* where, FILE** file)
+bool CFilePacker::IndexAnswersFor(const char* archivePath) const
 {
-    *file = nullptr;
+    if (!m_bIndexIsWhole || m_OpenedPath != archivePath)
+    {
+        return false;
+    }
+    STSysFileIdentity now;
+    return Sys_GetFileIdentity(archivePath, &now) && now == m_OpenedIdentity;
+}
+
+bool CFilePacker::Locate(const char* archivePath, const char* name, fileinfo* where,
+                         SysReadFile* file, int64_t* fileSize)
+{
+    *file = -1;
     if (name == nullptr)
     {
         return false;
@@ -143,17 +206,29 @@ bool CFilePacker::Locate(const char* archivePath, const char* name, fileinfo* wh
         *where = entry->value;
         return true;
     }
-    FILE* archive = Sys_OpenFile(archivePath, "rb");
-    if (archive == nullptr)
+    if (archivePath == nullptr)
+    {
+        return false;
+    }
+    // The index holds every name of the archive it was read from, under a lookup that ignores
+    // case, so when that same file is asked again, unchanged, its scan cannot find the name
+    // either. Misses are common (a model without a skeleton asks for one), and a scan reads
+    // the whole index from disk.
+    if (IndexAnswersFor(archivePath))
+    {
+        return false;
+    }
+    int64_t size = -1;
+    const SysReadFile archive = ArchiveFile(archivePath, &size);
+    if (archive < 0)
     {
         return false;
     }
     std::vector<STIndexRecord> records;
     const char* reason = "";
-    if (!ReadIndex(archive, records, &reason))
+    if (!ReadIndex(archive, size, records, &reason))
     {
         ReportDamaged(archivePath, reason);
-        std::fclose(archive);
         return false;
     }
     for (const STIndexRecord& record : records)
@@ -162,19 +237,18 @@ bool CFilePacker::Locate(const char* archivePath, const char* name, fileinfo* wh
         {
             *where = record.where;
             *file = archive;
+            *fileSize = size;
             return true;
         }
     }
-    std::fclose(archive);
     return false;
 }
 
-bool CFilePacker::ReadEntry(FILE* file, const fileinfo& where, char** data, int* size,
-                            bool* allocationFailed)
+bool CFilePacker::ReadEntry(SysReadFile file, int64_t fileSize, const fileinfo& where, char** data,
+                            int* size, bool* allocationFailed)
 {
     *allocationFailed = false;
     // The file read now may not be the one indexed (or may have changed): check again.
-    const int64_t fileSize = FileSize(file);
     if (fileSize < 0 || where.start < 0 || where.end < where.start || where.end > fileSize)
     {
         return false;
@@ -187,8 +261,7 @@ bool CFilePacker::ReadEntry(FILE* file, const fileinfo& where, char** data, int*
         *allocationFailed = true;
         return false;
     }
-    if (std::fseek(file, where.start, SEEK_SET) != 0 ||
-        std::fread(buffer, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length))
+    if (!Sys_ReadAt(file, where.start, buffer, static_cast<size_t>(length)))
     {
         std::free(buffer);
         return false;
@@ -200,28 +273,27 @@ bool CFilePacker::ReadEntry(FILE* file, const fileinfo& where, char** data, int*
 
 bool CFilePacker::Exists(const char* archivePath, const char* name)
 {
+    const std::lock_guard<std::mutex> lock(m_HeldLock);
     fileinfo where;
-    FILE* file = nullptr;
-    const bool found = Locate(archivePath, name, &where, &file);
-    if (file != nullptr)
-    {
-        std::fclose(file);
-    }
-    return found;
+    SysReadFile file = -1;
+    int64_t fileSize = -1;
+    return Locate(archivePath, name, &where, &file, &fileSize);
 }
 
 bool CFilePacker::ReadFile(const char* archivePath, const char* name, char** data, int* size)
 {
+    const std::lock_guard<std::mutex> lock(m_HeldLock);
     fileinfo where;
-    FILE* file = nullptr;
-    if (!Locate(archivePath, name, &where, &file))
+    SysReadFile file = -1;
+    int64_t fileSize = -1;
+    if (!Locate(archivePath, name, &where, &file, &fileSize))
     {
         return false;
     }
-    if (file == nullptr)
+    if (file < 0)
     {
-        file = Sys_OpenFile(archivePath, "rb");
-        if (file == nullptr)
+        file = ArchiveFile(archivePath, &fileSize);
+        if (file < 0)
         {
             return false;
         }
@@ -229,8 +301,7 @@ bool CFilePacker::ReadFile(const char* archivePath, const char* name, char** dat
     char* buffer = nullptr;
     int length = 0;
     bool allocationFailed = false;
-    const bool ok = ReadEntry(file, where, &buffer, &length, &allocationFailed);
-    std::fclose(file);
+    const bool ok = ReadEntry(file, fileSize, where, &buffer, &length, &allocationFailed);
     if (allocationFailed)
     {
         *data = nullptr;

@@ -1,21 +1,29 @@
 // The reader of .cvk resource archives (layout in CvkFormat.h). Open loads the archive's
-// index into memory; every read names the archive file again, opens it, reads the entry and
-// closes it, so no file is held open between calls. A name missing from the index is looked
-// for by scanning the index of the named file, comparing exactly: that is how the "_ext"
-// archives, which no reader opens, are read.
+// index into memory; every read names the archive file again and reads the entry from the file
+// that name names at that moment. A name missing from the index is looked for by scanning the
+// index of the named file, comparing exactly: that is how the "_ext" archives, which no reader
+// opens, are read. The scan is skipped when the named file is the one opened and has not
+// changed, since its index then holds every name the scan could find.
+//
+// The last archive read stays open between calls: an open and a close per entry cost as much
+// as a whole small entry. Each call first checks that the name still names that same file (one
+// stat) and opens it anew when it does not, so what is read is what an open per call would
+// read. The reader is safe to use from several threads.
 //
 // A damaged archive (a short file, an entry count the file cannot hold, a name without its
 // terminator or longer than the 127 characters of an index key, offsets outside the file or
 // in the wrong order) is refused whole: nothing of it is indexed or read.
 #pragma once
 
+#include "platform/Platform.h"
 #include "shared/KvoHash.h"
 #include "shared/KvoList.h"
 #include "shared/KvoString.h"
 #include "shared/MemoryFile.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <mutex>
+#include <string>
 
 class CFilePacker
 {
@@ -59,11 +67,31 @@ class CFilePacker
     CFilePacker(const CFilePacker&) = delete;
     CFilePacker& operator=(const CFilePacker&) = delete;
 
-    // Finds the entry through the index, else by scanning the archive; on a scan the archive
-    // stays open in *file for the read that follows.
-    bool Locate(const char* archivePath, const char* name, fileinfo* where, FILE** file);
-    // Reads [start, end) of the open archive into a new buffer; false when the bytes are not
-    // all there. *allocationFailed tells the one failure that changes the caller's outputs.
-    static bool ReadEntry(FILE* file, const fileinfo& where, char** data, int* size,
-                          bool* allocationFailed);
+    // Finds the entry through the index, else by scanning the archive. *file is the archive
+    // to read it from (null when not found, or when found in the index: ReadFile opens then).
+    bool Locate(const char* archivePath, const char* name, fileinfo* where, SysReadFile* file,
+                int64_t* fileSize);
+    // True when archivePath is the archive the index was read from and the file has not
+    // changed since: a name the index lacks is then not in the file.
+    bool IndexAnswersFor(const char* archivePath) const;
+    // The file archivePath names now, open, and its size: the held one while the name still
+    // names it, else the file opened anew (which is then held). -1 when there is none.
+    SysReadFile ArchiveFile(const char* archivePath, int64_t* fileSize);
+    void ReleaseHeldFile();
+    // Reads [start, end) of the open archive of fileSize bytes into a new buffer; false when
+    // the bytes are not all there. *allocationFailed tells the one failure that changes the
+    // caller's outputs.
+    static bool ReadEntry(SysReadFile file, int64_t fileSize, const fileinfo& where, char** data,
+                          int* size, bool* allocationFailed);
+
+    // The archive the index was read from, as Open was given it, and what its file was then.
+    std::string m_OpenedPath;
+    STSysFileIdentity m_OpenedIdentity;
+    bool m_bIndexIsWhole = false;
+
+    // The archive file kept open between reads, the name it was opened by and what it is.
+    std::mutex m_HeldLock;
+    SysReadFile m_HeldFile = -1;
+    std::string m_HeldPath;
+    STSysFileIdentity m_HeldIdentity;
 };

@@ -1,7 +1,8 @@
-// Loading the built models through the model manager against reading the same files' bytes
-// raw from the archive, in one run; the ratio of the two is printed at the end. The GPU side is
-// a backend that stores nothing and textures are not decoded, so the load is the model code's
-// own work: checks, parsing, materials, transforms, boxes.
+// Loading every model the content builder makes through the model manager against reading the
+// same files' bytes (model, "model.ini", "material.mtl", skeleton) raw from the archive, in one
+// run; the ratio of the two is printed at the end. The GPU side is a backend that stores nothing
+// and textures are not decoded, so the load is the model code's own work: checks, parsing,
+// materials, transforms, boxes.
 #include "NullModelBackends.h"
 
 #include "device/V7REngineOGL.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,8 +49,17 @@ const STContent& Content()
         if (name.find(".cds") == std::string::npos)
             continue;
         content.models.push_back(name);
+        // The skeleton is named after the model's own name, the first field of its file.
+        std::string modelName;
+        STMemoryFile model;
+        if (archive->ReadMemoryFile("Resources.cvk", name.c_str(), &model))
+        {
+            modelName.assign(model.data, strnlen(model.data, std::min(model.size, 64)));
+            model.Release();
+        }
         const std::string folder = name.substr(0, name.rfind('/'));
-        for (const std::string& file : {name, folder + "/model.ini", folder + "/material.mtl"})
+        for (const std::string& file : {name, folder + "/model.ini", folder + "/material.mtl",
+                                        folder + "/" + modelName + ".skel"})
             if (archive->Exists("Resources.cvk", file.c_str()))
                 content.files.push_back(file);
     }

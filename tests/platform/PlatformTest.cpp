@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,38 @@ TEST(SysOpenFile, PrefersTheExactSpellingAndReplacesRatherThanDuplicates)
     std::string resolved;
     EXPECT_FALSE(Sys_ResolvePath((root + "DATA/new/file.bin").c_str(), resolved));
     EXPECT_EQ(resolved, root + "Data/new/file.bin");
+}
+
+// Case-blind lookups keep a folder's listing once the folder has not changed for a while; an
+// entry added, renamed or removed afterwards is seen all the same.
+TEST(SysResolvePath, SeesChangesToAFolderWhoseListingWasKept)
+{
+    CTempFolder temp;
+    temp.Write("Models/Crate.cds", "crate");
+    const fs::path folder = temp.Path() / "Models";
+    const auto settle = [&]
+    { fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1)); };
+    settle();
+    const std::string root = temp.Path().string() + "/";
+    std::string resolved;
+    EXPECT_TRUE(Sys_ResolvePath((root + "models/crate.CDS").c_str(), resolved));
+    EXPECT_FALSE(Sys_ResolvePath((root + "models/crate.skel").c_str(), resolved));
+
+    temp.Write("Models/CRATE.SKEL", "skeleton");
+    EXPECT_TRUE(Sys_ResolvePath((root + "models/crate.skel").c_str(), resolved));
+    EXPECT_EQ(resolved, root + "Models/CRATE.SKEL");
+
+    settle();
+    EXPECT_TRUE(Sys_ResolvePath((root + "models/crate.skel").c_str(), resolved));
+    fs::rename(folder / "CRATE.SKEL", folder / "Crate.Skel");
+    EXPECT_TRUE(Sys_ResolvePath((root + "models/crate.skel").c_str(), resolved));
+    EXPECT_EQ(resolved, root + "Models/Crate.Skel");
+
+    settle();
+    EXPECT_TRUE(Sys_ResolvePath((root + "models/crate.skel").c_str(), resolved));
+    fs::remove(folder / "Crate.Skel");
+    EXPECT_FALSE(Sys_ResolvePath((root + "models/crate.skel").c_str(), resolved));
+    EXPECT_EQ(ReadAll(Sys_OpenFile((root + "MODELS/crate.cds").c_str(), "rb")), "crate");
 }
 
 TEST(SysWriteFileReplacing, ReplacesWholeOrLeavesTheOldFileAndNoTemporary)

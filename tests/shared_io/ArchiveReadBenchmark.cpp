@@ -1,6 +1,7 @@
-// Reading a whole archive of about 100 MB entry by entry through CFilePacker (an open, seek,
-// read and close of the archive per entry, plus a fresh buffer) against reading the same bytes
-// with plain fread from one open file. Prints the ratio of the two at the end.
+// Reading a whole archive of about 100 MB entry by entry through CFilePacker (a lookup, a check
+// that the archive's name still names the file it holds open, a read, and a fresh buffer per
+// entry) against reading the same bytes with plain fread from one open file. Prints the ratio
+// of the two at the end.
 #include "shared/CvkWriter.h"
 #include "shared/FilePacker.h"
 
@@ -121,9 +122,19 @@ class CRatioReporter : public benchmark::ConsoleReporter
   public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // The median when the runs are repeated, else the one run.
         for (const Run& run : runs)
         {
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median"
+                                                  : m_Times.count(name + "/median") == 0)
+            {
+                m_Times[name] = run.GetAdjustedRealTime();
+            }
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                m_Times[name + "/median"] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }

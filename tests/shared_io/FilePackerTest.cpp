@@ -196,6 +196,34 @@ TEST_F(FilePackerTest, TheIndexIgnoresCaseButTheScanOfAnUnopenedArchiveDoesNot)
     EXPECT_TRUE(ok);
 }
 
+// The reader keeps its archive open between reads and answers a miss on it from its index,
+// both only while the name still names the file that was indexed.
+TEST_F(FilePackerTest, AMissIsScannedAgainOnceTheOpenedArchiveChanges)
+{
+    const std::string archive = WriteArchive("res.cvk", {{"models/a.cds", "A"}, {"x", "x"}});
+    CFilePacker packer;
+    ASSERT_TRUE(packer.Open(archive.c_str()));
+    EXPECT_FALSE(packer.Exists(archive.c_str(), "models/c.cds"));
+    bool ok = false;
+    EXPECT_EQ(Read(packer, archive, "models/a.cds", &ok), "A");
+
+    // Replaced by another file of the same layout (written beside it and renamed over it):
+    // reads through the index and through a scan come from the new file.
+    WriteArchive("res.cvk", {{"models/a.cds", "B"}, {"models/c.cds", "C"}});
+    EXPECT_EQ(Read(packer, archive, "models/a.cds", &ok), "B");
+    EXPECT_TRUE(packer.Exists(archive.c_str(), "models/c.cds"));
+    EXPECT_EQ(Read(packer, archive, "models/c.cds", &ok), "C");
+    EXPECT_TRUE(ok);
+    // The scan compares exactly, as for any archive it was not opened on.
+    EXPECT_FALSE(packer.Exists(archive.c_str(), "MODELS/c.cds"));
+
+    // Overwritten in place, keeping its inode.
+    const std::string next = WriteArchive("next.cvk", {{"models/d.cds", "third one"}});
+    std::ifstream in(next, std::ios::binary);
+    WriteBytes("res.cvk", std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(Read(packer, archive, "models/d.cds", &ok), "third one");
+}
+
 TEST_F(FilePackerTest, RepeatedNamesStayInTheNameListAndTheFirstIsRead)
 {
     const std::string archive =
@@ -222,6 +250,9 @@ TEST_F(FilePackerTest, FailedReadsLeaveTheOutputsAlone)
     EXPECT_FALSE(packer.ReadFile(archive.c_str(), "absent", &data, &size));
     EXPECT_FALSE(packer.ReadFile(PathOf("missing.cvk").c_str(), "kept", &data, &size));
     EXPECT_FALSE(packer.ReadFile(archive.c_str(), nullptr, &data, &size));
+    EXPECT_FALSE(packer.ReadFile(nullptr, "kept", &data, &size));
+    EXPECT_TRUE(packer.Exists(nullptr, "kept")); // the index answers without a file
+    EXPECT_FALSE(packer.Exists(nullptr, "absent"));
 
     // The archive shrank after it was opened: the indexed bytes are no longer all there.
     fs::resize_file(archive, fs::file_size(archive) - 4);

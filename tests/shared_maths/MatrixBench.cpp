@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -124,8 +125,65 @@ class RatioReporter : public benchmark::ConsoleReporter
 };
 } // namespace
 
+// The scalar and the four-wide product of many random pairs, and glm's: the largest difference
+// of any element. The speed ratios mean nothing unless all three compute the same product.
+struct STAgreement
+{
+    float scalarSSE = 0.0f;
+    float ourGlm = 0.0f;
+};
+
+STAgreement CompareProducts()
+{
+    std::mt19937 gen(2024);
+    std::uniform_real_distribution<float> dist(-10.0f, 10.0f);
+    CCPUInfo& cpu = CCPUInfo::GetInstance();
+    const bool saved = cpu.m_bSSE;
+    STAgreement worst;
+    for (int n = 0; n < 10000; ++n)
+    {
+        CMatrix4x4 a, b;
+        glm::mat4 ga, gb;
+        for (int i = 0; i < 16; ++i)
+        {
+            a.m[i] = dist(gen);
+            b.m[i] = dist(gen);
+            ga[i / 4][i % 4] = a.m[i];
+            gb[i / 4][i % 4] = b.m[i];
+        }
+        cpu.m_bSSE = false;
+        const CMatrix4x4 scalar = a * b;
+        cpu.m_bSSE = true;
+        const CMatrix4x4 sse = a * b;
+        const glm::mat4 g = gb * ga;
+        for (int i = 0; i < 16; ++i)
+        {
+            worst.scalarSSE = std::fmax(worst.scalarSSE, std::fabs(scalar.m[i] - sse.m[i]));
+            // Should glm sum in another order, rounding differs by a few steps of the terms'
+            // size, so compare relative to that.
+            const int row = i / 4, column = i % 4;
+            float scale = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                scale += std::fabs(a.m[4 * row + k] * b.m[4 * k + column]);
+            scale = std::fmax(scale, 1e-30f);
+            worst.ourGlm =
+                std::fmax(worst.ourGlm, std::fabs(scalar.m[i] - g[i / 4][i % 4]) / scale);
+        }
+    }
+    cpu.m_bSSE = saved;
+    return worst;
+}
+
 int main(int argc, char** argv)
 {
+    const STAgreement agreement = CompareProducts();
+    std::printf("largest difference on random matrices: scalar/SSE %g, ours/glm %g (relative)\n",
+                static_cast<double>(agreement.scalarSSE), static_cast<double>(agreement.ourGlm));
+    if (!(agreement.scalarSSE <= 1e-6f) || !(agreement.ourGlm <= 1e-6f))
+    {
+        std::fprintf(stderr, "the products disagree by more than 1e-6\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,18 +1,13 @@
 /*
- * CMatrix4x4: rotation builders, inverse, Euler angles and the products. Every stored value is
- * a float; sines, cosines, arc functions and roots are taken in double and rounded. The
- * products sum their terms in a fixed order, so the four-wide and the scalar product agree to
- * the bit.
+ * CMatrix4x4: rotation builders, inverse, Euler angles and the vertex transforms (the 4 x 4
+ * product is inline in the header). Every stored value is a float; sines, cosines, arc
+ * functions and roots are taken in double and rounded.
  */
 #include "shared/maths/Matrix4x4.h"
 
 #include "shared/maths/CPUInfo.h"
 
 #include <cmath>
-
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace
 {
@@ -33,41 +28,6 @@ float Atan2(float y, float x)
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }
 
-void ProductScalar(const float* a, const float* b, float* r)
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        for (int j = 0; j < 4; ++j)
-        {
-            float sum = a[4 * i] * b[j];
-            sum += a[4 * i + 1] * b[4 + j];
-            sum += a[4 * i + 2] * b[8 + j];
-            sum += a[4 * i + 3] * b[12 + j];
-            r[4 * i + j] = sum;
-        }
-    }
-}
-
-#if defined(__SSE__)
-// Each result row is the rows of b scaled by the elements of a's row, added in order k = 0..3.
-// Separate multiplies and adds (no fused multiply-add) keep the per-step rounding of the scalar
-// form.
-void ProductSSE(const float* a, const float* b, float* r)
-{
-    const __m128 b0 = _mm_loadu_ps(b);
-    const __m128 b1 = _mm_loadu_ps(b + 4);
-    const __m128 b2 = _mm_loadu_ps(b + 8);
-    const __m128 b3 = _mm_loadu_ps(b + 12);
-    for (int i = 0; i < 4; ++i)
-    {
-        __m128 row = _mm_mul_ps(_mm_set1_ps(a[4 * i]), b0);
-        row = _mm_add_ps(row, _mm_mul_ps(_mm_set1_ps(a[4 * i + 1]), b1));
-        row = _mm_add_ps(row, _mm_mul_ps(_mm_set1_ps(a[4 * i + 2]), b2));
-        row = _mm_add_ps(row, _mm_mul_ps(_mm_set1_ps(a[4 * i + 3]), b3));
-        _mm_storeu_ps(r + 4 * i, row);
-    }
-}
-#endif
 } // namespace
 
 void CMatrix4x4::Identity()
@@ -345,20 +305,6 @@ void CMatrix4x4::FillSM(SIMPLE_MATRIX* out) const
     {
         out->m[i] = m[i];
     }
-}
-
-CMatrix4x4 CMatrix4x4::operator*(const CMatrix4x4& b) const
-{
-    CMatrix4x4 r;
-#if defined(__SSE__)
-    if (CCPUInfo::GetInstance().m_bSSE)
-    {
-        ProductSSE(m, b.m, r.m);
-        return r;
-    }
-#endif
-    ProductScalar(m, b.m, r.m);
-    return r;
 }
 
 CVector3D CMatrix4x4::operator*(const CVector3D& v) const

@@ -12,7 +12,12 @@
  */
 #pragma once
 
+#include "shared/maths/CPUInfo.h"
 #include "shared/maths/Vector3D.h"
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 struct SIMPLE_MATRIX
 {
@@ -68,7 +73,8 @@ class CMatrix4x4
     void FillSM(SIMPLE_MATRIX* out) const;
 
     // this * b; four-wide when the CPU probe reports SSE, otherwise element by element. Both
-    // forms sum in the same order and give the same floats.
+    // forms sum in the same order and give the same floats. Inline (below): bone and camera
+    // code multiplies in tight loops and a call costs as much as the product.
     CMatrix4x4 operator*(const CMatrix4x4& b) const;
     // (v, 1) times the matrix with x', y', z' divided by w' (not tested for 0).
     CVector3D operator*(const CVector3D& v) const;
@@ -80,3 +86,46 @@ class CMatrix4x4
     // v times the transposed upper-left 3 x 3 block (undoes a pure rotation); w = 1.
     void ApplyInverseRota(CVector3D* v) const;
 };
+
+inline CMatrix4x4 CMatrix4x4::operator*(const CMatrix4x4& b) const
+{
+    CMatrix4x4 r;
+#if defined(__SSE__)
+    if (CCPUInfo::GetInstance().m_bSSE)
+    {
+        // Each result row is the rows of b scaled by the elements of this row, added in order
+        // k = 0..3. Separate multiplies and adds (no fused multiply-add) keep the rounding of
+        // the scalar form.
+        const __m128 b0 = _mm_loadu_ps(b.m);
+        const __m128 b1 = _mm_loadu_ps(b.m + 4);
+        const __m128 b2 = _mm_loadu_ps(b.m + 8);
+        const __m128 b3 = _mm_loadu_ps(b.m + 12);
+        const auto row = [&](int i)
+        {
+            const __m128 a = _mm_loadu_ps(m + 4 * i);
+            __m128 sum = _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(0, 0, 0, 0)), b0);
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(1, 1, 1, 1)), b1));
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 2, 2, 2)), b2));
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 3, 3)), b3));
+            _mm_storeu_ps(r.m + 4 * i, sum);
+        };
+        row(0);
+        row(1);
+        row(2);
+        row(3);
+        return r;
+    }
+#endif
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            float sum = m[4 * i] * b.m[j];
+            sum += m[4 * i + 1] * b.m[4 + j];
+            sum += m[4 * i + 2] * b.m[8 + j];
+            sum += m[4 * i + 3] * b.m[12 + j];
+            r.m[4 * i + j] = sum;
+        }
+    }
+    return r;
+}
