@@ -102,6 +102,14 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
             pWorld->CreateEntity(record.typeName.c_str(), &record.position, &record.rotation, this);
         if (!pEntity)
             continue; // point markers make nothing
+        // A closable wall's leaf is made for its wall, which owns it: one on its own in a
+        // floor file would belong to nobody.
+        const auto* pLast = pWorld->pendingEntities.GetTail();
+        if (!pLast || pLast->value != pEntity)
+        {
+            delete pEntity;
+            continue;
+        }
         pEntity->name = record.name.c_str();
         pEntity->SetPositionNow(record.position);
         pEntity->heading = record.heading;

@@ -104,6 +104,13 @@ CFilePacker::~CFilePacker()
     ReleaseHeldFile();
 }
 
+// No archive file stays open between calls: each call opens, reads and closes it.
+struct CFilePacker::CloseAtReturn
+{
+    CFilePacker& packer;
+    ~CloseAtReturn() { packer.ReleaseHeldFile(); }
+};
+
 void CFilePacker::ReleaseHeldFile()
 {
     Sys_CloseForReading(m_HeldFile);
@@ -274,6 +281,7 @@ bool CFilePacker::ReadEntry(SysReadFile file, int64_t fileSize, const fileinfo& 
 bool CFilePacker::Exists(const char* archivePath, const char* name)
 {
     const std::lock_guard<std::mutex> lock(m_HeldLock);
+    const CloseAtReturn closeAtReturn{*this};
     fileinfo where;
     SysReadFile file = -1;
     int64_t fileSize = -1;
@@ -283,6 +291,7 @@ bool CFilePacker::Exists(const char* archivePath, const char* name)
 bool CFilePacker::ReadFile(const char* archivePath, const char* name, char** data, int* size)
 {
     const std::lock_guard<std::mutex> lock(m_HeldLock);
+    const CloseAtReturn closeAtReturn{*this};
     fileinfo where;
     SysReadFile file = -1;
     int64_t fileSize = -1;

@@ -5,10 +5,8 @@
 // opens, are read. The scan is skipped when the named file is the one opened and has not
 // changed, since its index then holds every name the scan could find.
 //
-// The last archive read stays open between calls: an open and a close per entry cost as much
-// as a whole small entry. Each call first checks that the name still names that same file (one
-// stat) and opens it anew when it does not, so what is read is what an open per call would
-// read. The reader is safe to use from several threads.
+// No archive file is held open between calls: each read opens, reads and closes the file its
+// name names. The reader is safe to use from several threads.
 //
 // A damaged archive (a short file, an entry count the file cannot hold, a name without its
 // terminator or longer than the 127 characters of an index key, offsets outside the file or
@@ -74,10 +72,12 @@ class CFilePacker
     // True when archivePath is the archive the index was read from and the file has not
     // changed since: a name the index lacks is then not in the file.
     bool IndexAnswersFor(const char* archivePath) const;
-    // The file archivePath names now, open, and its size: the held one while the name still
-    // names it, else the file opened anew (which is then held). -1 when there is none.
+    // The file archivePath names now, open, and its size: the one held within this call
+    // while the name still names it, else the file opened anew. -1 when there is none.
     SysReadFile ArchiveFile(const char* archivePath, int64_t* fileSize);
     void ReleaseHeldFile();
+    // Closes the held file when a public call returns.
+    struct CloseAtReturn;
     // Reads [start, end) of the open archive of fileSize bytes into a new buffer; false when
     // the bytes are not all there. *allocationFailed tells the one failure that changes the
     // caller's outputs.
@@ -89,7 +89,7 @@ class CFilePacker
     STSysFileIdentity m_OpenedIdentity;
     bool m_bIndexIsWhole = false;
 
-    // The archive file kept open between reads, the name it was opened by and what it is.
+    // The archive file open within a call, the name it was opened by and what it is.
     std::mutex m_HeldLock;
     SysReadFile m_HeldFile = -1;
     std::string m_HeldPath;

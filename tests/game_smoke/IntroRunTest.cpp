@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -122,6 +123,11 @@ TEST(IntroRun, ReachesGameplayFromTheLogoAndEndsWithStatusZero)
             ::_exit(126);
         ::setenv("DISPLAY", display.Name().c_str(), 1);
         ::setenv("HOME", home.c_str(), 1);
+        // A private runtime folder, as a desktop session gives: without one the system's
+        // display libraries complain on stderr while they look for a display server.
+        const std::string runtime = (home / "runtime").string();
+        ::mkdir(runtime.c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         ::unsetenv("XDG_DOCUMENTS_DIR");
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         ::setenv("MRVN_UNATTENDED", "1", 1);

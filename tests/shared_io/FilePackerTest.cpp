@@ -196,8 +196,8 @@ TEST_F(FilePackerTest, TheIndexIgnoresCaseButTheScanOfAnUnopenedArchiveDoesNot)
     EXPECT_TRUE(ok);
 }
 
-// The reader keeps its archive open between reads and answers a miss on it from its index,
-// both only while the name still names the file that was indexed.
+// The reader answers a miss on its own archive from its index only while the name still names
+// the file that was indexed, and reads what the name names at each call.
 TEST_F(FilePackerTest, AMissIsScannedAgainOnceTheOpenedArchiveChanges)
 {
     const std::string archive = WriteArchive("res.cvk", {{"models/a.cds", "A"}, {"x", "x"}});
