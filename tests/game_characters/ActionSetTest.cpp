@@ -265,6 +265,7 @@ TEST_F(ActionSetTest, AFailedFrontCatchEndsInDeathPoseOneWithTenSplatsRoundTheHe
     world->player = &player;
     CEntityPool pool(16);
     pool.FillFloorSplats(&game.device);
+    CEntityPool* pWorldsPool = world->floorSplatPool; // the world's own, given back at the end
     world->floorSplatPool = &pool;
     CMatrix4x4 head;
     head.Identity();
@@ -291,7 +292,7 @@ TEST_F(ActionSetTest, AFailedFrontCatchEndsInDeathPoseOneWithTenSplatsRoundTheHe
     }
     EXPECT_EQ(places.size(), splats.size()); // scattered, not stacked
 
-    world->floorSplatPool = nullptr;
+    world->floorSplatPool = pWorldsPool;
     world->player = nullptr;
     pool.DeleteEntities();
 }

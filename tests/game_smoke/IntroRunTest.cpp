@@ -8,6 +8,7 @@
 // printed for the record.
 #include "PngFile.h"
 
+#include "ShirtColour.h"
 #include "VirtualDisplay.h"
 #include "WindowCapture.h"
 #include <gtest/gtest.h>
@@ -39,8 +40,6 @@ constexpr int GAMEPLAY_DEADLINE_SECONDS = 240;
 // from then on, again every second in this window until it shows what it must.
 constexpr int PLAY_SHOT_FIRST_SECOND = 6;
 constexpr int PLAY_SHOT_LAST_SECOND = 40;
-// Pixels of Orrin's shirt colour that count as seeing him (or his portrait).
-constexpr int SHIRT_PIXELS_SEEN = 40;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -69,27 +68,14 @@ struct STPicture
         return static_cast<int>(seen.size());
     }
 
-    // Pixels in the box (fractions of the picture) of the shirt's signal magenta, lit or in
-    // shade: red well above green, blue between them. No other content has that colour.
-    int ShirtPixels(float left, float top, float right, float bottom) const
-    {
-        int count = 0;
-        for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
-            for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x)
-            {
-                const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-                if (p[0] > 110 && p[0] > p[1] + 70 && p[2] > p[1] + 30 && p[2] + 20 < p[0])
-                    ++count;
-            }
-        return count;
-    }
     bool PlayerNearCentre() const
     {
-        return ShirtPixels(0.3f, 0.25f, 0.7f, 0.8f) >= SHIRT_PIXELS_SEEN;
+        return ShirtPixels(rgb, width, height, 0.3f, 0.25f, 0.7f, 0.8f) >= SHIRT_PIXELS_SEEN;
     }
     bool PortraitTopLeft() const
     {
-        return ShirtPixels(0.0f, 0.0f, 0.25f, 0.3f) >= SHIRT_PIXELS_SEEN;
+        return ShirtPixels(rgb, width, height, 0.0f, 0.0f, PORTRAIT_RIGHT, PORTRAIT_BOTTOM) >=
+               SHIRT_PIXELS_SEEN;
     }
 };
 

@@ -5,6 +5,7 @@
 // quits ends with status 3; and nothing of the script player is in the game program.
 #include "PngFile.h"
 #include "ProbeFields.h"
+#include "ShirtColour.h"
 #include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,12 @@ void ExpectChairRun(const STRun& run, const std::string& suffix)
     ASSERT_TRUE(thrownShot.Read(Artefacts() / ("thrown" + suffix + ".png")));
     EXPECT_FALSE(wall.FlatColour());
     EXPECT_FALSE(holdingShot.FlatColour());
+    // The HUD's portrait at the top left of play (the wall's picture is taken while play still
+    // fades in).
+    for (const STPicture* pShot : {&holdingShot, &thrownShot})
+        EXPECT_GE(ShirtPixels(pShot->rgb, pShot->width, pShot->height, 0.0f, 0.0f, PORTRAIT_RIGHT,
+                              PORTRAIT_BOTTOM),
+                  SHIRT_PIXELS_SEEN);
     EXPECT_NE(wall.rgb, holdingShot.rgb);
     EXPECT_NE(holdingShot.rgb, thrownShot.rgb);
 }
