@@ -8,6 +8,7 @@
 #include "entities/DebrisSpawner.h"
 #include "entities/FloorQueries.h"
 #include "player/Player.h"
+#include "props/Building.h"
 #include "props/Walls.h"
 #include "shared/maths/Polygon.h"
 #include "shared/Timer.h"
@@ -455,7 +456,14 @@ bool CBaseEntity::OnHitPolygon(CPolygon* pPolygon, const CVector3D& hit, const C
         return pOwner->health > 0.0f;
     }
     if (pOwner->kind == EEntityKind::Door)
+    {
+        auto* pDoor = dynamic_cast<CDoor*>(pOwner);
+        if (pDoor)
+            pDoor->pushSpeed = CDoor::THROWN_PUSH_SPEED;
         pOwner->Push(this, hit);
+        if (pDoor)
+            pDoor->pushSpeed = CDoor::PUSH_SPEED;
+    }
     return true;
 }
 

@@ -51,7 +51,13 @@ class CLift : public CDynamicCollisionEntity
 class CDoor : public CDynamicCollisionEntity
 {
   public:
+    // How fast a push swings it: a thrown item's push is harder than a walker's.
+    static constexpr float PUSH_SPEED = 3.0f;
+    static constexpr float THROWN_PUSH_SPEED = 10.0f;
+
     CDoor();
+
+    float pushSpeed = PUSH_SPEED;
 };
 
 class CFloorSign : public CBaseEntity
