@@ -58,6 +58,9 @@ bool Sys_AttachVirtualPad()
 {
     if (g_pVirtualPad)
         return true;
+    // SDL drops pad input while no window of the program has the focus, and a window on a bare
+    // X server without a window manager gets it late or never: the script's pad would go unheard.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
     {
         std::fprintf(stderr, "Cannot start SDL's joysticks for the virtual pad: %s\n",
