@@ -204,8 +204,8 @@ int DecodeBMPMemory(STMemoryFile* file, STImage* image, std::string* why)
 
 int DecodeTGABytes(const unsigned char* bytes, size_t size, STImage* image, std::string* why)
 {
-    // Identifier length, colour map type, image type 2 (uncompressed true colour), colour map
-    // specification and origin: all must be as here.
+    // Identifier length, colour map type, image type 2 (uncompressed true colour), the colour
+    // map's fields and the origin: all must be as here.
     static const unsigned char kHeader[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     static const char* const kField[12] = {"identifier length",
                                            "colour map type",

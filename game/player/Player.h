@@ -141,6 +141,16 @@ class CPlayer : public CCharacterEntity
     void HoldCoverFacing();
     void MoveInCover();
     void MoveInLowCover();
+    // How far the two hand-over probes at a rail's end reach, for high and low cover.
+    struct STRailEnd
+    {
+        float cornerLift; // off the wall, for the ray round an inner corner
+        float roundDepth; // behind the step ahead, for the test of an outer corner
+        float stepBack;   // off the wall once handed round an outer corner
+    };
+    // Past a rail's end: hands the player to the next rail round the corner; false when
+    // there is none.
+    bool HandOverAtRailEnd(CRail* pRail, const CVector3D& slide, const STRailEnd& end);
 
     // Followers (PlayerTeam.cpp): at most two office workers walk behind the player.
     static constexpr int MAX_TEAM_MATES = 2;

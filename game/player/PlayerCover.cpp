@@ -28,6 +28,8 @@ constexpr float HANDOVER_RAIL_REACH = 6.0f;
 // A high rail is left this far past its end, a low one this far.
 constexpr float HIGH_RAIL_OVERRUN = 3.1f;
 constexpr float LOW_RAIL_OVERRUN = 1.0f;
+constexpr CPlayer::STRailEnd HIGH_RAIL_END = {1.5f, 8.0f, 5.0f};
+constexpr CPlayer::STRailEnd LOW_RAIL_END = {0.25f, 16.0f, 2.0f};
 // The side steps of a high rail advance only during their first frames.
 constexpr int HIGH_STEP_MOVING_FRAMES = 15;
 // Low side steps settle into the relax pose from this frame.
@@ -297,37 +299,41 @@ void CPlayer::MoveInCover()
         return;
 
     // Past the end: the next rail round the corner, else the wall has ended.
-    CVector3D closest;
-    {
-        const CVector3D x = position + normal * 1.5f + slide * 6.0f;
-        CPolygon* pCorner = floor->RayCast(x, x - normal * 10.0f, &hit, nullptr, true,
-                                           CScenario::SURFACE_WALLS, pRail->owner);
-        if (CDynamicCollisionEntity* pOwner = OwnerOf(pCorner))
-            if (CRail* pNext = pOwner->FindNearestRail(hit, closest, true, HANDOVER_RAIL_REACH))
-            {
-                SetCover(pNext);
-                return;
-            }
-    }
-    {
-        const CVector3D x = position + slide * 8.0f;
-        const CVector3D y = x - normal * 8.0f;
-        if (!floor->RayCast(x, y, nullptr, nullptr, true, CScenario::SURFACE_WALLS, nullptr))
-        {
-            CPolygon* pRound = floor->RayCast(y, y - slide * 32.0f, &hit, nullptr, true,
-                                              CScenario::SURFACE_WALLS, nullptr);
-            // This ray ignores nothing and can meet the rail in use: that is no hand-over.
-            if (CDynamicCollisionEntity* pOwner = OwnerOf(pRound))
-                if (CRail* pNext = pOwner->FindNearestRail(hit, closest, true, HANDOVER_RAIL_REACH);
-                    pNext && pNext != pRail)
-                {
-                    SetCover(pNext);
-                    SetPosition(position - normal * 5.0f);
-                    return;
-                }
-        }
-    }
+    if (HandOverAtRailEnd(pRail, slide, HIGH_RAIL_END))
+        return;
     CheckCover();
+}
+
+bool CPlayer::HandOverAtRailEnd(CRail* pRail, const CVector3D& slide, const STRailEnd& end)
+{
+    const CVector3D normal = pRail->normal;
+    CVector3D hit, closest;
+    // A rail of another owner just round the corner.
+    const CVector3D x = position + normal * end.cornerLift + slide * 6.0f;
+    CPolygon* pCorner = floor->RayCast(x, x - normal * 10.0f, &hit, nullptr, true,
+                                       CScenario::SURFACE_WALLS, pRail->owner);
+    if (CDynamicCollisionEntity* pOwner = OwnerOf(pCorner))
+        if (CRail* pNext = pOwner->FindNearestRail(hit, closest, true, HANDOVER_RAIL_REACH))
+        {
+            SetCover(pNext);
+            return true;
+        }
+    // Nothing behind the step ahead: a rail round the outer corner.
+    const CVector3D ahead = position + slide * 8.0f;
+    const CVector3D behind = ahead - normal * end.roundDepth;
+    if (floor->RayCast(ahead, behind, nullptr, nullptr, true, CScenario::SURFACE_WALLS, nullptr))
+        return false;
+    CPolygon* pRound = floor->RayCast(behind, behind - slide * 32.0f, &hit, nullptr, true,
+                                      CScenario::SURFACE_WALLS, nullptr);
+    // This ray ignores nothing and can meet the rail in use: that is no hand-over.
+    CDynamicCollisionEntity* pOwner = OwnerOf(pRound);
+    CRail* pNext =
+        pOwner ? pOwner->FindNearestRail(hit, closest, true, HANDOVER_RAIL_REACH) : nullptr;
+    if (!pNext || pNext == pRail)
+        return false;
+    SetCover(pNext);
+    SetPosition(position - normal * end.stepBack);
+    return true;
 }
 
 void CPlayer::MoveInLowCover()
@@ -425,35 +431,8 @@ void CPlayer::MoveInLowCover()
 
     if (DistanceToRail(position, *pRail) <= LOW_RAIL_OVERRUN)
         return;
-    CVector3D hit, closest;
-    {
-        const CVector3D x = position + normal * 0.25f + slide * 6.0f;
-        CPolygon* pCorner = floor->RayCast(x, x - normal * 10.0f, &hit, nullptr, true,
-                                           CScenario::SURFACE_WALLS, pRail->owner);
-        if (CDynamicCollisionEntity* pOwner = OwnerOf(pCorner))
-            if (CRail* pNext = pOwner->FindNearestRail(hit, closest, true, HANDOVER_RAIL_REACH))
-            {
-                SetCover(pNext);
-                return;
-            }
-    }
-    {
-        const CVector3D x = position + slide * 8.0f;
-        const CVector3D y = x - normal * 16.0f;
-        if (!floor->RayCast(x, y, nullptr, nullptr, true, CScenario::SURFACE_WALLS, nullptr))
-        {
-            CPolygon* pRound = floor->RayCast(y, y - slide * 32.0f, &hit, nullptr, true,
-                                              CScenario::SURFACE_WALLS, nullptr);
-            if (CDynamicCollisionEntity* pOwner = OwnerOf(pRound))
-                if (CRail* pNext = pOwner->FindNearestRail(hit, closest, true, HANDOVER_RAIL_REACH);
-                    pNext && pNext != pRail)
-                {
-                    SetCover(pNext);
-                    SetPosition(position - normal * 2.0f);
-                    return;
-                }
-        }
-    }
+    if (HandOverAtRailEnd(pRail, slide, LOW_RAIL_END))
+        return;
     if (moved)
     {
         CheckCover();

@@ -120,26 +120,15 @@ void CFilePacker::ReleaseHeldFile()
 
 SysReadFile CFilePacker::ArchiveFile(const char* archivePath, int64_t* fileSize)
 {
-    STSysFileIdentity now;
     if (archivePath == nullptr)
     {
         return -1;
     }
-    if (!Sys_GetFileIdentity(archivePath, &now))
+    // Within one call the file opened first is read again: a scan that found the entry and
+    // the read of it see the same file.
+    if (m_HeldFile >= 0 && m_HeldPath == archivePath)
     {
-        // Asking for a missing "_ext" archive leaves the held one for the next read.
-        if (m_HeldPath == archivePath)
-        {
-            ReleaseHeldFile();
-        }
-        return -1;
-    }
-    // While the held file is open its inode cannot be reused, so the same device and inode
-    // under the same name is the same file; writes into it are seen through the held one.
-    if (m_HeldFile >= 0 && m_HeldPath == archivePath && m_HeldIdentity.device == now.device &&
-        m_HeldIdentity.inode == now.inode)
-    {
-        *fileSize = now.size;
+        *fileSize = m_HeldIdentity.size;
         return m_HeldFile;
     }
     ReleaseHeldFile();

@@ -72,8 +72,8 @@ class CFilePacker
     // True when archivePath is the archive the index was read from and the file has not
     // changed since: a name the index lacks is then not in the file.
     bool IndexAnswersFor(const char* archivePath) const;
-    // The file archivePath names now, open, and its size: the one held within this call
-    // while the name still names it, else the file opened anew. -1 when there is none.
+    // The file archivePath names, open, and its size: the one already opened within this call,
+    // else the file opened anew. -1 when there is none.
     SysReadFile ArchiveFile(const char* archivePath, int64_t* fileSize);
     void ReleaseHeldFile();
     // Closes the held file when a public call returns.
