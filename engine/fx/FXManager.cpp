@@ -4,6 +4,7 @@
 #include "batch/VertexCache.h"
 #include "fx/EffectTable.h"
 #include "fx/FXEmitter.h"
+#include "fx/FXFunctors.h"
 #include "fx/FXThread.h"
 #include "fx/Particle.h"
 #include "materials/Material.h"
@@ -71,6 +72,12 @@ void CFXManager::CreateParticlePool()
     if (!m_bSynchronous && m_pThread->IsDone() && !m_pThread->IsStopped() &&
         m_pThread->m_uiThreadId == 0)
     {
+        // exit() destroys function-local statics in reverse order of construction, the
+        // device's stop hook among them. The ones a pass reads are built before the thread
+        // and that hook, so they outlive the thread rather than die under a running pass.
+        (void)CTimer::GetInstance();
+        (void)CFXEmitterFunctors::GetInstance();
+        (void)CParticleFunctors::GetInstance();
         if (m_pThread->Start())
             m_pThread->SetPriority(15);
     }

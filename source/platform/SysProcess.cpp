@@ -58,7 +58,9 @@ int Sys_AddStopHook(std::function<void()> hook)
     std::lock_guard<std::mutex> lock(HookMutex());
     // The game program and the engine library each carry their own copy of this layer, and
     // either may end the process. Running each copy's hooks from exit() as well means the
-    // other copy's threads are stopped too, before static destructors run under them.
+    // other copy's threads are stopped too. exit() destroys statics in reverse order of
+    // construction, counting this handler among them: a static that a hooked thread reads
+    // must be built before the first hook is added, or it dies while the thread still runs.
     std::vector<STStopHook>& hooks = Hooks(); // built before the handler: destroyed after it
     if (!g_AtExitRegistered)
     {
