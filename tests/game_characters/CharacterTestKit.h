@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -219,6 +220,27 @@ class CharacterTest : public ::testing::Test
         world->pendingEntities.Clear();
         world->currentScenario = nullptr;
         world->player = nullptr;
+    }
+
+    // Deletes what the game made during the test and left pending (thrown items, debris,
+    // dynamite): everything pending that is neither one of the test's characters nor in
+    // `ownedByTest`. Fixtures whose tests let the game make entities call it in TearDown.
+    void FreePendingMadeByTheGame(const std::vector<const CBaseEntity*>& ownedByTest = {})
+    {
+        std::vector<CBaseEntity*> made;
+        for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
+        {
+            CBaseEntity* pEntity = p->value;
+            bool owned =
+                std::find(ownedByTest.begin(), ownedByTest.end(), pEntity) != ownedByTest.end();
+            for (const auto& c : characters)
+                owned = owned || c.get() == pEntity;
+            if (!owned && !pEntity->pool)
+                made.push_back(pEntity);
+        }
+        for (CBaseEntity* pEntity : made)
+            if (world->pendingEntities.RemoveFirst(pEntity))
+                delete pEntity;
     }
 
     // A character with the test's model and the base action set, findable by its name.

@@ -84,6 +84,15 @@ class EntityFactoryTest : public testing::Test
     }
     void TearDown() override
     {
+        // What the cases made stays pending for the fixture's floor, which the world does not
+        // own and which never registers them: the fixture frees them.
+        std::vector<CBaseEntity*> made;
+        for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
+            if (p->value->floor == &floor && !p->value->pool)
+                made.push_back(p->value);
+        for (CBaseEntity* pEntity : made)
+            if (world->pendingEntities.RemoveFirst(pEntity))
+                delete pEntity;
         world->currentScenario = nullptr;
         CGameWorld::DestroyInstance();
         CEntityFactory::DestroyInstance();
@@ -461,6 +470,8 @@ TEST_F(EntityFactoryTest, ANullFloorIsTheCurrentFloorAndTheSetUpSeesTheFloor)
     EXPECT_EQ(pThere->floor, &other);
     ASSERT_EQ(device.removedModels.size(), 1u);
     EXPECT_EQ(device.removedModels[0], pThere->model);
+    world->pendingEntities.RemoveFirst(pThere);
+    delete pThere;
 }
 
 } // namespace

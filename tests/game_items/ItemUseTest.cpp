@@ -25,8 +25,13 @@ class ItemUseTest : public CharacterTest
     }
     void TearDown() override
     {
+        std::vector<const CBaseEntity*> owned;
         for (auto& object : objects)
+        {
             object->floor = nullptr;
+            owned.push_back(object.get());
+        }
+        FreePendingMadeByTheGame(owned);
         CharacterTest::TearDown();
     }
 

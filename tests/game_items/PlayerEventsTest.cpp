@@ -33,6 +33,7 @@ class PlayerEventsTest : public CharacterTest
         player->model = nullptr;
         world->player = nullptr;
         player.reset();
+        FreePendingMadeByTheGame();
         CharacterTest::TearDown();
     }
 
