@@ -171,7 +171,6 @@ void CPlayer::CreateHud()
     device->GetScreenSizeF(&W, &H);
     if (W <= 0.0f || H <= 0.0f)
         return;
-    const float a = W / H, e = 16.0f / W, f = 16.0f / H, h = 0.08f * a;
     CKvoList<CGUIButton*>& l = hudButtons;
     catchMeterFill = MakePicture(device, l, "Textures/scorer/green.bmp", 1, 1, 0, 0);
     catchMeterFrame = MakePicture(device, l, "Textures/scorer/black.bmp", 1, 1, 0.07f, 0.02f);
@@ -179,25 +178,20 @@ void CPlayer::CreateHud()
     catchButtonKey = MakePicture(device, l, "Textures/scorer/shift.tga", 1, 1, 0.06f, 0.06f);
     useButtonPad = MakePicture(device, l, "Textures/scorer/buttonB.tga", 1, 1, 0, 0);
     useButtonKey = MakePicture(device, l, "Textures/scorer/alt.tga", 1, 1, 0, 0);
-    portrait = MakePicture(device, l, "Textures/scorer/orrinface.tga", e, f, 0.08f, h);
-    dynamiteIcon = MakePicture(device, l, "Textures/scorer/dyn.tga", 1 - (e + 0.08f), f, 0.08f, h);
-    lighterIcon =
-        MakePicture(device, l, "Textures/scorer/lighter.tga", 1 - 1.6f * (e + 0.08f), f, 0.08f, h);
-    healthBarFrame =
-        MakePicture(device, l, "Textures/scorer/black.bmp", e, f + h + 2 / H, 0.08f, 0.02f);
-    const CVector3D& frame = healthBarFrame->m_vPosition;
-    healthBarFill = MakePicture(device, l, "Textures/scorer/green.bmp", frame.x + 1 / W,
-                                frame.z + 1 / H, 0, healthBarFrame->m_vSize.z - 2 / H);
-    const float s = 0.16f * a;
+    // The rest depend on the screen's size and shape: made here, placed by PlaceHudPictures.
+    portrait = MakePicture(device, l, "Textures/scorer/orrinface.tga", 0, 0, 0, 0);
+    dynamiteIcon = MakePicture(device, l, "Textures/scorer/dyn.tga", 0, 0, 0, 0);
+    lighterIcon = MakePicture(device, l, "Textures/scorer/lighter.tga", 0, 0, 0, 0);
+    healthBarFrame = MakePicture(device, l, "Textures/scorer/black.bmp", 0, 0, 0, 0);
+    healthBarFill = MakePicture(device, l, "Textures/scorer/green.bmp", 0, 0, 0, 0);
     for (int i = 0; i < LIFT_BUTTON_COUNT; ++i)
     {
         char texture[48];
         std::snprintf(texture, sizeof texture, "Textures/scorer/liftpanel%i.tga", i + 1);
-        liftButtons[i] = MakePicture(device, l, texture, 0.42f, 0.5f - s / 2, 0.16f, s);
+        liftButtons[i] = MakePicture(device, l, texture, 0, 0, 0, 0);
     }
-    const float n = 0.9f / a;
-    newspaper =
-        MakePicture(device, l, "Textures/common/newspaper.bmp", 0.5f - n / 2, 0.05f, n, 0.9f);
+    newspaper = MakePicture(device, l, "Textures/common/newspaper.bmp", 0, 0, 0, 0);
+    PlaceHudPictures(W, H);
 }
 
 void CPlayer::ShowFace(int index)

@@ -259,6 +259,8 @@ class CPlayer : public CCharacterEntity
 
   private:
     void CreateHud();
+    // Places the pictures whose place and size follow the screen's size (W x H pixels).
+    void PlaceHudPictures(float W, float H);
     // A world point: the bone's translation plus an offset in model space.
     CVector3D BonePoint(const char* bone, const CVector3D& offset);
     // The vending machine's frames of "usemachine"; true when the frame's handling ends.

@@ -168,14 +168,8 @@ void CPlayer::SetLiftPanelVisible(bool visible)
             liftButtons[i]->m_fAlpha = liftButtons[i]->m_fAlphaTarget = visible ? 0.85f : 0.0f;
 }
 
-void CPlayer::LayoutHud()
+void CPlayer::PlaceHudPictures(float W, float H)
 {
-    if (!device || !portrait)
-        return;
-    float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
-        return;
     const float a = W / H, e = 16.0f / W, f = 16.0f / H, c = 0.08f * a;
     Place(portrait, e, f, 0.08f, c);
     Place(dynamiteIcon, 1 - (e + 0.08f), f, 0.08f, c);
@@ -184,8 +178,19 @@ void CPlayer::LayoutHud()
     Place(healthBarFill, e + 1 / W, f + c + 2 / H + 1 / H, 0.0f, 0.02f - 2 / H);
     for (CGUIButton* pButton : liftButtons)
         Place(pButton, 0.42f, 0.5f - 0.08f * a, 0.16f, 0.16f * a);
-    // The newspaper gets its picture again; it is already in hudButtons, once.
     Place(newspaper, 0.5f - 0.45f / a, 0.05f, 0.9f / a, 0.9f);
+}
+
+void CPlayer::LayoutHud()
+{
+    if (!device || !portrait)
+        return;
+    float W = 0.0f, H = 0.0f;
+    device->GetScreenSizeF(&W, &H);
+    if (W <= 0.0f || H <= 0.0f)
+        return;
+    PlaceHudPictures(W, H);
+    // The newspaper gets its picture again; it is already in hudButtons, once.
     if (newspaper)
     {
         newspaper->SetImage("Textures/common/newspaper.bmp");
