@@ -318,7 +318,9 @@ TEST_F(PropContent, EveryRowsModelLoadsWithItsNamedMeshesAndPalette)
             EXPECT_LE(std::fabs(box.centre.x), 3.0f);
             EXPECT_LE(std::fabs(box.centre.z), 3.0f);
             if (row.collision != EPropCollision::Floor && row.collision != EPropCollision::Stairs)
+            {
                 EXPECT_NEAR(box.centre.y - box.extent[1], 0.0f, 0.01f);
+            }
         }
     }
 }
@@ -346,9 +348,13 @@ TEST_F(PropContent, CollisionMeshesFaceTheWaysTheirKindsNeed)
             facesPlusZ = facesPlusZ || n.z > 0.9f;
             facesMinusZ = facesMinusZ || n.z < -0.9f;
             if (row.collision == EPropCollision::Floor)
+            {
                 EXPECT_GT(n.y, 0.9f);
+            }
             else if (row.collision != EPropCollision::Box)
+            {
                 EXPECT_LE(std::fabs(n.y), 0.5f);
+            }
         }
         const bool inner = row.name.find("exterior") == std::string::npos &&
                            row.name.find("window") == std::string::npos &&

@@ -117,7 +117,9 @@ TEST_F(ShaderProgramsGL, EveryIdDrawsWithABuiltProgramOrTheFixedPipeline)
         const int built = CShaderManager::GetBuiltProgramId(id);
         EXPECT_EQ(manager->GetProgramHandle(id), manager->GetProgramHandle(built)) << id;
         if (built != 0)
+        {
             EXPECT_TRUE(Linked(manager->GetProgramHandle(id))) << id;
+        }
         else
             EXPECT_EQ(manager->GetProgramHandle(id), 0u) << id;
     }

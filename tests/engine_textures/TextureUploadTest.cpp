@@ -187,7 +187,9 @@ TEST_F(TextureUploadGL, OddWidthImagesGoUpWhole)
             }
         Bytes file;
         if (c.bitmap)
+        {
             ASSERT_TRUE(EncodeBMP(width, height, c.bits, pixels.data(), nullptr, &file));
+        }
         else
             ASSERT_TRUE(EncodeTGA(width, height, c.bits, pixels.data(), c.topDown, &file));
         WriteFile(m_Folder.File(c.name), file);

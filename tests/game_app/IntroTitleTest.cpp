@@ -117,7 +117,9 @@ TEST_F(IntroTitleTest, StatesFollowTheKeyboardTheJoystickAndThePadConfiguration)
         EXPECT_EQ(run.recommendationShown, c.recommendation) << c.name;
         const std::vector<int> untilPadCheck = {0, 1, 2};
         if (c.modes.back() == "CONFIGPAD")
+        {
             EXPECT_EQ(run.states, untilPadCheck) << c.name;
+        }
         else
             EXPECT_EQ(run.states, (std::vector<int>{0, 1, 2, 3, 4})) << c.name;
     }

@@ -216,7 +216,9 @@ TEST_F(FinisherTest, ActivatedCharactersOwnARecordSoAFinisherCanStartOnThem)
         c.character->Activate();
         ASSERT_EQ(c.character->syncedAction != nullptr, c.record) << c.character->name.GetText();
         if (c.record)
+        {
             EXPECT_EQ(c.character->syncedAction->ownerName, c.character->name);
+        }
         c.character->model = nullptr;
     }
     zombie->model = nullptr;

@@ -100,7 +100,9 @@ TEST_F(MeleeStrikeTest, BareHandsReachRadiusAndDamageFollowTheSwing)
         attacker->MeleeStrike();
         ASSERT_EQ(victim->hits.size(), c.hit ? 1u : 0u);
         if (c.hit)
+        {
             EXPECT_EQ(victim->hits[0], c.damage);
+        }
         victim->killed = true; // out of the next cases
     }
 }
@@ -120,7 +122,9 @@ TEST_F(MeleeStrikeTest, AChairWearsOncePerQuarterSecondAndBreaksOnItsSixthWearin
             ++wearingHits;
         lastCondition = attacker->heldCondition;
         if (k == 2)
+        {
             EXPECT_EQ(attacker->heldCondition, 25.0f); // strikes 2 and 3 came too soon
+        }
     }
     EXPECT_EQ(wearingHits, 6);
     EXPECT_STREQ(attacker->GetHeldItemName(), ""); // broken: bare hands again
@@ -143,7 +147,9 @@ TEST_F(MeleeStrikeTest, ADeskAloneWearsTheItemHalfAndWithAZombieFully)
         EXPECT_EQ(desk.hits, 1);
         EXPECT_EQ(attacker->heldCondition, withZombie ? 25.0f : 27.5f);
         if (zombie)
+        {
             EXPECT_EQ(zombie->hits.size(), 1u);
+        }
         attacker->killed = true;
     }
 }
@@ -257,7 +263,9 @@ TEST_F(MeleeStrikeTest, TheActionWindowsStrikeAndTryFinishersOnTheirFrames)
             EXPECT_EQ(attacker->heldCondition, held->initialHealth - held->wearPerHit);
         }
         else if (std::string(c.action) == "attackd")
+        {
             EXPECT_EQ(victim->hits[0], 2.0f * world->FindWeaponDefinition("")->damage);
+        }
         attacker->killed = victim->killed = true;
     }
 }

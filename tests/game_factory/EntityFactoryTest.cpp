@@ -382,28 +382,50 @@ TEST_F(EntityFactoryTest, EachClassStartsWithItsOwnValues)
         CBaseEntity* pEntity = Create(c.typeName);
         ASSERT_NE(pEntity, nullptr);
         if (c.health)
+        {
             EXPECT_FLOAT_EQ(pEntity->health, *c.health);
+        }
         if (c.maxHealth)
+        {
             EXPECT_FLOAT_EQ(pEntity->maxHealth, *c.maxHealth);
+        }
         if (c.moveSpeed)
+        {
             EXPECT_FLOAT_EQ(pEntity->moveSpeed, *c.moveSpeed);
+        }
         if (c.turnSpeed)
+        {
             EXPECT_FLOAT_EQ(pEntity->turnSpeed, *c.turnSpeed);
+        }
         if (c.radius)
+        {
             EXPECT_FLOAT_EQ(pEntity->radius, *c.radius);
+        }
         if (c.heightOffset)
+        {
             EXPECT_FLOAT_EQ(pEntity->heightOffset, *c.heightOffset);
+        }
         if (c.castsShadow)
+        {
             EXPECT_EQ(pEntity->castsShadow, *c.castsShadow);
+        }
         if (c.castsStaticShadow)
+        {
             EXPECT_EQ(pEntity->castsStaticShadow, *c.castsStaticShadow);
+        }
         if (c.noCollision)
+        {
             EXPECT_EQ(pEntity->noCollision, *c.noCollision);
+        }
         auto* pCollision = dynamic_cast<CDynamicCollisionEntity*>(pEntity);
         if (c.meleeTarget)
+        {
             EXPECT_TRUE(pCollision && pCollision->meleeTarget == *c.meleeTarget);
+        }
         if (c.cameraObstacle)
+        {
             EXPECT_TRUE(pCollision && pCollision->cameraObstacle == *c.cameraObstacle);
+        }
     }
 }
 

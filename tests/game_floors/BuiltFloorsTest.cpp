@@ -244,7 +244,9 @@ TEST_F(BuiltFloors, AFloorOfEveryTypeLoadsWithItsCollisionInTheTree)
         const std::string type = pSolid->typeName.GetText();
         // Debris pieces and splats have no collision mesh: the floors never place them.
         if (std::filesystem::exists("models/" + type + "/" + type + "_col.obj"))
+        {
             EXPECT_GT(pSolid->collisionPolygons.GetCount(), 0) << type;
+        }
         for (auto* pNode = pSolid->collisionPolygons.GetHead(); pNode; pNode = pNode->next)
             EXPECT_EQ(inTree.count(pNode->value), 1u) << type;
     }

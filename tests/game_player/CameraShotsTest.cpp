@@ -491,7 +491,9 @@ TEST_F(CameraShotsTest, EveryShotRowPlacesItsEyeAimsAtItsLookAndBlendsAtItsRates
             ExpectNear(device->direction, view, label + " direction");
             ExpectNear(camera->position, at, label + " stored position");
             if (c.positionRateAfter)
+            {
                 EXPECT_EQ(camera->positionRate, *c.positionRateAfter) << what;
+            }
         }
     }
 }
@@ -525,7 +527,9 @@ TEST_F(CameraShotsTest, SomeNumbersFreezeTheCameraOthersHandItToTheFollowFraming
                 std::to_string(static_cast<int>(c.sequence)) + "/" + std::to_string(c.number);
             EXPECT_EQ(device->setDirectionCount == directionsSent, c.frozen) << what;
             if (c.frozen)
+            {
                 EXPECT_EQ(device->position, DEVICE_AT) << what;
+            }
         }
     }
 }

@@ -128,8 +128,12 @@ TEST_F(PlayerHudTest, TheLiftPanelOpensWithTheOtherFloorsAtOnceAndTheSelectedOne
     player->selectedFloor = 3;
     player->SetLiftPanelVisible(true);
     for (int i = 0; i < CPlayer::LIFT_BUTTON_COUNT; ++i)
+    {
         if (i != 2)
+        {
             EXPECT_FLOAT_EQ(player->liftButtons[i]->m_fAlpha, 0.85f) << i;
+        }
+    }
     EXPECT_FLOAT_EQ(player->liftButtons[2]->m_fAlpha, 0.0f);
     HudFrames(1);
     EXPECT_FLOAT_EQ(player->liftButtons[2]->m_fAlphaTarget, 0.85f);

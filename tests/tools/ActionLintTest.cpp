@@ -110,7 +110,9 @@ TEST(ActionTable, OnlyThePlayerWearsHisShirtColour)
     for (const STCharacterModel& model : table.GetModels())
         for (const auto& [part, colour] : model.colours)
             if (model.name != "orrin_final" || part != "shirt")
+            {
                 EXPECT_NE(colour, shirt) << model.name << " " << part;
+            }
 }
 
 TEST(ActionTable, BadRecipesAreRefusedWithTheirLine)
