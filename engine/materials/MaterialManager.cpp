@@ -91,8 +91,7 @@ bool CMaterialColor::operator==(const CMaterialColor& other) const
 
 GLuint CTexture::Bind(int unit) const
 {
-    CGLState::GetInstance().SetActiveTexture(unit);
-    CGLState::GetInstance().BindTexture(m_Texture);
+    CGLState::GetInstance().BindTexture(unit, m_Texture);
     return m_Texture;
 }
 

@@ -106,10 +106,9 @@ void CShaderManager::ReleasePrograms()
                 }
             glDeleteProgram(m_Programs[id]);
         }
+        // Only ever built while enabled.
         ReleasePlainFinalPass();
     }
-    m_PlainFinalPass = 0;
-    m_PlainFinalPassShaders[0] = m_PlainFinalPassShaders[1] = 0;
     for (int id = 0; id < SHADER_PROGRAM_SLOTS; ++id)
     {
         m_Programs[id] = 0;

@@ -121,8 +121,7 @@ void CShaderManager::SetLightingUniforms(CMaterial* material)
     if (look.texture)
     {
         SetUniform1f(program, "DiffuseOn", 1.0f);
-        CGLState::GetInstance().SetActiveTexture(unit);
-        CGLState::GetInstance().BindTexture(look.texture);
+        CGLState::GetInstance().BindTexture(unit, look.texture);
         glMatrixMode(GL_TEXTURE);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
@@ -148,8 +147,7 @@ void CShaderManager::SetSkinLightingUniforms(V7R_SKIN* skin)
         for (int k = 0; k < skin->textureCount && k < SKIN_MAX_TEXTURES; ++k)
         {
             const STSkinTexture* texture = skins->GetTexture(skin->textures[k]);
-            CGLState::GetInstance().SetActiveTexture(unit);
-            CGLState::GetInstance().BindTexture(texture ? texture->texture : 0);
+            CGLState::GetInstance().BindTexture(unit, texture ? texture->texture : 0);
             glMatrixMode(GL_TEXTURE);
             glLoadIdentity();
             glMatrixMode(GL_MODELVIEW);
@@ -171,8 +169,7 @@ void CShaderManager::SetFxUniforms(CMaterial* material)
     EnsureTexturing();
     if (look.texture)
     {
-        CGLState::GetInstance().SetActiveTexture(1);
-        CGLState::GetInstance().BindTexture(look.texture);
+        CGLState::GetInstance().BindTexture(1, look.texture);
         glMatrixMode(GL_TEXTURE);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);

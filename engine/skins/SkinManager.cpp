@@ -508,8 +508,7 @@ void CSkinManager::BindProgramTextures(V7R_SKIN* skin, int programId)
     {
         const STSkinTexture* texture = GetTexture(skin->textures[k]);
         const GLuint name = texture != nullptr ? texture->texture : 0;
-        CGLState::GetInstance().SetActiveTexture(k);
-        CGLState::GetInstance().BindTexture(name);
+        CGLState::GetInstance().BindTexture(k, name);
         ResetTextureMatrix();
         shaders->SetTextureSampler(name, k);
     }
@@ -528,8 +527,7 @@ void CSkinManager::BindProgramTextures(V7R_SKIN* skin, int programId)
         shaders->SetUniform1f(6, "screenResY", height);
         const STSkinTexture* depth = GetTexture(GetOrLoadTexture("SceneMapDepth"));
         const GLuint name = depth != nullptr ? depth->texture : 0;
-        CGLState::GetInstance().SetActiveTexture(unit);
-        CGLState::GetInstance().BindTexture(name);
+        CGLState::GetInstance().BindTexture(unit, name);
         ResetTextureMatrix();
         shaders->SetTextureSampler(name, unit);
         glClientActiveTexture(GL_TEXTURE0 + unit);

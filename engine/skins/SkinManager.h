@@ -15,6 +15,7 @@
 #include "V7R/ISkinManager.h"
 #include "shared/KvoVector.h"
 #include "shared/Singleton.h"
+#include "state/GLState.h"
 
 #include <GL/glew.h>
 
@@ -107,5 +108,5 @@ class CSkinManager : public ISkinManager, public ISingleton<CSkinManager>
     CKvoVector<STSkinTexture*> m_Textures;
     // The skin last applied or bound, and the look it left (LOOK_NONE after BindSkin).
     int m_nCurrentSkin = SKIN_NONE;
-    long m_nAppliedLook = -1;
+    long m_nAppliedLook = CGLState::LOOK_NONE;
 };

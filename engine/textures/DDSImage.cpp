@@ -7,6 +7,7 @@
 
 #include "shared/ByteCursor.h"
 #include "shared/Diagnostics.h"
+#include "textures/DecodeRefusal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,14 +38,6 @@ void Report(bool holds, const char* text, int line)
     (void)holds;
     (void)text;
     (void)line;
-}
-
-// Names the byte a refused file went wrong at, for the loader's message.
-int Refuse(std::string* why, size_t at, const std::string& what, int result)
-{
-    if (why)
-        *why = "at byte " + std::to_string(at) + ": " + what;
-    return result;
 }
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
@@ -216,11 +209,7 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image, s
     cursor.Seek(0);
     STDDSHeader hdr = {};
     if (!ReadHeader(cursor, &hdr))
-    {
-        if (why)
-            *why = "header cut short " + cursor.Error();
-        return DDS_TRUNCATED;
-    }
+        return RefuseCut(why, cursor, DDS_TRUNCATED, "header cut short");
     if (hdr.dwSize != 124)
     {
         Report(false, "hdr.dwSize == 124", __LINE__);
@@ -279,11 +268,7 @@ int DecodeDDSBytes(const unsigned char* bytes, size_t size, STDDSImage* image, s
         if ((hdr.dwFlags & DDSD_PITCH) && hdr.dwPitchOrLinearSize > uint32_t(x))
             firstRowStride = hdr.dwPitchOrLinearSize;
         if (!cursor.View(256 * 4, &palette))
-        {
-            if (why)
-                *why = "palette cut short " + cursor.Error();
-            return DDS_TRUNCATED;
-        }
+            return RefuseCut(why, cursor, DDS_TRUNCATED, "palette cut short");
     }
 
     image->info = li;

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "shared/ByteCursor.h"
 #include "shared/MemoryFile.h"
+#include "textures/DecodeRefusal.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,22 +19,6 @@ namespace
 {
 constexpr size_t BMP_PALETTE_OFFSET = 54;
 constexpr uint32_t BMP_UNCOMPRESSED = 0; // the header's compression field for plain rows
-
-// Names the byte a refused file went wrong at, for the loader's message.
-int Refuse(std::string* why, size_t at, const std::string& what, int result)
-{
-    if (why)
-        *why = "at byte " + std::to_string(at) + ": " + what;
-    return result;
-}
-
-// A refusal where the cursor ran out of bytes: its own error names the place.
-int RefuseCut(std::string* why, const CByteCursor& cursor, int result)
-{
-    if (why)
-        *why = cursor.Error();
-    return result;
-}
 } // namespace
 
 STImage::~STImage()

@@ -8,12 +8,14 @@
 #pragma once
 
 // Places in CGameWorld::materialIds ("furniture1", "furniture2", "zombiedick",
-// "agentmaterial"), or the mesh's own material.
+// "agentmaterial", "detonatormaterial"), or the mesh's own material. The player's own item
+// meshes (the dynamite, the lighter, the detonator) wear the detonator's.
 constexpr int ITEM_OWN = -1;
 constexpr int ITEM_FURNITURE = 0;
 constexpr int ITEM_OBJECTS = 1;
 constexpr int ITEM_DICKHEAD = 7;
 constexpr int ITEM_GUN = 11;
+constexpr int ITEM_DETONATOR = 13;
 
 struct STAttachableMesh
 {

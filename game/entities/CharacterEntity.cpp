@@ -59,7 +59,8 @@ constexpr int BLINK_SHADER = PROGRAM_DEFAULT_SKIN;
 // A material set on a sub-mesh for good (no time limit).
 constexpr float PERMANENT = -1.0f;
 static_assert(ITEM_FURNITURE >= 0 && ITEM_OBJECTS >= 0 && ITEM_DICKHEAD >= 0 &&
-                  ITEM_GUN < CGameWorld::MATERIAL_COUNT,
+                  ITEM_GUN < CGameWorld::MATERIAL_COUNT &&
+                  ITEM_DETONATOR < CGameWorld::MATERIAL_COUNT,
               "the held items' shared materials are among the world's");
 
 float RandomUnit()

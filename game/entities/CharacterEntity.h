@@ -110,6 +110,9 @@ class CCharacterEntity : public CBaseEntity
              float fOffsetX, float fOffsetY);
     void StopTalking();
     void DrawSpeechBubble();
+    // The screen's size in pixels for the 2D drawing over the scene; false without a device or
+    // before the window has a size.
+    bool GetScreenSize(float& W, float& H) const;
     // The line is over: the record goes silent, then its callback runs once.
     void EndLine();
     // The dialogue's speed factor this frame: A held during a scripted sequence speeds it up.

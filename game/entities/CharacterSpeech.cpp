@@ -283,13 +283,19 @@ void CCharacterEntity::UpdateDialogue()
         DrawSpeechBubble();
 }
 
+bool CCharacterEntity::GetScreenSize(float& W, float& H) const
+{
+    W = H = 0.0f;
+    if (!device)
+        return false;
+    device->GetScreenSizeF(&W, &H);
+    return W > 0.0f && H > 0.0f;
+}
+
 void CCharacterEntity::DrawSpeechBubble()
 {
-    if (!device)
-        return;
     float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
+    if (!GetScreenSize(W, H))
         return;
 
     const int nMode = ResolveTextSize(CGameWorld::GetInstance()->options.textSize, W);

@@ -16,6 +16,7 @@
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "story/TimeLineManager.h"
+#include "world/EntityFactory.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
 #include "world/WeaponDefinition.h"
@@ -119,7 +120,7 @@ CBaseEntity* MakePiece(CBaseEntity* pPiece, DebrisSpawner* pSpawner, const CKvoS
         CGameWorld::GetInstance()->AddEntity(pPiece);
     }
     else
-        pPiece = CreatePlainEntity(true, DeviceOf(pSpawner));
+        pPiece = CEntityFactory::GetInstance()->CreatePlainEntity(true, DeviceOf(pSpawner));
     pPiece->Init(name.GetText());
     return pPiece;
 }
@@ -768,13 +769,4 @@ void SpawnFleshDebris(DebrisSpawner* pSpawner, const CVector3D& position)
         };
         Loose(pSpawner, CKvoString(szName), position, LooseOffset(), dt, draw);
     }
-}
-
-CBaseEntity* CreatePlainEntity(bool registerIt, IRenderDevice* pDevice)
-{
-    CBaseEntity* pEntity = new CBaseEntity;
-    pEntity->device = pDevice;
-    if (registerIt)
-        CGameWorld::GetInstance()->AddEntity(pEntity);
-    return pEntity;
 }

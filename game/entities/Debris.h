@@ -14,7 +14,6 @@
 
 class CBaseEntity;
 class DebrisSpawner;
-class IRenderDevice;
 
 // What a desk or table breaks into: counts and piece names, all empty for other names.
 struct STDebrisRecipe
@@ -66,6 +65,3 @@ void SpawnLeafDebris(DebrisSpawner* pSpawner, int count, const CVector3D& positi
 void SpawnPlantDebris(DebrisSpawner* pSpawner, const CKvoString& modelName,
                       const CVector3D& position);
 void SpawnFleshDebris(DebrisSpawner* pSpawner, const CVector3D& position);
-
-// A new plain entity with the device, handed to the world when `registerIt` is set.
-CBaseEntity* CreatePlainEntity(bool registerIt, IRenderDevice* pDevice);

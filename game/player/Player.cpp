@@ -8,6 +8,7 @@
 #include "ai/AIControllers.h"
 #include "app/gui/GUIButton.h"
 #include "entities/ActionController.h"
+#include "entities/AttachableMeshes.h"
 #include "entities/EntityKind.h"
 #include "entities/SyncedAction.h"
 #include "props/TVCamera.h"
@@ -25,9 +26,6 @@ constexpr int EYEBROWS_COUNT = 4;
 constexpr int FROWN_EYEBROWS = 1; // the eyebrows of mood 1, never picked at random
 constexpr int MAX_REDRAWS = 10;
 constexpr float BLINK_SECONDS = 0.2f;
-// The world's shared materials the player's item meshes wear (their index in its table).
-constexpr int FURNITURE2_MATERIAL = 1;
-constexpr int DETONATOR_MATERIAL = 13;
 
 // The surveillance cameras, one per floor below the roof, in floor order.
 struct STSurveillanceCamera
@@ -144,10 +142,10 @@ void CPlayer::Init(const char* pszTypeName)
             model->SetMeshVisible(mesh, false);
         // The world has no dynamite or waste-bin material of their own: the detonator's and
         // the second furniture material stand in.
-        model->SetMeshMaterial(MaterialId(DETONATOR_MATERIAL), "dynamite", -1.0f);
-        model->SetMeshMaterial(MaterialId(DETONATOR_MATERIAL), "lighter", -1.0f);
-        model->SetMeshMaterial(MaterialId(DETONATOR_MATERIAL), "detonator", -1.0f);
-        model->SetMeshMaterial(MaterialId(FURNITURE2_MATERIAL), "wastebindick", -1.0f);
+        model->SetMeshMaterial(MaterialId(ITEM_DETONATOR), "dynamite", -1.0f);
+        model->SetMeshMaterial(MaterialId(ITEM_DETONATOR), "lighter", -1.0f);
+        model->SetMeshMaterial(MaterialId(ITEM_DETONATOR), "detonator", -1.0f);
+        model->SetMeshMaterial(MaterialId(ITEM_OBJECTS), "wastebindick", -1.0f);
     }
     ShowFace(2);
     ShowEyebrows(0);
@@ -168,8 +166,7 @@ void CPlayer::Init(const char* pszTypeName)
 void CPlayer::CreateHud()
 {
     float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
+    if (!GetScreenSize(W, H))
         return;
     CKvoList<CGUIButton*>& l = hudButtons;
     catchMeterFill = MakePicture(device, l, "Textures/scorer/green.bmp", 1, 1, 0, 0);

@@ -184,11 +184,8 @@ void CPlayer::UpdateCatchPrompt()
         catchResult = 0;
         return;
     }
-    if (!device)
-        return;
     float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
+    if (!GetScreenSize(W, H))
         return;
     const float aspect = W / H;
     const bool keyboard = device->IsKeyboardInUse();

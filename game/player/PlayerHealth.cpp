@@ -319,11 +319,8 @@ void CPlayer::AddScreenBloodSplat(bool force)
 {
     if (!force && (screenSplats.GetCount() >= MAX_SCREEN_SPLATS || !CameraNear(*this)))
         return;
-    if (!device)
-        return;
     float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
+    if (!GetScreenSize(W, H))
         return;
     const float aspect = W / H;
     const float w = 0.15f + 0.2f * Random01();

@@ -114,11 +114,8 @@ void CPlayer::UpdateUsePrompt()
     if (!device)
         return;
     CGUIButton* pPrompt = device->IsKeyboardInUse() ? useButtonKey : useButtonPad;
-    if (!pPrompt)
-        return;
     float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
+    if (!pPrompt || !GetScreenSize(W, H))
         return;
     const float aspect = W / H;
 
@@ -183,11 +180,8 @@ void CPlayer::PlaceHudPictures(float W, float H)
 
 void CPlayer::LayoutHud()
 {
-    if (!device || !portrait)
-        return;
     float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
+    if (!portrait || !GetScreenSize(W, H))
         return;
     PlaceHudPictures(W, H);
     // The newspaper gets its picture again; it is already in hudButtons, once.

@@ -292,8 +292,7 @@ void CPlayer::DrawFollowerMarkers()
         CTimeLineManager::GetInstance()->GetCurrent())
         return;
     float W = 0.0f, H = 0.0f;
-    device->GetScreenSizeF(&W, &H);
-    if (W <= 0.0f || H <= 0.0f)
+    if (!GetScreenSize(W, H))
         return;
     for (auto* pNode = teamMates.GetHead(); pNode; pNode = pNode->next)
     {

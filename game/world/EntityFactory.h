@@ -80,7 +80,8 @@ class CEntityFactory : public ISingleton<CEntityFactory>
     // The height for the next puddle; advances the cycle.
     float TakeWhiskySplatHeight();
 
-    // A plain entity; registered with the world only when bRegister is true.
+    // A plain entity; registered with the world only when bRegister is true. The type table's
+    // fallback and the debris pieces.
     CBaseEntity* CreatePlainEntity(bool bRegister, IRenderDevice* pDevice);
 
     CPlayer* CreatePlayer(IRenderDevice* pDevice);

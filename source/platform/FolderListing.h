@@ -9,5 +9,8 @@
 std::string FindInFolderIgnoringCase(const std::string& folder, const std::string& name,
                                      bool* isFolder = nullptr);
 
+// The path with every '\\' turned into '/', as the resolving starts.
+std::string WithForwardSlashes(const char* path);
+
 // Sys_ResolvePath for a path (with '/' separators, not empty) known not to exist as written.
 bool ResolveMissingPath(const std::string& wanted, std::string& resolved);

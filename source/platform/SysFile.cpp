@@ -23,6 +23,19 @@ bool PathExists(const std::string& path)
 
 } // namespace
 
+std::string WithForwardSlashes(const char* path)
+{
+    std::string result = path;
+    for (char& c : result)
+    {
+        if (c == '\\')
+        {
+            c = '/';
+        }
+    }
+    return result;
+}
+
 bool Sys_ResolvePath(const char* path, std::string& resolved)
 {
     resolved.clear();
@@ -30,14 +43,7 @@ bool Sys_ResolvePath(const char* path, std::string& resolved)
     {
         return false;
     }
-    std::string wanted = path;
-    for (char& c : wanted)
-    {
-        if (c == '\\')
-        {
-            c = '/';
-        }
-    }
+    const std::string wanted = WithForwardSlashes(path);
     resolved = wanted;
     if (wanted.empty())
     {

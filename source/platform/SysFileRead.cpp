@@ -15,20 +15,6 @@
 namespace
 {
 
-// The path with '\' turned into '/', as Sys_ResolvePath writes it before anything else.
-std::string Slashed(const char* path)
-{
-    std::string result = path;
-    for (char& c : result)
-    {
-        if (c == '\\')
-        {
-            c = '/';
-        }
-    }
-    return result;
-}
-
 void FillIdentity(const struct stat& info, STSysFileIdentity* identity)
 {
     identity->device = static_cast<uint64_t>(info.st_dev);
@@ -58,7 +44,7 @@ SysReadFile Sys_OpenForReading(const char* path, STSysFileIdentity* identity)
     }
     // The name as written exists in nearly every call; the case-blind walk only when it does
     // not (it would find the same file when it does).
-    const std::string slashed = Slashed(path);
+    const std::string slashed = WithForwardSlashes(path);
     int fd = OpenReadOnly(slashed);
     if (fd < 0 && errno == ENOENT)
     {
@@ -125,7 +111,7 @@ bool Sys_GetFileIdentity(const char* path, STSysFileIdentity* identity)
         return false;
     }
     struct stat info;
-    const std::string slashed = Slashed(path);
+    const std::string slashed = WithForwardSlashes(path);
     bool found = stat(slashed.c_str(), &info) == 0;
     if (!found && errno == ENOENT)
     {

@@ -115,32 +115,21 @@ void CFilePacker::ReleaseHeldFile()
 {
     Sys_CloseForReading(m_HeldFile);
     m_HeldFile = -1;
-    m_HeldPath.clear();
 }
 
 SysReadFile CFilePacker::ArchiveFile(const char* archivePath, int64_t* fileSize)
 {
+    ReleaseHeldFile();
     if (archivePath == nullptr)
     {
         return -1;
     }
-    // Within one call the file opened first is read again: a scan that found the entry and
-    // the read of it see the same file.
-    if (m_HeldFile >= 0 && m_HeldPath == archivePath)
-    {
-        *fileSize = m_HeldIdentity.size;
-        return m_HeldFile;
-    }
-    ReleaseHeldFile();
     STSysFileIdentity opened;
     m_HeldFile = Sys_OpenForReading(archivePath, &opened);
-    if (m_HeldFile < 0)
+    if (m_HeldFile >= 0)
     {
-        return -1;
+        *fileSize = opened.size;
     }
-    m_HeldPath = archivePath;
-    m_HeldIdentity = opened;
-    *fileSize = opened.size;
     return m_HeldFile;
 }
 

@@ -72,8 +72,9 @@ class CFilePacker
     // True when archivePath is the archive the index was read from and the file has not
     // changed since: a name the index lacks is then not in the file.
     bool IndexAnswersFor(const char* archivePath) const;
-    // The file archivePath names, open, and its size: the one already opened within this call,
-    // else the file opened anew. -1 when there is none.
+    // Opens the file archivePath names and gives its size; it stays open (the held file) until
+    // the public call returns. A call opens at most one: a scan that finds the entry hands its
+    // file on to the read. -1 when there is none.
     SysReadFile ArchiveFile(const char* archivePath, int64_t* fileSize);
     void ReleaseHeldFile();
     // Closes the held file when a public call returns.
@@ -89,9 +90,7 @@ class CFilePacker
     STSysFileIdentity m_OpenedIdentity;
     bool m_bIndexIsWhole = false;
 
-    // The archive file open within a call, the name it was opened by and what it is.
+    // The archive file open within a call; the lock makes the calls one at a time.
     std::mutex m_HeldLock;
     SysReadFile m_HeldFile = -1;
-    std::string m_HeldPath;
-    STSysFileIdentity m_HeldIdentity;
 };

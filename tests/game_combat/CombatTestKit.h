@@ -84,25 +84,31 @@ class CombatTest : public CharacterTest
 
     static void SetClock(float seconds) { CTimer::GetInstance().m_fClock = seconds; }
 
-    // A fighter of that kind at (x, 0, z) facing +z, on the floor's registries as the factory
-    // would put it (characters are flagged), with a synced-action record of its own.
+    // A character at (x, 0, z) facing +z with the test's model and the base actions, on the
+    // world's and the floor's registries as the factory would put it (characters are flagged).
+    void PlaceOnFloor(CCharacterEntity* c, const char* name, float x, float z, float health)
+    {
+        c->name = name;
+        c->model = &model;
+        c->floor = &floor;
+        c->radius = 5.0f;
+        c->health = c->maxHealth = health;
+        c->registryFlag = true;
+        c->position = c->renderedPosition = CVector3D(x, 0.0f, z);
+        c->facing = c->renderedFacing = c->heading = CVector3D(0.0f, 0.0f, 1.0f);
+        c->CreateActions();
+        world->AddEntity(c);
+        floor.AddEntity(c);
+    }
+
+    // A fighter of that kind placed as above, with a synced-action record of its own.
     CFighter* MakeFighter(const char* name, EEntityKind kind, float x, float z,
                           float health = 50.0f)
     {
         auto f = std::make_unique<CFighter>();
-        f->name = name;
         f->kind = kind;
-        f->model = &model;
-        f->floor = &floor;
-        f->radius = 5.0f;
-        f->health = f->maxHealth = health;
-        f->registryFlag = true;
-        f->position = f->renderedPosition = CVector3D(x, 0.0f, z);
-        f->facing = f->renderedFacing = f->heading = CVector3D(0.0f, 0.0f, 1.0f);
-        f->CreateActions();
         f->syncedAction = new CSyncedAction(name);
-        world->AddEntity(f.get());
-        floor.AddEntity(f.get());
+        PlaceOnFloor(f.get(), name, x, z, health);
         fighters.push_back(std::move(f));
         return fighters.back().get();
     }

@@ -173,17 +173,7 @@ TEST_F(FinisherTest, ActivatedCharactersOwnARecordSoAFinisherCanStartOnThem)
     // tear-down deletes what it finds pending.
     auto make = [&](CCharacterEntity* c, const char* name, float health)
     {
-        c->name = name;
-        c->model = &model;
-        c->floor = &floor;
-        c->radius = 5.0f;
-        c->health = c->maxHealth = health;
-        c->registryFlag = true;
-        c->position = c->renderedPosition = CVector3D(0.0f, 0.0f, 30.0f);
-        c->facing = c->renderedFacing = c->heading = CVector3D(0.0f, 0.0f, 1.0f);
-        c->CreateActions();
-        world->AddEntity(c);
-        floor.AddEntity(c);
+        PlaceOnFloor(c, name, 0.0f, 30.0f, health);
         return c;
     };
     CCharacterEntity* zombie = make(new CZombie(), "ZOMBIE", 50.0f);

@@ -77,6 +77,19 @@ std::vector<unsigned char> RecordBytes(const STFloorEntityRecord& record)
     return WriteFloorFile(alone);
 }
 
+// The chair's record of a floor file, and every other record as its bytes, in file order.
+const STFloorEntityRecord* SplitAtChair(const STFloorFile& floor,
+                                        std::vector<std::vector<unsigned char>>* others)
+{
+    const STFloorEntityRecord* pChair = nullptr;
+    for (const STFloorEntityRecord& record : floor.entities)
+        if (record.name == CHAIR)
+            pChair = &record;
+        else
+            others->push_back(RecordBytes(record));
+    return pChair;
+}
+
 // The run folder with its own "scenarios/": every other entry is a link to the built one.
 class CRunFolderCopy
 {
@@ -178,18 +191,8 @@ TEST(EditorRoundTrip, AChairMovedOnTheSecondFloorIsSavedAndNothingElseChanges)
     const STFloorFile after = ReadFloor(saved);
     ASSERT_EQ(after.entities.size(), before.entities.size());
     std::vector<std::vector<unsigned char>> othersBefore, othersAfter;
-    const STFloorEntityRecord* pOld = nullptr;
-    const STFloorEntityRecord* pNew = nullptr;
-    for (const STFloorEntityRecord& record : before.entities)
-        if (record.name == CHAIR)
-            pOld = &record;
-        else
-            othersBefore.push_back(RecordBytes(record));
-    for (const STFloorEntityRecord& record : after.entities)
-        if (record.name == CHAIR)
-            pNew = &record;
-        else
-            othersAfter.push_back(RecordBytes(record));
+    const STFloorEntityRecord* pOld = SplitAtChair(before, &othersBefore);
+    const STFloorEntityRecord* pNew = SplitAtChair(after, &othersAfter);
     ASSERT_NE(pOld, nullptr);
     ASSERT_NE(pNew, nullptr);
     ASSERT_EQ(othersAfter.size(), othersBefore.size());
