@@ -16,7 +16,7 @@ PKGS=(cmake g++ ninja-build pkg-config
       libopenal-dev libalut-dev libogg-dev libvorbis-dev
       libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
       libfreetype-dev fonts-dejavu-core libpng-dev
-      xvfb xauth mesa-utils clang-format)
+      xvfb xauth mesa-utils clang-format ccache)
 
 install_packages() {
   if dpkg -s "${PKGS[@]}" >/dev/null 2>&1; then return; fi
