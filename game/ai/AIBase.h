@@ -48,6 +48,8 @@ class CAIBase
     // Back to the character's own decisions.
     virtual void TakeDecision() {}
     virtual void OnHit(CBaseEntity* pAttacker) {}
+    // An enemy has been seen (or heard shooting close by).
+    virtual void OnEnemySeen(CBaseEntity* pEnemy) {}
     // A scripted walk to the destination; the callback (owned by the controller) runs there.
     virtual void GoToAndCallback(const CVector3D& destination, IFunctor* pOnArrival) {}
     // The entity the AI is after; null for none.

@@ -419,8 +419,12 @@ void CPlayer::FireGun(CBaseEntity* pShooter)
             if (SegmentSphereIntersect(start, end, centre, HELICOPTER_HIT_RADIUS, &point))
             {
                 const CVector3D to = BoneInWorld(*pHelicopter, "bone04") + CVector3D(0, 20, 0);
-                if (pWorld->FireShot(pShooter, from, to))
+                if (CShot* pShot = pWorld->FireShot(pShooter, from, to))
+                {
+                    // Only this shot can bring the helicopter down.
+                    pShot->explosive = true;
                     CTimeLineManager::GetInstance()->Play(ETimeLine::HelicopterHit);
+                }
                 return;
             }
         }
