@@ -37,10 +37,17 @@ class HazardTest : public CharacterTest
         {
             floor.RemoveEntity(pEntity);
             world->deleteQueue.RemoveFirst(pEntity);
+            world->pendingEntities.RemoveFirst(pEntity);
             pEntity->model = nullptr;
+        }
+        for (auto& c : characters)
+        {
+            floor.RemoveEntity(c.get());
+            world->deleteQueue.RemoveFirst(c.get());
         }
         floor.RemoveEntity(player.get());
         world->deleteQueue.RemoveFirst(player.get());
+        world->pendingEntities.RemoveFirst(player.get());
         player->model = nullptr;
         world->player = nullptr;
         player.reset();
@@ -61,11 +68,23 @@ class HazardTest : public CharacterTest
         owned.push_back(std::move(entity));
         return pEntity;
     }
-    // The player on the floor's registry, where the projectiles look for characters.
+    // The player on the floor's registry, where the projectiles look for characters, and
+    // findable by name.
     void RegisterPlayer(const CVector3D& at)
     {
         player->SetPositionNow(at);
         floor.AddEntity(player.get());
+        world->AddEntity(player.get());
+    }
+    // A test character of that kind on the floor and findable by name.
+    CTestCharacter* PlaceCharacter(const char* name, EEntityKind kind, const CVector3D& at)
+    {
+        CTestCharacter* pCharacter = MakeCharacter(name, NewModel());
+        pCharacter->kind = kind;
+        pCharacter->health = pCharacter->maxHealth = 100.0f;
+        pCharacter->SetPositionNow(at);
+        floor.AddEntity(pCharacter);
+        return pCharacter;
     }
     CRecordingModel* NewModel()
     {
