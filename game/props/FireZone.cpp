@@ -136,7 +136,7 @@ void CFireZone::Update(float dt)
 {
     CDynamicCollisionEntity::Update(dt);
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    if (!pWorld->editorEnabled)
+    if (!pWorld->editorEnabled && !killed)
         Ignite();
     if (!pWorld->player || pWorld->player->health <= 0.0f || pWorld->IsFading() ||
         pWorld->gameOverDuration >= 0.0f)
