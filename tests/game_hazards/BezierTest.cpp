@@ -168,7 +168,9 @@ TEST_F(Bezier, TheNamedBottlesLeaveTheirWhiskyAndOthersNone)
             EXPECT_FLOAT_EQ(splats[0]->facing.z, c.targetFacing.z);
         }
         if (c.splats > 1)
+        {
             EXPECT_FLOAT_EQ(splats[1]->position.x, c.otherX);
+        }
         floor.RemoveEntity(pBottle);
         FreePendingMadeByTheGame();
     }

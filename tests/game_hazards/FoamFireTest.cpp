@@ -151,6 +151,7 @@ TEST_F(FoamFire, FoamOverAnyBurningCellPutsTheFireOutForGood)
         pZone->Update(FRAME);
         EXPECT_FALSE(pZone->IsLit()) << "a killed zone stays out";
         floor.RemoveEntity(pZone);
+        world->deleteQueue.RemoveFirst(pZone); // the test's own; the puff goes back
         world->FlushDeletedEntities();
     }
 }
@@ -174,6 +175,7 @@ TEST_F(FoamFire, FoamReachesTheFlaggedCharacterOnlyFromTheOpen)
         pTarget->registryFlag = true;
         Place(std::move(character), c.wallBetweenHolderAndNozzle ? "T2" : "T1",
               CVector3D(60, 0, 0));
+        world->AddEntity(pTarget);
         if (c.wallBetweenHolderAndNozzle)
             BuildWallAcrossX(5);
         player->SetPositionNow(CVector3D(0, 0, 0));
@@ -182,7 +184,9 @@ TEST_F(FoamFire, FoamReachesTheFlaggedCharacterOnlyFromTheOpen)
         EXPECT_EQ(pTarget->foamed, c.foamed);
         EXPECT_EQ(EffectsOfType(EFFECT_SPRAY), c.sprays);
         if (c.foamed)
-            EXPECT_LT(pFoam->position.x, 60.0f) << "stopped at the character";
+        {
+            EXPECT_FLOAT_EQ(pFoam->position.x, 60.0f) << "stopped at the character";
+        }
         floor.RemoveEntity(pTarget);
     }
 }

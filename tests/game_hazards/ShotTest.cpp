@@ -228,7 +228,9 @@ TEST_F(Shot, ThePlayersShotAlertsThePerceivingCharactersNearItsPath)
         SCOPED_TRACE(i);
         EXPECT_EQ(!watchers[i]->seen.empty(), cases[i].alerted);
         if (!watchers[i]->seen.empty())
+        {
             EXPECT_EQ(watchers[i]->seen.front(), player.get());
+        }
     }
 }
 
