@@ -168,6 +168,9 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
         PlayGroup(PAIN_SOUND_GROUP, this);
     }
     PutDownCarried();
+    // The blow knocks the spraying off.
+    StopExtinguisherSound();
+    spraying = false;
 
     CVector3D push = heading;
     float distance = PUSH_DISTANCE;
@@ -487,6 +490,7 @@ void CPlayer::UpdateShockWave(float dt)
 
 void CPlayer::ResetState()
 {
+    StopExtinguisherSound();
     spraying = false;
     health = maxHealth = MAX_HEALTH;
     deathMode = 0;

@@ -58,9 +58,11 @@ const STBottleSpills BOTTLE_SPILLS[] = {
      {{true, {}, false, {}}, {false, {208.0f, 1.0f, 20.0f}, true, {-1.0f, 0.0f, 0.0f}}},
      2},
     {"BOTTLE2", {{true, {}, true, {-1.0f, 0.0f, -1.0f}}}, 1},
-    {"BOTTLE3", {{true, {}, true, {1.0f, 0.0f, -1.0f}}, {false, {216.0f, 1.0f, -32.0f}, false, {}}},
+    {"BOTTLE3",
+     {{true, {}, true, {1.0f, 0.0f, -1.0f}}, {false, {216.0f, 1.0f, -32.0f}, false, {}}},
      2},
-    {"BOTTLE4", {{true, {}, true, {-1.0f, 0.0f, 1.0f}}, {false, {220.0f, 1.0f, -8.0f}, false, {}}},
+    {"BOTTLE4",
+     {{true, {}, true, {-1.0f, 0.0f, 1.0f}}, {false, {220.0f, 1.0f, -8.0f}, false, {}}},
      2},
 };
 

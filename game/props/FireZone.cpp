@@ -99,18 +99,20 @@ void CFireZone::Ignite()
     StartLoopSound();
     if (IsLit())
         return;
-    const int handle = CGameWorld::GetInstance()->SpawnEffect(
-        position - FIRE_EFFECT_OFFSET, EFFECT_FIRE, OWN_EFFECT_SCALE, nullptr, nullptr,
-        effectHandles);
+    const int handle =
+        CGameWorld::GetInstance()->SpawnEffect(position - FIRE_EFFECT_OFFSET, EFFECT_FIRE,
+                                               OWN_EFFECT_SCALE, nullptr, nullptr, effectHandles);
     if (effectHandles[0] == -1)
         effectHandles[0] = handle;
     if (!IsLit())
         return; // refused: tried again next frame
-    ForEachCell([this](CTile& cell) {
-        cell.blockerMask |= BURNING_BITS;
-        cell.onFire = true;
-        cell.fireZone = this;
-    });
+    ForEachCell(
+        [this](CTile& cell)
+        {
+            cell.blockerMask |= BURNING_BITS;
+            cell.onFire = true;
+            cell.fireZone = this;
+        });
 }
 
 void CFireZone::Extinguish()
@@ -125,11 +127,13 @@ void CFireZone::Extinguish()
             pEffects->KillEffect(handle);
         handle = -1;
     }
-    ForEachCell([](CTile& cell) {
-        cell.blockerMask &= static_cast<uint16_t>(~EXTINGUISHED_BITS);
-        cell.onFire = false;
-        cell.fireZone = nullptr;
-    });
+    ForEachCell(
+        [](CTile& cell)
+        {
+            cell.blockerMask &= static_cast<uint16_t>(~EXTINGUISHED_BITS);
+            cell.onFire = false;
+            cell.fireZone = nullptr;
+        });
 }
 
 void CFireZone::Update(float dt)
@@ -167,8 +171,7 @@ void CFireZone::Kill()
     CDynamicCollisionEntity::Kill();
 }
 
-void CFireZone::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
-                          const CVector3D& direction)
+void CFireZone::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point, const CVector3D& direction)
 {
     Kill();
 }

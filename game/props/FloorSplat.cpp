@@ -139,7 +139,6 @@ void CFloorSplat::PlayBloodyFootstep()
     if (CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_BLOODY_FOOTSTEP, pPlayer, false,
                                                           true, nullptr);
-    CGameWorld::GetInstance()->SpawnEffect(position + FOOTSTEP_EFFECT_LIFT,
-                                           EFFECT_BLOODY_FOOTSTEP, 1.0f, nullptr, nullptr,
-                                           nullptr);
+    CGameWorld::GetInstance()->SpawnEffect(position + FOOTSTEP_EFFECT_LIFT, EFFECT_BLOODY_FOOTSTEP,
+                                           1.0f, nullptr, nullptr, nullptr);
 }

@@ -66,9 +66,9 @@ void CFoam::Init(const char* pszTypeName)
         model->SetCastsShadow(false);
     }
     radius = PUFF_RADIUS;
-    speed = BASE_SPEED + (static_cast<float>(KvoRand()) / static_cast<float>(KVO_RAND_MAX) *
-                              SPEED_SPREAD -
-                          SPEED_SPREAD / 2.0f);
+    speed = BASE_SPEED +
+            (static_cast<float>(KvoRand()) / static_cast<float>(KVO_RAND_MAX) * SPEED_SPREAD -
+             SPEED_SPREAD / 2.0f);
 }
 
 void CFoam::ResetForPool()
@@ -100,16 +100,16 @@ void CFoam::PlanFirstFrame()
     if (!pFloor)
         return;
     // The nozzle on the far side of a wall from its holder sprays nothing.
-    if (sprayer && pFloor->SweepSphere(sprayer->position, path.start, sprayer->GetRadius(),
-                                       nullptr, nullptr, false, CScenario::SURFACE_WALLS, nullptr))
+    if (sprayer && pFloor->SweepSphere(sprayer->position, path.start, sprayer->GetRadius(), nullptr,
+                                       nullptr, false, CScenario::SURFACE_WALLS, nullptr))
     {
         path.length = 0.0f;
         path.end = path.start;
         return;
     }
     if (sprayEffect < 0)
-        sprayEffect = pWorld->SpawnEffect(path.start, EFFECT_SPRAY, SPRAY_SCALE, model, nullptr,
-                                          nullptr);
+        sprayEffect =
+            pWorld->SpawnEffect(path.start, EFFECT_SPRAY, SPRAY_SCALE, model, nullptr, nullptr);
 
     float limit = path.length;
     CVector3D contact;

@@ -89,8 +89,7 @@ class CShot : public CBaseEntity
   private:
     bool IsMuzzleBehindWall(CBaseEntity* pShooter);
     // The nearest living entity the segment runs into, and where; null for none.
-    CBaseEntity* FindCharacterOnSegment(CBaseEntity* pShooter, const CVector3D& to,
-                                        CVector3D& hit);
+    CBaseEntity* FindCharacterOnSegment(CBaseEntity* pShooter, const CVector3D& to, CVector3D& hit);
     void AlertAround(const CVector3D& point);
     void BlastSurroundings(CBaseEntity* pShooter);
 };

@@ -177,8 +177,8 @@ void CShot::UpdateMovement()
         {
             const CVector3D drift = heading * TRAIL_DRIFT;
             CGameWorld* pWorld = CGameWorld::GetInstance();
-            trailEffects[0] =
-                pWorld->SpawnEffect(path.start, EFFECT_TRAIL, TRAIL_SCALE, nullptr, &drift, nullptr);
+            trailEffects[0] = pWorld->SpawnEffect(path.start, EFFECT_TRAIL, TRAIL_SCALE, nullptr,
+                                                  &drift, nullptr);
             trailEffects[1] = pWorld->SpawnEffect(path.start, EFFECT_TRAIL_GLOW, TRAIL_SCALE,
                                                   nullptr, &drift, nullptr);
         }

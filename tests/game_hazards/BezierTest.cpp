@@ -148,9 +148,9 @@ TEST_F(Bezier, TheNamedBottlesLeaveTheirWhiskyAndOthersNone)
         float otherX; // the second splat's fixed spot; 0 for none
         CVector3D targetFacing;
     } cases[] = {
-        {"BOTTLE1", 2, 208.0f, CVector3D(0, 0, -1)},  {"BOTTLE2", 1, 0.0f, CVector3D(-1, 0, -1)},
-        {"BOTTLE3", 2, 216.0f, CVector3D(1, 0, -1)},  {"BOTTLE4", 2, 220.0f, CVector3D(-1, 0, 1)},
-        {"BOTTLE5", 0, 0.0f, CVector3D(0, 0, 0)},     {"GLASS", 0, 0.0f, CVector3D(0, 0, 0)},
+        {"BOTTLE1", 2, 208.0f, CVector3D(0, 0, -1)}, {"BOTTLE2", 1, 0.0f, CVector3D(-1, 0, -1)},
+        {"BOTTLE3", 2, 216.0f, CVector3D(1, 0, -1)}, {"BOTTLE4", 2, 220.0f, CVector3D(-1, 0, 1)},
+        {"BOTTLE5", 0, 0.0f, CVector3D(0, 0, 0)},    {"GLASS", 0, 0.0f, CVector3D(0, 0, 0)},
     };
     const CVector3D target(200, 0, 0);
     for (const Case& c : cases)

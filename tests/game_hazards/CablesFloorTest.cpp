@@ -32,8 +32,11 @@ TEST_F(CablesFloor, OnlyTheFireCablesSparkAndOnlyInTheFireStates)
         const char* name;
         int state;
         bool broken;
-    } cases[] = {{"CABLESFIRE", 19, false}, {"CABLESFIRE", 20, true}, {"CABLESFIRE", 34, true},
-                 {"CABLESFIRE", 35, false}, {"CABLES2", 25, false}};
+    } cases[] = {{"CABLESFIRE", 19, false},
+                 {"CABLESFIRE", 20, true},
+                 {"CABLESFIRE", 34, true},
+                 {"CABLESFIRE", 35, false},
+                 {"CABLES2", 25, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.state));

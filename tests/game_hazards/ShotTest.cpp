@@ -121,7 +121,7 @@ TEST_F(Shot, TheBlastHarmsWhatStandsAroundExceptTheSparedOnes)
         {"", EEntityKind::OfficeWorker, -40, false, true},
         {"", EEntityKind::Zombie, -50, false, true},
         {"", EEntityKind::Zombie, -40, true, false},
-        {"", EEntityKind::Agent, -40, false, false}, // the shooter's kind
+        {"", EEntityKind::Agent, -40, false, false},        // the shooter's kind
         {"", EEntityKind::OfficeWorker, -90, false, false}, // out of reach
         {"chair1", EEntityKind::DynamicCollision, -40, false, true},
         {"door", EEntityKind::Door, -40, false, true},
@@ -140,8 +140,8 @@ TEST_F(Shot, TheBlastHarmsWhatStandsAroundExceptTheSparedOnes)
         CBaseEntity* pEntity = nullptr;
         if (c.type[0])
         {
-            pEntity = Place(std::make_unique<CBaseEntity>(), name.c_str(),
-                            CVector3D(c.x + 25, 0, 30));
+            pEntity =
+                Place(std::make_unique<CBaseEntity>(), name.c_str(), CVector3D(c.x + 25, 0, 30));
             pEntity->typeName = c.type;
             pEntity->kind = c.kind;
         }
@@ -191,7 +191,8 @@ TEST_F(Shot, AFlyingShotStopsAtTheNearestCharacterOnItsWay)
     CTestCharacter* pAgent = PlaceCharacter("AGENT", EEntityKind::Agent, CVector3D(0, 0, 0));
     CTestCharacter* pFar = PlaceCharacter("FAR", EEntityKind::OfficeWorker, CVector3D(0, 0, 150));
     CTestCharacter* pNear = PlaceCharacter("NEAR", EEntityKind::OfficeWorker, CVector3D(0, 0, 90));
-    CTestCharacter* pAside = PlaceCharacter("ASIDE", EEntityKind::OfficeWorker, CVector3D(60, 0, 40));
+    CTestCharacter* pAside =
+        PlaceCharacter("ASIDE", EEntityKind::OfficeWorker, CVector3D(60, 0, 40));
     CShot* pShot = Fire(pAgent, CVector3D(0, 10, 5), CVector3D(0, 10, 300));
     FlyOut(pShot);
     ASSERT_TRUE(pShot->killed);
@@ -237,8 +238,8 @@ TEST_F(Shot, ThePlayersShotAlertsThePerceivingCharactersNearItsPath)
 TEST_F(Shot, DuringTheHelicopterHitOnlyThePlayersExplosiveShotHitsTheHelicopter)
 {
     RegisterPlayer(CVector3D(0, 0, 0));
-    auto* pHelicopter = Place(std::make_unique<CCountingHelicopter>(), "HELICOPTER",
-                              CVector3D(0, 80, 100));
+    auto* pHelicopter =
+        Place(std::make_unique<CCountingHelicopter>(), "HELICOPTER", CVector3D(0, 80, 100));
     world->AddEntity(pHelicopter);
     PlaySequence(ETimeLine::HelicopterHit);
     struct Case
@@ -250,8 +251,8 @@ TEST_F(Shot, DuringTheHelicopterHitOnlyThePlayersExplosiveShotHitsTheHelicopter)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.explosive);
-        CTestCharacter* pWorker =
-            PlaceCharacter(c.explosive ? "W1" : "W2", EEntityKind::OfficeWorker, CVector3D(5, 0, 0));
+        CTestCharacter* pWorker = PlaceCharacter(c.explosive ? "W1" : "W2",
+                                                 EEntityKind::OfficeWorker, CVector3D(5, 0, 0));
         CShot* pShot = Fire(player.get(), CVector3D(0, 10, 0), CVector3D(0, 10, 1));
         pShot->explosive = c.explosive;
         pShot->Explode();

@@ -134,8 +134,8 @@ TEST_F(Splats, BloodyFootstepsComeAtMostEveryTenthOfASecondForAllSplats)
 
 TEST_F(Splats, AWallSplatRunsToTwiceItsHeightAndGoesFiveSecondsOutOfView)
 {
-    CWallSplat* pSplat = world->SpawnWallSplat(CVector3D(0.0f, 30.0f, 0.0f),
-                                               CVector3D(0.0f, 0.0f, 1.0f));
+    CWallSplat* pSplat =
+        world->SpawnWallSplat(CVector3D(0.0f, 30.0f, 0.0f), CVector3D(0.0f, 0.0f, 1.0f));
     ASSERT_NE(pSplat, nullptr);
     pSplat->model = NewModel();
     pooled.push_back(pSplat);
