@@ -28,6 +28,7 @@ class HazardTest : public CharacterTest
         player->CreateActions();
         world->player = player.get();
         CTimer::GetInstance().m_fClock = 100.0f;
+        world->fadeTarget = game.device.fadePower; // no fade running
         CGameStateManager::GetInstance()->m_state = 0;
     }
     void TearDown() override
