@@ -6,6 +6,7 @@
 #include "HazardTestKit.h"
 #include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
+#include "ai/AIControllers.h"
 #include "player/GameCamera.h"
 #include "props/PooledEffects.h"
 #include "props/Vehicles.h"
@@ -28,6 +29,19 @@ class CWatchfulAI : public CAIBase
     ~CWatchfulAI() override { delete currentBehaviour; }
     void OnEnemySeen(CBaseEntity* pEnemy) override { seen.push_back(pEnemy); }
     std::vector<CBaseEntity*> seen;
+};
+
+// An agent's controller that counts the noises it hears.
+class CListeningAI : public CAIAgent
+{
+  public:
+    explicit CListeningAI(CBaseEntity* pOwner) : CAIAgent(pOwner)
+    {
+        currentBehaviour = new CAIBehaviour(EBehaviourType::GoToAndCallback);
+    }
+    ~CListeningAI() override { delete currentBehaviour; }
+    void GetAlerted(const CVector3D& noisePosition, CBaseEntity* pSource) override { ++heard; }
+    int heard = 0;
 };
 
 class CCountingHelicopter : public CHelicopter
@@ -280,4 +294,30 @@ TEST_F(Shot, AShotBackFromThePoolStartsAfresh)
     EXPECT_FLOAT_EQ(pShot->lastTestClock, 0.0f);
     EXPECT_EQ(pShot->trailEffects[0], -1);
     EXPECT_EQ(pShot->trailEffects[1], -1);
+}
+
+TEST_F(Shot, ThePlayersBlastIsHeardFarAndShakesThePadExceptOnTheRoofsZombieSequence)
+{
+    RegisterPlayer(CVector3D(0, 0, -100));
+    CTestCharacter* pAgent = PlaceCharacter("LISTENER", EEntityKind::Agent, CVector3D(-150, 0, 0));
+    auto* pEars = new CListeningAI(pAgent);
+    pAgent->ai = pEars;
+    struct Case
+    {
+        bool roofSequence;
+        int heardSoFar;
+    } cases[] = {{false, 1}, {true, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.roofSequence);
+        if (c.roofSequence)
+            PlaySequence(ETimeLine::ZombiesAppearInRoof);
+        const int rumbles = game.device.Count("SetVibration");
+        CShot* pShot = Fire(player.get(), CVector3D(0, 10, 0), CVector3D(0, 10, 1));
+        pShot->SetPositionNow(CVector3D(0, 10, 0));
+        pShot->Explode();
+        EXPECT_EQ(pEars->heard, c.heardSoFar);
+        EXPECT_EQ(game.device.Count("SetVibration"), rumbles + 1);
+    }
+    EXPECT_FALSE(pAgent->killed) << "out of the blast's reach";
 }
