@@ -142,6 +142,17 @@ TEST_F(StoryHooks, ComplaintsAndAnAttackedCoworkerStartTheirCountdowns)
     EXPECT_EQ(pStory->m_coworkerCountdown, 1.0f);
 }
 
+TEST_F(StoryHooks, AFinisherOnAnAgentMovesTheStoryOnOnlyInItsState)
+{
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    for (auto [before, after] : {std::pair{18, 19}, std::pair{17, 17}, std::pair{19, 19}})
+    {
+        pStory->m_state = before;
+        pStory->OnPlayerCaughtByAgent();
+        EXPECT_EQ(pStory->m_state, after) << before;
+    }
+}
+
 TEST_F(StoryHooks, StoryGameOversWaitForOneAlreadyPending)
 {
     CGameStateManager* pStory = CGameStateManager::GetInstance();

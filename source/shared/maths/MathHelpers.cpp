@@ -222,3 +222,8 @@ bool StepCountdown(float& countdown, float dt)
         countdown = 0.0f;
     return countdown == 0.0f;
 }
+
+CVector3D ForceForStep(const CVector3D& displacement, float dt)
+{
+    return displacement / (dt > 0.0f ? dt : 1.0f);
+}

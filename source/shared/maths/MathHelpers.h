@@ -50,6 +50,10 @@ float FlatSquaredDistance(const CVector3D& a, const CVector3D& b);
 // true in the step in which it stands at 0 (the caller then re-arms or disarms it with -1).
 bool StepCountdown(float& countdown, float dt);
 
+// The force that moves a body by `displacement` in one step of dt seconds; a frame time of 0 or
+// below counts as 1 s, so a paused frame gives a finite force.
+CVector3D ForceForStep(const CVector3D& displacement, float dt);
+
 // abs(a - b) <= tolerance.
 bool IsNearlyEqual(float a, float b, float tolerance);
 
