@@ -17,6 +17,14 @@ namespace
 constexpr int EFFECT_TRAIL = 2;
 constexpr int EFFECT_BLAST = 5;
 
+// A behaviour that perceives, registered with the controller that then owns it.
+CAIBehaviour* AddOwnBehaviour(CAIBase* pController)
+{
+    auto* pBehaviour = new CAIBehaviour(pController, EBehaviourType::GoToAndCallback);
+    pController->AddBehaviour(pBehaviour);
+    return pBehaviour;
+}
+
 // A controller that counts the enemies it was shown.
 class CWatchfulAI : public CAIBase
 {
@@ -24,9 +32,8 @@ class CWatchfulAI : public CAIBase
     CWatchfulAI(CBaseEntity* pOwner, bool perceives) : CAIBase(pOwner)
     {
         if (perceives)
-            currentBehaviour = new CAIBehaviour(EBehaviourType::GoToAndCallback);
+            currentBehaviour = AddOwnBehaviour(this);
     }
-    ~CWatchfulAI() override { delete currentBehaviour; }
     void OnEnemySeen(CBaseEntity* pEnemy) override { seen.push_back(pEnemy); }
     std::vector<CBaseEntity*> seen;
 };
@@ -37,9 +44,8 @@ class CListeningAI : public CAIAgent
   public:
     explicit CListeningAI(CBaseEntity* pOwner) : CAIAgent(pOwner)
     {
-        currentBehaviour = new CAIBehaviour(EBehaviourType::GoToAndCallback);
+        currentBehaviour = AddOwnBehaviour(this);
     }
-    ~CListeningAI() override { delete currentBehaviour; }
     void GetAlerted(const CVector3D& noisePosition, CBaseEntity* pSource) override { ++heard; }
     int heard = 0;
 };
