@@ -622,6 +622,7 @@ struct STItemContext
     CVector3D between;                // the middle of the hands in that pose
     float handGap = 0;                // the distance between the hands in it
     bool dynamiteInRightHand = false; // the stick a character eats, not one he throws
+    bool binOnHead = false;           // a zombie wears the bin it is trapped in
 };
 
 // Adds a part of an item given in the item's own frame.
@@ -735,7 +736,6 @@ void LittleMan(STBuild* item, const STItemContext& ctx, float yOffset)
 
 void BuildItem(const std::string& name, const STItemContext& ctx, STBuild* item)
 {
-    const CVector3D l = Joint(BoneIndex("left_hand")), r = Joint(BoneIndex("right_hand"));
     if (name == "fistL" || name == "fistR")
         Fist(item, name == "fistL" ? -1 : 1, SKIN);
     else if (name == "handL" || name == "handR")
@@ -797,6 +797,12 @@ void BuildItem(const std::string& name, const STItemContext& ctx, STBuild* item)
         Chair(item, ctx, RED, BLACK);
     else if (name == "chair3")
         Chair(item, ctx, BLACK, GREY);
+    else if (name == "wastebin" && ctx.binOnHead)
+    {
+        // Upside down over the head, its rim on the shoulders.
+        Add(item, Taper(0, 0, 19.0f, 26.6f, 3.3f, 3.3f, 2.7f, 2.7f), DARK_METAL, "head");
+        Add(item, Taper(0, 0, 18.8f, 19.4f, 3.5f, 3.5f, 3.5f, 3.5f), METAL, "head");
+    }
     else if (name == "wastebin")
         Bin(item, ctx, 0.0f);
     else if (name == "wastebindick")
@@ -925,6 +931,7 @@ STCharacterMeshes BuildCharacterMeshes(const STCharacterModel& model, const std:
     ctx.between = (lh + rh) * 0.5f + CVector3D(0, -1.0f, 0);
     ctx.handGap = (rh - lh).GetMagnitude();
     // A character who never throws dynamite holds it in his right hand.
+    ctx.binOnHead = model.variant == "zombie";
     ctx.dynamiteInRightHand = std::find(model.extraMeshes.begin(), model.extraMeshes.end(),
                                         "detonator") == model.extraMeshes.end();
     for (const std::string& name : ItemNames())
