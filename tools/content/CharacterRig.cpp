@@ -1002,7 +1002,11 @@ void SetFamilyColours(const STCharacterModel& model, Cells& cells)
                                                {"hair", HAIR_V},
                                                {"shoes", SHOES_V}};
     for (const auto& [part, cell] : own)
-        memcpy(cells[cell], model.colours.at(part).data(), 3);
+    {
+        const auto colour = model.colours.find(part);
+        if (colour != model.colours.end())
+            memcpy(cells[cell], colour->second.data(), 3);
+    }
 }
 } // namespace
 
