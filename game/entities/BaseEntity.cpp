@@ -2,6 +2,7 @@
 // highlight, attachment and spawn state (see BaseEntity.h).
 #include "entities/BaseEntity.h"
 
+#include "V7R/RenderValues.h"
 #include "V7R/IFXManager.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
@@ -22,6 +23,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
+#include "world/Tile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,10 +48,6 @@ constexpr float BURN_DARKENING = 0.1f;
 constexpr float DROP_RAY_ABOVE = 10.0f;
 constexpr float DROP_RAY_ABOVE_PLAYER = 20.0f;
 constexpr float DROP_RAY_BELOW = 50.0f;
-// Tile grid geometry.
-constexpr float GRID_ORIGIN = 336.0f;
-constexpr float CELL_SIZE = 16.0f;
-constexpr int GRID_SIDE = 42;
 
 float SmoothingDelta(float scale)
 {
@@ -95,11 +93,11 @@ CBaseEntity::~CBaseEntity()
 int CBaseEntity::GetCellIndex(const CVector3D& point)
 {
     // Truncation toward zero, as the grid has always counted.
-    const int column = static_cast<int>((point.x + GRID_ORIGIN) / CELL_SIZE);
-    const int row = static_cast<int>((point.z + GRID_ORIGIN) / CELL_SIZE);
-    if (column < 0 || column >= GRID_SIDE || row < 0 || row >= GRID_SIDE)
+    const int column = static_cast<int>((point.x - CTile::GRID_ORIGIN) / CTile::SIZE);
+    const int row = static_cast<int>((point.z - CTile::GRID_ORIGIN) / CTile::SIZE);
+    if (column < 0 || column >= CTile::GRID_SIZE || row < 0 || row >= CTile::GRID_SIZE)
         return -1;
-    return column + GRID_SIDE * row;
+    return column + CTile::GRID_SIZE * row;
 }
 
 // --- Virtual operations ---------------------------------------------------------------------
@@ -125,7 +123,7 @@ void CBaseEntity::UpdateHighlight(float dt)
 {
     if (!usable || !model)
         return;
-    if (CGameStateManager::GetInstance()->m_state < HIGHLIGHT_FIRST_STATE)
+    if (CGameStateManager::GetInstance()->m_state < STORY_STATE_OUTBREAK)
         return;
     const CTimeLine* pTimeLine = CTimeLineManager::GetInstance()->GetCurrent();
     if (pTimeLine && pTimeLine->m_hideHighlights)
@@ -664,7 +662,7 @@ void CBaseEntity::SetOnFire(bool on, float initialLevel)
     if (on)
     {
         const CVector3D above(0.0f, FIRE_EFFECT_HEIGHT, 0.0f);
-        fireEffect = CGameWorld::GetInstance()->SpawnEffect(above, FIRE_EFFECT, 1.0f, model,
+        fireEffect = CGameWorld::GetInstance()->SpawnEffect(above, EFFECT_BURNING, 1.0f, model,
                                                             nullptr, nullptr);
         burnLevel = initialLevel;
         return;

@@ -1,9 +1,11 @@
 /*
- * What happens on the frames of a character's actions (picks, the bleeding of failed catches,
- * items let go of, struggle decisions, escapes, the melee windows, item releases) and what a
- * change of action starts or ends. The melee timing of the game lives in these frames.
+ * What happens on the frames of a character's actions (picks, the bleeding of
+ * failed catches, items let go of, struggle decisions, escapes, the melee
+ * windows, item releases) and what a change of action starts or ends. The melee
+ * timing of the game lives in these frames.
  */
 #include "V7R/IModel.h"
+#include "V7R/RenderValues.h"
 #include "app/sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterActions.h"
@@ -27,7 +29,6 @@ constexpr int RELEASE_FRAME = 4;
 // A failed catch bleeds on these frames.
 constexpr int BLEED_FRAMES[] = {10, 15, 20, 25};
 constexpr int FLOOR_BLEED_FRAMES[] = {20, 25, 30, 35};
-constexpr int BLOOD_EFFECT = 19;
 constexpr float BLOOD_EFFECT_SCALE = 1.0f;
 constexpr float BLOOD_SPREAD = 10.0f;
 constexpr float FLOOR_BLOOD_SPREAD = 2.0f;
@@ -50,14 +51,12 @@ constexpr float DEATH_SPLAT_SPREAD = 10.0f;
 constexpr float DEATH_SPLAT_LIFT = 0.1f;
 constexpr float FLOOR_PROBE = 10.0f;
 
-constexpr int SWING_SOUND_GROUP = 16;
-
 // The results of a struggle.
 constexpr int STRUGGLE_ESCAPE = 1;
 constexpr int STRUGGLE_FAIL = 2;
 
-// A zombie catch: from its decision frame the struggle is decided every frame; undecided, the
-// pair loops back to the loop frame.
+// A zombie catch: from its decision frame the struggle is decided every frame;
+// undecided, the pair loops back to the loop frame.
 struct STStruggle
 {
     const char* action;
@@ -106,7 +105,8 @@ constexpr STRelease RELEASES[] = {
     {"leavedrink", 7, false},   {"leavewastebin", 7, false}, {"leavepicture", 7, false},
 };
 
-// Items a zombie's catch from the front (or on the floor) knocks out of the hands.
+// Items a zombie's catch from the front (or on the floor) knocks out of the
+// hands.
 constexpr const char* FRONT_CATCH_RELEASES[] = {"chair1",  "chair2",   "chair3", "wastebin",
                                                 "fireext", "dickhead", "cup",    "can1"};
 
@@ -175,7 +175,7 @@ void CCharacterEntity::OnActionFrame(const char* pszAction, int nFrame)
                                           RandomFloat(0.0f, BLOOD_SPREAD));
         }
         CGameWorld* pWorld = CGameWorld::GetInstance();
-        pWorld->SpawnEffect(vBlood, BLOOD_EFFECT, BLOOD_EFFECT_SCALE, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(vBlood, EFFECT_BLOOD, BLOOD_EFFECT_SCALE, nullptr, nullptr, nullptr);
         pWorld->SpawnBloodTrails(position, BLOOD_TRAILS);
         SpillBlood(BLOOD_SPILLS);
         if (kind == EEntityKind::Player)
@@ -265,7 +265,8 @@ void CCharacterEntity::OnActionFrame(const char* pszAction, int nFrame)
     if (SameText(pszName, "catchwastebin") && nFrame == CATCHWASTEBIN_EMPTY_FRAME)
         SetHeldItem(CKvoString(""));
 
-    // 8. Throws and leaves let the item go; once the hands are empty later frames do nothing.
+    // 8. Throws and leaves let the item go; once the hands are empty later frames
+    // do nothing.
     for (const STRelease& release : RELEASES)
     {
         if (!SameText(pszName, release.action) || nFrame < release.fromFrame)
@@ -287,7 +288,7 @@ void CCharacterEntity::OnActionChanged(const char* pszOldAction, const char* psz
     canSteer = true;
 
     if (Contains(pszNew, "attack"))
-        CSoundGroupManager::GetInstance()->PlayGroupSound(SWING_SOUND_GROUP, this, false, true,
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_SWING, this, false, true,
                                                           nullptr);
 
     if (floor && Contains(pszNew, "deathpose"))

@@ -407,7 +407,8 @@ void CDynamicCollisionEntity::BreakIntoPieces()
 
 void CDynamicCollisionEntity::TakeHit(float, CBaseEntity*, const CVector3D&)
 {
-    CSoundGroupManager::GetInstance()->PlayGroupSound(HIT_SOUND_GROUP, this, false, true, nullptr);
+    CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_GENERIC_HIT, this, false, true,
+                                                      nullptr);
 }
 
 void CDynamicCollisionEntity::RestoreSpawnState()

@@ -1,22 +1,24 @@
 /*
- * What the player does to the world on given frames of his animations and when his action
- * changes: sounds, the hands' meshes, the scripted story moves (fence, roof, ladder, Mr.
- * Dickhead), drinks from the vending machines, the dynamite, and the hand-offs of held items.
- * The character's own frame events run first (CharacterFrameEvents.cpp).
+ * What the player does to the world on given frames of his animations and when
+ * his action changes: sounds, the hands' meshes, the scripted story moves
+ * (fence, roof, ladder, Mr. Dickhead), drinks from the vending machines, the
+ * dynamite, and the hand-offs of held items. The character's own frame events
+ * run first (CharacterFrameEvents.cpp).
  *
- * Names are compared two ways: Is (the whole name) and Has (the text anywhere in the name);
- * "lowstealthinitleft" has "stealthinit".
+ * Names are compared two ways: Is (the whole name) and Has (the text anywhere
+ * in the name); "lowstealthinitleft" has "stealthinit".
  */
 #include "player/Player.h"
 
 #include "V7R/IModel.h"
+#include "V7R/RenderValues.h"
+#include "ai/AIBase.h"
 #include "ai/Pawn.h"
 #include "app/SteamManager.h"
 #include "app/sound/MusicPlayer.h"
 #include "app/sound/SoundGroupManager.h"
 #include "app/sound/SoundManager.h"
 #include "entities/ActionController.h"
-#include "ai/AIBase.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "entities/Rail.h"
 #include "entities/SyncedAction.h"
@@ -38,27 +40,6 @@
 
 namespace
 {
-// Sound groups played at the player.
-constexpr int GROUP_TYPING = 13;
-constexpr int GROUP_EFFORT = 31;
-constexpr int GROUP_BODY_FALL = 32;
-constexpr int GROUP_FLOOR_IMPACT = 33;
-constexpr int GROUP_CLOTHES = 40;
-constexpr int GROUP_WASTE_BIN = 41;
-constexpr int GROUP_FOOTSTEPS = 43;
-constexpr int GROUP_RUBBER = 51;
-constexpr int GROUP_STEALTH_ENTER = 52;
-constexpr int GROUP_STEALTH_SLIDE = 53;
-
-// Particle effects.
-constexpr int EFFECT_DUST = 19;
-constexpr int EFFECT_SHOE_DUST = 20;
-constexpr int EFFECT_COFFEE_TRAIL = 21;
-constexpr int EFFECT_POP = 35;
-constexpr int EFFECT_LIGHTER_FLAME = 56;
-constexpr int EFFECT_FUSE = 58;
-constexpr int EFFECT_EXTINGUISHER_PUFF = 59;
-
 constexpr float ATTACK_INVULNERABILITY = 0.5f;
 // The roof jump and the fence jump happen at fixed places of their floors.
 constexpr float ROOF_JUMP_Z_EARLY = -320.0f;
@@ -73,7 +54,8 @@ constexpr float FENCE_Z_LAND = -334.0f;
 constexpr float FENCE_HEIGHT = 20.0f;
 constexpr float LADDER_TOP = 50.0f;
 constexpr float LADDER_STEP = 4.0f;
-// The extinguisher sprays until this charge: far below 0, so the foam never runs out.
+// The extinguisher sprays until this charge: far below 0, so the foam never
+// runs out.
 constexpr float EXTINGUISHER_LOWEST_CHARGE = -10000000.0f;
 constexpr float FOAM_PER_SPRAY = 0.1f;
 constexpr float FOAM_LENGTH = 60.0f;
@@ -83,15 +65,18 @@ constexpr float ONE_FRAME = 1.0f / 30.0f;
 constexpr float DICKHEAD_IGNORE_SECONDS = 10.0f;
 constexpr float DYNAMITE_THROW_DISTANCE = 60.0f;
 constexpr float MUSIC_FADE_RATE = 5.0f;
-// A zero frame time (one-off Update(0) calls) counts as one frame at 30 per second.
+// A zero frame time (one-off Update(0) calls) counts as one frame at 30 per
+// second.
 constexpr float FALLBACK_FRAME_TIME = 1.0f / 30.0f;
-// The gun's aim assistance: zombies and agents within this angle and range, led by this
-// much of their motion.
+// The gun's aim assistance: zombies and agents within this angle and range, led
+// by this much of their motion.
 constexpr float AIM_ANGLE = 0.78f;
 constexpr float AIM_RANGE = 200.0f;
 constexpr float AIM_LEAD_SECONDS = 0.3f;
-// Story states in which an office worker protests when the player takes his things.
-constexpr int PROTEST_STATES[] = {0, 1, 2, 4};
+// Story states in which an office worker protests when the player takes his
+// things.
+constexpr int PROTEST_STATES[] = {STORY_STATE_OFFICE_DAY, STORY_STATE_SENT_TO_DICK,
+                                  STORY_STATE_AT_DICKS_OFFICE, STORY_STATE_DICK_WENT_DOWN};
 
 bool Is(const char* name, const char* text)
 {
@@ -187,20 +172,25 @@ struct STFrameSound
 
 // Bodies falling to the floor (the whole name must match).
 constexpr STFrameSound FALL_SOUNDS[] = {
-    {"impact3front", 8, GROUP_BODY_FALL},          {"impact3back", 8, GROUP_BODY_FALL},
-    {"impact4back", 8, GROUP_BODY_FALL},           {"impact4front", 10, GROUP_BODY_FALL},
-    {"zombiecatchfloor", 10, GROUP_BODY_FALL},     {"zombiecatchdickheadfail", 12, GROUP_BODY_FALL},
-    {"impact1front", 13, GROUP_BODY_FALL},         {"impact2front", 13, GROUP_BODY_FALL},
-    {"zombiecatchfrontfail", 50, GROUP_BODY_FALL}, {"zombiecatchfront2fail", 58, GROUP_BODY_FALL},
-    {"zombiecatchbackfail", 59, GROUP_BODY_FALL},
+    {"impact3front", 8, SOUND_GROUP_BODY_FALL},
+    {"impact3back", 8, SOUND_GROUP_BODY_FALL},
+    {"impact4back", 8, SOUND_GROUP_BODY_FALL},
+    {"impact4front", 10, SOUND_GROUP_BODY_FALL},
+    {"zombiecatchfloor", 10, SOUND_GROUP_BODY_FALL},
+    {"zombiecatchdickheadfail", 12, SOUND_GROUP_BODY_FALL},
+    {"impact1front", 13, SOUND_GROUP_BODY_FALL},
+    {"impact2front", 13, SOUND_GROUP_BODY_FALL},
+    {"zombiecatchfrontfail", 50, SOUND_GROUP_BODY_FALL},
+    {"zombiecatchfront2fail", 58, SOUND_GROUP_BODY_FALL},
+    {"zombiecatchbackfail", 59, SOUND_GROUP_BODY_FALL},
 };
 
 // The single sounds of the story moves: at most one plays on a frame.
 constexpr STFrameSound STORY_SOUNDS[] = {
-    {"fencejump", 15, GROUP_CLOTHES},    {"fencejump", 40, GROUP_BODY_FALL},
-    {"jumptoroof", 73, GROUP_BODY_FALL}, {"pulldickhead", 33, GROUP_RUBBER},
-    {"pulldickhead", 70, GROUP_RUBBER},  {"pulldickhead", 127, GROUP_RUBBER},
-    {"pulldickhead2", 25, GROUP_RUBBER},
+    {"fencejump", 15, SOUND_GROUP_CLOTHES},    {"fencejump", 40, SOUND_GROUP_BODY_FALL},
+    {"jumptoroof", 73, SOUND_GROUP_BODY_FALL}, {"pulldickhead", 33, SOUND_GROUP_RUBBER},
+    {"pulldickhead", 70, SOUND_GROUP_RUBBER},  {"pulldickhead", 127, SOUND_GROUP_RUBBER},
+    {"pulldickhead2", 25, SOUND_GROUP_RUBBER},
 };
 } // namespace
 
@@ -212,19 +202,19 @@ void CPlayer::OnActionChanged(const char* pszOldAction, const char* pszNewAction
 
     // 1.-5. Sounds, and the sources that end with their action.
     if (Has(pszNew, "stealthinit"))
-        PlayGroup(this, GROUP_STEALTH_ENTER);
+        PlayGroup(this, SOUND_GROUP_STEALTH_ENTER);
     if (!Has(pszNew, "low") && (Has(pszNew, "stealthright") || Has(pszNew, "stealthleft")))
-        PlayGroup(this, GROUP_STEALTH_SLIDE);
+        PlayGroup(this, SOUND_GROUP_STEALTH_SLIDE);
     // The typing of "work" ends by itself.
     if (typingSource != -1 && Is(pszOld, "repair"))
         StopSource(typingSource);
     if (Has(pszNew, "zombiecatch"))
     {
-        PlayGroup(this, GROUP_CLOTHES);
+        PlayGroup(this, SOUND_GROUP_CLOTHES);
         StopSource(extinguisherSource);
     }
     if (KvoRand() % 4 == 0 && Has(pszNew, "attack"))
-        PlayGroup(this, GROUP_EFFORT);
+        PlayGroup(this, SOUND_GROUP_ORRIN_EFFORT);
 
     // 6., 7. Stealth steering, and the facing once the cover entry is over.
     if (Has(pszNew, "stealthend"))
@@ -237,8 +227,8 @@ void CPlayer::OnActionChanged(const char* pszOldAction, const char* pszNewAction
     // 8.-13.
     if (Is(pszNew, "jumptoarnoldinit"))
     {
-        PlayGroup(this, GROUP_EFFORT);
-        PlayGroup(this, GROUP_CLOTHES);
+        PlayGroup(this, SOUND_GROUP_ORRIN_EFFORT);
+        PlayGroup(this, SOUND_GROUP_CLOTHES);
     }
     if (Is(pszNew, "jumptoarnold"))
     {
@@ -397,8 +387,8 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
     // 2. Typing at the desk.
     if (!TimelinePlaying(ETimeLine::Initial) && (nFrame == 1 || nFrame % 10 == 0) &&
         (Is(pszName, "work") || Is(pszName, "repair")) && CSoundGroupManager::HasInstance() &&
-        CSoundGroupManager::GetInstance()->PlayGroupSound(GROUP_TYPING, this, false, true,
-                                                          nullptr) &&
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_PAWN_KEYBOARD, this, false,
+                                                          true, nullptr) &&
         CSoundManager::HasInstance())
         typingSource = static_cast<int32_t>(CSoundManager::GetInstance()->GetLastSource());
 
@@ -432,21 +422,21 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
                     std::max(ROOF_JUMP_LOWEST, position.y - ROOF_JUMP_SINK_SPEED * frameTime);
             }
             if (nFrame == 49)
-                Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_DUST, 1.0f);
+                Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_BLOOD, 1.0f);
             SetPosition(position);
             heading = CVector3D(0.0f, 0.0f, 1.0f);
             SetDirection(heading);
             return;
         }
         if (nFrame >= 54 && nFrame <= 63)
-            Effect(BonePoint("left_shoe", CVector3D(0.0f, 0.0f, 0.0f)), EFFECT_SHOE_DUST, 1.0f);
+            Effect(BonePoint("left_shoe", CVector3D(0.0f, 0.0f, 0.0f)), EFFECT_BLOOD_SMALL, 1.0f);
         if (nFrame > 62)
         {
             position.z = ROOF_JUMP_Z_LAND;
             SetPosition(position);
             if (nFrame == 78)
             {
-                Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_DUST, 1.0f);
+                Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_BLOOD, 1.0f);
                 ShakeCamera(3.0f, 0.25f);
             }
             if (nFrame == 109)
@@ -489,7 +479,7 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
             const CVector3D q =
                 BonePoint("right_hand", CVector3D(3.0f, 5.0f, moving ? 18.0f : 10.5f));
             const CVector3D rise(0.0f, 20.0f, 0.0f);
-            Effect(q, EFFECT_EXTINGUISHER_PUFF, 0.2f, &rise);
+            Effect(q, EFFECT_SMOKE_WISP, 0.2f, &rise);
         }
     }
 
@@ -520,7 +510,7 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
             if (nFrame == 39)
             {
                 const CVector3D rise(0.0f, 0.5f, 0.0f);
-                Effect(BonePoint("right_hand", CVector3D(2.0f, 1.5f, 0.8f)), EFFECT_LIGHTER_FLAME,
+                Effect(BonePoint("right_hand", CVector3D(2.0f, 1.5f, 0.8f)), EFFECT_FLAME_WISP,
                        0.65f, &rise);
                 PlayNamed(this, "lighter");
             }
@@ -546,14 +536,15 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
             else
                 ShowMesh(model, "dynamite", nFrame < 88);
             if (nFrame >= 41 && nFrame <= 87)
-                Effect(BonePoint("left_hand", CVector3D(-1.0f, 5.0f, 1.5f)), EFFECT_FUSE, 0.1f);
+                Effect(BonePoint("left_hand", CVector3D(-1.0f, 5.0f, 1.5f)), EFFECT_FUSE_SPARKS,
+                       0.1f);
         }
         if (nFrame > 2)
             ShowMesh(model, "lighter", nFrame <= 100);
         if (nFrame == 19)
         {
             const CVector3D rise(0.0f, 0.5f, 0.0f);
-            Effect(BonePoint("right_hand", CVector3D(2.0f, 5.0f, 3.0f)), EFFECT_LIGHTER_FLAME, 0.5f,
+            Effect(BonePoint("right_hand", CVector3D(2.0f, 5.0f, 3.0f)), EFFECT_FLAME_WISP, 0.5f,
                    &rise);
             PlayNamed(this, "lighter");
         }
@@ -561,7 +552,7 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
 
     // 15. The coffee trail.
     if (coffeeBoostTime > 0.0f && nFrame % 10 == 0 && (Has(pszName, "run") || Has(pszName, "walk")))
-        Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_COFFEE_TRAIL, 0.25f);
+        Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_SMOKE_TRAIL, 0.25f);
 
     // 16. Hand-offs of held items; these never stop the handler.
     if ((Is(pszName, "jumptoarnoldinit") && nFrame > 5) ||
@@ -606,7 +597,7 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
     if (Is(pszName, "catchdickheadwastebin") && nFrame >= 24)
     {
         if (nFrame == 58)
-            PlayGroup(this, GROUP_WASTE_BIN);
+            PlayGroup(this, SOUND_GROUP_WASTE_BIN);
         else if (nFrame == 24)
             ShakeCamera(2.0f, 0.1f);
         SetHeldItem(CKvoString("dickhead"));
@@ -679,7 +670,7 @@ void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
         (Has(pszName, "run") || Has(pszName, "lowstealthleft") || Has(pszName, "lowstealthright"));
     const bool walkStep = (nFrame == 7 || nFrame == 21) && Has(pszName, "walk");
     if (runStep || walkStep)
-        PlayGroup(this, GROUP_FOOTSTEPS);
+        PlayGroup(this, SOUND_GROUP_FOOTSTEPS);
 
     // 26. Vending machines.
     if (Is(pszName, "usemachine") && UseVendingMachine(nFrame))
@@ -765,7 +756,7 @@ void CPlayer::ReleaseDickhead()
     {
         pDickhead->name = "DICKHEAD";
         pDickhead->SetPositionNow(head);
-        Effect(head, EFFECT_POP, 1.0f);
+        Effect(head, EFFECT_SMOKE_PUFF_FAINT, 1.0f);
         pDickhead->Activate();
         if (pDickhead->ai)
             pDickhead->ai->IgnoreEntity(name.GetText(), DICKHEAD_IGNORE_SECONDS);
@@ -835,7 +826,7 @@ bool CPlayer::DropHeldItem()
     {
         if (mayPlace)
         {
-            PlayGroup(this, GROUP_FLOOR_IMPACT);
+            PlayGroup(this, SOUND_GROUP_IMPACT_FLOOR);
             PutHeldItemOnDesk();
         }
         return true;
@@ -863,7 +854,8 @@ void CPlayer::PickUpTarget()
     if (!pTarget || pTarget->floor != floor)
         return;
     CBaseEntity* pOwner = nullptr;
-    // A computer belongs to whoever sits on its chair; computers know no chair yet.
+    // A computer belongs to whoever sits on its chair; computers know no chair
+    // yet.
     if (!(pTarget->typeName == "computer1" || pTarget->typeName == "computer2"))
         pOwner = pTarget->GetUser();
     // Its owner waits for it back and is told when the player lets go of it.

@@ -73,7 +73,7 @@ class CExplodingFloor : public CBaseEntity
 class CFireZone : public CDynamicCollisionEntity
 {
   public:
-    static constexpr int EFFECT_COUNT = 3;
+    static constexpr int EFFECT_COUNT = 3; // not shared: a count
 
     CFireZone();
 

@@ -2,14 +2,8 @@
 // GameStateManager.h).
 #include "story/GameStateManager.h"
 
+#include "world/FloorFiles.h"
 #include "world/GameWorld.h"
-
-namespace
-{
-// States in which the building is sealed.
-constexpr int FIRST_SEALED_STATE = 7;
-constexpr int LAST_SEALED_STATE = 34;
-} // namespace
 
 void CGameStateManager::SetState(int state)
 {
@@ -31,7 +25,7 @@ void CGameStateManager::ContinueFromCheckpoint()
     // in above the floor.
     const CVector3D start(-25.0f, 100.0f, 0.0f);
     SetState(0);
-    CGameWorld::GetInstance()->StartLevel(&start, 0, START_FLOOR);
+    CGameWorld::GetInstance()->StartLevel(&start, 0, FloorFileName(START_FLOOR).GetText());
 }
 
 void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor) {}
@@ -55,7 +49,7 @@ bool CGameStateManager::IsBuildingDestroyed() const
 
 bool CGameStateManager::IsBuildingSealed() const
 {
-    return m_state >= FIRST_SEALED_STATE && m_state <= LAST_SEALED_STATE;
+    return m_state >= STORY_STATE_BUILDING_SEALED && m_state <= STORY_STATE_ROOF_BATTLE;
 }
 
 bool CGameStateManager::RollRunnerZombie()

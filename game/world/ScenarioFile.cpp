@@ -17,8 +17,6 @@ namespace
 {
 // A floor file is far smaller than this; anything bigger is not one.
 constexpr long MAX_FILE_SIZE = 64L * 1024 * 1024;
-// Run-time entities that a save leaves out besides the player.
-constexpr EEntityKind UNSAVED_KIND = static_cast<EEntityKind>(11);
 
 std::string Text(const CKvoString& text)
 {
@@ -186,7 +184,7 @@ bool CScenario::Save(const char* path, std::string* pReason)
     for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         const CBaseEntity* pEntity = pEntry->value;
-        if (pEntity->kind == EEntityKind::Player || pEntity->kind == UNSAVED_KIND ||
+        if (pEntity->kind == EEntityKind::Player || pEntity->kind == EEntityKind::Unsaved ||
             pEntity->killed || pEntity->lifetime > -1.0f)
             continue;
         const STFloorEntityRecord record = RecordOf(pEntity);
