@@ -13,8 +13,6 @@
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
 #include "entities/DynamicCollisionEntity.h"
-#include "player/GameCamera.h"
-#include "player/Player.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
@@ -128,10 +126,10 @@ void CBaseEntity::UpdateHighlight(float dt)
     const CTimeLine* pTimeLine = CTimeLineManager::GetInstance()->GetCurrent();
     if (pTimeLine && pTimeLine->m_hideHighlights)
         return;
-    const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
-    if (!pPlayer)
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    if (!pWorld->GetPlayerEntity())
         return;
-    if (pPlayer->useTargetName == name)
+    if (pWorld->IsPlayersUseTarget(this))
     {
         highlightPhase += HIGHLIGHT_PULSE_RATE * dt;
         model->SetExtraBrightness(std::sin(highlightPhase) * HIGHLIGHT_BRIGHTNESS);
@@ -494,16 +492,16 @@ void CBaseEntity::OnActionChanged(const char* pszOldAction, const char* pszNewAc
 
 void CBaseEntity::PlaySound(const char* pszName, int first, int count, bool loop)
 {
-    const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
-    if (!pPlayer)
+    const CBaseEntity* pListener = CGameWorld::GetInstance()->GetListener();
+    if (!pListener)
         return;
     CKvoString played;
     float gain = 0.0f;
-    if (!ChooseSound(pszName, first, count, pPlayer->position, played, gain))
+    if (!ChooseSound(pszName, first, count, pListener->position, played, gain))
         return;
     CSoundManager* pSound = CSoundManager::GetInstance();
-    pSound->SetListener(CVector3D(0.0f, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, 1.0f), pPlayer->position,
-                        CVector3D(0.0f, 1.0f, 0.0f));
+    pSound->SetListener(CVector3D(0.0f, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, 1.0f),
+                        pListener->position, CVector3D(0.0f, 1.0f, 0.0f));
     pSound->Play(position, played.GetText(), gain, loop);
 }
 
@@ -646,12 +644,7 @@ void CBaseEntity::ShakeCamera(float amplitude, float seconds)
 {
     if (!model || !model->IsInFrustum())
         return;
-    CGameCamera* pCamera = CGameCamera::GetInstance();
-    if (pCamera->shakeTime <= seconds || seconds == 0.0f)
-    {
-        pCamera->shakeAmplitude = amplitude;
-        pCamera->shakeTime = seconds;
-    }
+    CGameWorld::GetInstance()->ShakeView(amplitude, seconds);
 }
 
 void CBaseEntity::SetOnFire(bool on, float initialLevel)

@@ -7,7 +7,6 @@
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
 #include "entities/FloorQueries.h"
-#include "player/Player.h"
 #include "props/Building.h"
 #include "props/Walls.h"
 #include "shared/maths/Polygon.h"
@@ -284,8 +283,7 @@ void CBaseEntity::UpdateFlight()
         if (CBaseEntity* pHit = FindEntityInFlight(samplePosition2, candidate, &contact, &normal))
         {
             CGameWorld* pWorld = CGameWorld::GetInstance();
-            const bool spared =
-                pHit->name == throwerName || pHit == static_cast<CBaseEntity*>(pWorld->player);
+            const bool spared = pHit->name == throwerName || pHit == pWorld->GetPlayerEntity();
             if (!spared)
             {
                 if (CSoundGroupManager::HasInstance())
