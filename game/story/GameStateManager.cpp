@@ -2,8 +2,48 @@
 // GameStateManager.h).
 #include "story/GameStateManager.h"
 
+#include "ai/AIBase.h"
+#include "entities/BaseEntity.h"
+#include "entities/EntityKind.h"
+#include "player/Player.h"
+#include "shared/maths/MathHelpers.h"
+#include "story/TimeLineManager.h"
+#include "story/TimeLineSequences.h"
 #include "world/FloorFiles.h"
 #include "world/GameWorld.h"
+#include "world/Scenario.h"
+#include "world/Tile.h"
+
+namespace
+{
+// Story states in which hitting a co-worker, or a third complaint, ends the game.
+constexpr int COWORKER_STATES[] = {STORY_STATE_OFFICE_DAY, STORY_STATE_SENT_TO_DICK,
+                                   STORY_STATE_AT_DICKS_OFFICE, STORY_STATE_DICK_WENT_DOWN};
+constexpr int COMPLAINTS_BEFORE_ANNOYING = 2;
+// The step of OrrinWarnsDick after which the doors stay shut.
+constexpr int32_t WARNING_SEALED_PHASE = 8;
+constexpr float COUNTDOWN_START = 1.0f; // seconds
+constexpr int MOST_ZOMBIES_FOR_LIFTS = 10;
+// Co-workers this near the player (squared) run from him when he attacks one of them.
+constexpr float COWORKER_FLEE_SQUARED = 22500.0f;
+constexpr int FLEE_FASTEST = 2;
+const CVector3D AGENT_CATCH_CHECKPOINT(13.0f, 0.0f, -182.0f);
+constexpr float STORY_GAME_OVER_SECONDS = 5.0f;
+constexpr int STORY_GAME_OVER_KIND = 3;
+// The cells floor 3 closes off: one column over rows 17..24 and rows 17 and 24 over columns
+// 1..17.
+constexpr int FLOOR3_COLUMN = 12;
+constexpr int FLOOR3_FIRST_ROW = 17;
+constexpr int FLOOR3_LAST_ROW = 24;
+constexpr int FLOOR3_FIRST_COLUMN = 1;
+constexpr int FLOOR3_LAST_COLUMN = 17;
+const char* const ROOF_GENERATOR_NAME = "ZOMBIE_GENERATOR_ROOF";
+
+bool IsGameOverPending()
+{
+    return CGameWorld::GetInstance()->gameOverDuration >= 0.0f;
+}
+} // namespace
 
 void CGameStateManager::SetState(int state)
 {
@@ -44,11 +84,19 @@ void CGameStateManager::ResetForNewGame()
 
 bool CGameStateManager::IsBuildingDestroyed() const
 {
-    return false;
+    if (m_state >= STORY_STATE_ROOF_BATTLE)
+        return true;
+    auto* pExplosion =
+        dynamic_cast<CTimeLineBuildingExplodes*>(CTimeLineManager::GetInstance()->GetCurrent());
+    return pExplosion && pExplosion->exteriorDestroyed;
 }
 
 bool CGameStateManager::IsBuildingSealed() const
 {
+    auto* pWarning =
+        dynamic_cast<CTimeLineOrrinWarnsDick*>(CTimeLineManager::GetInstance()->GetCurrent());
+    if (pWarning && pWarning->phase > WARNING_SEALED_PHASE)
+        return true;
     return m_state >= STORY_STATE_BUILDING_SEALED && m_state <= STORY_STATE_ROOF_BATTLE;
 }
 
@@ -59,7 +107,12 @@ bool CGameStateManager::RollRunnerZombie()
 
 bool CGameStateManager::AreLiftsWorking() const
 {
-    return true;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = pWorld->currentScenario;
+    if (pWorld->editorEnabled || !pFloor ||
+        int(pFloor->zombiesByName.GetCount()) > MOST_ZOMBIES_FOR_LIFTS)
+        return false;
+    return m_state >= STORY_STATE_BUILDING_SEALED && m_state <= STORY_STATE_HACK_SERVER;
 }
 
 void CGameStateManager::RefreshEmergencyLights() {}
@@ -70,15 +123,95 @@ void CGameStateManager::SpawnBurningZombie() {}
 
 void CGameStateManager::EndWhiskyFire() {}
 
-void CGameStateManager::OnPlayerCaughtByAgent() {}
+void CGameStateManager::OnPlayerCaughtByAgent()
+{
+    if (m_state != STORY_STATE_FIRST_AGENT)
+        return;
+    SetState(STORY_STATE_CAUGHT_BY_AGENT);
+    SaveCheckpoint(&AGENT_CATCH_CHECKPOINT, nullptr);
+}
 
-void CGameStateManager::OnCoworkerAttacked() {}
+void CGameStateManager::OnCoworkerAttacked()
+{
+    bool inState = false;
+    for (int state : COWORKER_STATES)
+        inState = inState || state == m_state;
+    if (!inState)
+        return;
+    m_coworkerCountdown = COUNTDOWN_START;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = pWorld->currentScenario;
+    CPlayer* pPlayer = pWorld->player;
+    if (!pFloor || !pPlayer)
+        return;
+    const CVector3D from = pPlayer->position;
+    for (auto* pEntry = pFloor->pawnsByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        CBaseEntity* pWorker = pEntry->value;
+        if (pWorker->kind != EEntityKind::OfficeWorker || pWorker->hidden ||
+            pWorker->health <= 0.0f || !pWorker->ai ||
+            FlatSquaredDistance(pWorker->position, from) >= COWORKER_FLEE_SQUARED)
+            continue;
+        pWorker->ai->Flee(from, FLEE_FASTEST);
+    }
+}
 
-void CGameStateManager::OnPlaceTaken() {}
+void CGameStateManager::OnPlaceTaken()
+{
+    if (m_state < 0 || m_state > STORY_STATE_AT_DICKS_OFFICE)
+        return;
+    if (m_complaintCount++ == COMPLAINTS_BEFORE_ANNOYING)
+        m_annoyingCountdown = COUNTDOWN_START;
+}
 
-void CGameStateManager::GameOverZombieDickKilled() {}
+void CGameStateManager::GameOverZombieDickKilled()
+{
+    if (IsGameOverPending())
+        return;
+    CGameWorld::GetInstance()->SetGameOver("Orrin killed Mr. Zombie Dick", STORY_GAME_OVER_SECONDS,
+                                           STORY_GAME_OVER_KIND);
+}
 
-void CGameStateManager::GameOverDickheadSmashed() {}
+void CGameStateManager::GameOverDickheadSmashed()
+{
+    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent) || IsGameOverPending())
+        return;
+    CGameWorld::GetInstance()->SetGameOver("Orrin smashed Mr. Dickhead into pieces",
+                                           STORY_GAME_OVER_SECONDS, STORY_GAME_OVER_KIND);
+}
+
+void CGameStateManager::SetFloor3TileBlockers(uint16_t blocker)
+{
+    CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
+    if (!pFloor || !(pFloor->name == FloorFileName(3).GetText()))
+        return;
+    auto set = [pFloor, blocker](int column, int row)
+    {
+        if (CTile* pTile = pFloor->GetTile(row, column))
+            pTile->blockerMask = blocker;
+    };
+    for (int row = FLOOR3_FIRST_ROW; row <= FLOOR3_LAST_ROW; ++row)
+        set(FLOOR3_COLUMN, row);
+    for (int column = FLOOR3_FIRST_COLUMN; column <= FLOOR3_LAST_COLUMN; ++column)
+    {
+        set(column, FLOOR3_FIRST_ROW);
+        set(column, FLOOR3_LAST_ROW);
+    }
+}
+
+void CGameStateManager::CreateRoofZombieGenerator()
+{
+    // The generator entity comes with the zombie code; until then only the request is kept.
+    if (CGameWorld::GetInstance()->FindEntity(ROOF_GENERATOR_NAME, true))
+        return;
+    ++m_roofGeneratorRequests;
+}
+
+void CGameStateManager::RemoveRoofZombieGenerator()
+{
+    if (CBaseEntity* pGenerator = CGameWorld::GetInstance()->FindEntity(ROOF_GENERATOR_NAME, true))
+        pGenerator->Kill();
+}
 
 bool CGameStateManager::IsGameOverCountdownRunning() const
 {

@@ -12,17 +12,21 @@
 // Floors 0 (the basement) to 7 (the roof).
 constexpr int FLOOR_FILE_COUNT = 8;
 
-// "floorN.ssd".
+// "floorN.ssd"; "" for a number that is no floor.
 inline CKvoString FloorFileName(int floor)
 {
+    if (floor < 0 || floor >= FLOOR_FILE_COUNT)
+        return CKvoString("");
     char name[32];
     std::snprintf(name, sizeof(name), "floor%d.ssd", floor);
     return CKvoString(name);
 }
 
-// "scenarios/floorN.ssd".
+// "scenarios/floorN.ssd"; "" for a number that is no floor.
 inline CKvoString FloorFilePath(int floor)
 {
+    if (floor < 0 || floor >= FLOOR_FILE_COUNT)
+        return CKvoString("");
     char path[48];
     std::snprintf(path, sizeof(path), "scenarios/floor%d.ssd", floor);
     return CKvoString(path);
