@@ -89,6 +89,7 @@ case "$cmd" in
   test)
     install_packages
     check_format
+    tools/check_vocabulary.sh
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build
     ;;

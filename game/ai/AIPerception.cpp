@@ -20,8 +20,6 @@
 
 namespace
 {
-// From this story state on, zombies perceive only once provoked.
-constexpr int STATE_ZOMBIES_DORMANT = 35;
 constexpr float HEARING_RADIUS = 80.0f;
 // Lines of sight run between points this far above both feet.
 constexpr float EYE_HEIGHT = 8.0f;
@@ -103,8 +101,8 @@ void CAIBase::Perceive()
 {
     if (!owner)
         return;
-    if (IsOwnerZombie() && CGameStateManager::GetInstance()->m_state >= STATE_ZOMBIES_DORMANT &&
-        !provoked)
+    if (IsOwnerZombie() &&
+        CGameStateManager::GetInstance()->m_state >= STORY_STATE_BUILDING_EXPLODES && !provoked)
         return;
     const auto* pZombie = dynamic_cast<const CZombie*>(owner);
     if ((pZombie && pZombie->trappedInWasteBin) || !currentBehaviour ||

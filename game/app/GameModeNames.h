@@ -20,4 +20,5 @@ constexpr const char* CONFIRM_RESTART_CHECKPOINT = "CONFIRMRESTARTCHECKPOINT"; /
 constexpr const char* CONFIRM_START_NEW_GAME = "CONFIRMSTARTNEWGAME";          // yes-or-no dialog
 constexpr const char* CONFIRM_EXIT_GAME = "CONFIRMEXITGAME";                   // yes-or-no dialog
 constexpr const char* EXIT_GAME = "EXITGAME"; // no mode: the exit fade ends the program
+constexpr const char* MAIN_MENU = "MAINMENU"; // no mode here; play still fades in after it
 } // namespace GameModeName

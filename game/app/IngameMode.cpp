@@ -85,7 +85,7 @@ void CIngameMode::OnEnter()
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
     // Coming from the title (or a main menu) fades the game in; back from the pause menu does not.
-    if ((pWorld->previousModeName == "MAINMENU" ||
+    if ((pWorld->previousModeName == GameModeName::MAIN_MENU ||
          pWorld->previousModeName == GameModeName::INTRO_TITLE) &&
         m_pRenderDevice->GetFadePower() != 1.0f)
         pWorld->StartFade(1.0f, 1.0f, true);

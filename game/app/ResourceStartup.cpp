@@ -11,7 +11,7 @@
 
 namespace
 {
-// Index = group number. Intervals: entity, then group (seconds).
+// Index = ESoundGroup (SoundGroups.h). Intervals: entity, then group (seconds).
 const STSoundGroupInfo k_Groups[SOUND_GROUP_COUNT] = {
     {"metalhit", 5, 0.2f, 0.2f},
     {"bottlebreak", 3, 0.2f, 0.2f},

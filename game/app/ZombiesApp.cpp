@@ -4,6 +4,7 @@
 
 #include "V7R/IRenderDevice.h"
 #include "app/ArchiveSet.h"
+#include "app/GameSingletons.h"
 #include "app/RenderDeviceLoader.h"
 #include "app/ResourceStartup.h"
 #include "app/SteamManager.h"
@@ -125,42 +126,12 @@ void CZombiesApp::Render()
     ++m_nFramesDrawn;
 }
 
-// The one list of the game's teardown, in order.
+// The game's singletons go in the order of their one list (GameSingletons.cpp), then the
+// engine.
 void CZombiesApp::Shutdown()
 {
     BeginSingletonTeardown();
-    if (CCameraSet::HasInstance())
-        CCameraSet::DestroyInstance();
-    if (CGameWorld::HasInstance())
-        CGameWorld::DestroyInstance(); // also deletes the music player and the sound manager
-    if (CLevelEditor::HasInstance())
-        CLevelEditor::DestroyInstance();
-    if (CArchiveSet::HasInstance())
-    {
-        CArchiveSet::GetInstance()->CloseAll();
-        CArchiveSet::DestroyInstance();
-    }
-    if (CGUIWindowManager::HasInstance())
-        CGUIWindowManager::DestroyInstance();
-    if (CEntityFactory::HasInstance())
-        CEntityFactory::DestroyInstance();
-    if (CProgressFile::HasInstance())
-        CProgressFile::DestroyInstance();
-    if (CGameCamera::HasInstance())
-        CGameCamera::DestroyInstance();
-    if (CTimeLineManager::HasInstance())
-    {
-        CTimeLineManager::GetInstance()->DeleteAll();
-        CTimeLineManager::DestroyInstance();
-    }
-    if (HasPerformanceItems())
-        DestroyPerformanceItems();
-    if (CStoryDispatcher::HasInstance())
-        CStoryDispatcher::DestroyInstance();
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::DestroyInstance();
-    if (CSteamManager::HasInstance())
-        CSteamManager::DestroyInstance();
+    DestroyAllGameSingletons();
     if (m_pLoader)
     {
         m_pLoader->Release();

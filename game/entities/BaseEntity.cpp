@@ -2,6 +2,7 @@
 // highlight, attachment and spawn state (see BaseEntity.h).
 #include "entities/BaseEntity.h"
 
+#include "V7R/RenderValues.h"
 #include "V7R/IFXManager.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
@@ -12,8 +13,6 @@
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
 #include "entities/DynamicCollisionEntity.h"
-#include "player/GameCamera.h"
-#include "player/Player.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
@@ -22,6 +21,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
+#include "world/Tile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,10 +46,6 @@ constexpr float BURN_DARKENING = 0.1f;
 constexpr float DROP_RAY_ABOVE = 10.0f;
 constexpr float DROP_RAY_ABOVE_PLAYER = 20.0f;
 constexpr float DROP_RAY_BELOW = 50.0f;
-// Tile grid geometry.
-constexpr float GRID_ORIGIN = 336.0f;
-constexpr float CELL_SIZE = 16.0f;
-constexpr int GRID_SIDE = 42;
 
 float SmoothingDelta(float scale)
 {
@@ -100,11 +96,11 @@ CBaseEntity::~CBaseEntity()
 int CBaseEntity::GetCellIndex(const CVector3D& point)
 {
     // Truncation toward zero, as the grid has always counted.
-    const int column = static_cast<int>((point.x + GRID_ORIGIN) / CELL_SIZE);
-    const int row = static_cast<int>((point.z + GRID_ORIGIN) / CELL_SIZE);
-    if (column < 0 || column >= GRID_SIDE || row < 0 || row >= GRID_SIDE)
+    const int column = static_cast<int>((point.x - CTile::GRID_ORIGIN) / CTile::SIZE);
+    const int row = static_cast<int>((point.z - CTile::GRID_ORIGIN) / CTile::SIZE);
+    if (column < 0 || column >= CTile::GRID_SIZE || row < 0 || row >= CTile::GRID_SIZE)
         return -1;
-    return column + GRID_SIDE * row;
+    return column + CTile::GRID_SIZE * row;
 }
 
 // --- Virtual operations ---------------------------------------------------------------------
@@ -130,15 +126,15 @@ void CBaseEntity::UpdateHighlight(float dt)
 {
     if (!usable || !model)
         return;
-    if (CGameStateManager::GetInstance()->m_state < HIGHLIGHT_FIRST_STATE)
+    if (CGameStateManager::GetInstance()->m_state < STORY_STATE_OUTBREAK)
         return;
     const CTimeLine* pTimeLine = CTimeLineManager::GetInstance()->GetCurrent();
     if (pTimeLine && pTimeLine->m_hideHighlights)
         return;
-    const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
-    if (!pPlayer)
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    if (!pWorld->GetPlayerEntity())
         return;
-    if (pPlayer->useTargetName == name)
+    if (pWorld->IsPlayersUseTarget(this))
     {
         highlightPhase += HIGHLIGHT_PULSE_RATE * dt;
         model->SetExtraBrightness(std::sin(highlightPhase) * HIGHLIGHT_BRIGHTNESS);
@@ -501,16 +497,16 @@ void CBaseEntity::OnActionChanged(const char* pszOldAction, const char* pszNewAc
 
 void CBaseEntity::PlaySound(const char* pszName, int first, int count, bool loop)
 {
-    const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
-    if (!pPlayer)
+    const CBaseEntity* pListener = CGameWorld::GetInstance()->GetListener();
+    if (!pListener)
         return;
     CKvoString played;
     float gain = 0.0f;
-    if (!ChooseSound(pszName, first, count, pPlayer->position, played, gain))
+    if (!ChooseSound(pszName, first, count, pListener->position, played, gain))
         return;
     CSoundManager* pSound = CSoundManager::GetInstance();
-    pSound->SetListener(CVector3D(0.0f, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, 1.0f), pPlayer->position,
-                        CVector3D(0.0f, 1.0f, 0.0f));
+    pSound->SetListener(CVector3D(0.0f, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, 1.0f),
+                        pListener->position, CVector3D(0.0f, 1.0f, 0.0f));
     pSound->Play(position, played.GetText(), gain, loop);
 }
 
@@ -653,12 +649,7 @@ void CBaseEntity::ShakeCamera(float amplitude, float seconds)
 {
     if (!model || !model->IsInFrustum())
         return;
-    CGameCamera* pCamera = CGameCamera::GetInstance();
-    if (pCamera->shakeTime <= seconds || seconds == 0.0f)
-    {
-        pCamera->shakeAmplitude = amplitude;
-        pCamera->shakeTime = seconds;
-    }
+    CGameWorld::GetInstance()->ShakeView(amplitude, seconds);
 }
 
 void CBaseEntity::SetOnFire(bool on, float initialLevel)
@@ -669,7 +660,7 @@ void CBaseEntity::SetOnFire(bool on, float initialLevel)
     if (on)
     {
         const CVector3D above(0.0f, FIRE_EFFECT_HEIGHT, 0.0f);
-        fireEffect = CGameWorld::GetInstance()->SpawnEffect(above, FIRE_EFFECT, 1.0f, model,
+        fireEffect = CGameWorld::GetInstance()->SpawnEffect(above, EFFECT_BURNING, 1.0f, model,
                                                             nullptr, nullptr);
         burnLevel = initialLevel;
         return;

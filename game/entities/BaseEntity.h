@@ -37,11 +37,8 @@ class CBaseEntity
     static constexpr const char* MODEL_PATH_FORMAT = "models/%s/%s.cds";
     // Sounds are heard up to this distance from the player (squared), fading linearly.
     static constexpr float SOUND_RANGE_SQUARED = 4000000.0f;
-    // Particle effect of a burning entity, and its height above the model's origin.
-    static constexpr int FIRE_EFFECT = 45;
+    // Height of a burning entity's flames above the model's origin.
     static constexpr float FIRE_EFFECT_HEIGHT = 8.0f;
-    // Story state from which usable objects pulse when the player targets them.
-    static constexpr int HIGHLIGHT_FIRST_STATE = 5;
 
     CBaseEntity();
     CBaseEntity(const CBaseEntity&) = delete;

@@ -7,7 +7,6 @@
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
 #include "entities/FloorQueries.h"
-#include "player/Player.h"
 #include "props/Building.h"
 #include "props/Walls.h"
 #include "shared/maths/Polygon.h"
@@ -37,16 +36,9 @@ constexpr float STOREY_HEIGHT = 56.0f;
 constexpr float WALL_SAMPLE_INTERVAL = 0.0333f;
 // Seconds between two entity samples.
 constexpr float ENTITY_SAMPLE_INTERVAL = 0.05f;
-constexpr int ENTITY_HIT_SOUND_GROUP = 33;
 // A thrown item hurts what it hits by this much, and wears three times its wear per hit.
 constexpr float ENTITY_HIT_DAMAGE = 20.0f;
 constexpr float ENTITY_WEAR_FACTOR = 3.0f;
-// Impact sound groups: by item, else by the weapon's hit sound.
-constexpr int CAN_SOUND_GROUP = 35;
-constexpr int BOTTLE_SOUND_GROUP = 1;
-constexpr int CUP_SOUND_GROUP = 36;
-constexpr int SOFT_IMPACT_SOUND_GROUP = 34;
-constexpr int IMPACT_SOUND_GROUP = 33;
 // A resting or bounced item keeps this much more than its radius from the surface.
 constexpr float SURFACE_CLEARANCE = 1.05f;
 // Loudness of an impact.
@@ -291,13 +283,12 @@ void CBaseEntity::UpdateFlight()
         if (CBaseEntity* pHit = FindEntityInFlight(samplePosition2, candidate, &contact, &normal))
         {
             CGameWorld* pWorld = CGameWorld::GetInstance();
-            const bool spared =
-                pHit->name == throwerName || pHit == static_cast<CBaseEntity*>(pWorld->player);
+            const bool spared = pHit->name == throwerName || pHit == pWorld->GetPlayerEntity();
             if (!spared)
             {
                 if (CSoundGroupManager::HasInstance())
-                    CSoundGroupManager::GetInstance()->PlayGroupSound(ENTITY_HIT_SOUND_GROUP, this,
-                                                                      false, true, nullptr);
+                    CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_IMPACT_FLOOR,
+                                                                      this, false, true, nullptr);
                 hitsEntities = false;
                 OnHitEntity(pHit);
                 if (killed)
@@ -489,17 +480,17 @@ void CBaseEntity::OnHitEntity(CBaseEntity* pEntity)
 
 void CBaseEntity::PlayImpactSound()
 {
-    int group = IMPACT_SOUND_GROUP;
+    int group = SOUND_GROUP_IMPACT_FLOOR;
     if (typeName == "can1")
-        group = CAN_SOUND_GROUP;
+        group = SOUND_GROUP_CAN;
     else if (typeName == "whiskybottle")
-        group = BOTTLE_SOUND_GROUP;
+        group = SOUND_GROUP_BOTTLE_BREAK;
     else if (typeName == "cup")
-        group = CUP_SOUND_GROUP;
+        group = SOUND_GROUP_CUP;
     else if (const CWeaponDefinition* pDefinition =
                  CGameWorld::GetInstance()->FindWeaponDefinition(typeName.GetText());
              pDefinition && pDefinition->hitSoundGroup == 0)
-        group = SOFT_IMPACT_SOUND_GROUP;
+        group = SOUND_GROUP_PHYSICS_IMPACT_METAL;
     if (CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlayGroupSound(group, this, false, true, nullptr);
 }

@@ -6,7 +6,6 @@
 #include "entities/ActionController.h"
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
-#include "player/Player.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
 #include "world/WeaponDefinition.h"
@@ -152,7 +151,7 @@ bool CBaseEntity::CanBeUsedBy(CBaseEntity* pUser, const char* pszFilter)
 {
     if (!usable || !pUser || !pUser->actions)
         return false;
-    const bool isPlayer = pUser == static_cast<CBaseEntity*>(CGameWorld::GetInstance()->player);
+    const bool isPlayer = pUser == CGameWorld::GetInstance()->GetPlayerEntity();
     if (!isPlayer && userName.GetLength() > 0 && !(userName == pUser->name))
         return false;
     const float reach = USE_REACH_SCALE * useReach;

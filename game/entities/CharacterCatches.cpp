@@ -22,8 +22,6 @@
 
 namespace
 {
-// From this story state on a finisher of the player wakes the zombies around him.
-constexpr int ALERTING_STORY_STATE = 35;
 constexpr float ALERT_RADIUS = 150.0f;
 
 // Finisher candidates: in view at this angle and range.
@@ -45,7 +43,7 @@ constexpr float CATCHSTICK2_MOVE_SPEED = 2.0f;
 constexpr float CATCHSTICK2_TURN_SPEED = 10.0f;
 
 // Group switches start the linked characters this many frames apart.
-constexpr int GROUP_FRAME_STEP = 2;
+constexpr int GROUP_FRAME_STEP = 2; // not shared: a frame step
 
 struct STFinisher
 {
@@ -128,7 +126,7 @@ void CCharacterEntity::StartSyncedAction(const char* pszPartnerName, const char*
                                          float fMoveSpeed, float fTurnSpeed, bool bMoves,
                                          bool bTurns, int nStartFrame)
 {
-    if (IsPlayer(this) && StoryState() > ALERTING_STORY_STATE)
+    if (IsPlayer(this) && StoryState() > STORY_STATE_BUILDING_EXPLODES)
         CZombie::AlertZombiesAround(position, ALERT_RADIUS);
     if (!syncedAction)
         return;

@@ -5,6 +5,7 @@
  */
 #include "entities/CharacterEntity.h"
 
+#include "V7R/RenderValues.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
 #include "ai/AIBase.h"
@@ -78,7 +79,6 @@ constexpr float BLOOD_FLOOR_NORMAL_Y = 0.9f;
 constexpr float BLOOD_SPLAT_LIFT = 0.01f;
 
 // Extinguisher foam.
-constexpr int FOAM_PUFF_EFFECT = 29;
 constexpr float FOAM_PUFF_SCALE = 1.5f;
 constexpr float FOAM_PUFF_SPREAD = 4.0f;
 constexpr float FOAM_PUSH_RATE = 5.0f;
@@ -409,7 +409,7 @@ void CCharacterEntity::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
                            CVector3D(RandomFloat(-FOAM_PUFF_SPREAD, FOAM_PUFF_SPREAD), 0.0f,
                                      RandomFloat(-FOAM_PUFF_SPREAD, FOAM_PUFF_SPREAD));
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    pWorld->SpawnEffect(puff, FOAM_PUFF_EFFECT, FOAM_PUFF_SCALE, nullptr, nullptr, nullptr);
+    pWorld->SpawnEffect(puff, EFFECT_SMOKE_PUFF, FOAM_PUFF_SCALE, nullptr, nullptr, nullptr);
     const CVector3D pushedFrom = position - direction * GetRadius();
     Push(pSprayer, pushedFrom);
     if (actions)

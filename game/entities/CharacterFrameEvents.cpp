@@ -4,12 +4,14 @@
  * change of action starts or ends. The melee timing of the game lives in these frames.
  */
 #include "V7R/IModel.h"
+#include "V7R/RenderValues.h"
 #include "app/sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterActions.h"
 #include "entities/CharacterEntity.h"
 #include "entities/CharacterText.h"
 #include "entities/FloorQueries.h"
+#include "entities/FrameEvents.h"
 #include "entities/SyncedAction.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
@@ -27,7 +29,6 @@ constexpr int RELEASE_FRAME = 4;
 // A failed catch bleeds on these frames.
 constexpr int BLEED_FRAMES[] = {10, 15, 20, 25};
 constexpr int FLOOR_BLEED_FRAMES[] = {20, 25, 30, 35};
-constexpr int BLOOD_EFFECT = 19;
 constexpr float BLOOD_EFFECT_SCALE = 1.0f;
 constexpr float BLOOD_SPREAD = 10.0f;
 constexpr float FLOOR_BLOOD_SPREAD = 2.0f;
@@ -50,61 +51,31 @@ constexpr float DEATH_SPLAT_SPREAD = 10.0f;
 constexpr float DEATH_SPLAT_LIFT = 0.1f;
 constexpr float FLOOR_PROBE = 10.0f;
 
-constexpr int SWING_SOUND_GROUP = 16;
-
 // The results of a struggle.
 constexpr int STRUGGLE_ESCAPE = 1;
 constexpr int STRUGGLE_FAIL = 2;
 
-// A zombie catch: from its decision frame the struggle is decided every frame; undecided, the
-// pair loops back to the loop frame.
+// A zombie catch: its decision rows decide the struggle every frame; undecided, the pair loops
+// back to the loop frame.
 struct STStruggle
 {
     const char* action;
-    int decisionFrame;
     const char* win;
     const char* fail;
     int loopFrame;
 };
 
 constexpr STStruggle STRUGGLES[] = {
-    {"zombiecatchfloor", 44, "zombiecatchfloorwin", "zombiecatchfloorfail", 19},
-    {"zombiecatchfront", 44, "zombiecatchfrontwin", "zombiecatchfrontfail", 15},
-    {"zombiecatchfront2", 51, "zombiecatchfront2win", "zombiecatchfront2fail", 15},
-    {"zombiecatchback", 51, "zombiecatchbackwin", "zombiecatchbackfail", 12},
-    {"zombiecatchbackchair", 51, "zombiecatchbackwin", "zombiecatchbackfail", 12},
-    {"zombiecatchdickhead", 44, "zombiecatchdickheadwin", "zombiecatchdickheadfail", 20},
+    {"zombiecatchfloor", "zombiecatchfloorwin", "zombiecatchfloorfail", 19},
+    {"zombiecatchfront", "zombiecatchfrontwin", "zombiecatchfrontfail", 15},
+    {"zombiecatchfront2", "zombiecatchfront2win", "zombiecatchfront2fail", 15},
+    {"zombiecatchback", "zombiecatchbackwin", "zombiecatchbackfail", 12},
+    {"zombiecatchbackchair", "zombiecatchbackwin", "zombiecatchbackfail", 12},
+    {"zombiecatchdickhead", "zombiecatchdickheadwin", "zombiecatchdickheadfail", 20},
 };
 
-// The frame on which an escape throws the catchers off.
-struct STEscape
-{
-    const char* action;
-    int frame;
-};
-
-constexpr STEscape ESCAPES[] = {
-    {"zombiecatchfloorwin", 11},
-    {"zombiecatchfrontwin", 5},
-    {"zombiecatchdickheadwin", 13},
-};
 constexpr const char* BACK_ESCAPE = "zombiecatchbackwin";
 constexpr int BACK_ESCAPE_FRAME = 4;
-
-// The frame from which a throw or leave action lets the item go.
-struct STRelease
-{
-    const char* action;
-    int fromFrame;
-    bool throws; // false: put down
-};
-
-constexpr STRelease RELEASES[] = {
-    {"throwstick", 7, true},    {"throwplank", 8, true},     {"throwchair", 8, true},
-    {"throwwastebin", 8, true}, {"throwpicture", 8, true},   {"throwdrink", 7, true},
-    {"leavestick", 4, false},   {"leaveplank", 7, false},    {"leavechair", 7, false},
-    {"leavedrink", 7, false},   {"leavewastebin", 7, false}, {"leavepicture", 7, false},
-};
 
 // Items a zombie's catch from the front (or on the floor) knocks out of the hands.
 constexpr const char* FRONT_CATCH_RELEASES[] = {"chair1",  "chair2",   "chair3", "wastebin",
@@ -133,150 +104,268 @@ CVector3D BoneWorldPosition(IModel* pModel, const char* pszBone)
 }
 } // namespace
 
+// The handlers of the characters' frame-event rows.
+struct STCharacterFrameEvents
+{
+    static EFrameFlow Pick(CCharacterEntity& self, const char* name, int)
+    {
+        if (self.useTargetName.GetLength() > 0 && !SameText(name, "pickdynamite") &&
+            !SameText(name, "picklighter"))
+            self.PickUpTarget();
+        return EFrameFlow::Next;
+    }
+
+    // A failed catch bleeds on some of its frames; from the back the item is thrown off too.
+    static EFrameFlow Bleed(CCharacterEntity& self, const char* name, int frame)
+    {
+        const bool bFloorFail = SameText(name, "zombiecatchfloorfail");
+        const bool bBleeds =
+            bFloorFail
+                ? IsOneOf(frame, std::begin(FLOOR_BLEED_FRAMES), std::end(FLOOR_BLEED_FRAMES))
+                : IsOneOf(frame, std::begin(BLEED_FRAMES), std::end(BLEED_FRAMES));
+        if (!bBleeds)
+            return EFrameFlow::Next;
+        if (SameText(name, "zombiecatchbackfail"))
+            self.ThrowHeldItem(BLEED_THROW_STRENGTH);
+        CVector3D vBlood;
+        if (bFloorFail)
+            vBlood = BoneWorldPosition(self.model, "head") +
+                     CVector3D(RandomFloat(0.0f, FLOOR_BLOOD_SPREAD), BLOOD_HEIGHT,
+                               RandomFloat(0.0f, FLOOR_BLOOD_SPREAD));
+        else
+            vBlood = self.position + CVector3D(RandomFloat(0.0f, BLOOD_SPREAD), BLOOD_HEIGHT,
+                                               RandomFloat(0.0f, BLOOD_SPREAD));
+        CGameWorld* pWorld = CGameWorld::GetInstance();
+        pWorld->SpawnEffect(vBlood, EFFECT_BLOOD, BLOOD_EFFECT_SCALE, nullptr, nullptr, nullptr);
+        pWorld->SpawnBloodTrails(self.position, BLOOD_TRAILS);
+        self.SpillBlood(BLOOD_SPILLS);
+        if (self.kind == EEntityKind::Player)
+            self.ShakeCamera(BLEED_SHAKE_AMPLITUDE, BLEED_SHAKE_SECONDS);
+        return EFrameFlow::Next;
+    }
+
+    // A zombie's catch from the front (or on the floor) knocks some items out of the hands.
+    static EFrameFlow FrontCatchRelease(CCharacterEntity& self, const char*, int)
+    {
+        const char* pszHeld = self.heldWeapon ? TextOf(self.heldWeapon->itemName) : "";
+        bool bLetGo = Contains(pszHeld, "computer") || Contains(pszHeld, "picture");
+        for (const char* pszItem : FRONT_CATCH_RELEASES)
+            bLetGo = bLetGo || SameText(pszHeld, pszItem);
+        if (pszHeld[0] != '\0' && bLetGo)
+            self.ReleaseHeldItem(CVector3D(0.0f, 0.0f, 0.0f));
+        return EFrameFlow::Next;
+    }
+
+    // Impacts knock anything out of the hands.
+    static EFrameFlow ImpactRelease(CCharacterEntity& self, const char*, int)
+    {
+        if (self.heldWeapon && TextOf(self.heldWeapon->itemName)[0] != '\0')
+            self.ReleaseHeldItem(CVector3D(0.0f, 0.0f, 0.0f));
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow ThrowOffCatchers(CCharacterEntity& self, const char*, int)
+    {
+        self.KnockBackPartners();
+        return EFrameFlow::Stop;
+    }
+
+    // From its decision frame the struggle is decided every frame; undecided, the pair loops.
+    static EFrameFlow Struggle(CCharacterEntity& self, const char* name, int)
+    {
+        for (const STStruggle& struggle : STRUGGLES)
+        {
+            if (!SameText(name, struggle.action))
+                continue;
+            const int nResult = self.ResolveCatchStruggle();
+            if (nResult == STRUGGLE_ESCAPE)
+                self.SwitchSyncedAction(struggle.win);
+            else if (nResult == STRUGGLE_FAIL)
+                self.SwitchSyncedActionAll(struggle.fail);
+            else if (self.syncedAction && self.syncedAction->active)
+                self.syncedAction->SetFrame(struggle.loopFrame);
+            break;
+        }
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow BackEscape(CCharacterEntity& self, const char*, int frame)
+    {
+        self.canSteer = false;
+        if (frame == BACK_ESCAPE_FRAME)
+            self.KnockBackPartners();
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow MeleeWindows(CCharacterEntity& self, const char* name, int frame)
+    {
+        const STMeleeWindows* pWindows = FindMeleeWindows(name);
+        if (!pWindows)
+            return EFrameFlow::Next;
+        if (pWindows->strike.Holds(frame))
+            self.MeleeStrike();
+        if (pWindows->trail.Holds(frame))
+            self.trailActive = true;
+        if (pWindows->noMove.Holds(frame) || pWindows->noMoveLate.Holds(frame))
+            self.canMove = false;
+        if (pWindows->noSteer.Holds(frame))
+            self.canSteer = false;
+        if (pWindows->finisher.Holds(frame))
+            self.TryFinisher();
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow Trail(CCharacterEntity& self, const char*, int)
+    {
+        self.trailActive = true;
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow ContinueCatchStick2(CCharacterEntity& self, const char*, int)
+    {
+        self.ContinueCatchStick2();
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow EmptyHands(CCharacterEntity& self, const char*, int)
+    {
+        self.SetHeldItem(CKvoString(""));
+        return EFrameFlow::Next;
+    }
+
+    // Throws and leaves let the item go; once the hands are empty later frames do nothing.
+    static EFrameFlow ThrowItem(CCharacterEntity& self, const char*, int)
+    {
+        if (self.heldWeapon && TextOf(self.heldWeapon->itemName)[0] != '\0')
+            self.ThrowHeldItem(0.0f);
+        return EFrameFlow::StepDone;
+    }
+
+    static EFrameFlow LeaveItem(CCharacterEntity& self, const char*, int)
+    {
+        if (self.heldWeapon && TextOf(self.heldWeapon->itemName)[0] != '\0')
+            self.DropHeldItem();
+        return EFrameFlow::StepDone;
+    }
+};
+
+namespace
+{
+constexpr int ALL = ALL_FRAMES_FIRST;
+constexpr int END = ALL_FRAMES_LAST;
+constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
+constexpr EFrameMatch PART = EFrameMatch::Part;
+constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using C = STCharacterFrameEvents;
+using Row = STFrameEventRow<CCharacterEntity>;
+
+// Every character's frame events, before those of its own class.
+const Row CHARACTER_FRAME_ROWS[] = {
+    // 1. Picking up.
+    {1, PART, "pick", PICK_FRAME, END, -1, nullptr, {}, &C::Pick},
+    // 2. The bleeding of a failed catch.
+    {2, WHOLE, "zombiecatchfrontfail", ALL, END, -1, nullptr, {}, &C::Bleed},
+    {2, WHOLE, "zombiecatchfront2fail", ALL, END, -1, nullptr, {}, &C::Bleed},
+    {2, WHOLE, "zombiecatchbackfail", ALL, END, -1, nullptr, {}, &C::Bleed},
+    {2, WHOLE, "zombiecatchfloorfail", ALL, END, -1, nullptr, {}, &C::Bleed},
+    // 3. Catches and impacts knock items out of the hands.
+    {3,
+     PART,
+     "zombiecatchfront",
+     RELEASE_FRAME,
+     RELEASE_FRAME,
+     -1,
+     nullptr,
+     {},
+     &C::FrontCatchRelease},
+    {3,
+     WHOLE,
+     "zombiecatchfloor",
+     RELEASE_FRAME,
+     RELEASE_FRAME,
+     -1,
+     nullptr,
+     {},
+     &C::FrontCatchRelease},
+    {3, PART, "impact", RELEASE_FRAME, RELEASE_FRAME, -1, nullptr, {}, &C::ImpactRelease},
+    {3,
+     WHOLE,
+     "zombiecatchdickhead",
+     RELEASE_FRAME,
+     RELEASE_FRAME,
+     -1,
+     nullptr,
+     {},
+     &C::ImpactRelease},
+    {3,
+     WHOLE,
+     "zombiecatchfront2win",
+     RELEASE_FRAME,
+     RELEASE_FRAME,
+     -1,
+     nullptr,
+     {},
+     &C::ThrowOffCatchers},
+    // 4. Struggle decisions (never on the release frame).
+    {4, WHOLE, "zombiecatchfloor", 44, END, -1, nullptr, {}, &C::Struggle},
+    {4, WHOLE, "zombiecatchfront", 44, END, -1, nullptr, {}, &C::Struggle},
+    {4, WHOLE, "zombiecatchfront2", 51, END, -1, nullptr, {}, &C::Struggle},
+    {4, WHOLE, "zombiecatchback", 51, END, -1, nullptr, {}, &C::Struggle},
+    {4, WHOLE, "zombiecatchbackchair", 51, END, -1, nullptr, {}, &C::Struggle},
+    {4, WHOLE, "zombiecatchdickhead", 44, END, -1, nullptr, {}, &C::Struggle},
+    // 5. Escapes throw the catchers off.
+    {5, WHOLE, "zombiecatchfloorwin", 11, 11, -1, nullptr, {}, &C::ThrowOffCatchers},
+    {5, WHOLE, "zombiecatchfrontwin", 5, 5, -1, nullptr, {}, &C::ThrowOffCatchers},
+    {5, WHOLE, "zombiecatchdickheadwin", 13, 13, -1, nullptr, {}, &C::ThrowOffCatchers},
+    {5, WHOLE, BACK_ESCAPE, ALL, END, -1, nullptr, {}, &C::BackEscape},
+    // 6. Melee windows and the finishers' trails.
+    {6, ANY, nullptr, ALL, END, -1, nullptr, {}, &C::MeleeWindows},
+    {6, PART, "catchstick", CATCH_TRAIL_FROM, END, -1, nullptr, {}, &C::Trail},
+    {6, PART, "catchplank", CATCH_TRAIL_FROM, END, -1, nullptr, {}, &C::Trail},
+    {6, PART, "catchwastebin", CATCH_TRAIL_FROM, END, -1, nullptr, {}, &C::Trail},
+    {6, WHOLE, "catchchair", CATCHCHAIR_TRAIL_FROM, END, -1, nullptr, {}, &C::Trail},
+    // 7. The finishers' own steps.
+    {7,
+     WHOLE,
+     "catchstick2",
+     CATCHSTICK2_CONTINUE_FRAME,
+     CATCHSTICK2_CONTINUE_FRAME,
+     -1,
+     nullptr,
+     {},
+     &C::ContinueCatchStick2},
+    {7,
+     WHOLE,
+     "catchwastebin",
+     CATCHWASTEBIN_EMPTY_FRAME,
+     CATCHWASTEBIN_EMPTY_FRAME,
+     -1,
+     nullptr,
+     {},
+     &C::EmptyHands},
+    // 8. Throws and leaves.
+    {8, WHOLE, "throwstick", 7, END, -1, nullptr, {}, &C::ThrowItem},
+    {8, WHOLE, "throwplank", 8, END, -1, nullptr, {}, &C::ThrowItem},
+    {8, WHOLE, "throwchair", 8, END, -1, nullptr, {}, &C::ThrowItem},
+    {8, WHOLE, "throwwastebin", 8, END, -1, nullptr, {}, &C::ThrowItem},
+    {8, WHOLE, "throwpicture", 8, END, -1, nullptr, {}, &C::ThrowItem},
+    {8, WHOLE, "throwdrink", 7, END, -1, nullptr, {}, &C::ThrowItem},
+    {8, WHOLE, "leavestick", 4, END, -1, nullptr, {}, &C::LeaveItem},
+    {8, WHOLE, "leaveplank", 7, END, -1, nullptr, {}, &C::LeaveItem},
+    {8, WHOLE, "leavechair", 7, END, -1, nullptr, {}, &C::LeaveItem},
+    {8, WHOLE, "leavedrink", 7, END, -1, nullptr, {}, &C::LeaveItem},
+    {8, WHOLE, "leavewastebin", 7, END, -1, nullptr, {}, &C::LeaveItem},
+    {8, WHOLE, "leavepicture", 7, END, -1, nullptr, {}, &C::LeaveItem},
+};
+} // namespace
+
 void CCharacterEntity::OnActionFrame(const char* pszAction, int nFrame)
 {
-    const char* pszName = TextOf(pszAction);
-    // The windows below set these for this frame only.
+    // The windows set these for this frame only.
     trailActive = false;
     canMove = true;
     canSteer = true;
-
-    const char* pszHeld = heldWeapon ? TextOf(heldWeapon->itemName) : "";
-    const bool bHolding = pszHeld[0] != '\0';
-
-    // 1. Picking up.
-    if (nFrame >= PICK_FRAME && useTargetName.GetLength() > 0 && Contains(pszName, "pick") &&
-        !SameText(pszName, "pickdynamite") && !SameText(pszName, "picklighter"))
-        PickUpTarget();
-
-    // 2. The bleeding of a failed catch.
-    const bool bFrontFail =
-        SameText(pszName, "zombiecatchfrontfail") || SameText(pszName, "zombiecatchfront2fail");
-    const bool bBackFail = SameText(pszName, "zombiecatchbackfail");
-    const bool bFloorFail = SameText(pszName, "zombiecatchfloorfail");
-    const bool bBleeds = ((bFrontFail || bBackFail) &&
-                          IsOneOf(nFrame, std::begin(BLEED_FRAMES), std::end(BLEED_FRAMES))) ||
-                         (bFloorFail && IsOneOf(nFrame, std::begin(FLOOR_BLEED_FRAMES),
-                                                std::end(FLOOR_BLEED_FRAMES)));
-    if (bBleeds)
-    {
-        if (bBackFail)
-            ThrowHeldItem(BLEED_THROW_STRENGTH);
-        CVector3D vBlood;
-        if (bFloorFail)
-        {
-            vBlood = BoneWorldPosition(model, "head") +
-                     CVector3D(RandomFloat(0.0f, FLOOR_BLOOD_SPREAD), BLOOD_HEIGHT,
-                               RandomFloat(0.0f, FLOOR_BLOOD_SPREAD));
-        }
-        else
-        {
-            vBlood = position + CVector3D(RandomFloat(0.0f, BLOOD_SPREAD), BLOOD_HEIGHT,
-                                          RandomFloat(0.0f, BLOOD_SPREAD));
-        }
-        CGameWorld* pWorld = CGameWorld::GetInstance();
-        pWorld->SpawnEffect(vBlood, BLOOD_EFFECT, BLOOD_EFFECT_SCALE, nullptr, nullptr, nullptr);
-        pWorld->SpawnBloodTrails(position, BLOOD_TRAILS);
-        SpillBlood(BLOOD_SPILLS);
-        if (kind == EEntityKind::Player)
-            ShakeCamera(BLEED_SHAKE_AMPLITUDE, BLEED_SHAKE_SECONDS);
-    }
-
-    // 3. Catches and impacts knock items out of the hands.
-    if (nFrame == RELEASE_FRAME)
-    {
-        const CVector3D vBackAndUp(0.0f, 0.0f, 0.0f);
-        if (Contains(pszName, "zombiecatchfront") || SameText(pszName, "zombiecatchfloor"))
-        {
-            bool bLetGo = Contains(pszHeld, "computer") || Contains(pszHeld, "picture");
-            for (const char* pszItem : FRONT_CATCH_RELEASES)
-                bLetGo = bLetGo || SameText(pszHeld, pszItem);
-            if (bHolding && bLetGo)
-                ReleaseHeldItem(vBackAndUp);
-        }
-        if ((Contains(pszName, "impact") || SameText(pszName, "zombiecatchdickhead")) &&
-            heldWeapon && TextOf(heldWeapon->itemName)[0] != '\0')
-            ReleaseHeldItem(vBackAndUp);
-        if (SameText(pszName, "zombiecatchfront2win"))
-        {
-            KnockBackPartners();
-            return;
-        }
-    }
-    else
-    {
-        // 4. Struggle decisions.
-        for (const STStruggle& struggle : STRUGGLES)
-        {
-            if (!SameText(pszName, struggle.action) || nFrame < struggle.decisionFrame)
-                continue;
-            const int nResult = ResolveCatchStruggle();
-            if (nResult == STRUGGLE_ESCAPE)
-                SwitchSyncedAction(struggle.win);
-            else if (nResult == STRUGGLE_FAIL)
-                SwitchSyncedActionAll(struggle.fail);
-            else if (syncedAction && syncedAction->active)
-                syncedAction->SetFrame(struggle.loopFrame);
-            return;
-        }
-    }
-
-    // 5. Escapes.
-    for (const STEscape& escape : ESCAPES)
-    {
-        if (SameText(pszName, escape.action) && nFrame == escape.frame)
-        {
-            KnockBackPartners();
-            return;
-        }
-    }
-    if (SameText(pszName, BACK_ESCAPE))
-    {
-        canSteer = false;
-        if (nFrame == BACK_ESCAPE_FRAME)
-            KnockBackPartners();
-        return;
-    }
-
-    // 6. Melee windows.
-    if (const STMeleeWindows* pWindows = FindMeleeWindows(pszName))
-    {
-        if (pWindows->strike.Holds(nFrame))
-            MeleeStrike();
-        if (pWindows->trail.Holds(nFrame))
-            trailActive = true;
-        if (pWindows->noMove.Holds(nFrame) || pWindows->noMoveLate.Holds(nFrame))
-            canMove = false;
-        if (pWindows->noSteer.Holds(nFrame))
-            canSteer = false;
-        if (pWindows->finisher.Holds(nFrame))
-            TryFinisher();
-    }
-    if ((Contains(pszName, "catchstick") || Contains(pszName, "catchplank") ||
-         Contains(pszName, "catchwastebin")) &&
-        nFrame >= CATCH_TRAIL_FROM)
-        trailActive = true;
-    if (SameText(pszName, "catchchair") && nFrame >= CATCHCHAIR_TRAIL_FROM)
-        trailActive = true;
-
-    // 7. The finishers' own steps.
-    if (SameText(pszName, "catchstick2") && nFrame == CATCHSTICK2_CONTINUE_FRAME)
-        ContinueCatchStick2();
-    if (SameText(pszName, "catchwastebin") && nFrame == CATCHWASTEBIN_EMPTY_FRAME)
-        SetHeldItem(CKvoString(""));
-
-    // 8. Throws and leaves let the item go; once the hands are empty later frames do nothing.
-    for (const STRelease& release : RELEASES)
-    {
-        if (!SameText(pszName, release.action) || nFrame < release.fromFrame)
-            continue;
-        const bool bNamedItem = heldWeapon && TextOf(heldWeapon->itemName)[0] != '\0';
-        if (bNamedItem && release.throws)
-            ThrowHeldItem(0.0f);
-        else if (bNamedItem)
-            DropHeldItem();
-        break;
-    }
+    CallFrameEvents(CHARACTER_FRAME_ROWS, *this, pszAction, nFrame);
 }
 
 void CCharacterEntity::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
@@ -287,7 +376,7 @@ void CCharacterEntity::OnActionChanged(const char* pszOldAction, const char* psz
     canSteer = true;
 
     if (Contains(pszNew, "attack"))
-        CSoundGroupManager::GetInstance()->PlayGroupSound(SWING_SOUND_GROUP, this, false, true,
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_SWING, this, false, true,
                                                           nullptr);
 
     if (floor && Contains(pszNew, "deathpose"))

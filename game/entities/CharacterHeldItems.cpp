@@ -31,8 +31,6 @@
 
 namespace
 {
-// Played at the character when an item is thrown.
-constexpr int SWING_SOUND_GROUP = 16;
 // A zero frame time (one-off Update(0) calls) counts as one frame at 30 per second.
 constexpr float FALLBACK_FRAME_TIME = 1.0f / 30.0f;
 // The throw starts this many radii in front, searched around in steps of THROW_ANGLE_STEP.
@@ -60,7 +58,6 @@ constexpr int DICKHEAD_FLEE_MODE = 2;
 constexpr float BREAK_SHAKE_AMPLITUDE = 6.0f;
 constexpr float BREAK_SHAKE_SECONDS = 0.2f;
 // Breaking office property in the first story states starts the destroyed-assets game over.
-constexpr int LAST_ASSET_GUARDED_STATE = 2;
 constexpr float ASSETS_COUNTDOWN_START = 1.0f;
 // A carried character is put down this far in front, else on a ring of this radius round it.
 constexpr float PUT_DOWN_AHEAD = 20.0f;
@@ -267,7 +264,7 @@ void CCharacterEntity::ThrowHeldItem(float fStrength)
     SetHeldItem(CKvoString(""));
     OnItemReleased(pItem);
     if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(SWING_SOUND_GROUP, this, false, true,
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_SWING, this, false, true,
                                                           nullptr);
 }
 
@@ -332,7 +329,7 @@ void CCharacterEntity::BreakHeldItem()
                                  SameText(pszItem, "chair3") || Contains(pszItem, "computer") ||
                                  Contains(pszItem, "picture");
     CGameStateManager* pStory = CGameStateManager::GetInstance();
-    if (bOfficeProperty && pStory->m_state >= 0 && pStory->m_state <= LAST_ASSET_GUARDED_STATE)
+    if (bOfficeProperty && pStory->m_state >= 0 && pStory->m_state <= STORY_STATE_AT_DICKS_OFFICE)
         pStory->m_assetsCountdown = ASSETS_COUNTDOWN_START;
     CKvoList<CBaseEntity*>& made = CGameWorld::GetInstance()->pendingEntities;
     auto* pBefore = made.GetTail();

@@ -7,6 +7,7 @@
  */
 #include "entities/Debris.h"
 
+#include "V7R/RenderValues.h"
 #include "app/sound/SoundGroupManager.h"
 #include "entities/BaseEntity.h"
 #include "entities/DebrisSpawner.h"
@@ -28,12 +29,6 @@
 namespace
 {
 constexpr float HALF_TURN = 3.14f;
-
-// Particle effects of breaks.
-constexpr int FOAM_EFFECT = 29;
-constexpr int SMASH_EFFECT = 38;
-constexpr int SPLINTER_EFFECT = 53;
-constexpr int WHISKY_EFFECT = 60;
 
 // The whisky puddle: the ray under a broken bottle, the stairs flat enough to hold it, and how
 // far above the surface the splat lies.
@@ -398,7 +393,7 @@ void SpawnDebris(DebrisSpawner* pSpawner, const CKvoString& objectName, const CV
         LightPieces(pSpawner, CKvoString("whiskybottlepiece1"), 1, position, dt);
         const char* pszShard = KvoRand() % 2 == 0 ? "whiskybottlepiece2" : "whiskybottlepiece3";
         LightPieces(pSpawner, CKvoString(pszShard), 2, position, dt);
-        Effect(position, WHISKY_EFFECT, 1.5f);
+        Effect(position, EFFECT_WHISKY_SPLASH, 1.5f);
         SpillWhisky(position);
         return;
     }
@@ -411,7 +406,7 @@ void SpawnDebris(DebrisSpawner* pSpawner, const CKvoString& objectName, const CV
     LightPieces(pSpawner, CKvoString(row.pieceA), row.countA, position, dt);
     LightPieces(pSpawner, CKvoString(row.pieceB), row.countB, position, dt);
     if (Equal(objectName, "fireext"))
-        Effect(position, FOAM_EFFECT, 1.5f);
+        Effect(position, EFFECT_SMOKE_PUFF, 1.5f);
 }
 
 void SpawnTableExplosionDebris(DebrisSpawner* pSpawner, const CKvoString& modelName,
@@ -419,8 +414,8 @@ void SpawnTableExplosionDebris(DebrisSpawner* pSpawner, const CKvoString& modelN
 {
     const float dt = FrameTime();
     const CVector3D splinterDrift(0.0f, 30.0f, 0.0f);
-    Effect(position + CVector3D(0.0f, 10.0f, 0.0f), SPLINTER_EFFECT, 0.5f, &splinterDrift);
-    Effect(position + CVector3D(0.0f, 50.0f, 0.0f), SMASH_EFFECT, 1.0f);
+    Effect(position + CVector3D(0.0f, 10.0f, 0.0f), EFFECT_DUST_RISING, 0.5f, &splinterDrift);
+    Effect(position + CVector3D(0.0f, 50.0f, 0.0f), EFFECT_SMOKE_BURST, 1.0f);
     STDebrisRecipe recipe;
     FillDebrisRecipe(modelName, recipe);
     if (ContainsExactly(modelName, "coffeetable") || Equal(modelName, "whiskytable"))
@@ -646,7 +641,7 @@ void SpawnMachineDebris(DebrisSpawner* pSpawner, const CKvoString& modelName,
                         const CVector3D& position, const CVector3D& direction)
 {
     const float dt = FrameTime();
-    Effect(position + CVector3D(0.0f, 10.0f, 0.0f), SMASH_EFFECT, 1.0f);
+    Effect(position + CVector3D(0.0f, 10.0f, 0.0f), EFFECT_SMOKE_BURST, 1.0f);
     CKvoString part, generic;
     if (Equal(modelName, "sodamachine1"))
     {
@@ -697,8 +692,8 @@ void SpawnDoorDebris(DebrisSpawner* pSpawner, const CVector3D& position)
 {
     const float dt = FrameTime();
     const CVector3D splinterDrift(0.0f, 30.0f, 0.0f);
-    Effect(position + CVector3D(0.0f, 10.0f, 0.0f), SPLINTER_EFFECT, 0.5f, &splinterDrift);
-    Effect(position + CVector3D(0.0f, 20.0f, 0.0f), SMASH_EFFECT, 1.0f);
+    Effect(position + CVector3D(0.0f, 10.0f, 0.0f), EFFECT_DUST_RISING, 0.5f, &splinterDrift);
+    Effect(position + CVector3D(0.0f, 20.0f, 0.0f), EFFECT_SMOKE_BURST, 1.0f);
     UsablePieces(pSpawner, CKvoString("door_plank"), 3, position, THROW_PLANK, dt);
     UsablePieces(pSpawner, CKvoString("door_piece"), 2, position, THROW_PIECE, dt);
     UsablePieces(pSpawner, CKvoString("door_piece2"), 2, position, THROW_PLANK, dt);

@@ -9,7 +9,6 @@
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
 #include "entities/Rail.h"
-#include "player/Player.h"
 #include "shared/maths/Matrix4x4.h"
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
@@ -383,7 +382,7 @@ void CDynamicCollisionEntity::Kill()
     }
     // The player's wall cover along one of its rails ends.
     // Read through the character base: the player is one.
-    CBaseEntity* playerEntity = world->player;
+    CBaseEntity* playerEntity = world->GetPlayerEntity();
     if (CCharacterEntity* player = dynamic_cast<CCharacterEntity*>(playerEntity))
     {
         for (auto* node = rails.GetHead(); node; node = node->next)
@@ -407,7 +406,8 @@ void CDynamicCollisionEntity::BreakIntoPieces()
 
 void CDynamicCollisionEntity::TakeHit(float, CBaseEntity*, const CVector3D&)
 {
-    CSoundGroupManager::GetInstance()->PlayGroupSound(HIT_SOUND_GROUP, this, false, true, nullptr);
+    CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_GENERIC_HIT, this, false, true,
+                                                      nullptr);
 }
 
 void CDynamicCollisionEntity::RestoreSpawnState()

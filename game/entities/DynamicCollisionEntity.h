@@ -32,10 +32,6 @@ class CDynamicCollisionEntity : public CBaseEntity
     // The radius and health every collision object starts with.
     static constexpr float COLLISION_RADIUS = 0.001f;
     static constexpr float COLLISION_HEALTH = 100.0f;
-    // Side of a tile cell: the footprint walk samples the box at this step.
-    static constexpr float CELL_SIZE = 16.0f;
-    // Sound group of a hit collision object.
-    static constexpr int HIT_SOUND_GROUP = 3;
 
     CDynamicCollisionEntity();
     // Takes its polygons out of the floor, frees both meshes, its rails and its names.

@@ -17,9 +17,9 @@
 namespace
 {
 // The grid's origin corner and its extent in cells, as the floor's cell index counts them.
-constexpr float kGridOrigin = 336.0f;
-constexpr float kCellsPerUnit = 0.0625f;
-constexpr int kGridSide = 42;
+constexpr float kGridOrigin = -CTile::GRID_ORIGIN;
+constexpr float kCellsPerUnit = 1.0f / CTile::SIZE;
+constexpr int kGridSide = CTile::GRID_SIZE;
 constexpr unsigned kCellCount = kGridSide * kGridSide;
 // A box wider than this many cells on one side is walked only this far: no floor is that
 // large, and a damaged mesh must not make the walk endless.
@@ -73,7 +73,7 @@ static void WalkArea(CDynamicCollisionEntity& entity, const CVector3D& minimum,
 {
     const float width = maximum.x - minimum.x;
     const float depth = maximum.z - minimum.z;
-    const float step = CDynamicCollisionEntity::CELL_SIZE;
+    const float step = CTile::SIZE;
     const float half = step * 0.5f;
     int columns = 0;
     for (float x = -width / 2.0f; x < width / 2.0f && columns < kMaxSamplesPerSide;

@@ -19,6 +19,7 @@ enum class EEntityKind : int32_t
     Floor = 8,
     Stairs = 9,
     Player = 10,
+    Unsaved = 11, // made at run time (the editor's cursor): a floor save leaves it out
     Character = 12,
     DoorFrame = 13,
     ExteriorPiece = 14,

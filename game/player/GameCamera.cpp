@@ -24,10 +24,6 @@
 
 namespace
 {
-// Story states with framings of their own.
-constexpr int STATE_AGENTS_ARRIVED = 17; // from here on agents pull the follow camera
-constexpr int STATE_SHOT_31 = 31;
-constexpr int STATE_HELICOPTER = 34;
 // The floor of the roof, and that of the basement's repair framing.
 constexpr int ROOF_FLOOR = 7;
 constexpr int BASEMENT_FLOOR = 0;
@@ -135,7 +131,7 @@ void CGameCamera::Update(float dt)
         return;
     if (UpdateScriptedShot(pSubject, h))
         return;
-    if (pSubject == pPlayer && StoryState() != STATE_HELICOPTER)
+    if (pSubject == pPlayer && StoryState() != STORY_STATE_ROOF_BATTLE)
     {
         if (CameraPlayerCover(pPlayer))
         {
@@ -287,7 +283,8 @@ STCameraFraming CGameCamera::FrameSubject(CBaseEntity* pSubject, float h)
     }
 
     // 3. Agents pull the default framing toward the nearest of them.
-    if (defaultRule && pFloor && StoryState() >= STATE_AGENTS_ARRIVED && !AnyTimeline() && isPlayer)
+    if (defaultRule && pFloor && StoryState() >= STORY_STATE_AGENTS_ARRIVE && !AnyTimeline() &&
+        isPlayer)
     {
         const std::vector<CBaseEntity*> agents = CameraAgentsNear(pFloor, P, AGENT_PULL_RADIUS);
         if (!agents.empty())
@@ -386,12 +383,12 @@ STCameraFraming CGameCamera::FrameSubject(CBaseEntity* pSubject, float h)
 
     // 10, 11. Story states with framings of their own.
     const int state = StoryState();
-    if (state == STATE_SHOT_31)
+    if (state == STORY_STATE_ON_THE_ROOF)
     {
         L = L + CVector3D(0.0f, 0.0f, 20.0f);
         E = E + CVector3D(0.0f, 150.0f, -120.0f);
     }
-    if (state == STATE_HELICOPTER)
+    if (state == STORY_STATE_ROOF_BATTLE)
     {
         if (isPlayer)
         {

@@ -1,6 +1,7 @@
 // The player's set-up, faces and moods, HUD pictures and restore (see Player.h).
 #include "player/Player.h"
 
+#include "world/FloorFiles.h"
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
 #include "V7R/IRenderDevice.h"
@@ -30,19 +31,18 @@ constexpr float BLINK_SECONDS = 0.2f;
 // The surveillance cameras, one per floor below the roof, in floor order.
 struct STSurveillanceCamera
 {
-    const char* floorFile;
     CVector3D position;
     CVector3D target;
 };
 
 const STSurveillanceCamera SURVEILLANCE_CAMERAS[CPlayer::SURVEILLANCE_CAMERA_COUNT] = {
-    {"floor0.ssd", CVector3D(-55.0f, 100.0f, -55.0f), CVector3D(0.0f, 10.0f, 24.0f)},
-    {"floor1.ssd", CVector3D(-90.0f, 100.0f, -44.0f), CVector3D(-156.0f, 10.0f, 75.0f)},
-    {"floor2.ssd", CVector3D(-142.0f, 100.0f, 320.0f), CVector3D(-100.0f, 0.0f, 200.0f)},
-    {"floor3.ssd", CVector3D(-232.0f, 100.0f, -88.0f), CVector3D(-117.0f, -40.0f, -221.0f)},
-    {"floor4.ssd", CVector3D(-100.0f, 100.0f, -300.0f), CVector3D(-182.0f, -40.0f, -100.0f)},
-    {"floor5.ssd", CVector3D(-40.0f, 100.0f, -40.0f), CVector3D(-140.0f, -10.0f, 131.0f)},
-    {"floor6.ssd", CVector3D(-140.0f, 100.0f, 247.0f), CVector3D(-174.0f, 10.0f, 284.0f)},
+    {CVector3D(-55.0f, 100.0f, -55.0f), CVector3D(0.0f, 10.0f, 24.0f)},
+    {CVector3D(-90.0f, 100.0f, -44.0f), CVector3D(-156.0f, 10.0f, 75.0f)},
+    {CVector3D(-142.0f, 100.0f, 320.0f), CVector3D(-100.0f, 0.0f, 200.0f)},
+    {CVector3D(-232.0f, 100.0f, -88.0f), CVector3D(-117.0f, -40.0f, -221.0f)},
+    {CVector3D(-100.0f, 100.0f, -300.0f), CVector3D(-182.0f, -40.0f, -100.0f)},
+    {CVector3D(-40.0f, 100.0f, -40.0f), CVector3D(-140.0f, -10.0f, 131.0f)},
+    {CVector3D(-140.0f, 100.0f, 247.0f), CVector3D(-174.0f, 10.0f, 284.0f)},
 };
 
 CGUIButton* MakePicture(IRenderDevice* pDevice, CKvoList<CGUIButton*>& list, const char* texture,
@@ -100,10 +100,11 @@ CPlayer::~CPlayer()
 
 void CPlayer::CreateSurveillanceCameras()
 {
-    for (const STSurveillanceCamera& row : SURVEILLANCE_CAMERAS)
+    for (int floor = 0; floor < SURVEILLANCE_CAMERA_COUNT; ++floor)
     {
+        const STSurveillanceCamera& row = SURVEILLANCE_CAMERAS[floor];
         CTVCamera* pCamera = new CTVCamera();
-        pCamera->Set(row.floorFile, row.position, row.target);
+        pCamera->Set(FloorFileName(floor).GetText(), row.position, row.target);
         tvCameras.At(tvCameras.GetCount()) = pCamera;
     }
 }

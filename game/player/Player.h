@@ -262,6 +262,9 @@ class CPlayer : public CCharacterEntity
     void LayoutHud();
 
   private:
+    // The handlers of his frame-event rows (PlayerAnimationEvents.cpp).
+    friend struct STPlayerFrameEvents;
+
     void CreateHud();
     // Places the pictures whose place and size follow the screen's size (W x H pixels).
     void PlaceHudPictures(float W, float H);

@@ -9,6 +9,7 @@
  */
 #include "player/Player.h"
 
+#include "V7R/RenderValues.h"
 #include "V7R/IModel.h"
 #include "ai/Pawn.h"
 #include "app/SteamManager.h"
@@ -18,6 +19,7 @@
 #include "entities/ActionController.h"
 #include "ai/AIBase.h"
 #include "entities/DynamicCollisionEntity.h"
+#include "entities/FrameEvents.h"
 #include "entities/Rail.h"
 #include "entities/SyncedAction.h"
 #include "player/GameCamera.h"
@@ -38,27 +40,6 @@
 
 namespace
 {
-// Sound groups played at the player.
-constexpr int GROUP_TYPING = 13;
-constexpr int GROUP_EFFORT = 31;
-constexpr int GROUP_BODY_FALL = 32;
-constexpr int GROUP_FLOOR_IMPACT = 33;
-constexpr int GROUP_CLOTHES = 40;
-constexpr int GROUP_WASTE_BIN = 41;
-constexpr int GROUP_FOOTSTEPS = 43;
-constexpr int GROUP_RUBBER = 51;
-constexpr int GROUP_STEALTH_ENTER = 52;
-constexpr int GROUP_STEALTH_SLIDE = 53;
-
-// Particle effects.
-constexpr int EFFECT_DUST = 19;
-constexpr int EFFECT_SHOE_DUST = 20;
-constexpr int EFFECT_COFFEE_TRAIL = 21;
-constexpr int EFFECT_POP = 35;
-constexpr int EFFECT_LIGHTER_FLAME = 56;
-constexpr int EFFECT_FUSE = 58;
-constexpr int EFFECT_EXTINGUISHER_PUFF = 59;
-
 constexpr float ATTACK_INVULNERABILITY = 0.5f;
 // The roof jump and the fence jump happen at fixed places of their floors.
 constexpr float ROOF_JUMP_Z_EARLY = -320.0f;
@@ -91,7 +72,8 @@ constexpr float AIM_ANGLE = 0.78f;
 constexpr float AIM_RANGE = 200.0f;
 constexpr float AIM_LEAD_SECONDS = 0.3f;
 // Story states in which an office worker protests when the player takes his things.
-constexpr int PROTEST_STATES[] = {0, 1, 2, 4};
+constexpr int PROTEST_STATES[] = {STORY_STATE_OFFICE_DAY, STORY_STATE_SENT_TO_DICK,
+                                  STORY_STATE_AT_DICKS_OFFICE, STORY_STATE_DICK_WENT_DOWN};
 
 bool Is(const char* name, const char* text)
 {
@@ -177,520 +159,711 @@ void SetActionUnlessCurrent(CBaseEntity* pEntity, const char* name)
         pEntity->actions->SetAction(pAction);
 }
 
-// Frames of one action, each with the sound group played on it.
-struct STFrameSound
+} // namespace
+
+// The handlers of the player's frame-event rows; a struct so that they may use his private parts.
+struct STPlayerFrameEvents
 {
-    const char* action;
-    int frame;
-    int group;
+    using Row = STFrameEventRow<CPlayer>;
+
+    static EFrameFlow CatchRumble(CPlayer&, const char* name, int)
+    {
+        if (Has(name, "win") || Has(name, "fail"))
+            return EFrameFlow::Next;
+        CGameWorld::GetInstance()->VibratePad(RandomFloat(0.15f, 0.25f));
+        return EFrameFlow::StepDone;
+    }
+
+    static EFrameFlow Typing(CPlayer& self, const char*, int frame)
+    {
+        if (!TimelinePlaying(ETimeLine::Initial) && (frame == 1 || frame % 10 == 0) &&
+            CSoundGroupManager::HasInstance() &&
+            CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_PAWN_KEYBOARD, &self,
+                                                              false, true, nullptr) &&
+            CSoundManager::HasInstance())
+            self.typingSource = static_cast<int32_t>(CSoundManager::GetInstance()->GetLastSource());
+        return EFrameFlow::Next;
+    }
+
+    // The player dies once the fall of a fatal impact is far enough.
+    static EFrameFlow DieWhenDown(CPlayer& self, const char*, int)
+    {
+        if (self.health != 0.0f)
+            return EFrameFlow::Next;
+        self.Die(1);
+        return EFrameFlow::Stop;
+    }
+
+    // A chained attack waiting for its window.
+    static EFrameFlow ChainWaiting(CPlayer& self, const char*, int)
+    {
+        if (self.chainRetries <= 0)
+            return EFrameFlow::Next;
+        --self.chainRetries;
+        return self.ChainAttack() ? EFrameFlow::Stop : EFrameFlow::Next;
+    }
+
+    // The run-up of the roof jump: held on its line, sinking to the ledge.
+    static EFrameFlow RoofRunUp(CPlayer& self, const char*, int frame)
+    {
+        if (frame < 30)
+            self.position.z = ROOF_JUMP_Z_EARLY;
+        else
+        {
+            self.position.z = ROOF_JUMP_Z_LATE;
+            self.position.y =
+                std::max(ROOF_JUMP_LOWEST, self.position.y - ROOF_JUMP_SINK_SPEED * self.frameTime);
+        }
+        if (frame == 49)
+            Effect(self.renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_BLOOD, 1.0f);
+        self.SetPosition(self.position);
+        self.heading = CVector3D(0.0f, 0.0f, 1.0f);
+        self.SetDirection(self.heading);
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow RoofLanding(CPlayer& self, const char*, int frame)
+    {
+        self.position.z = ROOF_JUMP_Z_LAND;
+        self.SetPosition(self.position);
+        if (frame == 78)
+        {
+            Effect(self.renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_BLOOD, 1.0f);
+            self.ShakeCamera(3.0f, 0.25f);
+        }
+        if (frame == 109)
+            self.Say(CKvoString(" Ouch! "), CKvoString(""), nullptr, false, 0.0f, 0.0f);
+        return EFrameFlow::Stop;
+    }
+
+    // Over the fence: up, then down on the far side.
+    static EFrameFlow FenceClimb(CPlayer& self, const char*, int frame)
+    {
+        self.position.x = FENCE_X;
+        if (frame < 25)
+        {
+            self.position.z = frame <= 15 ? FENCE_Z_START : FENCE_Z_TOP;
+            if (frame >= 11)
+                self.position.y = FENCE_HEIGHT;
+        }
+        else
+            self.position.z = FENCE_Z_LAND;
+        self.SetPosition(self.position);
+        self.heading = CVector3D(0.0f, 0.0f, -1.0f);
+        self.SetDirection(self.heading);
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow Extinguisher(CPlayer& self, const char*, int frame)
+    {
+        if (frame % 4 != 0 || !self.spraying)
+            return EFrameFlow::Next;
+        const bool moving = self.currentSpeed > 0.0f;
+        if (self.heldCharge > EXTINGUISHER_LOWEST_CHARGE)
+        {
+            const CVector3D p =
+                self.BonePoint("right_hand", CVector3D(3.0f, 5.0f, moving ? 10.0f : 6.0f));
+            CGameWorld::GetInstance()->SprayFoam(p, p + self.renderedFacing * FOAM_LENGTH, &self);
+            self.heldCharge -= FOAM_PER_SPRAY;
+        }
+        else if (frame < 10)
+        {
+            const CVector3D q =
+                self.BonePoint("right_hand", CVector3D(3.0f, 5.0f, moving ? 18.0f : 10.5f));
+            const CVector3D rise(0.0f, 20.0f, 0.0f);
+            Effect(q, EFFECT_SMOKE_WISP, 0.2f, &rise);
+        }
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow TakeDetonator(CPlayer& self, const char*, int)
+    {
+        if (!self.model || self.model->IsMeshVisible("detonator"))
+            return EFrameFlow::Next;
+        if (CBaseEntity* pDetonator = Find("DETONATOR"))
+            pDetonator->Kill();
+        ShowMesh(self.model, "detonator", true);
+        return EFrameFlow::Next;
+    }
+
+    template <const char* MESH, bool VISIBLE>
+    static EFrameFlow ShowOwnMesh(CPlayer& self, const char*, int)
+    {
+        ShowMesh(self.model, MESH, VISIBLE);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow TakeLighter(CPlayer& self, const char*, int)
+    {
+        ShowMesh(self.model, "lighter", true);
+        if (CBaseEntity* pLighter = Find("LIGHTER"))
+            pLighter->Kill();
+        return EFrameFlow::Next;
+    }
+
+    static void LighterFlame(CPlayer& self, const CVector3D& offset, float scale)
+    {
+        const CVector3D rise(0.0f, 0.5f, 0.0f);
+        Effect(self.BonePoint("right_hand", offset), EFFECT_FLAME_WISP, scale, &rise);
+        PlayNamed(&self, "lighter");
+    }
+
+    static EFrameFlow PickedLighterFlame(CPlayer& self, const char*, int)
+    {
+        LighterFlame(self, CVector3D(2.0f, 1.5f, 0.8f), 0.65f);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow DynamiteLighterFlame(CPlayer& self, const char*, int)
+    {
+        LighterFlame(self, CVector3D(2.0f, 5.0f, 3.0f), 0.5f);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow DynamiteInHand(CPlayer& self, const char*, int frame)
+    {
+        if (frame == 46)
+        {
+            self.Say(CKvoString("Hey Brad, look!|A protein bar!"), CKvoString(""), nullptr, false,
+                     0.0f, 0.0f);
+            ShowMesh(self.model, "dynamite", true);
+        }
+        else if (frame == 88)
+        {
+            self.ThrowDynamite();
+            ShowMesh(self.model, "dynamite", false);
+        }
+        else
+            ShowMesh(self.model, "dynamite", frame < 88);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow LighterInHand(CPlayer& self, const char*, int frame)
+    {
+        ShowMesh(self.model, "lighter", frame <= 100);
+        return EFrameFlow::Next;
+    }
+
+    // The trail of the coffee boost, once per frame whatever the gait.
+    static EFrameFlow CoffeeTrail(CPlayer& self, const char*, int frame)
+    {
+        if (self.coffeeBoostTime <= 0.0f || frame % 10 != 0)
+            return EFrameFlow::Next;
+        Effect(self.renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_SMOKE_TRAIL, 0.25f);
+        return EFrameFlow::StepDone;
+    }
+
+    // Hand-offs of held items; these never stop the walk.
+    static EFrameFlow Drop(CPlayer& self, const char*, int)
+    {
+        self.DropHeldItem();
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow ThrowHeld(CPlayer& self, const char*, int)
+    {
+        if (self.GetHeldItemName()[0] != '\0')
+            self.ThrowHeldItem(0.0f);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow Strike(CPlayer& self, const char*, int)
+    {
+        self.MeleeStrike();
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow Shoot(CPlayer& self, const char*, int)
+    {
+        self.FireGun(&self);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow ClimbLadder(CPlayer& self, const char*, int frame)
+    {
+        if (frame % 6 != 0)
+            return EFrameFlow::Next;
+        if (self.position.y < LADDER_TOP)
+            self.SetPosition(self.position + CVector3D(0.0f, LADDER_STEP, 0.0f));
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow ShowDickheadInBin(CPlayer& self, const char*, int)
+    {
+        ShowMesh(self.model, "wastebindick", true);
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow DickheadMusic(CPlayer&, const char*, int)
+    {
+        if (CMusicPlayer::HasInstance())
+            CMusicPlayer::GetInstance()->RequestTrack("music/16.ogg", MUSIC_FADE_RATE);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow ReleaseDickhead(CPlayer& self, const char*, int)
+    {
+        self.ReleaseDickhead();
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow CatchDickhead(CPlayer& self, const char*, int frame)
+    {
+        if (frame == 58)
+            PlayGroup(&self, SOUND_GROUP_WASTE_BIN);
+        else if (frame == 24)
+            self.ShakeCamera(2.0f, 0.1f);
+        self.SetHeldItem(CKvoString("dickhead"));
+        if (frame > 30)
+        {
+            if (self.syncedAction)
+                self.syncedAction->SetActive(false, false);
+            self.heading = CVector3D(0.0f, 0.0f, -1.0f);
+            self.SetDirection(self.heading);
+        }
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow PlaceLeg(CPlayer& self, const char*, int)
+    {
+        self.PlaceLegOnWindow();
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow AttackMood(CPlayer& self, const char*, int)
+    {
+        self.SetMood(1, RandomFloat(0.25f, 0.4f));
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow CaughtMood(CPlayer& self, const char*, int)
+    {
+        self.SetMood(3, RandomFloat(0.35f, 0.7f));
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow InteractWithTarget(CPlayer& self, const char*, int)
+    {
+        if (CBaseEntity* pTarget = self.GetTarget())
+            pTarget->Interact();
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow DynamiteFound(CPlayer& self, const char*, int)
+    {
+        self.Say(CKvoString("Mr. Dick had DYNAMITE|in the cupboard?!"), CKvoString(""), nullptr,
+                 false, 0.0f, 0.0f);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow DynamiteTaken(CPlayer& self, const char*, int)
+    {
+        ShowMesh(self.model, "dynamite", true);
+        if (CBaseEntity* pCupboard = Find("DICKCUPBOARD"))
+            ShowMesh(pCupboard->model, "dynamite", false);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow BinOffDickhead(CPlayer& self, const char*, int)
+    {
+        ShowMesh(self.model, "wastebin", false);
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow ThrowDickhead(CPlayer& self, const char*, int)
+    {
+        ShowMesh(self.model, "dickhead", false);
+        self.ThrowDummyHead();
+        self.SetHeldItem(CKvoString(""));
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow VendingMachine(CPlayer& self, const char*, int frame)
+    {
+        return self.UseVendingMachine(frame) ? EFrameFlow::Stop : EFrameFlow::Next;
+    }
+
+    static EFrameFlow PutDown(CPlayer& self, const char*, int)
+    {
+        self.DropHeldItem();
+        return EFrameFlow::Stop;
+    }
+
+    // --- Changes of action.
+
+    static EFrameFlow SlideSound(CPlayer& self, const char*, const char* pszNew)
+    {
+        if (Has(pszNew, "low"))
+            return EFrameFlow::Next;
+        PlayGroup(&self, SOUND_GROUP_STEALTH_SLIDE);
+        return EFrameFlow::StepDone;
+    }
+
+    // The typing of "work" ends by itself.
+    static EFrameFlow StopTyping(CPlayer& self, const char*, const char*)
+    {
+        if (self.typingSource != -1)
+            StopSource(self.typingSource);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow CaughtSounds(CPlayer& self, const char*, const char*)
+    {
+        PlayGroup(&self, SOUND_GROUP_CLOTHES);
+        StopSource(self.extinguisherSource);
+        return EFrameFlow::Next;
+    }
+
+    // One attack in four grunts; the die is cast on every change.
+    static EFrameFlow AttackEffort(CPlayer& self, const char*, const char* pszNew)
+    {
+        if (KvoRand() % 4 == 0 && Has(pszNew, "attack"))
+            PlayGroup(&self, SOUND_GROUP_ORRIN_EFFORT);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow StealthSteering(CPlayer& self, const char* pszOld, const char* pszNew)
+    {
+        if (Has(pszNew, "stealthend"))
+            self.canSteer = false;
+        else if (Has(pszOld, "stealthend"))
+            self.canSteer = true;
+        return EFrameFlow::Next;
+    }
+
+    // The facing once the cover entry is over.
+    static EFrameFlow FaceOutOfCover(CPlayer& self, const char*, const char*)
+    {
+        if (self.cover)
+            self.SetDirection(self.cover->normal);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow JumpEffort(CPlayer& self, const char*, const char*)
+    {
+        PlayGroup(&self, SOUND_GROUP_ORRIN_EFFORT);
+        PlayGroup(&self, SOUND_GROUP_CLOTHES);
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow JumpCry(CPlayer& self, const char*, const char*)
+    {
+        self.Say(CKvoString("Aaaaaaaaaaah!"), CKvoString(""), nullptr, false, 0.0f, 0.0f);
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow DeathPose(CPlayer& self, const char*, const char*)
+    {
+        self.Die(1);
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow ArmedAttack(CPlayer& self, const char*, const char*)
+    {
+        self.invulnerableTime = ATTACK_INVULNERABILITY;
+        return EFrameFlow::Next;
+    }
+
+    static EFrameFlow UseMachine(CPlayer& self, const char*, const char*)
+    {
+        if (CBaseEntity* pTarget = self.GetTarget())
+            pTarget->Interact();
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow JumpToHelicopter(CPlayer&, const char*, const char*)
+    {
+        CTimeLineManager::GetInstance()->Play(ETimeLine::JumpToHelicopter);
+        return EFrameFlow::Stop;
+    }
+
+    // The catch struggle begins or is over.
+    static EFrameFlow CatchStruggle(CPlayer& self, const char*, const char* pszNew)
+    {
+        if (!Has(pszNew, "win") && !Has(pszNew, "fail"))
+        {
+            self.catchActive = 1;
+            self.catchTime = 0.0f;
+            self.catchPresses = 0;
+            self.catchResult = 0;
+            self.catchHealth = self.health;
+        }
+        else
+        {
+            self.catchTime = 0.0f;
+            self.catchActive = 0;
+            self.catchResult = 0;
+        }
+        return EFrameFlow::Stop;
+    }
+
+    // Over the fence onto the ledge: the player stands where his feet came down.
+    static EFrameFlow FenceLanded(CPlayer& self, const char*, const char*)
+    {
+        CVector3D feet =
+            (BoneTranslation(self.model, "right_foot") + BoneTranslation(self.model, "left_shoe")) *
+            0.5f;
+        feet.y = 0.0f;
+        CVector3D landed;
+        self.LocalToWorld(landed, feet);
+        self.SetPositionNow(landed);
+        if (self.actions)
+            self.actions->Update(self.frameTime);
+        ShowFists(self.model, true);
+        if (auto* pLogo = dynamic_cast<CDynamicCollisionEntity*>(Find("KVOLOGO")))
+            if (pLogo->rails.GetHead())
+                self.SetCover(pLogo->rails.GetHead()->value);
+        return EFrameFlow::Stop;
+    }
+
+    static EFrameFlow FenceStarted(CPlayer& self, const char*, const char*)
+    {
+        self.onLedge = true;
+        ShowFists(self.model, false);
+        return EFrameFlow::Next;
+    }
+
+    // Pulling Mr. Dickhead out of the waste bin: the nearest living zombie is put in the hands.
+    static EFrameFlow PullDickhead(CPlayer& self, const char*, const char*)
+    {
+        if (!TimelinePlaying(ETimeLine::TakeDickHeadOut))
+            return EFrameFlow::Next;
+        CBaseEntity* pZombie = nullptr;
+        if (self.floor)
+            for (auto* pEntry = self.floor->zombiesByName.GetHead(); pEntry && !pZombie;
+                 pEntry = pEntry->next)
+            {
+                CBaseEntity* pCandidate = pEntry->value;
+                if (pCandidate && !pCandidate->hidden && pCandidate->health > 0.0f &&
+                    CVector3D::SqrDist(pCandidate->renderedPosition, self.position) <
+                        DICKHEAD_PULL_RANGE_SQUARED)
+                    pZombie = pCandidate;
+            }
+        if (!pZombie)
+            return EFrameFlow::Stop;
+        pZombie->SetPosition(self.position + self.heading * DICKHEAD_PULL_DISTANCE);
+        pZombie->SetDirection(self.heading);
+        SetActionUnlessCurrent(pZombie, "pulldickhead");
+        if (pZombie->actions && pZombie->actions->current)
+            pZombie->actions->current->elapsed = ONE_FRAME;
+        self.lookAtFlag = true;
+        self.lookAtName = "";
+        ShowFists(self.model, false);
+        return EFrameFlow::StepDone;
+    }
+
+    static EFrameFlow DickheadPulled(CPlayer& self, const char*, const char*)
+    {
+        if (TimelinePlaying(ETimeLine::TakeDickHeadOut))
+            ShowFists(self.model, true);
+        return EFrameFlow::Next;
+    }
+
+    // Bare hands for the close work, fists again after it.
+    static EFrameFlow BareHands(CPlayer& self, const char*, const char*)
+    {
+        if (self.model)
+            self.model->SetReceiveShadowFactor(0.95f);
+        ShowFists(self.model, false);
+        return EFrameFlow::StepDone;
+    }
+
+    static EFrameFlow FistsAgain(CPlayer& self, const char*, const char*)
+    {
+        if (self.model)
+            self.model->SetReceiveShadowFactor(0.7f);
+        ShowFists(self.model, true);
+        return EFrameFlow::StepDone;
+    }
+
+    // The carry begins once its set-up is over.
+    static EFrameFlow CarryPartner(CPlayer& self, const char*, const char*)
+    {
+        if (self.syncedAction && self.syncedAction->active)
+            if (auto* pPartner = dynamic_cast<CCharacterEntity*>(self.syncedAction->GetPartner()))
+                self.CarryEntity(pPartner);
+        return EFrameFlow::Next;
+    }
 };
 
-// Bodies falling to the floor (the whole name must match).
-constexpr STFrameSound FALL_SOUNDS[] = {
-    {"impact3front", 8, GROUP_BODY_FALL},          {"impact3back", 8, GROUP_BODY_FALL},
-    {"impact4back", 8, GROUP_BODY_FALL},           {"impact4front", 10, GROUP_BODY_FALL},
-    {"zombiecatchfloor", 10, GROUP_BODY_FALL},     {"zombiecatchdickheadfail", 12, GROUP_BODY_FALL},
-    {"impact1front", 13, GROUP_BODY_FALL},         {"impact2front", 13, GROUP_BODY_FALL},
-    {"zombiecatchfrontfail", 50, GROUP_BODY_FALL}, {"zombiecatchfront2fail", 58, GROUP_BODY_FALL},
-    {"zombiecatchbackfail", 59, GROUP_BODY_FALL},
+namespace
+{
+constexpr char DETONATOR[] = "detonator";
+constexpr char LIGHTER[] = "lighter";
+
+constexpr int ALL = ALL_FRAMES_FIRST;
+constexpr int END = ALL_FRAMES_LAST;
+constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
+constexpr EFrameMatch PART = EFrameMatch::Part;
+constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using P = STPlayerFrameEvents;
+
+// Bodies falling to the floor; a caught player's pad rumbles instead. One sound a frame.
+const STFrameEventRow<CPlayer> FALL_ROWS[] = {
+    {0, PART, "zombiecatch", 7, 7, -1, nullptr, {}, &P::CatchRumble},
+    {0, WHOLE, "impact3front", 8, 8, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "impact3back", 8, 8, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "impact4back", 8, 8, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "impact4front", 10, 10, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "zombiecatchfloor", 10, 10, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "zombiecatchdickheadfail", 12, 12, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "impact1front", 13, 13, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "impact2front", 13, 13, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "zombiecatchfrontfail", 50, 50, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "zombiecatchfront2fail", 58, 58, SOUND_GROUP_BODY_FALL},
+    {0, WHOLE, "zombiecatchbackfail", 59, 59, SOUND_GROUP_BODY_FALL},
 };
 
-// The single sounds of the story moves: at most one plays on a frame.
-constexpr STFrameSound STORY_SOUNDS[] = {
-    {"fencejump", 15, GROUP_CLOTHES},    {"fencejump", 40, GROUP_BODY_FALL},
-    {"jumptoroof", 73, GROUP_BODY_FALL}, {"pulldickhead", 33, GROUP_RUBBER},
-    {"pulldickhead", 70, GROUP_RUBBER},  {"pulldickhead", 127, GROUP_RUBBER},
-    {"pulldickhead2", 25, GROUP_RUBBER},
+// The player's own frame events, after the character's and the falls.
+const STFrameEventRow<CPlayer> PLAYER_FRAME_ROWS[] = {
+    // 1. Single sounds of the story moves: at most one a frame.
+    {1, WHOLE, "repairinit", 8, 8, -1, "fingercrack"},
+    {1, WHOLE, "jumptoroof", 57, 57, -1, "slip"},
+    {1, WHOLE, "fencejump", 15, 15, SOUND_GROUP_CLOTHES},
+    {1, WHOLE, "fencejump", 40, 40, SOUND_GROUP_BODY_FALL},
+    {1, WHOLE, "jumptoroof", 73, 73, SOUND_GROUP_BODY_FALL},
+    {1, WHOLE, "pulldickhead", 33, 33, SOUND_GROUP_RUBBER},
+    {1, WHOLE, "pulldickhead", 70, 70, SOUND_GROUP_RUBBER},
+    {1, WHOLE, "pulldickhead", 127, 127, SOUND_GROUP_RUBBER},
+    {1, WHOLE, "pulldickhead2", 25, 25, SOUND_GROUP_RUBBER},
+    // 2. Typing at the desk.
+    {2, WHOLE, "work", ALL, END, -1, nullptr, {}, &P::Typing},
+    {2, WHOLE, "repair", ALL, END, -1, nullptr, {}, &P::Typing},
+    // 3. A fatal impact.
+    {3, WHOLE, "impact1front", 18, END, -1, nullptr, {}, &P::DieWhenDown},
+    {3, WHOLE, "impact2front", 19, END, -1, nullptr, {}, &P::DieWhenDown},
+    // 4.
+    {4, ANY, nullptr, ALL, END, -1, nullptr, {}, &P::ChainWaiting},
+    // 5.-7. The jump to the roof.
+    {5, WHOLE, "jumptoroof", ALL, 49, -1, nullptr, {}, &P::RoofRunUp},
+    {6, WHOLE, "jumptoroof", 54, 63, -1, nullptr, {EFFECT_BLOOD_SMALL, "left_shoe"}},
+    {7, WHOLE, "jumptoroof", 63, END, -1, nullptr, {}, &P::RoofLanding},
+    // 8. Over the fence, except while on top of it.
+    {8, WHOLE, "fencejump", ALL, 24, -1, nullptr, {}, &P::FenceClimb},
+    {8, WHOLE, "fencejump", 33, END, -1, nullptr, {}, &P::FenceClimb},
+    // 9.
+    {9, ANY, nullptr, ALL, END, -1, nullptr, {}, &P::Extinguisher},
+    // 10. The detonator.
+    {10, WHOLE, "usedetonatorinit", 24, END, -1, nullptr, {}, &P::TakeDetonator},
+    {10, WHOLE, "usedetonatorend", 16, END, -1, nullptr, {}, &P::ShowOwnMesh<DETONATOR, false>},
+    // 11. Picking up the lighter.
+    {11, WHOLE, "picklighter", 24, 24, -1, nullptr, {}, &P::TakeLighter},
+    {11, WHOLE, "picklighter", 81, END, -1, nullptr, {}, &P::ShowOwnMesh<LIGHTER, false>},
+    {11, WHOLE, "picklighter", 39, 39, -1, nullptr, {}, &P::PickedLighterFlame},
+    // 12.-14. Lighting the dynamite.
+    {12, WHOLE, "lightdynamite", 14, END, -1, nullptr, {}, &P::DynamiteInHand},
+    {12,
+     WHOLE,
+     "lightdynamite",
+     41,
+     87,
+     -1,
+     nullptr,
+     {EFFECT_FUSE_SPARKS, "left_hand", -1.0f, 5.0f, 1.5f, 0.1f}},
+    {13, WHOLE, "lightdynamite", 3, END, -1, nullptr, {}, &P::LighterInHand},
+    {14, WHOLE, "lightdynamite", 19, 19, -1, nullptr, {}, &P::DynamiteLighterFlame},
+    // 15.
+    {15, PART, "run", ALL, END, -1, nullptr, {}, &P::CoffeeTrail},
+    {15, PART, "walk", ALL, END, -1, nullptr, {}, &P::CoffeeTrail},
+    // 16. Hand-offs of held items.
+    {16, WHOLE, "jumptoarnoldinit", 6, END, -1, nullptr, {}, &P::Drop},
+    {16, WHOLE, "leavegun", 5, END, -1, nullptr, {}, &P::Drop},
+    {16, WHOLE, "leavefireext", 5, END, -1, nullptr, {}, &P::Drop},
+    {16, WHOLE, "throwgun", 9, END, -1, nullptr, {}, &P::ThrowHeld},
+    {16, WHOLE, "throwfireext", 11, END, -1, nullptr, {}, &P::ThrowHeld},
+    {16, WHOLE, "attackgun", 9, 11, -1, nullptr, {}, &P::Strike},
+    {16, WHOLE, "attackwfireext", 9, 15, -1, nullptr, {}, &P::Strike},
+    {16, WHOLE, "attackw2fireext", 2, 5, -1, nullptr, {}, &P::Strike},
+    {16, WHOLE, "shoot", 9, 9, -1, nullptr, {}, &P::Shoot},
+    // 17.
+    {17, WHOLE, "climbladder", ALL, END, -1, nullptr, {}, &P::ClimbLadder},
+    // 18. Mr. Dickhead out of the waste bin.
+    {18, WHOLE, "pulldickhead3", 3, 3, -1, nullptr, {}, &P::ShowDickheadInBin},
+    {18, WHOLE, "pulldickhead3", 51, END, -1, nullptr, {}, &P::DickheadMusic},
+    {18, WHOLE, "pulldickhead4", 27, 27, -1, nullptr, {}, &P::ReleaseDickhead},
+    // 19. Catching him with the waste bin.
+    {19, WHOLE, "catchdickheadwastebin", 24, END, -1, nullptr, {}, &P::CatchDickhead},
+    // 20.-24.
+    {20, WHOLE, "placeleg", 13, 13, -1, nullptr, {}, &P::PlaceLeg},
+    {21, PART, "attack", 1, 1, -1, nullptr, {}, &P::AttackMood},
+    {22, PART, "zombiecatch", 1, 1, -1, nullptr, {}, &P::CaughtMood},
+    {23, PART, "interact", 7, 7, -1, nullptr, {}, &P::InteractWithTarget},
+    {23, WHOLE, "pickdynamite", 7, 7, -1, nullptr, {}, &P::InteractWithTarget},
+    {23, WHOLE, "pickdynamite", 25, 25, -1, nullptr, {}, &P::DynamiteFound},
+    {23, WHOLE, "pickdynamite", 118, END, -1, nullptr, {}, &P::DynamiteTaken},
+    {24, WHOLE, "usedickhead", 15, 15, -1, nullptr, {}, &P::BinOffDickhead},
+    {24, WHOLE, "usedickhead", 20, 20, -1, nullptr, {}, &P::InteractWithTarget},
+    {24, WHOLE, "endusedickhead", 137, 137, -1, nullptr, {}, &P::ThrowDickhead},
+    // 25. Footsteps: one a frame.
+    {25, PART, "run", 6, 6, SOUND_GROUP_FOOTSTEPS},
+    {25, PART, "run", 18, 18, SOUND_GROUP_FOOTSTEPS},
+    {25, PART, "lowstealthleft", 6, 6, SOUND_GROUP_FOOTSTEPS},
+    {25, PART, "lowstealthleft", 18, 18, SOUND_GROUP_FOOTSTEPS},
+    {25, PART, "lowstealthright", 6, 6, SOUND_GROUP_FOOTSTEPS},
+    {25, PART, "lowstealthright", 18, 18, SOUND_GROUP_FOOTSTEPS},
+    {25, PART, "walk", 7, 7, SOUND_GROUP_FOOTSTEPS},
+    {25, PART, "walk", 21, 21, SOUND_GROUP_FOOTSTEPS},
+    // 26. Vending machines.
+    {26, WHOLE, "usemachine", ALL, END, -1, nullptr, {}, &P::VendingMachine},
+    // 27., 28.
+    {27, WHOLE, "place", 6, END, -1, nullptr, {}, &P::PutDown},
+};
+
+constexpr EActionSide OLD = EActionSide::Old;
+constexpr EActionSide NEW = EActionSide::New;
+
+// What the start of one action and the end of the last do, after the character's own.
+const STActionChangeRow<CPlayer> PLAYER_CHANGE_ROWS[] = {
+    // 1.-5. Sounds, and the sources that end with their action.
+    {1, NEW, PART, "stealthinit", SOUND_GROUP_STEALTH_ENTER},
+    {2, NEW, PART, "stealthright", -1, &P::SlideSound},
+    {2, NEW, PART, "stealthleft", -1, &P::SlideSound},
+    {3, OLD, WHOLE, "repair", -1, &P::StopTyping},
+    {4, NEW, PART, "zombiecatch", -1, &P::CaughtSounds},
+    {5, NEW, ANY, nullptr, -1, &P::AttackEffort},
+    // 6., 7. Stealth steering, and the facing once the cover entry is over.
+    {6, NEW, ANY, nullptr, -1, &P::StealthSteering},
+    {7, OLD, PART, "stealthinit", -1, &P::FaceOutOfCover},
+    // 8.-13.
+    {8, NEW, WHOLE, "jumptoarnoldinit", -1, &P::JumpEffort},
+    {9, NEW, WHOLE, "jumptoarnold", -1, &P::JumpCry},
+    {10, NEW, PART, "deathpose", -1, &P::DeathPose},
+    {11, NEW, PART, "attackw", -1, &P::ArmedAttack},
+    {12, NEW, WHOLE, "usemachine", -1, &P::UseMachine},
+    {13, NEW, WHOLE, "jumptoarnoldinit", -1, &P::JumpToHelicopter},
+    // 14.
+    {14, NEW, PART, "zombiecatch", -1, &P::CatchStruggle},
+    // 15., 16. Over the fence onto the ledge.
+    {15, OLD, WHOLE, "fencejump", -1, &P::FenceLanded},
+    {16, NEW, WHOLE, "fencejump", -1, &P::FenceStarted},
+    // 17. Pulling Mr. Dickhead out of the waste bin, while that sequence plays.
+    {17, NEW, WHOLE, "pulldickhead", -1, &P::PullDickhead},
+    {17, OLD, WHOLE, "pulldickhead4", -1, &P::DickheadPulled},
+    // 18. The hands for the close work; the carry begins.
+    {18, NEW, WHOLE, "repairinit", -1, &P::BareHands},
+    {18, NEW, WHOLE, "whyinit", -1, &P::BareHands},
+    {18, OLD, WHOLE, "repairend", -1, &P::FistsAgain},
+    {18, OLD, WHOLE, "whyend", -1, &P::FistsAgain},
+    {18, OLD, WHOLE, "carryinit", -1, &P::CarryPartner},
 };
 } // namespace
 
 void CPlayer::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
 {
     CCharacterEntity::OnActionChanged(pszOldAction, pszNewAction);
-    const char* pszOld = TextOf(pszOldAction);
-    const char* pszNew = TextOf(pszNewAction);
-
-    // 1.-5. Sounds, and the sources that end with their action.
-    if (Has(pszNew, "stealthinit"))
-        PlayGroup(this, GROUP_STEALTH_ENTER);
-    if (!Has(pszNew, "low") && (Has(pszNew, "stealthright") || Has(pszNew, "stealthleft")))
-        PlayGroup(this, GROUP_STEALTH_SLIDE);
-    // The typing of "work" ends by itself.
-    if (typingSource != -1 && Is(pszOld, "repair"))
-        StopSource(typingSource);
-    if (Has(pszNew, "zombiecatch"))
-    {
-        PlayGroup(this, GROUP_CLOTHES);
-        StopSource(extinguisherSource);
-    }
-    if (KvoRand() % 4 == 0 && Has(pszNew, "attack"))
-        PlayGroup(this, GROUP_EFFORT);
-
-    // 6., 7. Stealth steering, and the facing once the cover entry is over.
-    if (Has(pszNew, "stealthend"))
-        canSteer = false;
-    else if (Has(pszOld, "stealthend"))
-        canSteer = true;
-    if (cover && Has(pszOld, "stealthinit"))
-        SetDirection(cover->normal);
-
-    // 8.-13.
-    if (Is(pszNew, "jumptoarnoldinit"))
-    {
-        PlayGroup(this, GROUP_EFFORT);
-        PlayGroup(this, GROUP_CLOTHES);
-    }
-    if (Is(pszNew, "jumptoarnold"))
-    {
-        Say(CKvoString("Aaaaaaaaaaah!"), CKvoString(""), nullptr, false, 0.0f, 0.0f);
-        return;
-    }
-    if (Has(pszNew, "deathpose"))
-    {
-        Die(1);
-        return;
-    }
-    if (Has(pszNew, "attackw"))
-        invulnerableTime = ATTACK_INVULNERABILITY;
-    if (Is(pszNew, "usemachine"))
-    {
-        if (CBaseEntity* pTarget = GetTarget())
-            pTarget->Interact();
-        return;
-    }
-    if (Is(pszNew, "jumptoarnoldinit"))
-    {
-        CTimeLineManager::GetInstance()->Play(ETimeLine::JumpToHelicopter);
-        return;
-    }
-
-    // 14. The catch struggle begins or is over.
-    if (Has(pszNew, "zombiecatch"))
-    {
-        if (!Has(pszNew, "win") && !Has(pszNew, "fail"))
-        {
-            catchActive = 1;
-            catchTime = 0.0f;
-            catchPresses = 0;
-            catchResult = 0;
-            catchHealth = health;
-        }
-        else
-        {
-            catchTime = 0.0f;
-            catchActive = 0;
-            catchResult = 0;
-        }
-        return;
-    }
-
-    // 15., 16. Over the fence onto the ledge.
-    if (Is(pszOld, "fencejump"))
-    {
-        CVector3D feet =
-            (BoneTranslation(model, "right_foot") + BoneTranslation(model, "left_shoe")) * 0.5f;
-        feet.y = 0.0f;
-        CVector3D landed;
-        LocalToWorld(landed, feet);
-        SetPositionNow(landed);
-        if (actions)
-            actions->Update(frameTime);
-        ShowFists(model, true);
-        if (auto* pLogo = dynamic_cast<CDynamicCollisionEntity*>(Find("KVOLOGO")))
-            if (pLogo->rails.GetHead())
-                SetCover(pLogo->rails.GetHead()->value);
-        return;
-    }
-    if (Is(pszNew, "fencejump"))
-    {
-        onLedge = true;
-        ShowFists(model, false);
-    }
-
-    // 17. Pulling Mr. Dickhead out of the waste bin.
-    if (TimelinePlaying(ETimeLine::TakeDickHeadOut))
-    {
-        if (Is(pszNew, "pulldickhead"))
-        {
-            CBaseEntity* pZombie = nullptr;
-            if (floor)
-                for (auto* pEntry = floor->zombiesByName.GetHead(); pEntry && !pZombie;
-                     pEntry = pEntry->next)
-                {
-                    CBaseEntity* pCandidate = pEntry->value;
-                    if (pCandidate && !pCandidate->hidden && pCandidate->health > 0.0f &&
-                        CVector3D::SqrDist(pCandidate->renderedPosition, position) <
-                            DICKHEAD_PULL_RANGE_SQUARED)
-                        pZombie = pCandidate;
-                }
-            if (!pZombie)
-                return;
-            pZombie->SetPosition(position + heading * DICKHEAD_PULL_DISTANCE);
-            pZombie->SetDirection(heading);
-            SetActionUnlessCurrent(pZombie, "pulldickhead");
-            if (pZombie->actions && pZombie->actions->current)
-                pZombie->actions->current->elapsed = ONE_FRAME;
-            lookAtFlag = true;
-            lookAtName = "";
-            ShowFists(model, false);
-        }
-        else if (Is(pszOld, "pulldickhead4"))
-            ShowFists(model, true);
-    }
-
-    // 18. Bare hands for the close work, fists again after it; the carry begins.
-    if (Is(pszNew, "repairinit") || Is(pszNew, "whyinit"))
-    {
-        if (model)
-            model->SetReceiveShadowFactor(0.95f);
-        ShowFists(model, false);
-    }
-    else if (Is(pszOld, "repairend") || Is(pszOld, "whyend"))
-    {
-        if (model)
-            model->SetReceiveShadowFactor(0.7f);
-        ShowFists(model, true);
-    }
-    else if (syncedAction && syncedAction->active && Is(pszOld, "carryinit"))
-    {
-        if (auto* pPartner = dynamic_cast<CCharacterEntity*>(syncedAction->GetPartner()))
-            CarryEntity(pPartner);
-    }
+    CallActionChangeEvents(PLAYER_CHANGE_ROWS, *this, pszOldAction, pszNewAction);
 }
 
 void CPlayer::PlayFallSounds(const char* pszAction, int nFrame)
 {
-    const char* pszName = TextOf(pszAction);
-    if (nFrame == 7 && Has(pszName, "zombiecatch") && !Has(pszName, "win") && !Has(pszName, "fail"))
-    {
-        CGameWorld::GetInstance()->VibratePad(RandomFloat(0.15f, 0.25f));
-        return;
-    }
-    for (const STFrameSound& sound : FALL_SOUNDS)
-        if (nFrame == sound.frame && Is(pszName, sound.action))
-        {
-            PlayGroup(this, sound.group);
-            return;
-        }
+    CallFrameEvents(FALL_ROWS, *this, pszAction, nFrame);
 }
 
 void CPlayer::OnActionFrame(const char* pszAction, int nFrame)
 {
     CCharacterEntity::OnActionFrame(pszAction, nFrame);
-    const char* pszName = TextOf(pszAction);
-    PlayFallSounds(pszName, nFrame);
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-
-    // 1. Single sounds of the story moves.
-    if (nFrame == 8 && Is(pszName, "repairinit"))
-        PlayNamed(this, "fingercrack");
-    else if (nFrame == 57 && Is(pszName, "jumptoroof"))
-        PlayNamed(this, "slip");
-    else
-        for (const STFrameSound& sound : STORY_SOUNDS)
-            if (nFrame == sound.frame && Is(pszName, sound.action))
-            {
-                PlayGroup(this, sound.group);
-                break;
-            }
-
-    // 2. Typing at the desk.
-    if (!TimelinePlaying(ETimeLine::Initial) && (nFrame == 1 || nFrame % 10 == 0) &&
-        (Is(pszName, "work") || Is(pszName, "repair")) && CSoundGroupManager::HasInstance() &&
-        CSoundGroupManager::GetInstance()->PlayGroupSound(GROUP_TYPING, this, false, true,
-                                                          nullptr) &&
-        CSoundManager::HasInstance())
-        typingSource = static_cast<int32_t>(CSoundManager::GetInstance()->GetLastSource());
-
-    // 3. The player dies once the fall of a fatal impact is far enough.
-    if (health == 0.0f && ((Is(pszName, "impact1front") && nFrame >= 18) ||
-                           (Is(pszName, "impact2front") && nFrame >= 19)))
-    {
-        Die(1);
-        return;
-    }
-
-    // 4. A chained attack waiting for its window.
-    if (chainRetries > 0)
-    {
-        --chainRetries;
-        if (ChainAttack())
-            return;
-    }
-
-    // 5.-7. The jump to the roof.
-    if (Is(pszName, "jumptoroof"))
-    {
-        if (nFrame < 50)
-        {
-            if (nFrame < 30)
-                position.z = ROOF_JUMP_Z_EARLY;
-            else
-            {
-                position.z = ROOF_JUMP_Z_LATE;
-                position.y =
-                    std::max(ROOF_JUMP_LOWEST, position.y - ROOF_JUMP_SINK_SPEED * frameTime);
-            }
-            if (nFrame == 49)
-                Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_DUST, 1.0f);
-            SetPosition(position);
-            heading = CVector3D(0.0f, 0.0f, 1.0f);
-            SetDirection(heading);
-            return;
-        }
-        if (nFrame >= 54 && nFrame <= 63)
-            Effect(BonePoint("left_shoe", CVector3D(0.0f, 0.0f, 0.0f)), EFFECT_SHOE_DUST, 1.0f);
-        if (nFrame > 62)
-        {
-            position.z = ROOF_JUMP_Z_LAND;
-            SetPosition(position);
-            if (nFrame == 78)
-            {
-                Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_DUST, 1.0f);
-                ShakeCamera(3.0f, 0.25f);
-            }
-            if (nFrame == 109)
-                Say(CKvoString(" Ouch! "), CKvoString(""), nullptr, false, 0.0f, 0.0f);
-            return;
-        }
-    }
-
-    // 8. Over the fence.
-    if (Is(pszName, "fencejump") && (nFrame < 25 || nFrame > 32))
-    {
-        position.x = FENCE_X;
-        if (nFrame < 25)
-        {
-            position.z = nFrame <= 15 ? FENCE_Z_START : FENCE_Z_TOP;
-            if (nFrame >= 11)
-                position.y = FENCE_HEIGHT;
-        }
-        else
-            position.z = FENCE_Z_LAND;
-        SetPosition(position);
-        heading = CVector3D(0.0f, 0.0f, -1.0f);
-        SetDirection(heading);
-        return;
-    }
-
-    // 9. The fire extinguisher.
-    if (nFrame % 4 == 0 && spraying)
-    {
-        const bool moving = currentSpeed > 0.0f;
-        if (heldCharge > EXTINGUISHER_LOWEST_CHARGE)
-        {
-            const CVector3D p =
-                BonePoint("right_hand", CVector3D(3.0f, 5.0f, moving ? 10.0f : 6.0f));
-            pWorld->SprayFoam(p, p + renderedFacing * FOAM_LENGTH, this);
-            heldCharge -= FOAM_PER_SPRAY;
-        }
-        else if (nFrame < 10)
-        {
-            const CVector3D q =
-                BonePoint("right_hand", CVector3D(3.0f, 5.0f, moving ? 18.0f : 10.5f));
-            const CVector3D rise(0.0f, 20.0f, 0.0f);
-            Effect(q, EFFECT_EXTINGUISHER_PUFF, 0.2f, &rise);
-        }
-    }
-
-    // 10. The detonator.
-    if (Is(pszName, "usedetonatorinit") && nFrame >= 24 && model &&
-        !model->IsMeshVisible("detonator"))
-    {
-        if (CBaseEntity* pDetonator = Find("DETONATOR"))
-            pDetonator->Kill();
-        ShowMesh(model, "detonator", true);
-    }
-    if (Is(pszName, "usedetonatorend") && nFrame > 15)
-        ShowMesh(model, "detonator", false);
-
-    // 11. Picking up the lighter.
-    if (Is(pszName, "picklighter") && nFrame > 18)
-    {
-        if (nFrame == 24)
-        {
-            ShowMesh(model, "lighter", true);
-            if (CBaseEntity* pLighter = Find("LIGHTER"))
-                pLighter->Kill();
-        }
-        else
-        {
-            if (nFrame > 80)
-                ShowMesh(model, "lighter", false);
-            if (nFrame == 39)
-            {
-                const CVector3D rise(0.0f, 0.5f, 0.0f);
-                Effect(BonePoint("right_hand", CVector3D(2.0f, 1.5f, 0.8f)), EFFECT_LIGHTER_FLAME,
-                       0.65f, &rise);
-                PlayNamed(this, "lighter");
-            }
-        }
-    }
-
-    // 12.-14. Lighting the dynamite.
-    if (Is(pszName, "lightdynamite"))
-    {
-        if (nFrame > 13)
-        {
-            if (nFrame == 46)
-            {
-                Say(CKvoString("Hey Brad, look!|A protein bar!"), CKvoString(""), nullptr, false,
-                    0.0f, 0.0f);
-                ShowMesh(model, "dynamite", true);
-            }
-            else if (nFrame == 88)
-            {
-                ThrowDynamite();
-                ShowMesh(model, "dynamite", false);
-            }
-            else
-                ShowMesh(model, "dynamite", nFrame < 88);
-            if (nFrame >= 41 && nFrame <= 87)
-                Effect(BonePoint("left_hand", CVector3D(-1.0f, 5.0f, 1.5f)), EFFECT_FUSE, 0.1f);
-        }
-        if (nFrame > 2)
-            ShowMesh(model, "lighter", nFrame <= 100);
-        if (nFrame == 19)
-        {
-            const CVector3D rise(0.0f, 0.5f, 0.0f);
-            Effect(BonePoint("right_hand", CVector3D(2.0f, 5.0f, 3.0f)), EFFECT_LIGHTER_FLAME, 0.5f,
-                   &rise);
-            PlayNamed(this, "lighter");
-        }
-    }
-
-    // 15. The coffee trail.
-    if (coffeeBoostTime > 0.0f && nFrame % 10 == 0 && (Has(pszName, "run") || Has(pszName, "walk")))
-        Effect(renderedPosition - CVector3D(0.0f, 10.0f, 0.0f), EFFECT_COFFEE_TRAIL, 0.25f);
-
-    // 16. Hand-offs of held items; these never stop the handler.
-    if ((Is(pszName, "jumptoarnoldinit") && nFrame > 5) ||
-        (Is(pszName, "leavegun") && nFrame > 4) || (Is(pszName, "leavefireext") && nFrame > 4))
-        DropHeldItem();
-    if (((Is(pszName, "throwgun") && nFrame > 8) || (Is(pszName, "throwfireext") && nFrame > 10)) &&
-        GetHeldItemName()[0] != '\0')
-        ThrowHeldItem(0.0f);
-    if ((Is(pszName, "attackgun") && nFrame >= 9 && nFrame <= 11) ||
-        (Is(pszName, "attackwfireext") && nFrame >= 9 && nFrame <= 15) ||
-        (Is(pszName, "attackw2fireext") && nFrame >= 2 && nFrame <= 5))
-        MeleeStrike();
-    if (Is(pszName, "shoot") && nFrame == 9)
-        FireGun(this);
-
-    // 17. Up the ladder.
-    if (Is(pszName, "climbladder") && nFrame % 6 == 0)
-    {
-        if (position.y < LADDER_TOP)
-            SetPosition(position + CVector3D(0.0f, LADDER_STEP, 0.0f));
-        return;
-    }
-
-    // 18. Mr. Dickhead out of the waste bin.
-    if (Is(pszName, "pulldickhead3"))
-    {
-        if (nFrame == 3)
-        {
-            ShowMesh(model, "wastebindick", true);
-            return;
-        }
-        if (nFrame > 50 && CMusicPlayer::HasInstance())
-            CMusicPlayer::GetInstance()->RequestTrack("music/16.ogg", MUSIC_FADE_RATE);
-    }
-    if (Is(pszName, "pulldickhead4") && nFrame == 27)
-    {
-        ReleaseDickhead();
-        return;
-    }
-
-    // 19. Catching Mr. Dickhead with the waste bin.
-    if (Is(pszName, "catchdickheadwastebin") && nFrame >= 24)
-    {
-        if (nFrame == 58)
-            PlayGroup(this, GROUP_WASTE_BIN);
-        else if (nFrame == 24)
-            ShakeCamera(2.0f, 0.1f);
-        SetHeldItem(CKvoString("dickhead"));
-        if (nFrame > 30)
-        {
-            if (syncedAction)
-                syncedAction->SetActive(false, false);
-            heading = CVector3D(0.0f, 0.0f, -1.0f);
-            SetDirection(heading);
-        }
-        return;
-    }
-
-    // 20.-24.
-    if (Is(pszName, "placeleg") && nFrame == 13)
-    {
-        PlaceLegOnWindow();
-        return;
-    }
-    if (nFrame == 1 && Has(pszName, "attack"))
-    {
-        SetMood(1, RandomFloat(0.25f, 0.4f));
-        return;
-    }
-    if (nFrame == 1 && Has(pszName, "zombiecatch"))
-    {
-        SetMood(3, RandomFloat(0.35f, 0.7f));
-        return;
-    }
-    if (nFrame == 7 && (Has(pszName, "interact") || Is(pszName, "pickdynamite")))
-    {
-        if (CBaseEntity* pTarget = GetTarget())
-            pTarget->Interact();
-        return;
-    }
-    if (Is(pszName, "pickdynamite"))
-    {
-        if (nFrame == 25)
-            Say(CKvoString("Mr. Dick had DYNAMITE|in the cupboard?!"), CKvoString(""), nullptr,
-                false, 0.0f, 0.0f);
-        else if (nFrame > 117)
-        {
-            ShowMesh(model, "dynamite", true);
-            if (CBaseEntity* pCupboard = Find("DICKCUPBOARD"))
-                ShowMesh(pCupboard->model, "dynamite", false);
-        }
-    }
-    if (Is(pszName, "usedickhead") && nFrame == 15)
-    {
-        ShowMesh(model, "wastebin", false);
-        return;
-    }
-    if (Is(pszName, "usedickhead") && nFrame == 20)
-    {
-        if (CBaseEntity* pTarget = GetTarget())
-            pTarget->Interact();
-        return;
-    }
-    if (Is(pszName, "endusedickhead") && nFrame == 137)
-    {
-        ShowMesh(model, "dickhead", false);
-        ThrowDummyHead();
-        SetHeldItem(CKvoString(""));
-        return;
-    }
-
-    // 25. Footsteps.
-    const bool runStep =
-        (nFrame == 6 || nFrame == 18) &&
-        (Has(pszName, "run") || Has(pszName, "lowstealthleft") || Has(pszName, "lowstealthright"));
-    const bool walkStep = (nFrame == 7 || nFrame == 21) && Has(pszName, "walk");
-    if (runStep || walkStep)
-        PlayGroup(this, GROUP_FOOTSTEPS);
-
-    // 26. Vending machines.
-    if (Is(pszName, "usemachine") && UseVendingMachine(nFrame))
-        return;
-
-    // 27., 28.
-    if (Is(pszName, "place") && nFrame > 5)
-    {
-        DropHeldItem();
-        return;
-    }
+    PlayFallSounds(pszAction, nFrame);
+    CallFrameEvents(PLAYER_FRAME_ROWS, *this, pszAction, nFrame);
 }
 
 bool CPlayer::UseVendingMachine(int nFrame)
@@ -765,7 +938,7 @@ void CPlayer::ReleaseDickhead()
     {
         pDickhead->name = "DICKHEAD";
         pDickhead->SetPositionNow(head);
-        Effect(head, EFFECT_POP, 1.0f);
+        Effect(head, EFFECT_SMOKE_PUFF_FAINT, 1.0f);
         pDickhead->Activate();
         if (pDickhead->ai)
             pDickhead->ai->IgnoreEntity(name.GetText(), DICKHEAD_IGNORE_SECONDS);
@@ -835,7 +1008,7 @@ bool CPlayer::DropHeldItem()
     {
         if (mayPlace)
         {
-            PlayGroup(this, GROUP_FLOOR_IMPACT);
+            PlayGroup(this, SOUND_GROUP_IMPACT_FLOOR);
             PutHeldItemOnDesk();
         }
         return true;

@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr int STATE_FIRST_COVER = 17;
-constexpr int STATE_LAST_COVER = 34;
 // How far ahead a wall is looked for, and how near its rail must be.
 constexpr float COVER_REACH = 32.0f;
 constexpr float COVER_RAIL_REACH = 16.0f;
@@ -55,7 +53,7 @@ const char* const BANNER_NAME = "KVOLOGO";
 bool InCoverStory()
 {
     const int state = CGameStateManager::GetInstance()->m_state;
-    return state >= STATE_FIRST_COVER && state <= STATE_LAST_COVER;
+    return state >= STORY_STATE_AGENTS_ARRIVE && state <= STORY_STATE_ROOF_BATTLE;
 }
 
 bool PlayingLike(const CBaseEntity& entity, const char* text)

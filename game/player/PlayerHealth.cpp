@@ -4,6 +4,7 @@
 // Player.h).
 #include "player/Player.h"
 
+#include "V7R/RenderValues.h"
 #include "V7R/IFXManager.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
@@ -47,18 +48,10 @@ constexpr float GAME_OVER_SECONDS = 5.0f;
 constexpr int GAME_OVER_DEAD = 1;
 constexpr float INPUT_LOCK_AFTER_BURST = 2.0f;
 constexpr float RESET_INVULNERABILITY = 1.0f;
-constexpr int HELICOPTER_STATE = 34;
 constexpr float HELICOPTER_HIT_RADIUS = 40.0f;
 constexpr float SHOT_HEIGHT = 20.0f;
 constexpr float SHOT_RANGE = 1000.0f;
 const CVector3D MUZZLE(6.0f, 20.0f, 16.0f); // in the shooter's model space
-
-// Effects and sound groups of the table of effects and groups.
-constexpr int BLOOD_EFFECT = 19;
-constexpr int HIT_SPARK_EFFECT = 35;
-constexpr int HIT_SOUND_GROUP = 6;
-constexpr int PAIN_SOUND_GROUP = 29;
-constexpr int DEATH_SOUND_GROUP = 30;
 
 float Random01()
 {
@@ -148,12 +141,12 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     const CVector3D blood =
         renderedPosition +
         CVector3D(RandomFloat(0.0f, 10.0f), RandomFloat(5.0f, 15.0f), RandomFloat(0.0f, 10.0f));
-    pWorld->SpawnEffect(blood, BLOOD_EFFECT, 1.0f, nullptr, nullptr, nullptr);
+    pWorld->SpawnEffect(blood, EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     const CVector3D spark =
         BoneInWorld(*this, "spine") +
         CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f));
-    pWorld->SpawnEffect(spark, HIT_SPARK_EFFECT, 1.0f, nullptr, nullptr, nullptr);
-    PlayGroup(HIT_SOUND_GROUP, this);
+    pWorld->SpawnEffect(spark, EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
+    PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
     pWorld->VibratePad(0.15f);
     lastHitTime = now;
 
@@ -161,11 +154,11 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     if (health < 0.0f)
     {
         health = 0.0f;
-        PlayGroup(DEATH_SOUND_GROUP, this);
+        PlayGroup(SOUND_GROUP_ORRIN_DEATH, this);
     }
     else
     {
-        PlayGroup(PAIN_SOUND_GROUP, this);
+        PlayGroup(SOUND_GROUP_ORRIN_IMPACT, this);
     }
     PutDownCarried();
     // The blow knocks the spraying off.
@@ -247,7 +240,7 @@ void CPlayer::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)
         const CVector3D at =
             renderedPosition +
             CVector3D(RandomFloat(-5.0f, 5.0f), RandomFloat(2.5f, 5.0f), RandomFloat(-5.0f, 5.0f));
-        pWorld->SpawnEffect(at, BLOOD_EFFECT, 1.0f, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(at, EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     }
     for (int i = 0; i < 7; ++i)
         pWorld->SpawnFloorSplat(
@@ -411,7 +404,7 @@ void CPlayer::FireGun(CBaseEntity* pShooter)
     const CVector3D aim = muzzle + pShooter->renderedFacing * SHOT_RANGE;
     const CVector3D from(muzzle.x, SHOT_HEIGHT, muzzle.z);
 
-    if (CGameStateManager::GetInstance()->m_state == HELICOPTER_STATE)
+    if (CGameStateManager::GetInstance()->m_state == STORY_STATE_ROOF_BATTLE)
     {
         CBaseEntity* pHelicopter = pWorld->FindEntity("HELICOPTER", false);
         if (pHelicopter && !CurrentContains(pHelicopter->actions, "burden"))

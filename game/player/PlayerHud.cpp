@@ -19,8 +19,6 @@ namespace
 {
 // The health bar's fill is scaled by this, not by the maximum health.
 constexpr float HEALTH_BAR_SCALE = 200.0f;
-// Before this story state the dynamite and lighter icons are drawn.
-constexpr int STORY_ICONS_LAST_STATE = 9;
 constexpr float PROMPT_SIZE = 0.03f;
 constexpr float NO_POINT = std::numeric_limits<float>::max();
 
@@ -100,7 +98,7 @@ void CPlayer::UpdateHud()
     RenderPicture(portrait);
     RenderPicture(healthBarFrame);
     RenderPicture(healthBarFill);
-    if (pStory->m_state <= STORY_ICONS_LAST_STATE)
+    if (pStory->m_state <= STORY_STATE_BRAD_ZOMBIE)
     {
         RenderPicture(dynamiteIcon);
         RenderPicture(lighterIcon);

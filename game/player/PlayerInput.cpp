@@ -30,7 +30,6 @@ namespace
 // Where the player walks by himself in a game over of kind 2 (out of the front door).
 const CVector3D EXIT_WALK_TARGET(-130.0f, 0.0f, -370.0f);
 constexpr int GAME_OVER_WALK_OUT = 2;
-constexpr int STATE_TEAM_TUTORIAL = 11;
 constexpr float MOVING_AXIS = 0.5f;
 constexpr float LIFT_INPUT_GATE = 0.08f;
 constexpr float VIEW_INPUT_LOCK = 0.25f;
@@ -66,7 +65,7 @@ float DeadZone(float axis)
 bool InTeamTutorialAlone(const CPlayer& player)
 {
     return player.teamMates.GetCount() == 0 &&
-           CGameStateManager::GetInstance()->m_state == STATE_TEAM_TUTORIAL;
+           CGameStateManager::GetInstance()->m_state == STORY_STATE_SERVER_LOCKED;
 }
 
 bool IsDirectAttackBlocked(const CPlayer& player)

@@ -39,10 +39,8 @@ const CVector3D DESK_PROBE(0.0f, 25.0f, 16.0f);
 constexpr float PLACE_OFFSETS[] = {-16.0f, 0.0f, 16.0f};
 // An item put down cannot be taken up again at once.
 constexpr float PLACED_USE_SUSPENSION = 0.25f;
-constexpr int GROUP_LEG_WALL = 0;
 constexpr float LEG_SHAKE_AMPLITUDE = 3.0f;
 constexpr float LEG_SHAKE_SECONDS = 0.25f;
-constexpr int GROUP_DUMMY_THROW = 16;
 const CVector3D DUMMY_HEAD_LIFT(0.0f, 10.0f, 0.0f);
 const CVector3D DUMMY_HEAD_TARGET(228.0f, 0.0f, 20.0f);
 
@@ -51,9 +49,6 @@ const CVector3D DUMMY_HEAD_TARGET(228.0f, 0.0f, 20.0f);
 constexpr float HINT_SECONDS = 5.0f;
 constexpr float MACHINE_CHECK_INTERVAL = 0.25f;
 constexpr float MACHINE_PROBE_RADIUS = 40.0f;
-constexpr int REGROUP_HINT_FIRST_STATE = 12;
-constexpr int REGROUP_HINT_LAST_STATE = 16;
-constexpr int MACHINE_HINT_FIRST_STATE = 5;
 const char* const REGROUP_HINT = "Press  |B|  to |regroup| your team members.";
 const char* const SODA_HINT = "Use |soda machines| to refill your |health|.";
 const char* const COFFEE_HINT = "Use |coffee machines| to boost your |speed| and |stamina|.";
@@ -115,8 +110,8 @@ bool CPlayer::MayShowHint() const
 void CPlayer::UpdateRegroupHint()
 {
     CGameStateManager* pStory = CGameStateManager::GetInstance();
-    if (pStory->m_regroupHintShown || pStory->m_state < REGROUP_HINT_FIRST_STATE ||
-        pStory->m_state > REGROUP_HINT_LAST_STATE || !MayShowHint() || !HasStrayTeamMates())
+    if (pStory->m_regroupHintShown || pStory->m_state < STORY_STATE_LOCATE_ZOMBIE_DICK ||
+        pStory->m_state > STORY_STATE_HACK_SERVER || !MayShowHint() || !HasStrayTeamMates())
         return;
     CGameWorld::GetInstance()->ShowHint(REGROUP_HINT, HINT_SECONDS);
     pStory->m_regroupHintShown = true;
@@ -124,7 +119,7 @@ void CPlayer::UpdateRegroupHint()
 
 bool CPlayer::MachineAhead(float& lastCheck, bool (*isMachine)(const char*))
 {
-    if (!floor || CGameStateManager::GetInstance()->m_state < MACHINE_HINT_FIRST_STATE)
+    if (!floor || CGameStateManager::GetInstance()->m_state < STORY_STATE_OUTBREAK)
         return false;
     const CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
     if (pTimeline && pTimeline->GetId() != ETimeLine::CombatTutorial)
@@ -287,7 +282,7 @@ void CPlayer::PlaceLegOnWindow()
     if (!pWall)
         return;
     if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(GROUP_LEG_WALL, this, false, true,
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_METAL_HIT, this, false, true,
                                                           nullptr);
     if (model && model->IsInFrustum() && CGameCamera::HasInstance())
     {
@@ -306,7 +301,7 @@ void CPlayer::PlaceLegOnWindow()
 void CPlayer::ThrowDummyHead()
 {
     if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(GROUP_DUMMY_THROW, this, false, true,
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_SWING, this, false, true,
                                                           nullptr);
     CVector3D hand(0.0f, 0.0f, 0.0f);
     if (model)

@@ -22,8 +22,6 @@
 
 namespace
 {
-constexpr int STATE_FIRST_COVER = 17;
-constexpr int STATE_LAST_COVER = 34;
 constexpr float LEDGE_FALL_FLOOR = -260.0f;
 constexpr float HEAD_LIMIT = 0.8f;
 constexpr float NEAR_ONLY_DISTANCE = 50.0f;
@@ -62,7 +60,7 @@ void CPlayer::UpdateMovement()
     turnSpeed = slow ? 10.0f : 30.0f;
     positionSpeed = slow ? 5.0f : 10.0f;
     const int state = CGameStateManager::GetInstance()->m_state;
-    if (cover && state >= STATE_FIRST_COVER && state <= STATE_LAST_COVER)
+    if (cover && state >= STORY_STATE_AGENTS_ARRIVE && state <= STORY_STATE_ROOF_BATTLE)
     {
         radius = 10.0f;
         coverTime += frameTime;

@@ -13,6 +13,7 @@
 #include "world/GameWorld.h"
 
 #include <cmath>
+#include <V7R/RenderValues.h>
 
 namespace
 {
@@ -26,12 +27,10 @@ constexpr float THIRD_HOP = 0.3f;
 constexpr int SOUND_BOTTLE_BOUNCE = 1;
 constexpr int SOUND_HEAD_HIT = 4;
 constexpr int SOUND_OBJECT_BOUNCE = 43;
-constexpr int EFFECT_HEAD_BLOOD = 19;
 const CVector3D HEAD_BLOOD_LIFT(0.0f, 5.0f, 0.0f);
 constexpr float HEAD_SPLAT_HEIGHT = 0.1f;
 constexpr float HEAD_TUMBLE_RATE = 5.0f;
 // The burning fuse of the dynamite, in the stick's own space.
-constexpr int EFFECT_FUSE = 58;
 constexpr float FUSE_SCALE = 0.1f;
 const CVector3D FUSE_POINT(3.5f, 6.0f, 2.85f);
 // Bottles spin between these rates (radians per second).
@@ -127,8 +126,8 @@ void CBezierEntity::Update(float dt)
     {
         CVector3D fuse;
         LocalToWorld(fuse, FUSE_POINT);
-        CGameWorld::GetInstance()->SpawnEffect(fuse, EFFECT_FUSE, FUSE_SCALE, nullptr, nullptr,
-                                               nullptr);
+        CGameWorld::GetInstance()->SpawnEffect(fuse, EFFECT_FUSE_SPARKS, FUSE_SCALE, nullptr,
+                                               nullptr, nullptr);
         return;
     }
     const float yaw = std::atan2(horizontalDirection.x, horizontalDirection.z);
@@ -151,7 +150,7 @@ void CBezierEntity::LandSegment()
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (typeName == "dickheaddummy")
     {
-        pWorld->SpawnEffect(position + HEAD_BLOOD_LIFT, EFFECT_HEAD_BLOOD, 1.0f, nullptr, nullptr,
+        pWorld->SpawnEffect(position + HEAD_BLOOD_LIFT, EFFECT_BLOOD, 1.0f, nullptr, nullptr,
                             nullptr);
         pWorld->SpawnFloorSplat(CVector3D(position.x, HEAD_SPLAT_HEIGHT, position.z));
         PlayGroupAt(SOUND_HEAD_HIT, this);

@@ -89,7 +89,7 @@ class CExplodingFloor : public CBaseEntity
 class CFireZone : public CDynamicCollisionEntity
 {
   public:
-    static constexpr int EFFECT_COUNT = 3;
+    static constexpr int EFFECT_COUNT = 3; // not shared: a count
     // Blocker bits a fire sets on its cells; putting it out clears only EXTINGUISHED_BITS.
     static constexpr uint16_t BURNING_BITS = 0x15;
     static constexpr uint16_t EXTINGUISHED_BITS = 0x05;

@@ -11,6 +11,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
+#include "story/StoryStates.h"
 
 namespace
 {
@@ -23,8 +24,6 @@ constexpr float SPARK_HALF_WIDTH = 0.75f;
 constexpr float SPARK_COLOUR[4] = {0.9f, 0.9f, 0.0f, 0.6f};
 // The sparking cables and the story states in which they are broken.
 constexpr const char* SPARKING_NAME = "CABLESFIRE";
-constexpr int FIRST_BROKEN_STATE = 20;
-constexpr int LAST_BROKEN_STATE = 34;
 
 // One arc of a round: where it leaves the bundle and the ranges its floor end is drawn from.
 struct STArcRow
@@ -68,7 +67,8 @@ void CCables::ApplyStoryState()
 {
     arcCountdown = FIRST_ARC_COUNTDOWN;
     const int state = CGameStateManager::GetInstance()->m_state;
-    SetBroken(state >= FIRST_BROKEN_STATE && state <= LAST_BROKEN_STATE && name == SPARKING_NAME);
+    SetBroken(state >= STORY_STATE_UP_FROM_GROUND_FLOOR && state <= STORY_STATE_ROOF_BATTLE &&
+              name == SPARKING_NAME);
 }
 
 void CCables::Activate()

@@ -9,6 +9,7 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/StoryStates.h"
 
 namespace
 {
@@ -21,16 +22,13 @@ const CVector3D HINT_POINT(12.0f, 40.0f, 0.0f);
 constexpr float USE_SECONDS = 2.0f;
 constexpr const char* SPARKING_NAME = "EMERGENCYSWITCH";
 // From this state on the switch sparks; in these two it is down.
-constexpr int LAST_WHOLE_STATE = 21;
-constexpr int FIRST_DOWN_STATE = 22;
-constexpr int LAST_DOWN_STATE = 23;
 } // namespace
 
 void CEmergencySwitch::ApplySwitchState()
 {
     const int state = CGameStateManager::GetInstance()->m_state;
-    SetBroken(state > LAST_WHOLE_STATE && name == SPARKING_NAME);
-    switchedOn = state != FIRST_DOWN_STATE && state != LAST_DOWN_STATE;
+    SetBroken(state > STORY_STATE_WHISKY_FIRE && name == SPARKING_NAME);
+    switchedOn = state != STORY_STATE_FIRE_OUT && state != STORY_STATE_POWER_OFF;
     if (!model)
         return;
     model->SetMeshVisible("switchon", switchedOn);

@@ -17,13 +17,13 @@
 #include "world/Scenario.h"
 #include "world/Tile.h"
 #include "world/Trigger.h"
+#include "story/StoryStates.h"
+#include <V7R/RenderValues.h>
 
 namespace
 {
 constexpr int SOUND_FIRE_LOOP = 49;
-constexpr int EFFECT_FIRE = 44;
 const CVector3D FIRE_EFFECT_OFFSET(8.0f, 3.0f, 0.0f); // taken off the zone's position
-constexpr int EFFECT_BURNING = 45;
 const CVector3D BURNING_EFFECT_OFFSET(0.0f, 8.0f, 0.0f);
 // Effects of this scale argument keep their own duration.
 constexpr float OWN_EFFECT_SCALE = -1.0f;
@@ -31,7 +31,6 @@ constexpr float OWN_EFFECT_SCALE = -1.0f;
 constexpr float CELL_SPAN = 16.0f;
 const CVector3D TRIGGER_SIZE(32.0f, 48.0f, 32.0f);
 // Zones are lit on entering a floor from this story state on.
-constexpr int LIT_FROM_STATE = 17;
 } // namespace
 
 CFireZone::~CFireZone()
@@ -100,7 +99,7 @@ void CFireZone::Ignite()
     if (IsLit())
         return;
     const int handle =
-        CGameWorld::GetInstance()->SpawnEffect(position - FIRE_EFFECT_OFFSET, EFFECT_FIRE,
+        CGameWorld::GetInstance()->SpawnEffect(position - FIRE_EFFECT_OFFSET, EFFECT_FIRE_ZONE,
                                                OWN_EFFECT_SCALE, nullptr, nullptr, effectHandles);
     if (effectHandles[0] == -1)
         effectHandles[0] = handle;
@@ -178,7 +177,7 @@ void CFireZone::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point, const C
 
 void CFireZone::Activate()
 {
-    if (CGameStateManager::GetInstance()->m_state >= LIT_FROM_STATE)
+    if (CGameStateManager::GetInstance()->m_state >= STORY_STATE_AGENTS_ARRIVE)
         Ignite();
     CDynamicCollisionEntity::Activate();
 }

@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <cstring>
+#include "story/StoryStates.h"
+#include <V7R/RenderValues.h>
 
 namespace
 {
@@ -27,7 +29,6 @@ constexpr float FULL_TURN = 6.28f;
 // Out of view for this long, a splat that has been seen goes.
 constexpr float UNSEEN_LIMIT = 10.0f;
 // From this story state on splats stay, in view or not.
-constexpr int KEEP_ALL_STATE = 31;
 // Splats east of this lie on the office floor and are held just above it.
 constexpr float FLOOR_AREA_WEST_EDGE = -320.0f;
 constexpr float FLOOR_HEIGHT = 0.25f;
@@ -45,7 +46,6 @@ constexpr float FOOTSTEP_REACH_SQUARED = 16.0f;
 constexpr int FOOTSTEP_FRAME_STEP = 5;
 constexpr float FOOTSTEP_INTERVAL = 0.1f;
 constexpr int SOUND_BLOODY_FOOTSTEP = 45;
-constexpr int EFFECT_BLOODY_FOOTSTEP = 20;
 const CVector3D FOOTSTEP_EFFECT_LIFT(0.0f, 3.0f, 0.0f);
 } // namespace
 
@@ -86,7 +86,7 @@ void CFloorSplat::UpdateMovement()
     if (inView)
         seen = true;
     else if (seen && !CTimeLineManager::GetInstance()->GetCurrent() &&
-             CGameStateManager::GetInstance()->m_state < KEEP_ALL_STATE)
+             CGameStateManager::GetInstance()->m_state < STORY_STATE_ON_THE_ROOF)
     {
         unseenTime += dt;
         if (unseenTime > UNSEEN_LIMIT && splatLifetime < KEPT_LIFETIME)
@@ -139,6 +139,6 @@ void CFloorSplat::PlayBloodyFootstep()
     if (CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_BLOODY_FOOTSTEP, pPlayer, false,
                                                           true, nullptr);
-    CGameWorld::GetInstance()->SpawnEffect(position + FOOTSTEP_EFFECT_LIFT, EFFECT_BLOODY_FOOTSTEP,
+    CGameWorld::GetInstance()->SpawnEffect(position + FOOTSTEP_EFFECT_LIFT, EFFECT_BLOOD_SMALL,
                                            1.0f, nullptr, nullptr, nullptr);
 }

@@ -19,6 +19,7 @@
 #include "world/Tile.h"
 
 #include <cmath>
+#include <V7R/RenderValues.h>
 
 namespace
 {
@@ -26,9 +27,7 @@ constexpr const char* MODEL_FILE = "models/shot/shot.cds";
 constexpr float PUFF_RADIUS = 5.0f;
 constexpr float BASE_SPEED = 200.0f;
 constexpr float SPEED_SPREAD = 60.0f; // speeds lie within half of it around the base
-constexpr int EFFECT_SPRAY = 28;
 constexpr float SPRAY_SCALE = 10000.0f;
-constexpr int EFFECT_SPLASH = 29;
 constexpr float SPLASH_SCALE = 1.5f;
 constexpr float SPLASH_INTERVAL = 0.4f; // clock seconds, for all puffs together
 constexpr int SOUND_EXTINGUISHER = 46;
@@ -108,8 +107,8 @@ void CFoam::PlanFirstFrame()
         return;
     }
     if (sprayEffect < 0)
-        sprayEffect =
-            pWorld->SpawnEffect(path.start, EFFECT_SPRAY, SPRAY_SCALE, model, nullptr, nullptr);
+        sprayEffect = pWorld->SpawnEffect(path.start, EFFECT_FOAM_ATTACHED, SPRAY_SCALE, model,
+                                          nullptr, nullptr);
 
     float limit = path.length;
     CVector3D contact;
@@ -205,7 +204,7 @@ void CFoam::Finish()
     if (now - s_LastSplashClock >= SPLASH_INTERVAL)
     {
         s_LastSplashClock = now;
-        pWorld->SpawnEffect(path.end, EFFECT_SPLASH, SPLASH_SCALE, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(path.end, EFFECT_SMOKE_PUFF, SPLASH_SCALE, nullptr, nullptr, nullptr);
     }
     if (targetName.GetLength() > 0)
         if (CBaseEntity* pTarget = pWorld->FindEntity(targetName.GetText(), false))

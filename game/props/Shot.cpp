@@ -23,19 +23,16 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <V7R/RenderValues.h>
 
 namespace
 {
 constexpr const char* MODEL_FILE = "models/shot/shot.cds";
 constexpr float SHOT_RADIUS = 4.0f;
 // The trails start with the shot and drift along it.
-constexpr int EFFECT_TRAIL = 2;
-constexpr int EFFECT_TRAIL_GLOW = 3;
 constexpr float TRAIL_SCALE = 1000.0f;
 constexpr float TRAIL_DRIFT = 3.0f;
 // The blast.
-constexpr int EFFECT_BLAST = 5;
-constexpr int EFFECT_BLAST_SMOKE = 6;
 constexpr float BLAST_SCALE = 100.0f;
 constexpr int SOUND_EXPLOSION = 12;
 constexpr float BLAST_NOISE = 200.0f;
@@ -177,9 +174,9 @@ void CShot::UpdateMovement()
         {
             const CVector3D drift = heading * TRAIL_DRIFT;
             CGameWorld* pWorld = CGameWorld::GetInstance();
-            trailEffects[0] = pWorld->SpawnEffect(path.start, EFFECT_TRAIL, TRAIL_SCALE, nullptr,
-                                                  &drift, nullptr);
-            trailEffects[1] = pWorld->SpawnEffect(path.start, EFFECT_TRAIL_GLOW, TRAIL_SCALE,
+            trailEffects[0] = pWorld->SpawnEffect(path.start, EFFECT_FLARE_TRAIL, TRAIL_SCALE,
+                                                  nullptr, &drift, nullptr);
+            trailEffects[1] = pWorld->SpawnEffect(path.start, EFFECT_GLOW_TRAIL_RISING, TRAIL_SCALE,
                                                   nullptr, &drift, nullptr);
         }
     }
@@ -284,8 +281,8 @@ void CShot::Explode()
         if (auto* pHelicopter = dynamic_cast<CHelicopter*>(pWorld->FindEntity("HELICOPTER", false)))
         {
             pHelicopter->OnShotHit();
-            pWorld->SpawnEffect(position, EFFECT_BLAST, BLAST_SCALE, nullptr, nullptr, nullptr);
-            pWorld->SpawnEffect(position, EFFECT_BLAST_SMOKE, BLAST_SCALE, nullptr, nullptr,
+            pWorld->SpawnEffect(position, EFFECT_FIREBALL, BLAST_SCALE, nullptr, nullptr, nullptr);
+            pWorld->SpawnEffect(position, EFFECT_SMOKE_CLOUD, BLAST_SCALE, nullptr, nullptr,
                                 nullptr);
             ShakeCamera(SHAKE_AMPLITUDE, SHAKE_SECONDS);
             Kill();
@@ -295,8 +292,8 @@ void CShot::Explode()
     if (!IsAmbushOpening())
         BlastSurroundings(pShooter);
 
-    pWorld->SpawnEffect(position, EFFECT_BLAST, BLAST_SCALE, nullptr, nullptr, nullptr);
-    pWorld->SpawnEffect(position, EFFECT_BLAST_SMOKE, BLAST_SCALE, nullptr, nullptr, nullptr);
+    pWorld->SpawnEffect(position, EFFECT_FIREBALL, BLAST_SCALE, nullptr, nullptr, nullptr);
+    pWorld->SpawnEffect(position, EFFECT_SMOKE_CLOUD, BLAST_SCALE, nullptr, nullptr, nullptr);
     Kill();
     PlayGroupAt(SOUND_EXPLOSION, this);
     if (byPlayer)

@@ -13,7 +13,7 @@ class CHelicopter : public CDynamicCollisionEntity
 {
   public:
     // The state the player sets when he jumps onto it.
-    static constexpr int32_t STATE_PLAYER_JUMPED = 4;
+    static constexpr int32_t STATE_PLAYER_JUMPED = 4; // not shared: its own flight state
 
     CHelicopter();
 

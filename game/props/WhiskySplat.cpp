@@ -9,6 +9,7 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/StoryStates.h"
 
 namespace
 {
@@ -18,7 +19,6 @@ constexpr float FULL_SIZE = 1.0f;
 constexpr float GROW_RATE = 1.5f;
 constexpr float UNSEEN_LIMIT = 5.0f;
 // The whisky fire burns along the splats in this story state: none may go.
-constexpr int WHISKY_FIRE_STATE = 21;
 constexpr float EDITOR_HEIGHT = 0.15f;
 } // namespace
 
@@ -72,7 +72,7 @@ void CWhiskySplat::UpdateMovement()
     }
     if (CTimeLineManager::GetInstance()->GetCurrent())
         unseenTime = 0.0f;
-    if (CGameStateManager::GetInstance()->m_state == WHISKY_FIRE_STATE)
+    if (CGameStateManager::GetInstance()->m_state == STORY_STATE_WHISKY_FIRE)
         return;
     if (model && model->IsInFrustum())
     {

@@ -9,23 +9,16 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
 #include "story/TimeLineSequences.h"
+#include "world/FloorFiles.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
 #include "world/Tile.h"
 
 namespace
 {
-// Story states, named here until the shared list of them lands.
-constexpr int FIRST_SEALED_STATE = 7;
-constexpr int LAST_SEALED_STATE = 34;
-constexpr int STATE_BUILDING_DESTROYED = 34;
-constexpr int FIRST_LIFT_STATE = 7;
-constexpr int LAST_LIFT_STATE = 16;
-constexpr int STATE_AGENT_CATCH = 18;
-constexpr int STATE_AFTER_AGENT_CATCH = 19;
 // Story states in which hitting a co-worker, or a third complaint, ends the game.
-constexpr int COWORKER_STATES[] = {0, 1, 2, 4};
-constexpr int LAST_COMPLAINT_STATE = 2;
+constexpr int COWORKER_STATES[] = {STORY_STATE_OFFICE_DAY, STORY_STATE_SENT_TO_DICK,
+                                   STORY_STATE_AT_DICKS_OFFICE, STORY_STATE_DICK_WENT_DOWN};
 constexpr int COMPLAINTS_BEFORE_ANNOYING = 2;
 // The step of OrrinWarnsDick after which the doors stay shut.
 constexpr int32_t WARNING_SEALED_PHASE = 8;
@@ -37,7 +30,6 @@ constexpr int FLEE_FASTEST = 2;
 const CVector3D AGENT_CATCH_CHECKPOINT(13.0f, 0.0f, -182.0f);
 constexpr float STORY_GAME_OVER_SECONDS = 5.0f;
 constexpr int STORY_GAME_OVER_KIND = 3;
-const char* const FLOOR3_FILE = "floor3.ssd";
 // The cells floor 3 closes off: one column over rows 17..24 and rows 17 and 24 over columns
 // 1..17.
 constexpr int FLOOR3_COLUMN = 12;
@@ -73,7 +65,7 @@ void CGameStateManager::ContinueFromCheckpoint()
     // in above the floor.
     const CVector3D start(-25.0f, 100.0f, 0.0f);
     SetState(0);
-    CGameWorld::GetInstance()->StartLevel(&start, 0, START_FLOOR);
+    CGameWorld::GetInstance()->StartLevel(&start, 0, FloorFileName(START_FLOOR).GetText());
 }
 
 void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor) {}
@@ -92,7 +84,7 @@ void CGameStateManager::ResetForNewGame()
 
 bool CGameStateManager::IsBuildingDestroyed() const
 {
-    if (m_state >= STATE_BUILDING_DESTROYED)
+    if (m_state >= STORY_STATE_ROOF_BATTLE)
         return true;
     auto* pExplosion =
         dynamic_cast<CTimeLineBuildingExplodes*>(CTimeLineManager::GetInstance()->GetCurrent());
@@ -105,7 +97,7 @@ bool CGameStateManager::IsBuildingSealed() const
         dynamic_cast<CTimeLineOrrinWarnsDick*>(CTimeLineManager::GetInstance()->GetCurrent());
     if (pWarning && pWarning->phase > WARNING_SEALED_PHASE)
         return true;
-    return m_state >= FIRST_SEALED_STATE && m_state <= LAST_SEALED_STATE;
+    return m_state >= STORY_STATE_BUILDING_SEALED && m_state <= STORY_STATE_ROOF_BATTLE;
 }
 
 bool CGameStateManager::RollRunnerZombie()
@@ -120,7 +112,7 @@ bool CGameStateManager::AreLiftsWorking() const
     if (pWorld->editorEnabled || !pFloor ||
         int(pFloor->zombiesByName.GetCount()) > MOST_ZOMBIES_FOR_LIFTS)
         return false;
-    return m_state >= FIRST_LIFT_STATE && m_state <= LAST_LIFT_STATE;
+    return m_state >= STORY_STATE_BUILDING_SEALED && m_state <= STORY_STATE_HACK_SERVER;
 }
 
 void CGameStateManager::RefreshEmergencyLights() {}
@@ -133,9 +125,9 @@ void CGameStateManager::EndWhiskyFire() {}
 
 void CGameStateManager::OnPlayerCaughtByAgent()
 {
-    if (m_state != STATE_AGENT_CATCH)
+    if (m_state != STORY_STATE_FIRST_AGENT)
         return;
-    SetState(STATE_AFTER_AGENT_CATCH);
+    SetState(STORY_STATE_CAUGHT_BY_AGENT);
     SaveCheckpoint(&AGENT_CATCH_CHECKPOINT, nullptr);
 }
 
@@ -166,7 +158,7 @@ void CGameStateManager::OnCoworkerAttacked()
 
 void CGameStateManager::OnPlaceTaken()
 {
-    if (m_state < 0 || m_state > LAST_COMPLAINT_STATE)
+    if (m_state < 0 || m_state > STORY_STATE_AT_DICKS_OFFICE)
         return;
     if (m_complaintCount++ == COMPLAINTS_BEFORE_ANNOYING)
         m_annoyingCountdown = COUNTDOWN_START;
@@ -191,7 +183,7 @@ void CGameStateManager::GameOverDickheadSmashed()
 void CGameStateManager::SetFloor3TileBlockers(uint16_t blocker)
 {
     CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
-    if (!pFloor || !(pFloor->name == FLOOR3_FILE))
+    if (!pFloor || !(pFloor->name == FloorFileName(3).GetText()))
         return;
     auto set = [pFloor, blocker](int column, int row)
     {

@@ -7,6 +7,8 @@
  */
 #pragma once
 
+#include "story/StoryStates.h"
+
 #include "shared/KvoList.h"
 #include "shared/Singleton.h"
 #include "shared/maths/Vector3D.h"
@@ -20,8 +22,7 @@ class CGameStateManager : public ISingleton<CGameStateManager>
 {
   public:
     // The floor a game without a checkpoint starts on.
-    static constexpr const char* START_FLOOR = "floor2.ssd";
-    static constexpr int NO_STATE = -1;
+    static constexpr int START_FLOOR = 2;
     static constexpr int CAMERA_COMMENT_FLOORS = 7;
 
     // Only when the state differs: the kills and seconds in the state restart at 0, the state
@@ -63,7 +64,7 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     bool IsGameOverCountdownRunning() const;
 
     CKvoList<CTile*> m_blockedTiles; // not owned
-    int32_t m_state = NO_STATE;
+    int32_t m_state = STORY_STATE_NOTHING_LOADED;
     // Saved.
     int32_t m_bradTalkCount = 0;
     int32_t m_bradZombieCount = 0;

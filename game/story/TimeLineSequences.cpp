@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int FLOOR_COUNT = 8;
-
 void RequestFloor(int nFloor, bool bByLift)
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
@@ -18,15 +16,6 @@ void RequestFloor(int nFloor, bool bByLift)
     pWorld->floorChangeByLift = bByLift;
 }
 } // namespace
-
-CKvoString FloorFileName(int nFloor)
-{
-    if (nFloor < 0 || nFloor >= FLOOR_COUNT)
-        return CKvoString("");
-    char szName[16];
-    std::snprintf(szName, sizeof(szName), "floor%d.ssd", nFloor);
-    return CKvoString(szName);
-}
 
 void CTimeLineConvinceBrad::OnZombieDelivered(CBaseEntity* pZombie)
 {

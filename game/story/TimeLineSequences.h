@@ -8,6 +8,7 @@
 #include "story/TimeLine.h"
 
 #include "shared/KvoString.h"
+#include "world/FloorFiles.h" // FloorFileName
 
 #include <cstdint>
 
@@ -139,6 +140,3 @@ class CTimeLineFinal : public CTimeLine
 
     int32_t phase = 0;
 };
-
-// The floor file of a floor number ("floor3.ssd"); floors run from 0 to 7.
-CKvoString FloorFileName(int nFloor);

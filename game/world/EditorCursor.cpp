@@ -10,15 +10,13 @@
 
 namespace
 {
-// Kind of run-time entities that a floor save leaves out.
-constexpr EEntityKind EDITOR_ONLY_KIND = static_cast<EEntityKind>(11);
 // The cursor stays this far inside the grid's edge.
 constexpr float GRID_HALF_EXTENT = -CTile::GRID_ORIGIN - 1.0f;
 } // namespace
 
 CEditorCursor::CEditorCursor()
 {
-    kind = EDITOR_ONLY_KIND;
+    kind = EEntityKind::Unsaved;
     name = "editorcursor";
     typeName = "editorcursor";
     noCollision = true;

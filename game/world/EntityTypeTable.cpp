@@ -15,6 +15,7 @@
 #include "props/Machines.h"
 #include "props/Vehicles.h"
 #include "props/Walls.h"
+#include "story/StoryStates.h"
 #include "story/TimeLine.h"
 #include "world/EntityFactory.h"
 
@@ -25,7 +26,6 @@ namespace
 {
 
 // From this story state on, "dick_final" is Dick after the finale.
-constexpr int DICK_AFTER_FINAL_STATE = 36;
 constexpr int ZOMBIE_FIRE = static_cast<int>(ETimeLine::ZombieFire);
 
 template <auto Creator>
@@ -50,7 +50,7 @@ CBaseEntity* WallOrCrystalWall(CEntityFactory& factory, IRenderDevice* pDevice,
 CBaseEntity* DickByStoryState(CEntityFactory& factory, IRenderDevice* pDevice, const char*,
                               const STEntityTypeConditions& conditions)
 {
-    if (conditions.storyState >= DICK_AFTER_FINAL_STATE)
+    if (conditions.storyState >= STORY_STATE_AFTER_FINALE)
         return factory.CreateDickAfterFinal(pDevice);
     return factory.CreateDick(pDevice);
 }

@@ -25,6 +25,7 @@
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "shared/Random.h"
+#include "app/GameSingletons.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/Scenario.h"
@@ -160,9 +161,8 @@ CGameWorld::CGameWorld()
 
 CGameWorld::~CGameWorld()
 {
-    // The music first: deleting the player stops and joins its stream.
-    if (CMusicPlayer::HasInstance())
-        CMusicPlayer::DestroyInstance();
+    // The music first (GameSingletons.h).
+    DestroyGameSingletons(ESingletonPhase::WorldBeforeFloors);
     // Registered entities that never reached a floor (a player made before any floor was
     // loaded, for one) are the world's to free; the floors delete their own.
     for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
@@ -198,12 +198,9 @@ CGameWorld::~CGameWorld()
     for (auto* pEntry = scenariosByName.GetHead(); pEntry; pEntry = pEntry->next)
         delete pEntry->value;
     scenariosByName.Clear();
-    if (CSoundManager::HasInstance())
-        CSoundManager::DestroyInstance();
+    DestroyGameSingletons(ESingletonPhase::WorldAfterFloors);
     if (GetSoundWorld() == &g_SoundView)
         SetSoundWorld(nullptr);
-    if (DebrisSpawner::HasInstance())
-        DebrisSpawner::DestroyInstance();
     entitiesByName.Clear();
     zombiesByName.Clear();
     pawnsByName.Clear();

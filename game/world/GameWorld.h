@@ -27,6 +27,7 @@
 #include "shared/maths/Vector3D.h"
 
 #include <cstdint>
+#include <functional>
 
 class CBaseEntity;
 class CEntityPool;
@@ -114,6 +115,11 @@ class CGameWorld : public ISingleton<CGameWorld>
     CTrigger* FindTrigger(const char* pszName);
     CScenario* FindScenario(const char* pszFileName);
     CTrigger* CreateTrigger(const char* pszName);
+    // Files a trigger read for a floor under its name, in the world's and the floor's lists;
+    // a name already filed keeps its first trigger.
+    void RegisterTrigger(CTrigger* pTrigger, CScenario* pFloor);
+    // Calls visit on every entity made and not yet registered, in the order they were made.
+    void ForEachPendingEntity(const std::function<void(CBaseEntity*)>& visit);
     CTrigger* AddNewTrigger();
     void DeleteTrigger(CTrigger* pTrigger);
     void RemoveFromTriggers(CBaseEntity* pEntity);
@@ -203,6 +209,14 @@ class CGameWorld : public ISingleton<CGameWorld>
     // camera.
     bool IsHudVisible() const;
     void VibratePad(float seconds);
+    // What entities reach instead of the player and the camera (GameWorldSeams.cpp): the
+    // player as a plain entity (null without one), the entity sounds are heard from (the
+    // player), whether an entity is the one the player would use now, and the camera's shake.
+    CBaseEntity* GetPlayerEntity() const;
+    CBaseEntity* GetListener() const;
+    bool IsPlayersUseTarget(const CBaseEntity* pEntity) const;
+    // Shakes the view unless a longer shake runs (a zero time always replaces it).
+    void ShakeView(float amplitude, float seconds);
     // A particle effect through the device's effect manager; -1 when refused.
     int SpawnEffect(const CVector3D& position, int effect, float scale, IModel* pAttachTo,
                     const CVector3D* pExtra, int* pOutIndices);
@@ -213,9 +227,11 @@ class CGameWorld : public ISingleton<CGameWorld>
 
     // --- Entity factory (GameWorldFactory.cpp) ---------------------------------------------
     // Makes the entity of that type name (null for point markers); a null floor is the current
-    // floor.
+    // floor. *pQueued tells whether the entity waits for registration as an entity of its own
+    // (a part made for another entity, a closable wall's leaf, does not).
     CBaseEntity* CreateEntity(const char* pszTypeName, const CVector3D* pPosition,
-                              const CVector3D* pRotation, CScenario* pFloor);
+                              const CVector3D* pRotation, CScenario* pFloor,
+                              bool* pQueued = nullptr);
     // A usable object that stays where it is as far as weapons go: a computer on a desk, a
     // picture still on its wall.
     bool IsFixedInPlace(CBaseEntity* pEntity);

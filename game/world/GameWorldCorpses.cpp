@@ -4,6 +4,7 @@
  * listed here so that the population services leave them alone.
  */
 #include "ai/Pawn.h"
+#include "V7R/RenderValues.h"
 #include "ai/Zombie.h"
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
@@ -18,7 +19,6 @@
 
 namespace
 {
-constexpr int SMOKE_PUFF_EFFECT = 37;
 constexpr float SMOKE_PUFF_SCALE = 1.0f;
 // Workers have three death poses, zombies five; the pose is held at this time.
 constexpr int WORKER_DEATH_POSES = 3;
@@ -94,8 +94,8 @@ CBaseEntity* CGameWorld::CreateZombieFromCharacter(CBaseEntity* pCharacter)
     if (!pCharacter)
         return nullptr;
     if (!IsFloorChangePending())
-        SpawnEffect(pCharacter->position, SMOKE_PUFF_EFFECT, SMOKE_PUFF_SCALE, nullptr, nullptr,
-                    nullptr);
+        SpawnEffect(pCharacter->position, EFFECT_SMOKE_CLOUD_DENSE, SMOKE_PUFF_SCALE, nullptr,
+                    nullptr, nullptr);
     const char* pszZombieType = nullptr;
     for (const STZombieOf& row : ZOMBIE_OF)
         if (strcasecmp(TextOf(pCharacter->typeName), row.characterType) == 0)

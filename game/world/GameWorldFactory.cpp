@@ -30,8 +30,10 @@ STEntityTypeConditions CurrentConditions()
 } // namespace
 
 CBaseEntity* CGameWorld::CreateEntity(const char* pszTypeName, const CVector3D* pPosition,
-                                      const CVector3D* pRotation, CScenario* pFloor)
+                                      const CVector3D* pRotation, CScenario* pFloor, bool* pQueued)
 {
+    if (pQueued)
+        *pQueued = false;
     const char* pszName = pszTypeName ? pszTypeName : "";
     CScenario* pTargetFloor = pFloor ? pFloor : currentScenario;
 
@@ -57,6 +59,8 @@ CBaseEntity* CGameWorld::CreateEntity(const char* pszTypeName, const CVector3D* 
 
     pEntity->SetRotation(pRotation ? *pRotation : CVector3D());
     pEntity->Update(0.0f);
+    if (pQueued)
+        *pQueued = pendingEntities.GetTail() && pendingEntities.GetTail()->value == pEntity;
     return pEntity;
 }
 

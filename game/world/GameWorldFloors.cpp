@@ -1,6 +1,8 @@
 // The world's floors: loading the eight floors, the floor change with its travellers, the
 // player's creation, the level start and the objective texts (see GameWorld.h).
 #include "V7R/IRenderDevice.h"
+#include "app/GameModeNames.h"
+#include "world/FloorFiles.h"
 #include "entities/BaseEntity.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
@@ -20,20 +22,18 @@ namespace
 {
 constexpr int FLOOR_COUNT = 8;
 // Showing this state's objective on this floor counts how often the player came to find him.
-constexpr int ZOMBIE_DICK_STATE = 13;
-constexpr const char* ZOMBIE_DICK_FLOOR = "floor5.ssd";
+constexpr int ZOMBIE_DICK_FLOOR = 5;
 } // namespace
 
 void CGameWorld::LoadFloors()
 {
     for (int i = 0; i < FLOOR_COUNT; ++i)
     {
-        char szPath[64];
-        std::snprintf(szPath, sizeof(szPath), "scenarios/floor%i.ssd", i);
+        const CKvoString path = FloorFilePath(i);
         CScenario* pFloor = new CScenario();
         std::string reason;
-        if (!pFloor->Load(i, szPath, renderDevice, &reason))
-            std::fprintf(stderr, "MRVN: floor file %s %s; the floor stays empty\n", szPath,
+        if (!pFloor->Load(i, path.GetText(), renderDevice, &reason))
+            std::fprintf(stderr, "MRVN: floor file %s %s; the floor stays empty\n", path.GetText(),
                          reason.c_str());
         if (FindFloor(pFloor->name.GetText()))
         {
@@ -132,7 +132,7 @@ void CGameWorld::StartLevel(const CVector3D* pPosition, int storyState, const ch
         player->ResetState();
         MoveEntityToScenario(player, FindFloor(pszFloorFile));
     }
-    modeRequest = "INGAME";
+    modeRequest = GameModeName::INGAME;
     CGameCamera::GetInstance()->positionRate = 1.0f;
     if (renderDevice && renderDevice->GetFadePower() != 1.0f)
         StartFade(1.0f, 2.0f, true);
@@ -142,8 +142,8 @@ void CGameWorld::StartLevel(const CVector3D* pPosition, int storyState, const ch
 void CGameWorld::ShowObjective(const char* pszFloorFile, int storyState)
 {
     CGameStateManager* pStory = CGameStateManager::GetInstance();
-    if (storyState == ZOMBIE_DICK_STATE && pszFloorFile &&
-        KvoCompareNoCase(pszFloorFile, ZOMBIE_DICK_FLOOR) == 0)
+    if (storyState == STORY_STATE_ZOMBIE_DICK_LOCATED && pszFloorFile &&
+        KvoCompareNoCase(pszFloorFile, FloorFileName(ZOMBIE_DICK_FLOOR).GetText()) == 0)
         ++pStory->m_zombieDickObjectiveCount;
     STObjectiveCounters counters;
     counters.bradZombies = pStory->m_bradZombieCount;

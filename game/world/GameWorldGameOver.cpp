@@ -1,6 +1,7 @@
 // The world's game-over screen and the restarts from a checkpoint or from the beginning (see
 // GameWorld.h).
 #include "V7R/IRenderDevice.h"
+#include "world/FloorFiles.h"
 #include "app/SteamManager.h"
 #include "app/gui/GUIButton.h"
 #include "app/sound/MusicPlayer.h"
@@ -46,11 +47,10 @@ constexpr float PICTURE_FADE_RATE = 1.5f;
 constexpr float FINAL_FADE_SECONDS = 1.0f;
 constexpr float MUSIC_FADE_RATE = 5.0f;
 // A game over of the last kind in this story state or later is the end of the game.
-constexpr int FINAL_STORY_STATE = 36;
 // The restarts fade the picture back in.
 constexpr float RESTART_FADE_SECONDS = 1.0f;
 constexpr float NEW_GAME_FADE_SECONDS = 2.0f;
-constexpr const char* NEW_GAME_FLOOR = "floor2.ssd";
+constexpr int NEW_GAME_FLOOR = 2;
 
 const char* PictureOfKind(int kind)
 {
@@ -187,7 +187,7 @@ void CGameWorld::UpdateGameOver(float dt)
         RestartFromCheckpoint();
         return;
     }
-    if (CGameStateManager::GetInstance()->m_state >= FINAL_STORY_STATE)
+    if (CGameStateManager::GetInstance()->m_state >= STORY_STATE_AFTER_FINALE)
     {
         // The last sequence is over: the regular end of the game.
         quitRequested = true;
@@ -238,8 +238,8 @@ void CGameWorld::StartNewGame()
         pStory->m_state = 0;
         pStory->UpdateMusic();
     }
-    nextFloorRequest = NEW_GAME_FLOOR;
+    nextFloorRequest = FloorFileName(NEW_GAME_FLOOR);
     floorChangeByLift = false;
-    MoveEntityToScenario(player, FindFloor(NEW_GAME_FLOOR));
+    MoveEntityToScenario(player, FindFloor(FloorFileName(NEW_GAME_FLOOR).GetText()));
     FadeInAfterRestart(this, NEW_GAME_FADE_SECONDS);
 }

@@ -32,7 +32,6 @@ constexpr int TOP_UP_ZOMBIES = 5;
 constexpr int TOP_UP_AGENTS = 2;
 // Workers right of this line fight back in the later story states.
 constexpr float FIGHTER_MIN_X = 50.0f;
-constexpr int FIGHTER_MIN_STATE = 11;
 constexpr const char* ZOMBIE_AGENT_TYPE = "zombie_agent";
 
 float Rand01()
@@ -173,7 +172,8 @@ void CGameWorld::SpawnGroup(int type, int minimum, int maximum, CScenario* pFloo
         ++count;
         if (type == SPAWN_ZOMBIES)
             RollRunner(pNew);
-        else if (fighters < runnerQuota && point.x > FIGHTER_MIN_X && state > FIGHTER_MIN_STATE)
+        else if (fighters < runnerQuota && point.x > FIGHTER_MIN_X &&
+                 state > STORY_STATE_SERVER_LOCKED)
         {
             if (auto* pAI = dynamic_cast<CAIPawn*>(pNew->ai))
                 pAI->attackMode = CAIPawn::ATTACK_MODE_FIGHT;

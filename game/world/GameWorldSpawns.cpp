@@ -13,7 +13,6 @@
 namespace
 {
 // The building lies in ruins from this story state on.
-constexpr int RUINS_STATE = 34;
 // Seen through a surveillance camera, the basement shows no new blood.
 constexpr int BASEMENT_FLOOR = 0;
 // Floors set up by the story get bigger splats.
@@ -23,8 +22,8 @@ const CVector3D SET_UP_SPLAT_SCALE(2.0f, 0.0f, 2.0f);
 CFloorSplat* CGameWorld::SpawnFloorSplat(const CVector3D& position)
 {
     CGameStateManager* pStory = CGameStateManager::GetInstance();
-    if ((pStory->m_state == RUINS_STATE && pStory->IsBuildingDestroyed()) || !currentScenario ||
-        !floorSplatPool || !player)
+    if ((pStory->m_state == STORY_STATE_ROOF_BATTLE && pStory->IsBuildingDestroyed()) ||
+        !currentScenario || !floorSplatPool || !player)
         return nullptr;
     if (player->watchingCameras && currentScenario->floorIndex == BASEMENT_FLOOR)
         return nullptr;

@@ -1,6 +1,7 @@
 // The level editor's frame, its three modes, the menu and the save (see LevelEditor.h).
 #include "world/LevelEditor.h"
 
+#include "world/FloorFiles.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
 #include "V7R/STInputState.h"
@@ -419,9 +420,7 @@ void CLevelEditor::NavigateMenu()
     else if (category == CATEGORY_SCENARIO)
     {
         floorNumber = Wrapped(floorNumber + turn, FLOOR_COUNT);
-        char szName[32];
-        std::snprintf(szName, sizeof(szName), "floor%i.ssd", floorNumber);
-        pWorld->nextFloorRequest = szName;
+        pWorld->nextFloorRequest = FloorFileName(floorNumber);
         pWorld->floorChangeByLift = false;
     }
 }

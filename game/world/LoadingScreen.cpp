@@ -1,12 +1,13 @@
 // The loading screen's frames between loading steps (see LoadingScreen.h).
 #include "world/LoadingScreen.h"
 
+#include "app/GameModeNames.h"
 #include "app/IntroTitle.h"
 #include "world/GameWorld.h"
 
 namespace
 {
-constexpr const char* LOADING_MODE = "INTROTITLE";
+constexpr const char* LOADING_MODE = GameModeName::INTRO_TITLE;
 } // namespace
 
 CIntroTitle* GetLoadingScreen()

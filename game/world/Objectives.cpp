@@ -1,6 +1,7 @@
 // The objective texts of the story states.
 #include "world/Objectives.h"
 
+#include "world/FloorFiles.h"
 #include "shared/KvoString.h"
 
 namespace
@@ -9,9 +10,9 @@ constexpr float LONG_SECONDS = 6.0f;
 // The state-13 sequence on the fifth floor plays the first time only.
 constexpr int ZOMBIE_DICK_SEQUENCE_SHOWINGS = 2;
 
-bool OnFloor(const char* pszFloorFile, const char* pszName)
+bool OnFloor(const char* pszFloorFile, int floor)
 {
-    return pszFloorFile && KvoCompareNoCase(pszFloorFile, pszName) == 0;
+    return pszFloorFile && KvoCompareNoCase(pszFloorFile, FloorFileName(floor).GetText()) == 0;
 }
 
 STObjective Hint(const char* pszText, float seconds = STObjective::DEFAULT_SECONDS)
@@ -38,14 +39,14 @@ STObjective ChooseObjective(const char* pszFloorFile, int storyState,
     {
     case 1:
     case 2:
-        return OnFloor(pszFloorFile, "floor3.ssd")
+        return OnFloor(pszFloorFile, 3)
                    ? Hint("Enter| Mr. Dick Rivuvav's| office room.")
                    : Hint("Go to| Mr. Dick Rivuvav's| office room on the| second| floor.");
     case 5:
         return Hint("Get out of here and warn |Mr. Dick|!");
     case 7:
     case 8:
-        return OnFloor(pszFloorFile, "floor0.ssd")
+        return OnFloor(pszFloorFile, 0)
                    ? Hint("Enter the| main computer room| to open the building doors.",
                           LONG_SECONDS)
                    : Hint("Go to the| basement| and enter the |main computer room|.", LONG_SECONDS);
@@ -58,7 +59,7 @@ STObjective ChooseObjective(const char* pszFloorFile, int storyState,
     case 12:
         return Hint("Find a way to locate |Mr. Zombie Dick|.");
     case 13:
-        if (!OnFloor(pszFloorFile, "floor5.ssd"))
+        if (!OnFloor(pszFloorFile, 5))
             return Hint("Go to the |4th floor| and capture |Mr. Zombie Dick|!");
         return counters.zombieDickShown < ZOMBIE_DICK_SEQUENCE_SHOWINGS
                    ? Start(ETimeLine::DickFoundInFloor)
@@ -69,8 +70,7 @@ STObjective ChooseObjective(const char* pszFloorFile, int storyState,
     case 16:
         return Hint("Hack the |main computer| to open the doors.");
     case 17:
-        return OnFloor(pszFloorFile, "floor0.ssd") ? Hint("|Get out| of the building!")
-                                                   : STObjective();
+        return OnFloor(pszFloorFile, 0) ? Hint("|Get out| of the building!") : STObjective();
     case 18:
         return Start(ETimeLine::StealthTuto);
     case 19:

@@ -31,8 +31,6 @@ constexpr unsigned int TRIGGER_BUCKETS = 101;
 constexpr const char* EXTERIOR_TYPES[] = {"exteriorwall", "exteriorwindow", "blockablewindow",
                                           "kvo",          "exteriordoor",   "corner_ext",
                                           "corner_ext2"};
-constexpr int ALL_EXTERIOR_FIRST_STATE = 17;
-constexpr int ALL_EXTERIOR_LAST_STATE = 34;
 // Floor pieces of lower storeys further out than this (z) show while the building is open.
 constexpr float OUTER_FLOOR_Z = -200.0f;
 
@@ -227,7 +225,7 @@ void CScenario::BorrowExteriorPieces()
     const int state = pStory->m_state;
     const CTimeLine* pSequence = CTimeLineManager::GetInstance()->GetCurrent();
     const bool allExterior =
-        (state >= ALL_EXTERIOR_FIRST_STATE && state <= ALL_EXTERIOR_LAST_STATE) ||
+        (state >= STORY_STATE_AGENTS_ARRIVE && state <= STORY_STATE_ROOF_BATTLE) ||
         (pSequence && pSequence->GetId() == ETimeLine::OrrinWarnsDick);
     const bool sealed = pStory->IsBuildingSealed();
 

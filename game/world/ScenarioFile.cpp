@@ -17,8 +17,6 @@ namespace
 {
 // A floor file is far smaller than this; anything bigger is not one.
 constexpr long MAX_FILE_SIZE = 64L * 1024 * 1024;
-// Run-time entities that a save leaves out besides the player.
-constexpr EEntityKind UNSAVED_KIND = static_cast<EEntityKind>(11);
 
 std::string Text(const CKvoString& text)
 {
@@ -98,14 +96,14 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
     {
         if (record.typeName.empty())
             continue;
-        CBaseEntity* pEntity =
-            pWorld->CreateEntity(record.typeName.c_str(), &record.position, &record.rotation, this);
+        bool bQueued = false;
+        CBaseEntity* pEntity = pWorld->CreateEntity(record.typeName.c_str(), &record.position,
+                                                    &record.rotation, this, &bQueued);
         if (!pEntity)
             continue; // point markers make nothing
         // A closable wall's leaf is made for its wall, which owns it: one on its own in a
         // floor file would belong to nobody.
-        const auto* pLast = pWorld->pendingEntities.GetTail();
-        if (!pLast || pLast->value != pEntity)
+        if (!bQueued)
         {
             delete pEntity;
             continue;
@@ -133,23 +131,19 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
             pTrigger->size.x = CTrigger::MIN_EXTENT;
         if (pTrigger->size.z < CTrigger::MIN_EXTENT)
             pTrigger->size.z = CTrigger::MIN_EXTENT;
-        pTrigger->floor = this;
-        const char* pszName = pTrigger->name.GetText();
-        if (!pWorld->triggersByName.Find(pszName))
-            pWorld->triggersByName.Add(pszName, pTrigger);
-        if (!triggersByName.Find(pszName))
-            triggersByName.Add(pszName, pTrigger);
+        pWorld->RegisterTrigger(pTrigger, this);
         DrawLoadingFrame(pScreen);
     }
     // Every entity made since the world last registered its pending ones, this floor's and
     // those of floors read before it. The floor's tree is cut first, so that items come to
     // rest on the furniture they stand on, as its saved records remember them.
     BuildCollisionTree();
-    for (auto* p = pWorld->pendingEntities.GetHead(); p; p = p->next)
-    {
-        p->value->ApplyWeaponDefinition();
-        DrawLoadingFrame(pScreen);
-    }
+    pWorld->ForEachPendingEntity(
+        [pScreen](CBaseEntity* pEntity)
+        {
+            pEntity->ApplyWeaponDefinition();
+            DrawLoadingFrame(pScreen);
+        });
     for (const auto& [pEntity, pRecord] : made)
         m_LoadedRecords.emplace(pRecord->name, STLoadedRecord{*pRecord, RecordOf(pEntity)});
     return true;
@@ -186,7 +180,7 @@ bool CScenario::Save(const char* path, std::string* pReason)
     for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         const CBaseEntity* pEntity = pEntry->value;
-        if (pEntity->kind == EEntityKind::Player || pEntity->kind == UNSAVED_KIND ||
+        if (pEntity->kind == EEntityKind::Player || pEntity->kind == EEntityKind::Unsaved ||
             pEntity->killed || pEntity->lifetime > -1.0f)
             continue;
         const STFloorEntityRecord record = RecordOf(pEntity);

@@ -8,12 +8,6 @@
 #include "world/Scenario.h"
 #include "world/Tile.h"
 
-namespace
-{
-// MarkTiles samples the box once per tile.
-constexpr float TILE_STEP = 16.0f;
-} // namespace
-
 CTrigger::CTrigger(IRenderDevice* pRenderDevice) : renderDevice(pRenderDevice) {}
 
 CTrigger::~CTrigger()
@@ -81,8 +75,9 @@ void CTrigger::MarkTiles(uint16_t value)
         return;
     const float right = centre.x + size.x / 2.0f;
     const float back = centre.z + size.z / 2.0f;
-    for (float x = centre.x - size.x / 2.0f; x < right; x += TILE_STEP)
-        for (float z = centre.z - size.z / 2.0f; z < back; z += TILE_STEP)
+    // One sample per tile.
+    for (float x = centre.x - size.x / 2.0f; x < right; x += CTile::SIZE)
+        for (float z = centre.z - size.z / 2.0f; z < back; z += CTile::SIZE)
             if (CTile* pTile = pFloor->GetTileAt(CVector3D(x, 0.0f, z)))
                 pTile->blockerMask = value;
 }

@@ -2,6 +2,7 @@
 // use suspension, fire, shake and attachment, on the fake device with fake models.
 #include "entities/BaseEntity.h"
 
+#include "V7R/RenderValues.h"
 #include "FakeRenderDevice.h"
 #include "TestReset.h"
 #include "V7R/IModel.h"
@@ -234,7 +235,7 @@ TEST_F(BaseEntityTest, FireShakeAndHighlight)
     pEntity->SetOnFire(true, 2.0f);
     pEntity->SetOnFire(true, 9.0f); // already burning
     ASSERT_EQ(device.fxManager.created.size(), 1u);
-    EXPECT_EQ(device.fxManager.created[0].type, CBaseEntity::FIRE_EFFECT);
+    EXPECT_EQ(device.fxManager.created[0].type, EFFECT_BURNING);
     ExpectNear(device.fxManager.created[0].position, CVector3D(0, 8, 0));
     EXPECT_EQ(device.fxManager.created[0].model, pEntity->model);
     EXPECT_EQ(pEntity->burnLevel, 2.0f);

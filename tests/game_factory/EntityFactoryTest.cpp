@@ -96,7 +96,7 @@ class EntityFactoryTest : public testing::Test
         world->currentScenario = nullptr;
         CGameWorld::DestroyInstance();
         CEntityFactory::DestroyInstance();
-        CGameStateManager::GetInstance()->m_state = CGameStateManager::NO_STATE;
+        CGameStateManager::GetInstance()->m_state = STORY_STATE_NOTHING_LOADED;
     }
 
     CBaseEntity* Create(const char* pszTypeName, const CVector3D& position = CVector3D(),

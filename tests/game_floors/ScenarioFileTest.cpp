@@ -200,7 +200,7 @@ TEST_F(FloorSave, WritesPlacedEntitiesInOrderAndEveryTrigger)
 {
     Place("chair1", "chair_a");
     Place("orrin_final", "orrin", EEntityKind::Player);
-    Place("debris", "kind11", static_cast<EEntityKind>(11));
+    Place("debris", "kind11", EEntityKind::Unsaved);
     Place("desk1", "killed")->killed = true;
     Place("splat", "fading")->lifetime = 0.5f;
     Place("desk2", "kept")->lifetime = -1.0f; // exactly -1: no countdown

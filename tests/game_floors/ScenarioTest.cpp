@@ -134,7 +134,7 @@ class BorrowedPieces : public testing::Test
             world->scenariosByName.Remove(floor.name.GetText());
             Forget(floor);
         }
-        story->m_state = CGameStateManager::NO_STATE;
+        story->m_state = STORY_STATE_NOTHING_LOADED;
     }
 
     CBaseEntity* Piece(int storey, const char* name, EEntityKind kind, const char* type, float z)

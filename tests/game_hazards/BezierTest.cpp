@@ -9,11 +9,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <V7R/RenderValues.h>
 
 namespace
 {
-constexpr int EFFECT_FUSE = 58;
-constexpr int EFFECT_HEAD_BLOOD = 19;
 
 class Bezier : public HazardTest
 {
@@ -122,18 +121,18 @@ TEST_F(Bezier, TheDummyHeadBleedsAtEveryLandingAndTheDynamiteFuseBurnsEveryFrame
     const int splatsBefore = world->floorSplatPool->inUse.GetCount();
     CBezierEntity* pHead = Throw("dickheaddummy", "HEAD", CVector3D(0, 20, 0), CVector3D(60, 0, 0));
     Landings(pHead, FRAME, 30);
-    EXPECT_EQ(EffectsOfType(EFFECT_HEAD_BLOOD), 3);
+    EXPECT_EQ(EffectsOfType(EFFECT_BLOOD), 3);
     EXPECT_EQ(world->floorSplatPool->inUse.GetCount(), splatsBefore + 3);
-    EXPECT_EQ(EffectsOfType(EFFECT_FUSE), 0);
+    EXPECT_EQ(EffectsOfType(EFFECT_FUSE_SPARKS), 0);
 
     auto* pDynamite = Place(std::make_unique<CBezierEntity>(), "DYNAMITE", CVector3D(0, 20, 0));
     pDynamite->typeName = "dynamite";
     pDynamite->Update(FRAME);
-    EXPECT_EQ(EffectsOfType(EFFECT_FUSE), 0) << "not yet thrown";
+    EXPECT_EQ(EffectsOfType(EFFECT_FUSE_SPARKS), 0) << "not yet thrown";
     pDynamite->flightTarget = CVector3D(30, 0, 0);
     pDynamite->Launch();
     Run(pDynamite, 2.0f); // lands after 0.6 s and lies still
-    EXPECT_EQ(EffectsOfType(EFFECT_FUSE), 60);
+    EXPECT_EQ(EffectsOfType(EFFECT_FUSE_SPARKS), 60);
     for (auto* p = world->floorSplatPool->inUse.GetHead(); p; p = p->next)
         p->value->Kill();
     world->FlushDeletedEntities();

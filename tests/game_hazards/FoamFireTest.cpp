@@ -12,12 +12,10 @@
 #include "world/Tile.h"
 
 #include <array>
+#include <V7R/RenderValues.h>
 
 namespace
 {
-constexpr int EFFECT_FIRE = 44;
-constexpr int EFFECT_BURNING = 45;
-constexpr int EFFECT_SPRAY = 28;
 constexpr int SOME_SOURCE = 7; // a loop source as the sound manager would hand it out
 
 class CFoamedCharacter : public CTestCharacter
@@ -86,7 +84,7 @@ TEST_F(FoamFire, AZoneLitOnALateFloorMarksItsFourCells)
     const CVector3D at(150, 0, -12);
     CFireZone* pZone = LightZone(at);
     ASSERT_TRUE(pZone->IsLit());
-    EXPECT_EQ(EffectsOfType(EFFECT_FIRE), 1);
+    EXPECT_EQ(EffectsOfType(EFFECT_FIRE_ZONE), 1);
     for (CTile* pCell : CellsOf(at))
     {
         ASSERT_NE(pCell, nullptr);
@@ -96,7 +94,7 @@ TEST_F(FoamFire, AZoneLitOnALateFloorMarksItsFourCells)
     }
     EXPECT_FALSE(floor.GetTileAt(CVector3D(at.x + 16, 0, at.z))->onFire);
     pZone->Update(FRAME);
-    EXPECT_EQ(EffectsOfType(EFFECT_FIRE), 1) << "lit once";
+    EXPECT_EQ(EffectsOfType(EFFECT_FIRE_ZONE), 1) << "lit once";
 
     CGameStateManager::GetInstance()->m_state = 16;
     auto* pEarly = Place(std::make_unique<CFireZone>(), "EARLYFIRE", CVector3D(-100, 0, 0));
@@ -182,7 +180,7 @@ TEST_F(FoamFire, FoamReachesTheFlaggedCharacterOnlyFromTheOpen)
         CFoam* pFoam = Spray(CVector3D(10, 10, 0), CVector3D(120, 10, 0));
         ASSERT_TRUE(pFoam && pFoam->killed);
         EXPECT_EQ(pTarget->foamed, c.foamed);
-        EXPECT_EQ(EffectsOfType(EFFECT_SPRAY), c.sprays);
+        EXPECT_EQ(EffectsOfType(EFFECT_FOAM_ATTACHED), c.sprays);
         if (c.foamed)
         {
             EXPECT_FLOAT_EQ(pFoam->position.x, 60.0f) << "stopped at the character";

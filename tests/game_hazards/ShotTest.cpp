@@ -11,11 +11,10 @@
 #include "props/PooledEffects.h"
 #include "props/Vehicles.h"
 #include "shared/maths/Polygon.h"
+#include <V7R/RenderValues.h>
 
 namespace
 {
-constexpr int EFFECT_TRAIL = 2;
-constexpr int EFFECT_BLAST = 5;
 
 // A behaviour that perceives, registered with the controller that then owns it.
 CAIBehaviour* AddOwnBehaviour(CAIBase* pController)
@@ -117,13 +116,13 @@ TEST_F(Shot, AMuzzleBehindAWallExplodesInTheFirstFrame)
     ASSERT_NE(pHidden, nullptr);
     pHidden->Update(FRAME);
     EXPECT_TRUE(pHidden->killed);
-    EXPECT_EQ(EffectsOfType(EFFECT_BLAST), 1);
-    EXPECT_EQ(EffectsOfType(EFFECT_TRAIL), 0);
+    EXPECT_EQ(EffectsOfType(EFFECT_FIREBALL), 1);
+    EXPECT_EQ(EffectsOfType(EFFECT_FLARE_TRAIL), 0);
 
     CShot* pClear = Fire(pAgent, CVector3D(5, 10, 0), CVector3D(5, 10, 200));
     pClear->Update(FRAME);
     EXPECT_FALSE(pClear->killed);
-    EXPECT_EQ(EffectsOfType(EFFECT_TRAIL), 1);
+    EXPECT_EQ(EffectsOfType(EFFECT_FLARE_TRAIL), 1);
     EXPECT_EQ(pClear->trailEffects[0], int(game.device.fxManager.created.size()) - 2);
 }
 
@@ -197,12 +196,12 @@ TEST_F(Shot, AKilledShotNeverExplodesTwiceAndTheRoofSequenceKeepsTheCameraStill)
     EXPECT_GT(CGameCamera::GetInstance()->shakeTime, 0.0f) << "seen exploding";
     pShot->Update(FRAME);
     pShot->Update(FRAME);
-    EXPECT_EQ(EffectsOfType(EFFECT_BLAST), 1);
+    EXPECT_EQ(EffectsOfType(EFFECT_FIREBALL), 1);
 
     CGameCamera::GetInstance()->shakeTime = 0.0f;
     PlaySequence(ETimeLine::ZombiesAppearInRoof);
     FlyOut(Fire(pAgent, CVector3D(0, 10, 0), CVector3D(0, 10, -50)));
-    EXPECT_EQ(EffectsOfType(EFFECT_BLAST), 2);
+    EXPECT_EQ(EffectsOfType(EFFECT_FIREBALL), 2);
     EXPECT_EQ(CGameCamera::GetInstance()->shakeTime, 0.0f);
 }
 

@@ -7,10 +7,10 @@
 #include "props/Decor.h"
 #include "props/PooledEffects.h"
 #include "world/EntityPool.h"
+#include <V7R/RenderValues.h>
 
 namespace
 {
-constexpr int EFFECT_BLOODY_FOOTSTEP = 20;
 
 class Splats : public HazardTest
 {
@@ -117,10 +117,10 @@ TEST_F(Splats, BloodyFootstepsComeAtMostEveryTenthOfASecondForAllSplats)
     ASSERT_EQ(player->actions->GetFrame(), 0);
     pFirst->Update(0.0f);
     pSecond->Update(0.0f);
-    EXPECT_EQ(EffectsOfType(EFFECT_BLOODY_FOOTSTEP), 1);
+    EXPECT_EQ(EffectsOfType(EFFECT_BLOOD_SMALL), 1);
     CTimer::GetInstance().m_fClock = 100.125f;
     pSecond->Update(0.0f);
-    EXPECT_EQ(EffectsOfType(EFFECT_BLOODY_FOOTSTEP), 2);
+    EXPECT_EQ(EffectsOfType(EFFECT_BLOOD_SMALL), 2);
 
     // Walking, or too far away, leaves no footsteps.
     CTimer::GetInstance().m_fClock = 101.0f;
@@ -129,7 +129,7 @@ TEST_F(Splats, BloodyFootstepsComeAtMostEveryTenthOfASecondForAllSplats)
     player->actions->PlayAction("run", true);
     player->SetPositionNow(CVector3D(5.0f, 0.0f, 0.0f));
     pFirst->Update(0.0f);
-    EXPECT_EQ(EffectsOfType(EFFECT_BLOODY_FOOTSTEP), 2);
+    EXPECT_EQ(EffectsOfType(EFFECT_BLOOD_SMALL), 2);
 }
 
 TEST_F(Splats, AWallSplatRunsToTwiceItsHeightAndGoesFiveSecondsOutOfView)

@@ -5,6 +5,7 @@
 #include "FloorContent.h"
 
 #include "world/FloorFileRecords.h"
+#include "world/FloorFiles.h"
 
 #include <cstdio>
 #include <fstream>
@@ -87,9 +88,7 @@ bool GenerateFloors(CContentBuilder& builder)
     for (int i = 0; i < FLOOR_LAYOUT_COUNT; ++i)
     {
         const std::vector<unsigned char> bytes = WriteFloorFile(MakeFloorFile(layouts[i]));
-        char path[32];
-        std::snprintf(path, sizeof(path), "scenarios/floor%i.ssd", i);
-        if (!builder.WriteFile(path, bytes.data(), bytes.size()))
+        if (!builder.WriteFile(FloorFilePath(i).GetText(), bytes.data(), bytes.size()))
             return false;
     }
     return true;

@@ -22,14 +22,17 @@
 //   '#' starts a comment line.
 #pragma once
 
+#include "world/Tile.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
-constexpr int FLOOR_GRID_CELLS = 42;
-constexpr float FLOOR_CELL_SIZE = 16.0f;
+// The game's own grid (Tile.h): a floor file is compiled for it.
+constexpr int FLOOR_GRID_CELLS = CTile::GRID_SIZE;
+constexpr float FLOOR_CELL_SIZE = CTile::SIZE;
 // Centre of cell 0 (column counts x, row counts z).
-constexpr float FLOOR_GRID_FIRST_CENTRE = -328.0f;
+constexpr float FLOOR_GRID_FIRST_CENTRE = CTile::GRID_ORIGIN + CTile::SIZE / 2.0f;
 
 struct STLayoutEntity
 {

@@ -3,6 +3,8 @@
 // the "props" content family and by the tests that check what it made.
 #pragma once
 
+#include "world/Tile.h"
+
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ struct STPropTable
 // The largest palette: its cells fill one 8 x 8 texture.
 constexpr int PROP_PALETTE_MAX = 64;
 // Footprint extents are whole cells of the floor grid.
-constexpr int PROP_CELL = 16;
+constexpr int PROP_CELL = int(CTile::SIZE);
 
 // Reads the table; false with *why (naming the file and line) when it cannot be read or a row
 // is wrong.

@@ -52,3 +52,55 @@ enum EPolygonMode
     POLYGON_WIREFRAME = 10, // every other value fills
     POLYGON_FILL = 12,      // the batch renderer's start value
 };
+
+// The particle effect a caller asks IFXManager::CreateEffect for; ids without a name make
+// nothing. Named after what they draw, not after who uses them.
+enum EEffectId
+{
+    EFFECT_FLARE_TRAIL = 2,           // bright flares left behind a moving point
+    EFFECT_GLOW_TRAIL_RISING = 3,     // dark glow trail that rises
+    EFFECT_GLOW_TRAIL = 4,            // dark glow trail
+    EFFECT_FIREBALL = 5,              // fireball with a burst of flares
+    EFFECT_SMOKE_CLOUD = 6,           // one animated smoke cloud
+    EFFECT_FIREBALL_SMALL_BRIGHT = 8, // small additive fireball
+    EFFECT_FIREBALL_SMALL = 9,        // small fireball
+    EFFECT_BLOOD = 19,                // a spurt of blood
+    EFFECT_BLOOD_SMALL = 20,          // a small splash of blood
+    EFFECT_SMOKE_TRAIL = 21,          // low smoke trail that settles
+    EFFECT_GLOW_PINK_ATTACHED = 26,   // pink glow following a model
+    EFFECT_GLOW_WHITE_ATTACHED = 27,  // white glow following a model
+    EFFECT_FOAM_ATTACHED = 28,        // growing foam following a model
+    EFFECT_SMOKE_PUFF = 29,           // a puff of smoke
+    EFFECT_STAR_SKY = 31,             // the pulsing star sky
+    EFFECT_BURST_PINK = 32,           // burst of pink glows
+    EFFECT_BURST_ORANGE = 33,         // burst of orange glows
+    EFFECT_BURST_GOLD = 34,           // burst of golden glows
+    EFFECT_SMOKE_PUFF_FAINT = 35,     // a faint puff of smoke
+    EFFECT_SMOKE_PUFF_GREY = 36,      // a small grey puff
+    EFFECT_SMOKE_CLOUD_DENSE = 37,    // a dense smoke cloud
+    EFFECT_SMOKE_BURST = 38,          // a large puff where something smashed
+    EFFECT_GLOW_BLUE_ATTACHED = 39,   // blue glow following a model
+    EFFECT_FLARE_BURST = 40,          // slow burst of flares
+    EFFECT_GLOW_BURST_WHITE = 41,     // slow burst of white glows
+    EFFECT_GLOW_RING = 42,            // a ring of glows round a model
+    EFFECT_FLARE_ATTACHED = 43,       // grey flares following a model
+    EFFECT_FIRE_ZONE = 44,            // a burning patch of floor
+    EFFECT_BURNING = 45,              // flames on a burning entity
+    EFFECT_SHOCK_RING_LARGE = 46,     // large flat explosion ring
+    EFFECT_SHOCK_RING_SMALL = 47,     // small flat explosion ring
+    EFFECT_FIRE_RING = 48,            // flat ring of fire
+    EFFECT_EXPLOSION_SMOKE = 49,      // wide smoke of an explosion
+    EFFECT_EXPLOSION_HAZE = 50,       // faint haze of an explosion
+    EFFECT_BLOOD_TRAIL = 51,          // blood flying along an arc
+    EFFECT_SMOKE_RISING = 52,         // dark smoke rising from a point
+    EFFECT_DUST_RISING = 53,          // light dust rising and spreading
+    EFFECT_SMOKE_PUFF_LIGHT = 54,     // a light, large puff
+    EFFECT_SMOKE_WISP_DARK = 55,      // a dark swaying wisp
+    EFFECT_FLAME_WISP = 56,           // a small swaying flame
+    EFFECT_LIGHTER_FIRE = 57,         // the lighter's flame
+    EFFECT_FUSE_SPARKS = 58,          // sparks along a burning fuse
+    EFFECT_SMOKE_WISP = 59,           // a grey swaying wisp
+    EFFECT_WHISKY_SPLASH = 60,        // a splash of whisky
+    EFFECT_WATER_RING = 61,           // a faint blue ring
+    EFFECT_FIREBALL_LARGE = 62,       // the big fireball of the building's explosion
+};

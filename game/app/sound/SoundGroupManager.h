@@ -7,6 +7,7 @@
  */
 #pragma once
 
+#include "app/sound/SoundGroups.h"
 #include "shared/KvoHash.h"
 #include "shared/KvoString.h"
 #include "shared/KvoVector.h"
@@ -14,8 +15,6 @@
 #include "shared/maths/Vector3D.h"
 
 class CBaseEntity;
-
-constexpr int SOUND_GROUP_COUNT = 54;
 
 struct CSoundGroup
 {
