@@ -2,7 +2,9 @@
 // GameStateManager.h).
 #include "story/GameStateManager.h"
 
+#include "props/Building.h"
 #include "world/GameWorld.h"
+#include "world/Scenario.h"
 
 namespace
 {
@@ -36,7 +38,16 @@ void CGameStateManager::ContinueFromCheckpoint()
 
 void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor) {}
 
-void CGameStateManager::OnLevelLoaded(CScenario* pFloor) {}
+void CGameStateManager::OnLevelLoaded(CScenario* pFloor)
+{
+    // The roof door stands swung open whenever the roof is entered.
+    constexpr int ROOF_FLOOR = 7;
+    if (!pFloor || pFloor->floorIndex != ROOF_FLOOR)
+        return;
+    if (auto* pEntry = pFloor->entitiesByName.Find("ROOFDOOR"))
+        if (auto* pDoor = dynamic_cast<CDoor*>(pEntry->value))
+            pDoor->swingOpenRequest = true;
+}
 
 void CGameStateManager::ResetForNewGame()
 {
