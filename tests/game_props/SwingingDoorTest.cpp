@@ -279,3 +279,28 @@ TEST_F(SwingingDoor, TheRoofDoorSwingsOpenWhenTheRoofIsEntered)
     EXPECT_FALSE(pRoofDoor->latched);
     EXPECT_EQ(pRoofDoor->rotation.y, CDoor::SWUNG_OPEN_YAW);
 }
+
+TEST_F(SwingingDoor, AnotherCharactersUseOpensItAndBreakingItFreesTheDoorway)
+{
+    CDoor* pDoor = MakeDoor();
+    pDoor->frameTime = FRAME;
+    CObstacle* pWorker = Adopt(std::make_unique<CObstacle>(), "worker", CVector3D(20, 0, -10));
+    pWorker->heading = CVector3D(0, 0, 1);
+    pWorker->hidden = true; // not in the leaf's sweep
+    pDoor->InteractBy(pWorker);
+    EXPECT_FALSE(pDoor->latched);
+    const float swung = pDoor->rotation.y;
+    EXPECT_NE(swung, 0.0f);
+    pDoor->InteractBy(pWorker); // unlatched: only the sound
+    EXPECT_EQ(pDoor->rotation.y, swung);
+
+    // What a door-breaker's hit frame does: the door's cells and polygons leave the floor.
+    pDoor->OccupyCurrentTile();
+    ASSERT_GT(pDoor->cells.GetCount(), 0);
+    CTile* pDoorway = pDoor->cells.GetHead()->value;
+    pDoor->BreakIntoPieces();
+    pDoor->Kill();
+    EXPECT_TRUE(pDoor->hidden);
+    EXPECT_FALSE(pDoorway->occupants.Contains(pDoor));
+    EXPECT_FALSE(floor.polygons.Contains(pDoor->collisionPolygons.GetHead()->value));
+}
