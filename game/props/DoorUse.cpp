@@ -12,7 +12,6 @@
 #include "player/Player.h"
 #include "shared/Timer.h"
 #include "story/GameStateManager.h"
-#include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
@@ -58,12 +57,6 @@ float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return dx * dx + dz * dz;
-}
-
-bool IsTimelineBlockingInteraction()
-{
-    const CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
-    return pTimeline && pTimeline->m_blockInteract;
 }
 
 void PlayAt(int group, CBaseEntity* pEntity)
