@@ -215,8 +215,10 @@ void CPlayer::Think()
                 if (pCoverAtPress)
                     SetPosition(position + pCoverAtPress->normal * COVER_STEP_OFF);
                 StartUsing(pObject, "pick");
+                return;
             }
-            return;
+            // A door offers itself by the same name for the interact button; what cannot be
+            // picked up leaves this button to the hands.
         }
         if (holding)
         {

@@ -34,11 +34,6 @@ CLift::CLift()
 
 void CLift::Use() {}
 
-CDoor::CDoor()
-{
-    kind = EEntityKind::Door;
-}
-
 CFloorSign::CFloorSign()
 {
     kind = EEntityKind::FloorSign;

@@ -48,16 +48,70 @@ class CLift : public CDynamicCollisionEntity
     float doorCountdown = 0.0f; // seconds until the doors close
 };
 
+// An office door swinging on a vertical hinge at its model's origin, its leaf along local +x
+// (the handle side). Latched it holds still until used; unlatched it swings when walked into
+// and sweeps characters aside.
 class CDoor : public CDynamicCollisionEntity
 {
   public:
     // How fast a push swings it: a thrown item's push is harder than a walker's.
     static constexpr float PUSH_SPEED = 3.0f;
     static constexpr float THROWN_PUSH_SPEED = 10.0f;
+    // The player's use swings it open harder still.
+    static constexpr float PLAYER_OPEN_SPEED = 12.0f;
+    static constexpr float DOOR_HEALTH = 40.0f;
+    static constexpr float DOOR_RADIUS = 10.0f;
+    // The yaw a swing-open request turns it to.
+    static constexpr float SWUNG_OPEN_YAW = 3.5f;
+    // Name of the basement door, which never breaks.
+    static constexpr const char* UNBREAKABLE_NAME = "DOORFLOOR0";
 
     CDoor();
 
+    // Swing requests, the use hint and the knock's rattle instead of the base movement.
+    void UpdateMovement() override;
+    // Swing away from the pusher in ten swept steps; false when latched, pushed from behind
+    // the hinge or along the leaf, at its stop, or when the leaf meets someone who cannot
+    // give way.
+    bool Push(CBaseEntity* pPusher, const CVector3D& pushPoint) override;
+    void Init(const char* pszTypeName) override;
+    // The player may use a latched door from its handle side; with the power off it unlatches
+    // and is never offered.
+    bool CanInteract() override;
+    void BeginInteract() override;
+    void Interact() override;
+    void InteractBy(CBaseEntity* pUser) override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void OccupyCurrentTile() override;
+    void RestoreSpawnState() override;
+
+    // The knock of a sequence: a rattle while latched.
+    virtual void Slam();
+    // The mesh named like the type while whole, "<type>_broken" while damaged.
+    void UpdateBrokenMesh();
+
+    CVector3D restHandleDirection; // hinge to handle while latched, x-z
+    CVector3D stopDirectionA;      // hinge to the local point (-2, 0, 5)
+    CVector3D stopDirectionB;      // hinge to the local point (-2, 0, -5)
+    CVector3D latchedRotation;
+    float rattleTime = 0.0f;
+    bool damaged = false;
+    bool setUp = false; // the rest values have been captured
+    bool latched = true;
+    bool swingShutRequest = false; // written by sequences
+    bool swingOpenRequest = false; // written by sequences and the floor set-up
     float pushSpeed = PUSH_SPEED;
+
+  private:
+    void CaptureRest();
+    void UpdateUseHint();
+    void UpdateRattle();
+    // Pushes the characters and movable objects the leaf turns into; true when one could not
+    // give way.
+    bool SweepLeaf(CBaseEntity* pPusher, float turnSign);
+    CVector3D HandlePoint(float x, float y = 0.0f);
 };
 
 class CFloorSign : public CBaseEntity

@@ -29,12 +29,6 @@ CWall::CWall()
     SetWallStart(*this);
 }
 
-void CWall::Init(const char* pszTypeName)
-{
-    CDynamicCollisionEntity::Init(pszTypeName);
-    exteriorPiece = pszTypeName && std::strstr(pszTypeName, "exterior") != nullptr;
-}
-
 CRoofWall::CRoofWall()
 {
     SetWallStart(*this);
@@ -43,59 +37,6 @@ CRoofWall::CRoofWall()
 CCrystalWall::CCrystalWall()
 {
     kind = EEntityKind::Wall;
-}
-
-CClosableWall::~CClosableWall()
-{
-    delete firstLeaf;
-    delete secondLeaf;
-}
-
-void CClosableWall::Init(const char* pszTypeName)
-{
-    CWall::Init(pszTypeName);
-    CGameWorld* pWorld = CGameWorld::HasInstance() ? CGameWorld::GetInstance() : nullptr;
-    if (!pWorld || !firstLeafType || !secondLeafType || firstLeaf || secondLeaf)
-        return;
-    CVector3D at = WallPoint(-leafCreationOffset);
-    firstLeaf = pWorld->CreateEntity(firstLeafType, &at, &rotation, floor);
-    at = WallPoint(leafCreationOffset);
-    secondLeaf = pWorld->CreateEntity(secondLeafType, &at, &rotation, floor);
-}
-
-CVector3D CClosableWall::WallPoint(float along)
-{
-    // Turned as the wall's model is turned, then moved to the wall.
-    CMatrix4x4 turn;
-    turn.Rota(rotation.x, rotation.y, rotation.z);
-    return CVector3D(along, 0.0f, 0.0f) * turn + position;
-}
-
-void CClosableWall::PlaceLeaf(CBaseEntity* pLeaf, float side, float offset)
-{
-    if (!pLeaf)
-        return;
-    pLeaf->SetPositionNow(offset != 0.0f ? WallPoint(side * offset) : position);
-    pLeaf->SetRotationNow(rotation);
-}
-
-void CClosableWall::SetClosed()
-{
-    PlaceLeaf(firstLeaf, -1.0f, 0.0f);
-    PlaceLeaf(secondLeaf, 1.0f, 0.0f);
-}
-
-void CClosableWall::SetOpen()
-{
-    PlaceLeaf(firstLeaf, -1.0f, LEAF_OPEN_OFFSET);
-    PlaceLeaf(secondLeaf, 1.0f, LEAF_OPEN_OFFSET);
-}
-
-CExteriorWindow::CExteriorWindow()
-{
-    health = 20.0f;
-    firstLeafType = "lockdownwindow1";
-    secondLeafType = "lockdownwindow2";
 }
 
 CExteriorBlockableWindow::CExteriorBlockableWindow()
@@ -109,17 +50,16 @@ CExteriorDoor::CExteriorDoor()
     firstLeafType = "exteriordoordoor1";
     secondLeafType = "exteriordoordoor2";
     leafCreationOffset = 100.0f;
+    collisionThreshold = 0.5f;
 }
 
 CServerEntrance::CServerEntrance()
 {
     firstLeafType = "serverentrancedoor1";
     secondLeafType = "serverentrancedoor2";
-}
-
-bool CExteriorWindow::ShatterGlass(const CVector3D& direction)
-{
-    return false;
+    movementDuration = 1.5f;
+    collisionThreshold = 0.5f;
+    hideLeavesWhenOpen = false;
 }
 
 void CExteriorBlockableWindow::PlaceBlockingLeg(const char* pszLegMeshName) {}

@@ -11,17 +11,44 @@
 #include "entities/DynamicCollisionEntity.h"
 #include "shared/KvoList.h"
 
+#include <cstdint>
+
 class CPolygon;
+class CCharacterEntity;
+struct STKnockBack;
 
 class CWall : public CDynamicCollisionEntity
 {
   public:
+    // Emergency overlay of an exterior piece: two triangles over its face.
+    static constexpr float OVERLAY_DEPTH = 8.009f;
+    static constexpr float OVERLAY_COLOUR[4] = {0.5f, 0.0f, 0.0f, 0.75f};
+
     CWall();
 
-    // The base set-up; a type name containing "exterior" marks an exterior piece.
+    // Model, meshes and shading; a type name containing "exterior" marks an exterior piece,
+    // which the engine's emergency tint leaves alone (it draws its own overlay).
     void Init(const char* pszTypeName) override;
+    // The base frame, then the emergency overlay.
+    void Update(float dt) override;
+    void Draw(float dt) override;
+    // Frames take no cells, so that paths lead through door and window openings.
+    void OccupyCurrentTile() override;
+    // Into the scene; the first activation makes the cover rails of its type.
+    void Activate() override;
+
+    // The translucent red face of an exterior piece while the emergency lights are on.
+    virtual void DrawExteriorOverlay();
 
     bool exteriorPiece = false;
+
+  protected:
+    // The triangle of three model-local points, in the world, into the device's cache.
+    void AddLocalTriangle(const CVector3D& a, const CVector3D& b, const CVector3D& c,
+                          const float* colour);
+
+  private:
+    void CreateRails();
 };
 
 class CRoofWall : public CDynamicCollisionEntity
@@ -36,50 +63,136 @@ class CCrystalWall : public CDynamicCollisionEntity
     CCrystalWall();
 };
 
-// A wall with two moving leaves, which it asks the factory for by type name and keeps.
+// What a closable wall is doing; the blockable window and the server entrance add their own.
+// Sequences read it.
+enum class EClosableWallState : int32_t
+{
+    Open = 0,
+    Opening = 1,
+    Closing = 2,
+    Closed = 3,
+    Forced = 4,   // blockable window only
+    Blocked = 5,  // blockable window only
+    Scanning = 6, // server entrance only
+};
+
+// A wall whose opening two sliding leaves shut. It asks the factory for the leaves by type
+// name and keeps them; an invisible lock mesh blocks the opening while they are shut.
 class CClosableWall : public CWall
 {
   public:
+    static constexpr float LEAF_OPEN_OFFSET = 19.0f;
+    static constexpr float DEFAULT_LEAF_OFFSET = 20.0f;
+    // Where the leaves wait while the wall enters or leaves the scene.
+    static constexpr float LEAF_PARKED_OFFSET = 20.0f;
+    // A closing moves this many times faster than an opening.
+    static constexpr float CLOSING_SPEED_FACTOR = 3.0f;
+
     // Deletes its leaves: the world does not know them.
     ~CClosableWall() override;
 
-    // The wall's set-up, then its two leaves beside it.
+    // The wall's set-up, then its leaves and lock mesh (SetupLeaves).
     void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    // The wall's activation, the leaves parked, then open or shut by the sealed rule.
+    void Activate() override;
+    void Deactivate() override;
+    void AddToScene() override;
+    void RemoveFromScene() override;
+
+    // The closing movement has finished.
+    virtual void OnClosed();
+    // Start a movement; nothing when already moving that way or there.
+    virtual void Open();
+    virtual void Close();
+
     // Both leaves at the wall's position, at once.
     virtual void SetClosed();
     // The leaves LEAF_OPEN_OFFSET to either side, at once.
     virtual void SetOpen();
 
-    static constexpr float LEAF_OPEN_OFFSET = 19.0f;
-    static constexpr float DEFAULT_LEAF_OFFSET = 20.0f;
+    // Switches the lock polygons' collision, only when the value changes.
+    void SetLockCollision(bool on);
+    // Seconds a closing waits before it moves: floors shut one after another from the bottom
+    // while Orrin warns Dick.
+    float GetCloseDelay() const;
 
     CBaseEntity* firstLeaf = nullptr; // owned; not registered with the world
     CBaseEntity* secondLeaf = nullptr;
+    CKvoList<CPolygon*> lockPolygons; // also in collisionPolygons, which owns them
+    EClosableWallState state = EClosableWallState::Open;
+    bool lockCollisionOn = true;
+    float movementDuration = 0.8f;   // an opening; a closing takes a third of it
+    float collisionThreshold = 1.0f; // an opening's lock collides while its fraction is below
+    bool hideLeavesWhenOpen = true;
+    CVector3D firstLeafStart, secondLeafStart; // where the leaves were when the movement began
+    float movementTimer = 0.0f;
+    float closingWait = 0.0f; // not reset between closings
 
   protected:
-    // What each kind of closable wall sets in its constructor: the leaves' type names and how
-    // far to either side they are made.
+    // What each kind of closable wall sets in its constructor: the leaves' type names, how far
+    // to either side they are made and how they move.
     const char* firstLeafType = nullptr;
     const char* secondLeafType = nullptr;
     float leafCreationOffset = DEFAULT_LEAF_OFFSET;
 
-  private:
+    // Loads "models/<type>/<file>" into `out` and into the wall's own polygons, owned by the
+    // wall and added to its floor.
+    void LoadOwnPolygons(const char* pszFile, CKvoList<CPolygon*>& out);
     // The world point `along` units on the wall's own x axis from its origin.
     CVector3D WallPoint(float along);
+    bool HasLeaves() const { return firstLeaf && secondLeaf; }
+
+  private:
+    void SetupLeaves();
     // The leaf at the local point (side x offset, 0, 0), with the wall's rotation.
     void PlaceLeaf(CBaseEntity* pLeaf, float side, float offset);
+    void ParkLeaves();
+    void ShowLeaves(bool visible);
+    // Both leaves from their start positions toward the given offsets, by the fraction t.
+    void MoveLeaves(float offset, float t);
 };
 
+// An exterior window: lockdown shutters over a glass pane that shatters early in the story
+// and that knocked characters crash through.
 class CExteriorWindow : public CClosableWall
 {
   public:
+    static constexpr int LAST_GLASS_STATE = 6;  // story states in which the pane breaks
+    static constexpr int PANE_SHOWN_STATE = 35; // and the pane is drawn again
+
     CExteriorWindow();
+
+    void Init(const char* pszTypeName) override;
+    // The shutters, then the translucent pane.
+    void Update(float dt) override;
+    // A blow from close by breaks the pane; the damage does not matter.
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool IsMeleeTarget() override;
+    bool CanVaultOver(CCharacterEntity* pCharacter, const CVector3D& direction) override;
+    bool GetVaultPath(CCharacterEntity* pCharacter, const CVector3D& direction, STKnockBack& path,
+                      float& eventTime) override;
+    // A character crashes through: the pane bursts but its polygons keep colliding (beyond
+    // lies the outside of the building).
+    void Smash() override;
+    void DrawExteriorOverlay() override;
+    // Dust and the shutters' bang; the pane is gone.
+    void OnClosed() override;
+    void Close() override;
 
     // True when the glass shattered.
     virtual bool ShatterGlass(const CVector3D& direction);
 
     bool glassIntact = true;
-    CKvoList<CPolygon*> glassPolygons;
+    CKvoList<CPolygon*> glassPolygons; // also in collisionPolygons, which owns them
+
+  private:
+    // Pane polygons, mesh and outlines after activation or a restore.
+    void ApplyGlassState();
+    void HidePane();
+    void DrawPane();
 };
 
 class CExteriorDoor : public CClosableWall

@@ -6,6 +6,7 @@
 #include "entities/BaseEntity.h"
 #include "entities/EntityKind.h"
 #include "player/Player.h"
+#include "props/Building.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
 #include "story/TimeLineSequences.h"
@@ -70,7 +71,16 @@ void CGameStateManager::ContinueFromCheckpoint()
 
 void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor) {}
 
-void CGameStateManager::OnLevelLoaded(CScenario* pFloor) {}
+void CGameStateManager::OnLevelLoaded(CScenario* pFloor)
+{
+    // The roof door stands swung open whenever the roof is entered.
+    constexpr int ROOF_FLOOR = 7;
+    if (!pFloor || pFloor->floorIndex != ROOF_FLOOR)
+        return;
+    if (auto* pEntry = pFloor->entitiesByName.Find("ROOFDOOR"))
+        if (auto* pDoor = dynamic_cast<CDoor*>(pEntry->value))
+            pDoor->swingOpenRequest = true;
+}
 
 void CGameStateManager::ResetForNewGame()
 {

@@ -314,11 +314,19 @@ TEST_F(PropContent, EveryRowsModelLoadsWithItsNamedMeshesAndPalette)
         for (const std::string& mesh : row.meshes)
             EXPECT_NE(std::find(names.begin(), names.end(), mesh), names.end()) << mesh;
         EXPECT_EQ(TextureOf((row.name + "_paint").c_str()), "models/" + row.name + "/palette.tga");
-        // Standing things are centred on their origin and stand on it.
+        // Standing things are centred on their origin and stand on it; a door leaf runs from
+        // its hinge there along +x.
         if (row.collision != EPropCollision::None)
         {
             const CObb& box = model->GetBoundingBox();
-            EXPECT_LE(std::fabs(box.centre.x), 3.0f);
+            if (row.collision == EPropCollision::Hinged)
+            {
+                EXPECT_NEAR(box.centre.x - box.extent[0], 0.0f, 0.01f);
+            }
+            else
+            {
+                EXPECT_LE(std::fabs(box.centre.x), 3.0f);
+            }
             EXPECT_LE(std::fabs(box.centre.z), 3.0f);
             if (row.collision != EPropCollision::Floor && row.collision != EPropCollision::Stairs)
             {
@@ -354,7 +362,8 @@ TEST_F(PropContent, CollisionMeshesFaceTheWaysTheirKindsNeed)
             {
                 EXPECT_GT(n.y, 0.9f);
             }
-            else if (row.collision != EPropCollision::Box)
+            else if (row.collision != EPropCollision::Box &&
+                     row.collision != EPropCollision::Hinged)
             {
                 EXPECT_LE(std::fabs(n.y), 0.5f);
             }
@@ -365,6 +374,7 @@ TEST_F(PropContent, CollisionMeshesFaceTheWaysTheirKindsNeed)
         switch (row.collision)
         {
         case EPropCollision::Box:
+        case EPropCollision::Hinged:
             ExpectOutward(mesh, path);
             break;
         case EPropCollision::Wall:

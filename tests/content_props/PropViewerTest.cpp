@@ -1,6 +1,7 @@
-// The model viewer on the virtual display drawing four built props: a desk, a wall piece, a
-// chair and a soda machine. Each picture must show the prop in several colours over the clear
-// colour, not one flat patch; the pictures stay in tests/artefacts for a person to look at.
+// The model viewer on the virtual display drawing built props: a desk, a wall piece, a chair, a
+// soda machine, a door on its hinge, an exterior window and an exterior wall. Each picture must
+// show the prop in several colours over the clear colour, not one flat patch; the pictures stay in
+// tests/artefacts for a person to look at.
 #include "PngFile.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,16 @@ int RunViewer(const std::string& arguments)
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-TEST(PropViewer, FourPropsDrawInSeveralColours)
+TEST(PropViewer, PropsDrawInSeveralColours)
 {
     struct Case
     {
         const char* model;
         int yaw; // a side the viewer's light falls on
     };
-    const Case cases[] = {{"desk1", 30}, {"wallx2_1", 30}, {"chair1", 215}, {"sodamachine1", 150}};
+    const Case cases[] = {{"desk1", 30},         {"wallx2_1", 30}, {"chair1", 215},
+                          {"sodamachine1", 150}, {"door", 30},     {"exteriorwindow", 200},
+                          {"exteriorwall", 200}};
     const std::filesystem::path artefacts = std::filesystem::current_path() / "artefacts";
     std::filesystem::create_directories(artefacts);
     for (const Case& c : cases)

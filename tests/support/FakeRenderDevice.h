@@ -363,6 +363,8 @@ class CFakeRenderDevice : public IRenderDevice
                            const float* colour) override
     {
         ++triangleCount;
+        STFilledTriangle t{*a, *b, *c, {colour[0], colour[1], colour[2], colour[3]}};
+        triangles.push_back(t);
     }
     // Pads and input.
     void SetVibration(int player, float seconds, int leftMotor, int rightMotor) override;
@@ -395,6 +397,13 @@ class CFakeRenderDevice : public IRenderDevice
     bool emergencyMode = false;
     int lineCount = 0;
     int triangleCount = 0;
+    // Every filled triangle added to the cache, with its corners and colour (RGBA).
+    struct STFilledTriangle
+    {
+        CVector3D a, b, c;
+        float colour[4];
+    };
+    std::vector<STFilledTriangle> triangles;
     int framesBegun = 0;
     int framesEnded = 0;
 };

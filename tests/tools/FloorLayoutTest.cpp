@@ -105,7 +105,7 @@ TEST(FloorLayout, WallRunsBecomePiecesWithDoorsAndJunctions)
     const STLayoutEntity* door = Find(layout, "TESTDOOR");
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->type, "door");
-    EXPECT_EQ(door->position[0], CellCentre(6));
+    EXPECT_EQ(door->position[0], CellCentre(6) - 16.0f); // on its hinge, the leaf along +x
     EXPECT_EQ(door->position[2], CellCentre(20));
     const auto counts = CountTypes(layout);
     EXPECT_EQ(counts.at("doorframe"), 1);

@@ -31,6 +31,20 @@ constexpr size_t MAX_NAME = 255;
 
 const char* const POINT_MARKERS[] = {"workplace", "sodapoint", "coffeepoint", "toiletpoint"};
 
+// A door's leaf runs from its hinge, at the model's origin, along its local +x across the
+// opening: the hinge stands half a leaf before the opening's centre.
+constexpr float DOOR_LEAF_LENGTH = 32.0f;
+
+// Moves a door placed at its opening's centre onto its hinge. Yaw 0 runs the leaf along +x,
+// yaw 90 along -z.
+void PlaceByHinge(STLayoutEntity& door, bool horizontal)
+{
+    if (horizontal)
+        door.position[0] -= DOOR_LEAF_LENGTH / 2;
+    else
+        door.position[2] += DOOR_LEAF_LENGTH / 2;
+}
+
 bool IsRingGlyph(char c)
 {
     return c == '#' || c == 'o' || c == 'b' || c == 'E' || c == 'R' || c == '+';
@@ -571,6 +585,7 @@ bool CLayoutCompiler::AddRun(bool horizontal, int fixed, int first, int last, bo
             AddPiece("doorframe", horizontal, fixed, centre, SHORT_PIECE_CELLS * FLOOR_CELL_SIZE);
             AddPiece(glyph(i) == 'D' ? "door" : "doorroof", horizontal, fixed, centre,
                      FLOOR_CELL_SIZE, 2);
+            PlaceByHinge(m_Pieces.back().entity, horizontal);
         }
         else
             AddPiece("serverentrance", horizontal, fixed, centre,

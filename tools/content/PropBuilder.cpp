@@ -348,9 +348,12 @@ void CPropBuilder::ColWallAround(const std::string& file, float x0, float x1, fl
                                  unsigned sides)
 {
     sides &= PROP_FACE_POS_Z | PROP_FACE_NEG_Z;
-    // Left and right of the opening, full height, with the slab's ends.
-    ColBox(file, x0, 0, z0, hx0, height, z1, sides | PROP_FACE_NEG_X);
-    ColBox(file, hx1, 0, z0, x1, height, z1, sides | PROP_FACE_POS_X);
+    // Left and right of the opening, full height, with the slab's ends; nothing there when
+    // the opening is as wide as the slab.
+    if (hx0 > x0)
+        ColBox(file, x0, 0, z0, hx0, height, z1, sides | PROP_FACE_NEG_X);
+    if (hx1 < x1)
+        ColBox(file, hx1, 0, z0, x1, height, z1, sides | PROP_FACE_POS_X);
     // Above and below it.
     if (hy1 < height)
         ColBox(file, hx0, hy1, z0, hx1, height, z1, sides);

@@ -31,6 +31,9 @@ bool AddKindCollision(CPropBuilder& b)
     case EPropCollision::Floor:
         b.ColBox(file, -hx, -h, -hz, hx, 0, hz, PROP_FACE_POS_Y);
         return true;
+    case EPropCollision::Hinged:
+        b.ColBox(file, 0, 0, -hz, b.X(), h, hz, PROP_FACES_ALL);
+        return true;
     case EPropCollision::Opening:
     case EPropCollision::Stairs:
     case EPropCollision::Lift:

@@ -1,6 +1,7 @@
 // Prop recipes of the building: walls, frames, exterior pieces, closable walls and their
 // leaves, floor slabs, stairs, the lift and doors. Openings follow the shared sizes: a door
-// frame's 16 x 40, an exterior window's 16 wide from y 16 to 44, an exterior door's 24 x 44.
+// frame's 32 x 40 (the whole piece: a lintel over a door's 32-long leaf), an exterior window's 16
+// wide from y 16 to 44, an exterior door's 24 x 44.
 #include "PropRecipes.h"
 
 #include <cstdio>
@@ -8,7 +9,7 @@
 namespace
 {
 
-constexpr float DOOR_HALF = 8, DOOR_HIGH = 40;
+constexpr float DOOR_HALF = 16, DOOR_HIGH = 40;
 constexpr float WINDOW_HALF = 8, WINDOW_LOW = 16, WINDOW_HIGH = 44;
 constexpr float GATE_HALF = 12, GATE_HIGH = 44;
 constexpr float TRIM = 1.0f; // width of frame trims
@@ -24,8 +25,11 @@ std::string Col(const CPropBuilder& b)
 void SlabAround(CPropBuilder& b, float x0, float x1, float height, float z0, float z1, float hx0,
                 float hx1, float hy0, float hy1, int colour)
 {
-    b.Box(x0, 0, z0, hx0, height, z1, colour);
-    b.Box(hx1, 0, z0, x1, height, z1, colour);
+    // A hole as wide as the slab leaves only what is above and below it.
+    if (hx0 > x0)
+        b.Box(x0, 0, z0, hx0, height, z1, colour);
+    if (hx1 < x1)
+        b.Box(hx1, 0, z0, x1, height, z1, colour);
     if (hy1 < height)
         b.Box(hx0, hy1, z0, hx1, height, z1, colour);
     if (hy0 > 0)
@@ -82,8 +86,12 @@ void RecipeDoorFrame(CPropBuilder& b)
 {
     const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
     SlabAround(b, -hx, hx, h, -hz, hz, -DOOR_HALF, DOOR_HALF, 0, DOOR_HIGH, b.C(0));
-    b.Box(-hx, 0, -hz - 0.4f, -DOOR_HALF - TRIM, SKIRT, hz + 0.4f, b.C(1));
-    b.Box(DOOR_HALF + TRIM, 0, -hz - 0.4f, hx, SKIRT, hz + 0.4f, b.C(1));
+    // Skirting beside the opening, where the piece is wider than it.
+    if (hx > DOOR_HALF + TRIM)
+    {
+        b.Box(-hx, 0, -hz - 0.4f, -DOOR_HALF - TRIM, SKIRT, hz + 0.4f, b.C(1));
+        b.Box(DOOR_HALF + TRIM, 0, -hz - 0.4f, hx, SKIRT, hz + 0.4f, b.C(1));
+    }
     b.Box(-hx, h - 1, -hz - 0.2f, hx, h, hz + 0.2f, b.C(1));
     TrimAround(b, -hz - 0.5f, hz + 0.5f, -DOOR_HALF, DOOR_HALF, 0, DOOR_HIGH, b.C(1));
     b.ColWallAround(Col(b), -hx, hx, h, -hz, hz, -DOOR_HALF, DOOR_HALF, 0, DOOR_HIGH,
@@ -385,16 +393,18 @@ void RecipeLift(CPropBuilder& b)
 
 void RecipeDoor(CPropBuilder& b)
 {
-    // The leaf, origin at its bottom centre; and what is left of it when broken.
-    const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
+    // The leaf turns on its hinge at the origin and runs along +x to the handle side; what is
+    // left of it when broken hangs from the hinge.
+    const float x = b.X(), hz = b.Z() / 2, h = b.Y();
     b.UseMesh(0);
-    b.Box(-hx, 0, -hz, hx, h, hz, b.C(0));
-    b.Box(-hx + 2, 22, -hz - 0.3f, hx - 2, h - 3, hz + 0.3f, b.C(0));
-    b.Box(-hx + 2, 4, -hz - 0.3f, hx - 2, 18, hz + 0.3f, b.C(0));
-    b.Box(hx - 3.5f, 18.5f, -hz - 1.2f, hx - 1.5f, 19.5f, hz + 1.2f, b.C(1));
+    b.Box(0, 0, -hz, x, h, hz, b.C(0));
+    b.Box(2, 22, -hz - 0.3f, x - 2, h - 3, hz + 0.3f, b.C(0));
+    b.Box(2, 4, -hz - 0.3f, x - 2, 18, hz + 0.3f, b.C(0));
+    // The handle, where the player takes it (x 20 to 28 from the hinge).
+    b.Box(x - 8, 18.5f, -hz - 1.2f, x - 5, 19.5f, hz + 1.2f, b.C(1));
     b.UseMesh(1);
-    b.Box(-hx, 0, -hz, hx, 12, hz, b.C(0));
-    b.Box(-hx, 12, -hz, -hx + 4, 26, hz, b.C(0));
-    b.Box(hx - 5, 12, -hz, hx, 17, hz, b.C(0));
+    b.Box(0, 0, -hz, x * 0.6f, 12, hz, b.C(0));
+    b.Box(0, 12, -hz, 4, 26, hz, b.C(0));
+    b.Box(x * 0.6f - 5, 12, -hz, x * 0.6f, 17, hz, b.C(0));
     b.UseMainMesh();
 }

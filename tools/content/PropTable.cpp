@@ -21,6 +21,7 @@ const STCollisionName COLLISION_NAMES[] = {
     {"wall", EPropCollision::Wall},       {"outer", EPropCollision::Outer},
     {"opening", EPropCollision::Opening}, {"floor", EPropCollision::Floor},
     {"stairs", EPropCollision::Stairs},   {"lift", EPropCollision::Lift},
+    {"hinged", EPropCollision::Hinged},
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)

@@ -19,6 +19,7 @@ enum class EPropCollision
     Floor,   // "floor": the upward top face
     Stairs,  // "stairs": the stairwell's enclosure, upright faces
     Lift,    // "lift": the cabin's walls around its door, upright faces
+    Hinged,  // "hinged": a door leaf, a closed box from its hinge at the origin along +x
 };
 
 struct STPropColour

@@ -1,0 +1,266 @@
+/*
+ * CDoor's use, hits and life: the player's and other characters' use, the use hint, blows
+ * that damage and break it, the cells it takes and its restore at a checkpoint.
+ */
+#include "props/Building.h"
+
+#include "app/sound/SoundGroupManager.h"
+#include "entities/CharacterEntity.h"
+#include "entities/Debris.h"
+#include "entities/DebrisSpawner.h"
+#include "world/WeaponDefinition.h"
+#include "player/Player.h"
+#include "shared/Timer.h"
+#include "story/GameStateManager.h"
+#include "story/TimeLineManager.h"
+#include "world/GameWorld.h"
+#include "world/Scenario.h"
+#include "world/Tile.h"
+
+#include "V7R/IModel.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int kOpenSoundGroup = 8;   // "dooropen.wav"
+constexpr int kCloseSoundGroup = 9;  // "doorclose.wav"
+constexpr int kBreakSoundGroup = 17; // "furniturebreak01/02.wav"
+constexpr float kUseReachSquared = 625.0f;
+// Offered only at or near its latched position (about 18 degrees).
+constexpr float kNearLatchedDot = 0.95f;
+// The player is placed this far out from the handle.
+constexpr float kUseStandOff = 15.0f;
+constexpr float kPushReach = 64.0f;
+// Blows closer together on the game clock count once.
+constexpr float kHitCooldown = 0.2f;
+constexpr float kBreakNoiseRadius = 80.0f;
+constexpr int kLastAssetsState = 2;
+constexpr float kAssetsCountdownSeconds = 1.0f;
+const CVector3D kUseHintAnchor(22.0f, 25.0f, 0.0f);
+const CVector3D kDebrisOrigin(16.0f, 0.0f, 0.0f);
+const CVector3D kCellPoints[] = {{0.0f, 0.0f, 0.0f},
+                                 {0.0f, 0.0f, 16.0f},
+                                 {-16.0f, 0.0f, 16.0f},
+                                 {0.0f, 0.0f, -16.0f},
+                                 {-16.0f, 0.0f, -16.0f}};
+
+CVector3D FlatUnit(const CVector3D& v)
+{
+    CVector3D flat = v.CutY();
+    flat.Normalize();
+    return flat;
+}
+
+float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+void PlayAt(int group, CBaseEntity* pEntity)
+{
+    CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
+}
+} // namespace
+
+void CDoor::Init(const char* pszTypeName)
+{
+    CDynamicCollisionEntity::Init(pszTypeName);
+    damaged = false;
+    UpdateBrokenMesh();
+    // No blow has counted yet: the first one always does.
+    lastHitTime = -kHitCooldown * 2.0f;
+    if (model)
+    {
+        model->SetReceiveShadowFactor(0.95f);
+        model->SetToonShadeMode(1);
+        model->SetOutlineWidth(0.4f);
+    }
+}
+
+void CDoor::UpdateBrokenMesh()
+{
+    if (!model)
+        return;
+    CKvoString broken = typeName;
+    broken += "_broken";
+    model->SetMeshVisible(typeName.GetText(), !damaged);
+    model->SetMeshVisible(broken.GetText(), damaged);
+}
+
+bool CDoor::CanInteract()
+{
+    if (CGameStateManager::GetInstance()->m_powerOff)
+    {
+        latched = false;
+        return false;
+    }
+    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    if (!pPlayer || IsTimelineBlockingInteraction())
+        return false;
+    const CVector3D handle = HandlePoint(20.0f, 10.0f);
+    if (SquaredDistanceXZ(pPlayer->renderedPosition, handle) >= kUseReachSquared)
+        return false;
+    if (!(FlatUnit(handle - position) * restHandleDirection > kNearLatchedDot))
+        return false;
+    // Nothing but the door itself between the player and the handle.
+    if (floor && floor->RayCast(pPlayer->renderedPosition, handle, nullptr, nullptr, false,
+                                CScenario::SURFACE_ALL, this))
+        return false;
+    return true;
+}
+
+void CDoor::UpdateUseHint()
+{
+    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    if (!CanInteract() || !pPlayer || !floor)
+        return;
+    const CTile* pTile = floor->GetTileAt(pPlayer->renderedPosition);
+    if (!pTile)
+        return;
+    // Someone else on the player's cell hides the hint; on stairs the stairs themselves count.
+    if (pTile->occupants.GetCount() > (pTile->stairs ? 1 : 0))
+        return;
+    pPlayer->useTargetName = name;
+    pPlayer->promptAnchor = kUseHintAnchor;
+}
+
+void CDoor::BeginInteract()
+{
+    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    if (!pPlayer)
+        return;
+    const CVector3D handle = HandlePoint(24.0f);
+    const CVector3D away = FlatUnit(pPlayer->renderedPosition - handle);
+    const CVector3D target =
+        CVector3D(handle.x, pPlayer->renderedPosition.y, handle.z) + away * kUseStandOff;
+    bool occupied = false;
+    if (floor)
+    {
+        const float playerRadius = pPlayer->GetRadius();
+        for (auto* pEntry = floor->flaggedByName.GetHead(); pEntry && !occupied;
+             pEntry = pEntry->next)
+        {
+            CBaseEntity* pOther = pEntry->value;
+            if (!pOther || pOther->hidden || pOther == pPlayer || pOther->health <= 0.0f ||
+                pOther->IgnoresCollisionWith(nullptr))
+                continue;
+            const float r = pOther->GetRadius();
+            occupied =
+                SquaredDistanceXZ(pOther->position, target) < r * r + playerRadius * playerRadius;
+        }
+    }
+    if (!occupied)
+        pPlayer->SetPosition(target);
+    pPlayer->FaceDirection(FlatUnit(handle - pPlayer->renderedPosition));
+}
+
+CKvoString CDoor::GetInteractAction(CBaseEntity* pUser)
+{
+    if (!pUser)
+        return CKvoString("");
+    const auto* pCharacter = dynamic_cast<CCharacterEntity*>(pUser);
+    const CWeaponDefinition* pHeld = pCharacter ? pCharacter->heldWeapon : nullptr;
+    return CKvoString(!pHeld || pHeld->itemName.GetLength() == 0 ? "interact" : "interactchair");
+}
+
+void CDoor::Interact()
+{
+    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    if (!pPlayer)
+        return;
+    if (latched)
+    {
+        pushSpeed = PLAYER_OPEN_SPEED;
+        latched = false;
+        Push(pPlayer, pPlayer->renderedPosition + pPlayer->heading * kPushReach);
+        pushSpeed = PUSH_SPEED;
+        PlayAt(kOpenSoundGroup, this);
+    }
+    else
+    {
+        PlayAt(kCloseSoundGroup, this);
+        latched = true;
+        SetRotation(latchedRotation);
+    }
+}
+
+void CDoor::InteractBy(CBaseEntity* pUser)
+{
+    if (!pUser)
+        return;
+    const bool inView = model && model->IsInFrustum();
+    if (latched)
+    {
+        latched = false;
+        Push(pUser, pUser->renderedPosition + pUser->heading * kPushReach);
+        if (inView)
+            PlayAt(kOpenSoundGroup, this);
+    }
+    else if (inView)
+        PlayAt(kCloseSoundGroup, this);
+}
+
+void CDoor::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
+{
+    ShakeCamera(5.0f, 0.1f);
+    const float clock = CTimer::GetInstance().m_fClock;
+    if (clock - lastHitTime > kHitCooldown)
+    {
+        health -= damage;
+        lastHitTime = clock;
+    }
+    if (health <= 0.0f)
+    {
+        // The basement door stays standing whatever it takes.
+        if (name == UNBREAKABLE_NAME)
+            return;
+        CGameWorld::GetInstance()->MakeNoise(position, kBreakNoiseRadius, pAttacker);
+        BreakIntoPieces();
+        Kill();
+    }
+    else if (health < maxHealth * 0.5f && !damaged)
+    {
+        damaged = true;
+        UpdateBrokenMesh();
+    }
+}
+
+void CDoor::BreakIntoPieces()
+{
+    ShakeCamera(3.0f, 0.25f);
+    PlayAt(kBreakSoundGroup, this);
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    if (pStory->m_state >= 0 && pStory->m_state <= kLastAssetsState)
+        pStory->m_assetsCountdown = kAssetsCountdownSeconds;
+    CVector3D at;
+    LocalToWorld(at, kDebrisOrigin);
+    SpawnDoorDebris(DebrisSpawner::GetInstance(), at);
+}
+
+void CDoor::OccupyCurrentTile()
+{
+    if (!floor)
+        return;
+    for (const CVector3D& local : kCellPoints)
+    {
+        CVector3D at = position;
+        if (local.x != 0.0f || local.z != 0.0f)
+            LocalToWorld(at, local);
+        if (GetCellIndex(at) < 0)
+            continue;
+        if (CTile* pTile = floor->GetTileAt(at))
+            OccupyTile(pTile);
+    }
+}
+
+void CDoor::RestoreSpawnState()
+{
+    CDynamicCollisionEntity::RestoreSpawnState();
+    damaged = false;
+    UpdateBrokenMesh();
+    setUp = false;
+    latched = !CGameStateManager::GetInstance()->m_powerOff;
+}
