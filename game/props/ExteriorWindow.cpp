@@ -142,7 +142,7 @@ void CExteriorWindow::OnClosed()
 
 bool CExteriorWindow::ShatterGlass(const CVector3D& direction)
 {
-    if (!glassIntact || state != EClosableWallState::Open || StoryState() > LAST_GLASS_STATE)
+    if (!glassIntact || state != EClosableWallState::Open || StoryState() > STORY_STATE_WARNING_DICK)
         return false;
     glassIntact = false;
     for (auto* node = glassPolygons.GetHead(); node; node = node->next)
@@ -210,7 +210,7 @@ void CExteriorWindow::Update(float dt)
     CClosableWall::Update(dt);
     const int storyState = StoryState();
     if (glassIntact && state == EClosableWallState::Open && model && model->IsInFrustum() &&
-        (storyState <= LAST_GLASS_STATE || storyState == PANE_SHOWN_STATE))
+        (storyState <= STORY_STATE_WARNING_DICK || storyState == STORY_STATE_BUILDING_EXPLODES))
         DrawPane();
 }
 

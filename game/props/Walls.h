@@ -12,6 +12,7 @@
 #include "shared/KvoList.h"
 
 #include <cstdint>
+#include "story/StoryStates.h"
 
 class CPolygon;
 class CCharacterEntity;
@@ -158,9 +159,6 @@ class CClosableWall : public CWall
 class CExteriorWindow : public CClosableWall
 {
   public:
-    static constexpr int LAST_GLASS_STATE = 6;  // story states in which the pane breaks
-    static constexpr int PANE_SHOWN_STATE = 35; // and the pane is drawn again
-
     CExteriorWindow();
 
     void Init(const char* pszTypeName) override;
