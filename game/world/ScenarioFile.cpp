@@ -102,10 +102,10 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
             pWorld->CreateEntity(record.typeName.c_str(), &record.position, &record.rotation, this);
         if (!pEntity)
             continue; // point markers make nothing
-        // A closable wall's leaf is made for its wall, which owns it: one on its own in a
-        // floor file would belong to nobody.
-        const auto* pLast = pWorld->pendingEntities.GetTail();
-        if (!pLast || pLast->value != pEntity)
+        // A closable wall's leaf is made unregistered for its wall, which owns it: one on its
+        // own in a floor file would belong to nobody. An entity the factory registered is kept,
+        // also when its set-up queued others after it.
+        if (!pWorld->pendingEntities.Contains(pEntity))
         {
             delete pEntity;
             continue;
