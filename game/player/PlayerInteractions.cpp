@@ -255,6 +255,10 @@ void CPlayer::PutHeldItemOnDesk()
         return;
     pItem->SetPositionNow(at + CVector3D(0.0f, pItem->heightOffset, 0.0f));
     pItem->SetHealth(heldCondition);
+    // An extinguisher set down keeps the foam it had in the hands.
+    if (KvoCompareNoCase(itemName.GetText(), "fireext") == 0)
+        if (auto* pExtinguisher = dynamic_cast<CFireExtinguisher*>(pItem))
+            pExtinguisher->charge = heldCharge;
     CVector3D toPlayer = (floor->GetTileAt(position)->centre - deskCell->centre).CutY();
     toPlayer.Normalize();
     pItem->FaceDirection(toPlayer);
