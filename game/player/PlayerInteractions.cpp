@@ -254,7 +254,6 @@ void CPlayer::PutHeldItemOnDesk()
     if (!pItem)
         return;
     pItem->SetPositionNow(at + CVector3D(0.0f, pItem->heightOffset, 0.0f));
-    pItem->SetHealth(heldCondition);
     // An extinguisher set down keeps the foam it had in the hands.
     if (KvoCompareNoCase(itemName.GetText(), "fireext") == 0)
         if (auto* pExtinguisher = dynamic_cast<CFireExtinguisher*>(pItem))
@@ -270,6 +269,8 @@ void CPlayer::PutHeldItemOnDesk()
             pItem->FaceDirection(pItem->facing);
         }
     pItem->ApplyWeaponDefinition();
+    // After the definition, which would give it a new item's health: it keeps its wear.
+    pItem->SetHealth(heldCondition);
     pItem->OccupyCurrentTile();
     OnItemReleased(pItem);
     pItem->SuspendUse(PLACED_USE_SUSPENSION);
