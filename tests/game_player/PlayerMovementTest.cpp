@@ -1,13 +1,16 @@
 // The player's frame and movement overrides on the fake device: the model's lean in cover, the
 // turn in cover, the head turning toward whom is near, the lighter's light during the power
-// cut, the fall with the destroyed building, and the pushing and lift-panel values.
+// cut, the fall with the destroyed building, pushing and the lift panel, and B on the dynamite or
+// the vending machine.
 #include "PlayerTestKit.h"
 
 #include "FakeModel.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Rail.h"
 #include "shared/maths/MathHelpers.h"
+#include "V7R/STInputState.h"
 #include "story/GameStateManager.h"
+#include "story/TimeLineManager.h"
 
 #include <cmath>
 #include <memory>
@@ -271,4 +274,63 @@ TEST_F(PlayerMovementTest, AHeldPlayerIsNotPushedAndThePanelOpensOnTheCurrentFlo
     player->selectedFloor = 1;
     player->Activate();
     EXPECT_EQ(player->selectedFloor, 4);
+}
+
+namespace
+{
+// A usable object whose interact action the test chooses; it counts its interactions.
+class CInteractive : public CBaseEntity
+{
+  public:
+    CKvoString GetInteractAction(CBaseEntity*) override { return action; }
+    bool CanInteract() override { return true; }
+    void BeginInteract() override { ++interactions; }
+    CKvoString action;
+    int interactions = 0;
+};
+} // namespace
+
+TEST_F(PlayerMovementTest, BOnTheDynamiteOrTheVendingMachinePlaysItsSequence)
+{
+    struct STCase
+    {
+        const char* action;
+        bool sequence; // a sequence is played instead of an interaction
+        ETimeLine id;
+    };
+    const STCase cases[] = {
+        {"PickDynamite", true, ETimeLine::PickDynamite},
+        {"usemachine", true, ETimeLine::UseVendingMachine},
+        {"lightswitch", false, ETimeLine::Intro},
+    };
+    CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
+    pTimelines->RegisterAll();
+    CInteractive target;
+    target.name = "target";
+    world->pendingEntities.PushBack(&target);
+    player->targetName = "target";
+    player->SetHeldItem(CKvoString(""));
+    Play("relax");
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        pTimelines->SetCurrent(nullptr);
+        target.action = c.action;
+        target.interactions = 0;
+        player->rearmB = true;
+        game.device.input.players[0].pressed[PAD_BUTTON_B] = 1;
+        player->Think();
+        game.device.input.players[0].pressed[PAD_BUTTON_B] = 0;
+        EXPECT_EQ(target.interactions, c.sequence ? 0 : 1);
+        if (c.sequence)
+        {
+            EXPECT_TRUE(pTimelines->IsPlaying(c.id));
+        }
+        else
+        {
+            EXPECT_EQ(pTimelines->GetCurrent(), nullptr);
+        }
+    }
+    pTimelines->SetCurrent(nullptr);
+    world->pendingEntities.Remove(&target);
 }
