@@ -41,10 +41,10 @@ class PlayerMovementTest : public PlayerTest
     }
 
     // A character standing at the point, on the floor, in the hashes the floor searches.
-    CCharacterEntity* Stand(EEntityKind kind, const CVector3D& at)
+    CCharacterEntity* Stand(EEntityKind kind, const CVector3D& at, const char* name = "coworker")
     {
         other = std::make_unique<CCharacterEntity>();
-        other->name = "coworker";
+        other->name = name;
         other->kind = kind;
         other->health = 100.0f;
         other->floor = &floor;
@@ -333,4 +333,44 @@ TEST_F(PlayerMovementTest, BOnTheDynamiteOrTheVendingMachinePlaysItsSequence)
     }
     pTimelines->SetCurrent(nullptr);
     world->pendingEntities.Remove(&target);
+}
+
+TEST_F(PlayerMovementTest, SequencesHoldTheHeadAtTheirOwnAngles)
+{
+    struct STCase
+    {
+        ETimeLine sequence;
+        int32_t stateValue;
+        float neck;
+    };
+    const STCase cases[] = {
+        {ETimeLine::ZombieFire, 0, -1.25f},     {ETimeLine::ZombieFire, 1, 0.0f},
+        {ETimeLine::DickHeadEscapes, 1, -0.8f}, {ETimeLine::DickHeadEscapes, 0, 0.0f},
+        {ETimeLine::FirstAgent, 1, 0.75f},      {ETimeLine::FirstAgent, 0, 0.0f},
+    };
+    CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
+    pTimelines->RegisterAll();
+    Play("relax");
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.sequence) * 10 + c.stateValue);
+        CTimeLine* pSequence = pTimelines->Get(c.sequence);
+        pSequence->m_stateValue = c.stateValue;
+        pTimelines->SetCurrent(pSequence);
+        player->neckYaw = 0.3f;
+        LookFrames(300);
+        EXPECT_NEAR(player->neckYaw, c.neck, 1e-3f);
+        pSequence->m_stateValue = 0;
+    }
+    // In the intro the head turns to the one he is introduced to.
+    pTimelines->SetCurrent(pTimelines->Get(ETimeLine::Initial));
+    CCharacterEntity* pIntro =
+        Stand(EEntityKind::OfficeWorker, CVector3D(-30.0f, 0.0f, 30.0f), "PAWNINTROTALK");
+    world->pendingEntities.PushBack(pIntro);
+    player->neckYaw = 0.0f;
+    LookFrames(300);
+    EXPECT_NEAR(player->neckYaw, -0.785398f, 1e-3f);
+    world->pendingEntities.Remove(pIntro);
+    pTimelines->SetCurrent(nullptr);
+    Leave();
 }
