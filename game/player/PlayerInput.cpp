@@ -48,12 +48,6 @@ bool IsTimelineBlockingUse()
     return pTimeline && pTimeline->m_blockPick;
 }
 
-bool IsTimelineBlockingInteraction()
-{
-    CTimeLine* pTimeline = CurrentTimeline();
-    return pTimeline && pTimeline->m_blockInteract;
-}
-
 bool IsTimelineForcingWalk()
 {
     CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
@@ -174,6 +168,8 @@ void CPlayer::Think()
         moveInput = forcedMove.direction;
     else if (!Runs(ai))
         moveInput = CVector3D(DeadZone(pad.leftStickX), 0.0f, DeadZone(pad.leftStickY));
+    else
+        ai->Update(); // the scripted walk steers him
     if (!Runs(ai))
     {
         gait = moveInput.GetSqrMagnitude() >= RUN_THRESHOLD_SQUARED ? 1 : 0;
