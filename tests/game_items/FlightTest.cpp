@@ -237,7 +237,7 @@ TEST_F(FlightTest, FloorSplatsComeOnlyFromTheFloorsOwnPolygons)
         CBaseEntity* piece = Throw({0, c.top + 10.0f, 0}, {0, 0, 0}, "generic_flesh0");
         piece->SetFlightParameters(1, 3, CVector3D(0.05f, 0.025f, 0.05f), 2.0f, 0.5f, 0,
                                    CVector3D(0, 0, 0), 1, false, true);
-        const size_t before = pool.inUse.GetCount();
+        const int before = pool.inUse.GetCount();
         Fly(piece);
         EXPECT_EQ(pool.inUse.GetCount() > before, c.splats);
         floor.entitiesByName.Remove("item");

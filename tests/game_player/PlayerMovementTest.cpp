@@ -255,11 +255,29 @@ TEST_F(PlayerMovementTest, FallingWithTheBuildingMovesOnlyThePlayerDownAndTheAni
     EXPECT_NEAR(player->renderedPosition.y, player->position.y, 1e-6f);
     EXPECT_FLOAT_EQ(player->frameTime, 0.1f);
     EXPECT_GT(player->actions->current->elapsed, before);
-    EXPECT_EQ(player->health, 100.0f) << "no regeneration or anything else ran";
 
-    // The building stands: the fall is not taken.
-    CGameStateManager::GetInstance()->m_state = 34;
+    // Only in the explosion's story state once the building is destroyed, and not while he
+    // jumps to the helicopter.
+    CGameStateManager* pStory = CGameStateManager::GetInstance();
+    pStory->m_state = 33;
     EXPECT_FALSE(player->FallsWithBuilding());
+    pStory->m_state = 34;
+    ASSERT_TRUE(pStory->IsBuildingDestroyed());
+    EXPECT_TRUE(player->FallsWithBuilding());
+    CAction* pJump = player->actions->GetAction("jumptoarnoldinit");
+    if (!pJump)
+        pJump = player->actions->AddAction("jumptoarnoldinit", "", 0, 3, 0.0f, true, false, false);
+    player->actions->SetAction(pJump);
+    EXPECT_FALSE(player->FallsWithBuilding());
+
+    // A whole frame in that state is only the fall: no regeneration, no input.
+    Play("relax");
+    player->health = 100.0f;
+    const float y = player->position.y;
+    player->Update(0.1f);
+    EXPECT_LT(player->position.y, y);
+    EXPECT_EQ(player->health, 100.0f);
+    pStory->m_state = 0;
 }
 
 TEST_F(PlayerMovementTest, AHeldPlayerIsNotPushedAndThePanelOpensOnTheCurrentFloor)
