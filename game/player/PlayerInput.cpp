@@ -263,6 +263,19 @@ void CPlayer::Think()
             CKvoString action = pTarget->GetInteractAction(this);
             if (action.GetLength() == 0)
                 action = "interact";
+            CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
+            if (KvoCompareNoCase(action.GetText(), "pickdynamite") == 0)
+            {
+                pTimelines->Play(ETimeLine::PickDynamite);
+                return;
+            }
+            // The vending machine's sequence plays the use; without it the use does nothing.
+            if (KvoCompareNoCase(action.GetText(), "usemachine") == 0)
+            {
+                if (pTimelines->Get(ETimeLine::UseVendingMachine))
+                    pTimelines->Play(ETimeLine::UseVendingMachine);
+                return;
+            }
             if (!Playing(*this, action.GetText()))
             {
                 pTarget->BeginInteract();

@@ -101,8 +101,9 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
                                                     &record.rotation, this, &bQueued);
         if (!pEntity)
             continue; // point markers make nothing
-        // A closable wall's leaf is made for its wall, which owns it: one on its own in a
-        // floor file would belong to nobody.
+        // A closable wall's leaf is made unregistered for its wall, which owns it: one on its
+        // own in a floor file would belong to nobody. An entity the factory registered is kept,
+        // also when its set-up queued others after it.
         if (!bQueued)
         {
             delete pEntity;

@@ -70,6 +70,8 @@ std::string DescribeGameForProbe(int frame)
     std::snprintf(health, sizeof health, "%.1f", player->health);
     line += std::string(" health=") + health;
     line += " usable=" + Text(player->useTargetName);
+    // Whom the head turns to: the listener while he talks, else the talk partner near him.
+    line += " look=" + Text(player->IsTalking() ? player->speech.listener : player->talkTargetName);
     // The play route's chair on floor 2, while it stands where the floor put it.
     CBaseEntity* pRouteChair = world->FindEntity("ROUTECHAIR1", false);
     line += " routechair=" + (pRouteChair ? Point(pRouteChair->position) : std::string("-"));
