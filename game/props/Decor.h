@@ -9,8 +9,27 @@
 
 #include <optional>
 
+// The newspaper on a desk, read early in the story (NewsPaper.cpp).
 class CNewsPaper : public CBaseEntity
 {
+  public:
+    // Offered below this story state, within this distance (squared).
+    static constexpr int LAST_STATE = 9;
+    static constexpr float REACH_SQUARED = 144.0f;
+
+    CNewsPaper();
+
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    bool IsPushableBy(CBaseEntity* pEntity) override;
+    bool CanInteract() override;
+    void BeginInteract() override;
+    void Interact() override;
+    void SetPhysicsEnabled(bool on) override;
+    bool CanOccupyTile(CTile* pCell) override;
+    void ApplyWeaponDefinition() override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
 };
 
 class CCables : public CBaseEntity

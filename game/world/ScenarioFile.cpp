@@ -110,7 +110,13 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
             delete pEntity;
             continue;
         }
+        // A prop that made itself usable in its set-up is registered again under this name.
+        const bool usable = pEntity->usable;
+        if (usable)
+            pEntity->SetUsable(false);
         pEntity->name = record.name.c_str();
+        if (usable)
+            pEntity->SetUsable(true);
         pEntity->SetPositionNow(record.position);
         pEntity->heading = record.heading;
         pEntity->SetDirection(record.facing);

@@ -66,4 +66,7 @@ class CTile : public IAStarNode
     bool liftTile = false; // inside the lift; kept by the lift
     float baseCost = 0.0f; // extra cost of stepping off this tile
     uint16_t blockerMask = 0;
+    // The blocker bits here are lifted for a search that starts on this tile (the toilet room:
+    // a worker inside may walk out while others keep out).
+    bool maskRelease = false;
 };
