@@ -159,6 +159,11 @@ CVector3D RandomFlatDirection()
 void AttachToDeskUnder(CBaseEntity& object)
 {
     CTile* pCell = object.floor ? object.floor->GetTileAt(object.position) : nullptr;
-    if (pCell && pCell->occupants.GetCount() > 0)
-        object.AttachTo(pCell->occupants.GetHead()->value->name.GetText());
+    if (!pCell || pCell->occupants.GetCount() == 0)
+        return;
+    object.AttachTo(pCell->occupants.GetHead()->value->name.GetText());
+    // Riding on the desk, its pose follows the desk's from now on: take that pose at once, so
+    // the floor's record of it as loaded is the pose it keeps.
+    if (object.attachName.GetLength() > 0)
+        object.UpdateModelRotation();
 }

@@ -4,6 +4,7 @@
  */
 #include "props/Furniture.h"
 
+#include "player/Player.h"
 #include "props/SmartPoint.h"
 #include "shared/Functor.h"
 #include "world/GameWorld.h"
@@ -92,6 +93,17 @@ void CToilet::Update(float dt)
     {
         if (!box.trigger)
             continue;
+        // The boxes are not the world's, so no one else drops a player who is gone: they
+        // watch whoever is the player now.
+        CBaseEntity* pPlayer = CGameWorld::GetInstance()->player;
+        if (box.trigger->watched.GetCount() != 1 ||
+            box.trigger->watched.GetHead()->value != pPlayer)
+        {
+            box.trigger->watched.Clear();
+            box.trigger->inside.Clear();
+            if (pPlayer)
+                box.trigger->watched.PushBack(pPlayer);
+        }
         LocalToWorld(box.trigger->centre, box.centre);
         box.trigger->SetSize(TRIGGER_SIZE);
         box.trigger->Update();

@@ -129,9 +129,16 @@ void CreateUsePoint(CDynamicCollisionEntity& machine, CSmartPoint*& pPoint,
 
 void KillMachine(CDynamicCollisionEntity& machine, CSmartPoint*& pPoint)
 {
+    // A floor's own machine killed in play keeps its point: the kill's leaving of the cells
+    // must not take it along.
+    const bool keep = !CGameWorld::GetInstance()->editorEnabled && machine.fromFloorFile;
+    CSmartPoint* pKept = keep ? pPoint : nullptr;
+    if (keep)
+        pPoint = nullptr;
     machine.CDynamicCollisionEntity::Kill();
-    // A floor's own machine comes back at a checkpoint with the point it kept.
-    if (CGameWorld::GetInstance()->editorEnabled || !machine.fromFloorFile)
+    if (keep)
+        pPoint = pKept;
+    else
         KillPoint(pPoint);
 }
 

@@ -192,8 +192,10 @@ bool CScenario::Save(const char* path, std::string* pReason)
     for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         const CBaseEntity* pEntity = pEntry->value;
+        // Use points are made by their props at every set-up: no floor file holds them.
         if (pEntity->kind == EEntityKind::Player || pEntity->kind == UNSAVED_KIND ||
-            pEntity->killed || pEntity->lifetime > -1.0f)
+            pEntity->kind == EEntityKind::SmartPoint || pEntity->killed ||
+            pEntity->lifetime > -1.0f)
             continue;
         const STFloorEntityRecord record = RecordOf(pEntity);
         const auto loaded =
