@@ -270,70 +270,158 @@ CKvoString InteractAction(CBaseEntity* pUser, const STMachineRules& rules)
 }
 } // namespace
 
-// The two machines forward every operation to the shared bodies above.
-#define MRVN_MACHINE_BODIES(Class, Rules)                                                          \
-    void Class::Init(const char* pszTypeName)                                                      \
-    {                                                                                              \
-        InitMachine(*this, broken, Rules, pszTypeName);                                            \
-    }                                                                                              \
-    void Class::Kill()                                                                             \
-    {                                                                                              \
-        KillMachine(*this, usePoint);                                                              \
-    }                                                                                              \
-    void Class::Update(float dt)                                                                   \
-    {                                                                                              \
-        UpdateMachine(*this, dt);                                                                  \
-    }                                                                                              \
-    bool Class::CanInteract()                                                                      \
-    {                                                                                              \
-        return CanPlayerUse(*this, usePoint, Rules);                                               \
-    }                                                                                              \
-    void Class::Interact()                                                                         \
-    {                                                                                              \
-        PutPlayerAtPoint(usePoint, Rules.soda);                                                    \
-    }                                                                                              \
-    CKvoString Class::GetInteractAction(CBaseEntity* pUser)                                        \
-    {                                                                                              \
-        return InteractAction(pUser, Rules);                                                       \
-    }                                                                                              \
-    void Class::BreakIntoPieces()                                                                  \
-    {                                                                                              \
-        BreakMachine(*this);                                                                       \
-    }                                                                                              \
-    void Class::TakeHit(float damage, CBaseEntity*, const CVector3D&)                              \
-    {                                                                                              \
-        HitMachine(*this, broken, damage);                                                         \
-    }                                                                                              \
-    void Class::OccupyCurrentTile()                                                                \
-    {                                                                                              \
-        CDynamicCollisionEntity::OccupyCurrentTile();                                              \
-        CreateUsePoint();                                                                          \
-    }                                                                                              \
-    void Class::LeaveTiles()                                                                       \
-    {                                                                                              \
-        CDynamicCollisionEntity::LeaveTiles();                                                     \
-        KillPoint(usePoint);                                                                       \
-    }                                                                                              \
-    void Class::Activate()                                                                         \
-    {                                                                                              \
-        ActivateMachine(*this, Rules);                                                             \
-    }                                                                                              \
-    void Class::RestoreSpawnState()                                                                \
-    {                                                                                              \
-        RestoreMachine(*this, broken, usePoint, Rules);                                            \
-    }                                                                                              \
-    bool Class::CanOccupyArea(const CVector3D&, const CVector3D&, bool)                            \
-    {                                                                                              \
-        return true;                                                                               \
-    }                                                                                              \
-    void Class::CreateUsePoint()                                                                   \
-    {                                                                                              \
-        ::CreateUsePoint(*this, usePoint, Rules);                                                  \
-    }                                                                                              \
-    void Class::ShowBrokenMesh()                                                                   \
-    {                                                                                              \
-        ::ShowBrokenMesh(*this, broken);                                                           \
-    }
+// CSodaMachine: each operation is the shared body with its rules.
+void CSodaMachine::Init(const char* pszTypeName)
+{
+    InitMachine(*this, broken, SODA, pszTypeName);
+}
 
-MRVN_MACHINE_BODIES(CSodaMachine, SODA)
-MRVN_MACHINE_BODIES(CCoffeeMachine, COFFEE)
+void CSodaMachine::Kill()
+{
+    KillMachine(*this, usePoint);
+}
+
+void CSodaMachine::Update(float dt)
+{
+    UpdateMachine(*this, dt);
+}
+
+bool CSodaMachine::CanInteract()
+{
+    return CanPlayerUse(*this, usePoint, SODA);
+}
+
+void CSodaMachine::Interact()
+{
+    PutPlayerAtPoint(usePoint, SODA.soda);
+}
+
+CKvoString CSodaMachine::GetInteractAction(CBaseEntity* pUser)
+{
+    return InteractAction(pUser, SODA);
+}
+
+void CSodaMachine::BreakIntoPieces()
+{
+    BreakMachine(*this);
+}
+
+void CSodaMachine::TakeHit(float damage, CBaseEntity*, const CVector3D&)
+{
+    HitMachine(*this, broken, damage);
+}
+
+void CSodaMachine::OccupyCurrentTile()
+{
+    CDynamicCollisionEntity::OccupyCurrentTile();
+    CreateUsePoint();
+}
+
+void CSodaMachine::LeaveTiles()
+{
+    CDynamicCollisionEntity::LeaveTiles();
+    KillPoint(usePoint);
+}
+
+void CSodaMachine::Activate()
+{
+    ActivateMachine(*this, SODA);
+}
+
+void CSodaMachine::RestoreSpawnState()
+{
+    RestoreMachine(*this, broken, usePoint, SODA);
+}
+
+bool CSodaMachine::CanOccupyArea(const CVector3D&, const CVector3D&, bool)
+{
+    return true;
+}
+
+void CSodaMachine::CreateUsePoint()
+{
+    ::CreateUsePoint(*this, usePoint, SODA);
+}
+
+void CSodaMachine::ShowBrokenMesh()
+{
+    ::ShowBrokenMesh(*this, broken);
+}
+
+// CCoffeeMachine: each operation is the shared body with its rules.
+void CCoffeeMachine::Init(const char* pszTypeName)
+{
+    InitMachine(*this, broken, COFFEE, pszTypeName);
+}
+
+void CCoffeeMachine::Kill()
+{
+    KillMachine(*this, usePoint);
+}
+
+void CCoffeeMachine::Update(float dt)
+{
+    UpdateMachine(*this, dt);
+}
+
+bool CCoffeeMachine::CanInteract()
+{
+    return CanPlayerUse(*this, usePoint, COFFEE);
+}
+
+void CCoffeeMachine::Interact()
+{
+    PutPlayerAtPoint(usePoint, COFFEE.soda);
+}
+
+CKvoString CCoffeeMachine::GetInteractAction(CBaseEntity* pUser)
+{
+    return InteractAction(pUser, COFFEE);
+}
+
+void CCoffeeMachine::BreakIntoPieces()
+{
+    BreakMachine(*this);
+}
+
+void CCoffeeMachine::TakeHit(float damage, CBaseEntity*, const CVector3D&)
+{
+    HitMachine(*this, broken, damage);
+}
+
+void CCoffeeMachine::OccupyCurrentTile()
+{
+    CDynamicCollisionEntity::OccupyCurrentTile();
+    CreateUsePoint();
+}
+
+void CCoffeeMachine::LeaveTiles()
+{
+    CDynamicCollisionEntity::LeaveTiles();
+    KillPoint(usePoint);
+}
+
+void CCoffeeMachine::Activate()
+{
+    ActivateMachine(*this, COFFEE);
+}
+
+void CCoffeeMachine::RestoreSpawnState()
+{
+    RestoreMachine(*this, broken, usePoint, COFFEE);
+}
+
+bool CCoffeeMachine::CanOccupyArea(const CVector3D&, const CVector3D&, bool)
+{
+    return true;
+}
+
+void CCoffeeMachine::CreateUsePoint()
+{
+    ::CreateUsePoint(*this, usePoint, COFFEE);
+}
+
+void CCoffeeMachine::ShowBrokenMesh()
+{
+    ::ShowBrokenMesh(*this, broken);
+}
