@@ -1,30 +1,65 @@
 /*
- * CAIBehaviour: one thing a controller can be doing (chasing, fleeing, following the player, a
- * scripted walk). Stand-ins until the AI code: they are named and do nothing yet.
+ * CAIBehaviour: one activity of an AI controller (working, wandering, a chase, a scripted walk).
+ * A controller owns its behaviours, registered once under their EBehaviourType; exactly one is
+ * current. The virtual operations keep a fixed order so that every behaviour class, added in
+ * its own file, overrides the same slots.
  */
 #pragma once
 
 #include "ai/BehaviourType.h"
 
+class CAIBase;
 class CBaseEntity;
 
 class CAIBehaviour
 {
   public:
+    // The base view cone: a flat wedge of this full angle (radians) and range (units).
+    static constexpr float DEFAULT_VISION_ANGLE = 0.78f;
+    static constexpr float DEFAULT_VISION_RANGE = 100.0f;
+
+    CAIBehaviour(CAIBase* pController, EBehaviourType behaviourType)
+        : controller(pController), type(behaviourType)
+    {
+    }
+    // For behaviours made before their controller is known (the controller sets it).
     explicit CAIBehaviour(EBehaviourType behaviourType) : type(behaviourType) {}
     virtual ~CAIBehaviour() = default;
     CAIBehaviour(const CAIBehaviour&) = delete;
     CAIBehaviour& operator=(const CAIBehaviour&) = delete;
 
+    // One step with the owner's frame time (seconds).
+    virtual void Update(float dt) {}
+    // Becomes current; resets what the activity needs.
     virtual void Enter() {}
     virtual void Exit() {}
-    // The player let go of the item a worker wants back.
+    // The player let go of an item (office workers want their things back).
     virtual void OnPlayerDroppedItem(CBaseEntity* pItem) {}
-    // The owner put an item down.
+    // The owner reached the end of its path.
+    virtual void OnArrived() {}
+    // The owner put down what it carried.
     virtual void OnItemPlaced(CBaseEntity* pItem) {}
-    // False for behaviours that ignore perception and noise.
+    // A constant upper-case name, for debugging only.
+    virtual const char* GetName() const { return "UNDEF"; }
+    virtual void OnAttackActionEnd() {}
+    virtual void OnUseActionEnd() {}
+    // The owner makes no progress: snap to the tile, re-plan around the route, else decide.
+    virtual void OnStuck();
+    virtual bool IsAvailableToTalk() const { return false; }
+    // False for behaviours during which the controller perceives nothing.
     virtual bool CanPerceive() const { return true; }
+    // Perception found an enemy; the base hands it to the controller.
+    virtual void OnEnemySeen(CBaseEntity* pEntity);
+    virtual void GetVisionCone(float& angle, float& range) const
+    {
+        angle = DEFAULT_VISION_ANGLE;
+        range = DEFAULT_VISION_RANGE;
+    }
+    virtual void OnHit(CBaseEntity* pAttacker) {}
+    virtual void OnHitRecovered() {}
 
+    CAIBase* controller = nullptr; // the owning controller
+    bool pathOk = true;            // the result of the last re-plan after being stuck
     EBehaviourType type;
 };
 
@@ -35,9 +70,11 @@ class CAIAgentChaseAndAttackEnemyBehaviour : public CAIBehaviour
     // A finisher on the agent is refused once the chase of the player is longer than this.
     static constexpr float FINISHER_REFUSED_AFTER = 0.5f; // seconds
 
-    CAIAgentChaseAndAttackEnemyBehaviour() : CAIBehaviour(EBehaviourType::AgentChaseAndAttackEnemy)
+    explicit CAIAgentChaseAndAttackEnemyBehaviour(CAIBase* pController = nullptr)
+        : CAIBehaviour(pController, EBehaviourType::AgentChaseAndAttackEnemy)
     {
     }
+    bool CanPerceive() const override { return false; }
 
     float playerChaseTime = 0.0f; // seconds
 };

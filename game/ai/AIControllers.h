@@ -1,6 +1,7 @@
 /*
  * The controllers of the character kinds: agents, office workers, zombies, and the player's own
- * (which serves only scripted walks). Stand-ins until the AI code.
+ * (which serves only scripted walks). The agents', workers' and zombies' are stand-ins until
+ * their behaviours arrive; each will register them in its own Init.
  */
 #pragma once
 
@@ -34,15 +35,15 @@ class CAIZombie : public CAIBase
 {
   public:
     using CAIBase::CAIBase;
-
-    bool runner = false; // roams far and runs
 };
 
-// The player's controller: faction 6, himself as owner, no tile blocker bits.
+// The player's controller: hostile filter 6, himself as owner, no tile blocker bits. Its only
+// behaviour is the scripted walk (AIOrrin.cpp).
 class CAIOrrin : public CAIBase
 {
   public:
-    static constexpr uint16_t PLAYER_FACTION = 6;
+    static constexpr int32_t PLAYER_FACTION = 6;
 
-    explicit CAIOrrin(CBaseEntity* pOwner) : CAIBase(pOwner, PLAYER_FACTION) {}
+    explicit CAIOrrin(CBaseEntity* pOwner) : CAIBase(pOwner) { hostileFilter = PLAYER_FACTION; }
+    void Init() override;
 };

@@ -64,7 +64,12 @@ float YawOf(const CVector3D& direction)
 }
 } // namespace
 
-CBaseEntity::CBaseEntity()
+namespace
+{
+uint32_t g_nextEntitySerial = 0;
+} // namespace
+
+CBaseEntity::CBaseEntity() : serial(++g_nextEntitySerial)
 {
     typeName = "";
     name = "";

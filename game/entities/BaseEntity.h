@@ -297,4 +297,6 @@ class CBaseEntity
     bool poolFree = false;
     int32_t poolSlot = -1;
     CEntityPool* pool = nullptr;
+    // Creation order, from 1, never reused: a stable tie-break where entities are compared.
+    const uint32_t serial;
 };

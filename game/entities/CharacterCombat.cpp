@@ -90,11 +90,6 @@ float ClockNow()
     return CTimer::GetInstance().m_fClock.load();
 }
 
-float FlatSquaredDistance(const CVector3D& a, const CVector3D& b)
-{
-    return (a - b).CutY().GetSqrMagnitude();
-}
-
 // The wall polygon the segment meets first in the floor's collision tree; walls only.
 bool SegmentCrossesWall(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
 {

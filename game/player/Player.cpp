@@ -126,7 +126,7 @@ void CPlayer::Init(const char* pszTypeName)
     delete ai;
     ai = new CAIOrrin(this);
     ai->Init();
-    ai->tileBlockerMask = 0;
+    ai->blockerMask = 0;
     delete syncedAction;
     syncedAction = new CSyncedAction(name.GetText());
     if (model)

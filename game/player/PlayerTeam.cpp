@@ -14,6 +14,7 @@
 #include "shared/Functor.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
+#include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
@@ -47,12 +48,6 @@ const char* const ASK_LINES[] = {"Let's team up!", "Come with me!", "Join me!"};
 const char* const ANSWER_LINES[] = {"Yeah, let's go!", "  Sure!  ", "Let's go!",
                                     "Let's kick some zombie ass!", "Count on me!"};
 
-float FlatSquaredDistance(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 float Clock()
 {
     return CTimer::GetInstance().m_fClock;
@@ -63,7 +58,7 @@ void StopFollowing(CPawn* pPawn)
     pPawn->teamMember = false;
     if (pPawn->ai)
     {
-        pPawn->ai->factionMask = CAIBase::FACTION_FORMER_FOLLOWER;
+        pPawn->ai->blockerMask = CAIBase::FACTION_FORMER_FOLLOWER;
         pPawn->ai->TakeDecision();
     }
 }
@@ -125,7 +120,7 @@ bool CPlayer::AddTeamMate(CPawn* pPawn)
     pPawn->teamMember = true;
     if (pPawn->ai)
     {
-        pPawn->ai->factionMask = CAIBase::FACTION_FOLLOWER;
+        pPawn->ai->blockerMask = CAIBase::FACTION_FOLLOWER;
         pPawn->ai->TeamFollowPlayer();
     }
     return true;

@@ -2,13 +2,55 @@
 // GameStateManager.h).
 #include "story/GameStateManager.h"
 
+#include "ai/AIBase.h"
+#include "entities/BaseEntity.h"
+#include "entities/EntityKind.h"
+#include "player/Player.h"
+#include "shared/maths/MathHelpers.h"
+#include "story/TimeLineManager.h"
+#include "story/TimeLineSequences.h"
 #include "world/GameWorld.h"
+#include "world/Scenario.h"
+#include "world/Tile.h"
 
 namespace
 {
-// States in which the building is sealed.
+// Story states, named here until the shared list of them lands.
 constexpr int FIRST_SEALED_STATE = 7;
 constexpr int LAST_SEALED_STATE = 34;
+constexpr int STATE_BUILDING_DESTROYED = 34;
+constexpr int FIRST_LIFT_STATE = 7;
+constexpr int LAST_LIFT_STATE = 16;
+constexpr int STATE_AGENT_CATCH = 18;
+constexpr int STATE_AFTER_AGENT_CATCH = 19;
+// Story states in which hitting a co-worker, or a third complaint, ends the game.
+constexpr int COWORKER_STATES[] = {0, 1, 2, 4};
+constexpr int LAST_COMPLAINT_STATE = 2;
+constexpr int COMPLAINTS_BEFORE_ANNOYING = 2;
+// The step of OrrinWarnsDick after which the doors stay shut.
+constexpr int32_t WARNING_SEALED_PHASE = 8;
+constexpr float COUNTDOWN_START = 1.0f; // seconds
+constexpr int MOST_ZOMBIES_FOR_LIFTS = 10;
+// Co-workers this near the player (squared) run from him when he attacks one of them.
+constexpr float COWORKER_FLEE_SQUARED = 22500.0f;
+constexpr int FLEE_FASTEST = 2;
+const CVector3D AGENT_CATCH_CHECKPOINT(13.0f, 0.0f, -182.0f);
+constexpr float STORY_GAME_OVER_SECONDS = 5.0f;
+constexpr int STORY_GAME_OVER_KIND = 3;
+const char* const FLOOR3_FILE = "floor3.ssd";
+// The cells floor 3 closes off: one column over rows 17..24 and rows 17 and 24 over columns
+// 1..17.
+constexpr int FLOOR3_COLUMN = 12;
+constexpr int FLOOR3_FIRST_ROW = 17;
+constexpr int FLOOR3_LAST_ROW = 24;
+constexpr int FLOOR3_FIRST_COLUMN = 1;
+constexpr int FLOOR3_LAST_COLUMN = 17;
+const char* const ROOF_GENERATOR_NAME = "ZOMBIE_GENERATOR_ROOF";
+
+bool IsGameOverPending()
+{
+    return CGameWorld::GetInstance()->gameOverDuration >= 0.0f;
+}
 } // namespace
 
 void CGameStateManager::SetState(int state)
@@ -50,11 +92,19 @@ void CGameStateManager::ResetForNewGame()
 
 bool CGameStateManager::IsBuildingDestroyed() const
 {
-    return false;
+    if (m_state >= STATE_BUILDING_DESTROYED)
+        return true;
+    auto* pExplosion =
+        dynamic_cast<CTimeLineBuildingExplodes*>(CTimeLineManager::GetInstance()->GetCurrent());
+    return pExplosion && pExplosion->exteriorDestroyed;
 }
 
 bool CGameStateManager::IsBuildingSealed() const
 {
+    auto* pWarning =
+        dynamic_cast<CTimeLineOrrinWarnsDick*>(CTimeLineManager::GetInstance()->GetCurrent());
+    if (pWarning && pWarning->phase > WARNING_SEALED_PHASE)
+        return true;
     return m_state >= FIRST_SEALED_STATE && m_state <= LAST_SEALED_STATE;
 }
 
@@ -65,7 +115,12 @@ bool CGameStateManager::RollRunnerZombie()
 
 bool CGameStateManager::AreLiftsWorking() const
 {
-    return true;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = pWorld->currentScenario;
+    if (pWorld->editorEnabled || !pFloor ||
+        int(pFloor->zombiesByName.GetCount()) > MOST_ZOMBIES_FOR_LIFTS)
+        return false;
+    return m_state >= FIRST_LIFT_STATE && m_state <= LAST_LIFT_STATE;
 }
 
 void CGameStateManager::RefreshEmergencyLights() {}
@@ -76,15 +131,95 @@ void CGameStateManager::SpawnBurningZombie() {}
 
 void CGameStateManager::EndWhiskyFire() {}
 
-void CGameStateManager::OnPlayerCaughtByAgent() {}
+void CGameStateManager::OnPlayerCaughtByAgent()
+{
+    if (m_state != STATE_AGENT_CATCH)
+        return;
+    SetState(STATE_AFTER_AGENT_CATCH);
+    SaveCheckpoint(&AGENT_CATCH_CHECKPOINT, nullptr);
+}
 
-void CGameStateManager::OnCoworkerAttacked() {}
+void CGameStateManager::OnCoworkerAttacked()
+{
+    bool inState = false;
+    for (int state : COWORKER_STATES)
+        inState = inState || state == m_state;
+    if (!inState)
+        return;
+    m_coworkerCountdown = COUNTDOWN_START;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = pWorld->currentScenario;
+    CPlayer* pPlayer = pWorld->player;
+    if (!pFloor || !pPlayer)
+        return;
+    const CVector3D from = pPlayer->position;
+    for (auto* pEntry = pFloor->pawnsByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        CBaseEntity* pWorker = pEntry->value;
+        if (pWorker->kind != EEntityKind::OfficeWorker || pWorker->hidden ||
+            pWorker->health <= 0.0f || !pWorker->ai ||
+            FlatSquaredDistance(pWorker->position, from) >= COWORKER_FLEE_SQUARED)
+            continue;
+        pWorker->ai->Flee(from, FLEE_FASTEST);
+    }
+}
 
-void CGameStateManager::OnPlaceTaken() {}
+void CGameStateManager::OnPlaceTaken()
+{
+    if (m_state < 0 || m_state > LAST_COMPLAINT_STATE)
+        return;
+    if (m_complaintCount++ == COMPLAINTS_BEFORE_ANNOYING)
+        m_annoyingCountdown = COUNTDOWN_START;
+}
 
-void CGameStateManager::GameOverZombieDickKilled() {}
+void CGameStateManager::GameOverZombieDickKilled()
+{
+    if (IsGameOverPending())
+        return;
+    CGameWorld::GetInstance()->SetGameOver("Orrin killed Mr. Zombie Dick", STORY_GAME_OVER_SECONDS,
+                                           STORY_GAME_OVER_KIND);
+}
 
-void CGameStateManager::GameOverDickheadSmashed() {}
+void CGameStateManager::GameOverDickheadSmashed()
+{
+    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent) || IsGameOverPending())
+        return;
+    CGameWorld::GetInstance()->SetGameOver("Orrin smashed Mr. Dickhead into pieces",
+                                           STORY_GAME_OVER_SECONDS, STORY_GAME_OVER_KIND);
+}
+
+void CGameStateManager::SetFloor3TileBlockers(uint16_t blocker)
+{
+    CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
+    if (!pFloor || !(pFloor->name == FLOOR3_FILE))
+        return;
+    auto set = [pFloor, blocker](int column, int row)
+    {
+        if (CTile* pTile = pFloor->GetTile(row, column))
+            pTile->blockerMask = blocker;
+    };
+    for (int row = FLOOR3_FIRST_ROW; row <= FLOOR3_LAST_ROW; ++row)
+        set(FLOOR3_COLUMN, row);
+    for (int column = FLOOR3_FIRST_COLUMN; column <= FLOOR3_LAST_COLUMN; ++column)
+    {
+        set(column, FLOOR3_FIRST_ROW);
+        set(column, FLOOR3_LAST_ROW);
+    }
+}
+
+void CGameStateManager::CreateRoofZombieGenerator()
+{
+    // The generator entity comes with the zombie code; until then only the request is kept.
+    if (CGameWorld::GetInstance()->FindEntity(ROOF_GENERATOR_NAME, true))
+        return;
+    ++m_roofGeneratorRequests;
+}
+
+void CGameStateManager::RemoveRoofZombieGenerator()
+{
+    if (CBaseEntity* pGenerator = CGameWorld::GetInstance()->FindEntity(ROOF_GENERATOR_NAME, true))
+        pGenerator->Kill();
+}
 
 bool CGameStateManager::IsGameOverCountdownRunning() const
 {

@@ -3,7 +3,7 @@
  * 0 to 36), the progress flags and counters saved with a checkpoint, and the unsaved flags and
  * game-over countdowns. A singleton created on first use. The fields are public: sequences,
  * props and characters read and write them directly. The story operations themselves are
- * stand-ins here that do nothing; the story code gives them their bodies.
+ * partly stand-ins (checkpoints, music, floor set-ups) until the story code gives them bodies.
  */
 #pragma once
 
@@ -54,6 +54,11 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     void OnPlaceTaken();
     void GameOverZombieDickKilled();
     void GameOverDickheadSmashed();
+    // On floor 3: the blocker bits of the cells that close off its west wing.
+    void SetFloor3TileBlockers(uint16_t blocker);
+    // The roof's zombie generator "ZOMBIE_GENERATOR_ROOF", made unless it exists; killed.
+    void CreateRoofZombieGenerator();
+    void RemoveRoofZombieGenerator();
     // True while any of the four game-over countdowns runs.
     bool IsGameOverCountdownRunning() const;
 
@@ -89,5 +94,6 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     float m_annoyingCountdown = 0.0f;
     int32_t m_complaintCount = 0;
     int32_t m_killsInState = 0;
+    int32_t m_roofGeneratorRequests = 0; // CreateRoofZombieGenerator calls that found none
     float m_secondsInState = 0.0f;
 };

@@ -92,7 +92,7 @@ void LockWindow(STEntry& e)
     if (CBaseEntity* pRunner = SpawnBurning(e, "zombie_final", LOCK_WINDOW_ZOMBIE))
     {
         if (auto* pAI = dynamic_cast<CAIZombie*>(pRunner->ai))
-            pAI->runner = true;
+            pAI->spawned = true;
         if (pRunner->ai)
             pRunner->ai->ChaseAndAttack(e.entity->name.GetText());
     }

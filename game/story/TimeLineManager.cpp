@@ -1,6 +1,41 @@
 // The sequence registry (see TimeLineManager.h).
 #include "story/TimeLineManager.h"
 
+#include "story/TimeLineSequences.h"
+
+namespace
+{
+// The sequences that others call by type get their own classes; the rest are plain.
+CTimeLine* MakeTimeLine(ETimeLine id)
+{
+    switch (id)
+    {
+    case ETimeLine::DickToLift:
+        return new CTimeLineDickToLift;
+    case ETimeLine::OrrinWarnsDick:
+        return new CTimeLineOrrinWarnsDick;
+    case ETimeLine::ChangeLevel:
+        return new CTimeLineChangeLevel;
+    case ETimeLine::ChangeLevelInLift:
+        return new CTimeLineChangeLevelInLift;
+    case ETimeLine::HelicopterArnold:
+        return new CTimeLineHelicopterArnold;
+    case ETimeLine::BuildingExplodes:
+        return new CTimeLineBuildingExplodes;
+    case ETimeLine::HelicopterHit:
+        return new CTimeLineHelicopterHit;
+    case ETimeLine::ConvinceBrad:
+        return new CTimeLineConvinceBrad;
+    case ETimeLine::BlockWindow:
+        return new CTimeLineBlockWindow;
+    case ETimeLine::Final:
+        return new CTimeLineFinal;
+    default:
+        return new CTimeLine(id);
+    }
+}
+} // namespace
+
 CTimeLineManager::~CTimeLineManager()
 {
     DeleteAll();
@@ -11,7 +46,7 @@ void CTimeLineManager::RegisterAll()
     if (m_count > 0)
         return;
     for (int i = 0; i < TIMELINE_COUNT; ++i)
-        m_timeLines[i] = new CTimeLine(static_cast<ETimeLine>(i));
+        m_timeLines[i] = MakeTimeLine(static_cast<ETimeLine>(i));
     m_count = TIMELINE_COUNT;
 }
 
@@ -44,4 +79,10 @@ CTimeLine* CTimeLineManager::Get(ETimeLine id) const
 {
     const int index = static_cast<int>(id);
     return index >= 0 && index < TIMELINE_COUNT ? m_timeLines[index] : nullptr;
+}
+
+bool IsTimelineBlockingInteraction()
+{
+    const CTimeLine* pTimeLine = CTimeLineManager::GetInstance()->GetCurrent();
+    return pTimeLine && pTimeLine->m_blockInteract;
 }

@@ -34,3 +34,6 @@ class CTimeLineManager : public ISingleton<CTimeLineManager>
   private:
     int m_count = 0;
 };
+
+// The current sequence keeps the player from interacting (false without a sequence).
+bool IsTimelineBlockingInteraction();

@@ -1,10 +1,15 @@
 // The shared path search (see AStar.h).
 #include "world/AStar.h"
 
+#include <algorithm>
+
 namespace
 {
-// The number of times the goal may be reached when the search looks for the cheapest way.
-constexpr int CHEAPEST_ARRIVALS = 5;
+// The heap keeps its smallest f on top; entries of equal f keep the heap's own order.
+struct STGreaterF
+{
+    template <class T> bool operator()(const T& a, const T& b) const { return a.f > b.f; }
+};
 } // namespace
 
 void CAStar::Touch(IAStarNode* pNode) const
@@ -16,79 +21,55 @@ void CAStar::Touch(IAStarNode* pNode) const
     pNode->searchClosed = 0;
 }
 
-void CAStar::PushClosed(IAStarNode* pNode)
+void CAStar::PushOpen(IAStarNode* pNode)
 {
-    Touch(pNode);
-    closed.PushFront(pNode);
-    ++pNode->searchClosed;
-}
-
-void CAStar::InsertOpen(IAStarNode* pNode)
-{
-    auto* p = open.GetHead();
-    while (p && p->value->h < pNode->h)
-        p = p->next;
-    open.InsertBefore(p, pNode);
-    Touch(pNode);
-    pNode->searchOpen = true;
+    m_Open.push_back({pNode->f, pNode});
+    std::push_heap(m_Open.begin(), m_Open.end(), STGreaterF());
 }
 
 bool CAStar::FindPath(IAStarNode* pStart, IAStarNode* pGoal, CKvoDList<IAStarNode*>& path,
                       int limit)
 {
+    ++searchCount;
     path.Clear();
     if (!pStart || !pGoal)
         return false;
-    float best = -1.0f;
-    int arrivals = 0;
-    int expansions = 0;
-    const int maxArrivals = limit < 0 ? CHEAPEST_ARRIVALS : 1;
-    open.Clear();
-    closed.Clear();
     if (++m_nSearch == 0) // a stamp of 0 is what a new node has
         m_nSearch = 1;
+    m_Open.clear();
 
+    // searchOpen: the node has a g in this search; searchClosed: it was expanded.
+    Touch(pStart);
     pStart->g = 0.0f;
     pStart->h = pStart->GetCost(pGoal);
+    pStart->f = pStart->h;
     pStart->parent = nullptr;
-    pStart->f = pStart->h + pStart->g;
-    open.PushFront(pStart);
-    Touch(pStart);
     pStart->searchOpen = true;
+    PushOpen(pStart);
 
-    while (open.GetCount() > 0)
+    int expansions = 0;
+    while (!m_Open.empty())
     {
-        IAStarNode* pCurrent = open.GetHead()->value;
-        open.RemoveHead();
-        pCurrent->searchOpen = false;
+        std::pop_heap(m_Open.begin(), m_Open.end(), STGreaterF());
+        IAStarNode* pCurrent = m_Open.back().pNode;
+        m_Open.pop_back();
+        if (pCurrent->searchClosed > 0)
+            continue; // a stale entry of a node reached more cheaply since
+        pCurrent->searchClosed = 1;
 
         if (pCurrent == pGoal)
         {
-            ++arrivals;
-            // The first way fills `path`; later ones are compared by their sum of g. The path
-            // nodes go to the closed list once more on every arrival.
-            CKvoDList<IAStarNode*> scratch;
-            CKvoDList<IAStarNode*>& filling = best < 0.0f ? path : scratch;
-            float sum = 0.0f;
-            for (IAStarNode* pNode = pCurrent; pNode->parent; pNode = pNode->parent)
+            for (IAStarNode* pNode = pGoal; pNode != pStart; pNode = pNode->parent)
             {
-                sum += pNode->g;
-                PushClosed(pNode);
-                filling.PushFront(pNode);
-                if (limit > 0 && filling.GetCount() > limit)
+                path.PushFront(pNode);
+                if (limit > 0 && path.GetCount() > limit)
                     return false;
             }
-            if (best < 0.0f || sum < best)
-            {
-                if (best >= 0.0f)
-                    path = scratch;
-                best = sum;
-            }
+            return true;
         }
-        if (arrivals == maxArrivals)
-            break;
         if (limit > 0 && expansions >= limit)
-            break;
+            return false;
+        ++expansions;
 
         for (auto* p = pCurrent->neighbours.GetHead(); p; p = p->next)
         {
@@ -96,25 +77,18 @@ bool CAStar::FindPath(IAStarNode* pStart, IAStarNode* pGoal, CKvoDList<IAStarNod
             if (!pNext->IsPassable())
                 continue;
             Touch(pNext);
-            const float newG = pCurrent->GetCost(pNext) + pCurrent->g;
-            const bool wasOpen = pNext->searchOpen;
-            const bool wasClosed = pNext->searchClosed > 0;
-            if ((wasOpen || wasClosed) && pNext->g <= newG)
+            if (pNext->searchClosed > 0)
+                continue;
+            const float newG = pCurrent->g + pCurrent->GetCost(pNext);
+            if (pNext->searchOpen && pNext->g <= newG)
                 continue;
             pNext->g = newG;
             pNext->parent = pCurrent;
+            pNext->searchOpen = true;
             pNext->h = pNext->GetCost(pGoal);
-            pNext->f = pNext->h + pNext->g;
-            if (wasClosed)
-            {
-                closed.Remove(pNext);
-                --pNext->searchClosed;
-            }
-            if (!wasOpen)
-                InsertOpen(pNext);
+            pNext->f = newG + pNext->h;
+            PushOpen(pNext);
         }
-        ++expansions;
-        PushClosed(pCurrent);
     }
-    return best >= 0.0f;
+    return false;
 }

@@ -22,8 +22,7 @@ class IAStarNode
     CKvoDList<IAStarNode*> neighbours;
 
     // The search's own bookkeeping, valid only while searchStamp is the running search's:
-    // whether the node is in its open list, and how many times it stands in its closed list
-    // (a node may stand there more than once).
+    // whether the node has a g in that search, and whether it was expanded.
     unsigned int searchStamp = 0;
     bool searchOpen = false;
     int searchClosed = 0;

@@ -76,7 +76,7 @@ void RollRunner(CBaseEntity* pZombie)
     if (!CGameStateManager::GetInstance()->RollRunnerZombie())
         return;
     if (auto* pAI = dynamic_cast<CAIZombie*>(pZombie->ai))
-        pAI->runner = true;
+        pAI->spawned = true;
 }
 
 bool IsLiving(CBaseEntity* pEntity)

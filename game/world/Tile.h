@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class CBaseEntity;
+class CFireZone;
 class CLift;
 
 // The {name, type name} pair of an occupant, kept beside it.
@@ -62,11 +63,12 @@ class CTile : public IAStarNode
     bool blocked = false;  // a door or dynamic collision object stands here
     bool costly = false;   // a smart point stands here
     bool stairs = false;
-    bool covered = false;  // under a collision object's footprint; kept by that object
-    bool liftTile = false; // inside the lift; kept by the lift
-    float baseCost = 0.0f; // extra cost of stepping off this tile
+    bool covered = false;     // under a collision object's footprint; kept by that object
+    bool liftTile = false;    // inside the lift; kept by the lift
+    bool maskRelease = false; // a path planned from here drops the errand blocker bit for good
+    float baseCost = 0.0f;    // extra cost of stepping off this tile
     uint16_t blockerMask = 0;
-    // The blocker bits here are lifted for a search that starts on this tile (the toilet room:
-    // a worker inside may walk out while others keep out).
-    bool maskRelease = false;
+    // A burning patch of floor, kept by the fire zone that owns it.
+    bool onFire = false;
+    CFireZone* fireZone = nullptr;
 };

@@ -121,6 +121,7 @@ TEST_F(KnockBackTest, AFlightThatFindsNoFloorEndsAtItsEndPoint)
 
 TEST_F(KnockBackTest, AnEscapePushesTheCatcherBackAndEndsTheScene)
 {
+    PlaceFloorSlab(); // the catcher's controller lands him only on the floor's grid
     CFighter* escaper = MakeFighter("victim", EEntityKind::OfficeWorker, 0.0f, 0.0f);
     CFighter* catcher = MakeFighter("zombie", EEntityKind::Zombie, 0.0f, 10.0f);
     catcher->ai = new CAIBase(catcher);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace
@@ -322,4 +323,17 @@ TEST_F(BaseEntityTest, TheUseHighlightPulsesOnlyForThePlayersTarget)
     pCan->UpdateHighlight(0.1f);
     EXPECT_FLOAT_EQ(pCan->highlightPhase, 0.4f);
     EXPECT_FLOAT_EQ(ModelOf(pCan)->extraBrightness, 0.4f);
+}
+
+TEST(BaseEntitySerial, SerialsFollowTheOrderOfCreation)
+{
+    CBaseEntity first;
+    auto second = std::make_unique<CBaseEntity>();
+    CBaseEntity third;
+    EXPECT_LT(first.serial, second->serial);
+    EXPECT_LT(second->serial, third.serial);
+    const uint32_t gone = second->serial;
+    second.reset();
+    CBaseEntity fourth;
+    EXPECT_GT(fourth.serial, gone); // never handed out again
 }

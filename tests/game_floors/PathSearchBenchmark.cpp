@@ -1,7 +1,7 @@
-// The floor's path search (greedy: open list by the estimate alone, linked lists) beside a
-// textbook A* (g + h, binary heap) on the same 42 x 42 grids with obstacles, the same links
-// and costs, and the same start and goal pairs. Prints the time per search of both, their
-// ratio and the mean path lengths.
+// The floor's path search beside a textbook A* (g + h, binary heap, maps for its bookkeeping)
+// on the same 42 x 42 grids with obstacles, the same links and costs, and the same start and
+// goal pairs. Prints the time per search of both, their ratio and the mean path lengths, and
+// fails when any query gets paths of different lengths from the two.
 #include "world/AStar.h"
 #include "world/Scenario.h"
 
@@ -165,10 +165,30 @@ class CRatioReporter : public benchmark::ConsoleReporter
 };
 } // namespace
 
+// The number of queries on which the two searches disagree about success or path length.
+int CountDifferentPaths()
+{
+    CKvoDList<IAStarNode*> floorPath;
+    std::vector<CTile*> textbookPath;
+    int different = 0;
+    for (STGrid* pGrid : Grids())
+    {
+        for (const auto& pair : pGrid->pairs)
+        {
+            const bool a = CAStar::GetInstance().FindPath(pair.first, pair.second, floorPath, 0);
+            const bool b = TextbookAStar(pair.first, pair.second, textbookPath);
+            if (a != b || (a && floorPath.GetCount() != int(textbookPath.size())))
+                ++different;
+        }
+    }
+    return different;
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     Grids();
+    const int different = CountDifferentPaths();
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double floorSearch = reporter.m_Times["BM_FloorFindPath"];
@@ -178,6 +198,7 @@ int main(int argc, char** argv)
         std::printf("per search: floor %.1f us, textbook A* %.1f us; floor / textbook: %.3f\n",
                     floorSearch * 1000.0 / searches, textbook * 1000.0 / searches,
                     floorSearch / textbook);
+    std::printf("queries with paths of different lengths: %d of %d\n", different, searches);
     benchmark::Shutdown();
-    return 0;
+    return different == 0 ? 0 : 1;
 }

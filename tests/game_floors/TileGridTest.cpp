@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -236,30 +238,21 @@ TEST_F(TileGrid, ABlockerBitBlocksATileOnlyForASearchThatSharesIt)
     EXPECT_TRUE(At(6, 5)->IsPassable());
 }
 
-TEST_F(TileGrid, ArrivalsPutThePathIntoTheClosedListAgain)
+TEST_F(TileGrid, TheSearchGoesAroundADearCell)
 {
-    // Kept as it is: every arrival pushes the path nodes to the closed list's front, so the
-    // nodes expanded on the way stand there twice.
+    // The AI makes the cells of planned paths dear so that others take parallel ways.
+    At(7, 5)->baseCost = 100000.0f;
     CAStar& search = CAStar::GetInstance();
-    ASSERT_TRUE(search.FindPath(At(5, 5), At(8, 5), path, 0));
-    auto count = [&search](IAStarNode* pNode)
-    {
-        int n = 0;
-        for (auto* p = search.closed.GetHead(); p; p = p->next)
-            n += p->value == pNode;
-        return n;
-    };
-    EXPECT_EQ(count(At(5, 5)), 1);
-    EXPECT_EQ(count(At(6, 5)), 2);
-    EXPECT_EQ(count(At(7, 5)), 2);
-    EXPECT_EQ(count(At(8, 5)), 1);
-    EXPECT_EQ(search.closed.GetHead()->value, At(6, 5));
+    ASSERT_TRUE(search.FindPath(At(5, 5), At(9, 5), path, 0));
+    const std::vector<CTile*> way = Path(path);
+    EXPECT_EQ(way.back(), At(9, 5));
+    EXPECT_EQ(std::count(way.begin(), way.end(), At(7, 5)), 0);
+    EXPECT_EQ(way.size(), 4u); // one diagonal out and one back in
 }
 
-TEST_F(TileGrid, TheOpenListIsOrderedByTheEstimateAlone)
+TEST_F(TileGrid, AStripAcrossTheGridIsCrossedStraight)
 {
-    // Greedy by design: on the way to a goal behind a costly strip, the search walks through
-    // the strip, where a search by g + h would go around it.
+    // A costly strip from edge to edge cannot be gone around: the way crosses it once.
     for (int j = 0; j < 42; ++j)
         for (int n = 0; n < 3; ++n)
             At(8, j)->AddOccupant(Occupant(EEntityKind::SmartPoint));
@@ -267,8 +260,7 @@ TEST_F(TileGrid, TheOpenListIsOrderedByTheEstimateAlone)
     ASSERT_TRUE(search.FindPath(At(5, 20), At(11, 20), path, 0));
     EXPECT_EQ(Path(path), (std::vector<CTile*>{At(6, 20), At(7, 20), At(8, 20), At(9, 20),
                                                At(10, 20), At(11, 20)}));
-    // With a negative limit the goal is reached up to five times and the cheapest sum of g
-    // wins; the path still ends at the goal.
+    // A negative limit bounds nothing either.
     ASSERT_TRUE(search.FindPath(At(5, 20), At(11, 20), path, -1));
     EXPECT_EQ(Path(path).back(), At(11, 20));
 }

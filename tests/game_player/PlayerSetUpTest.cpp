@@ -113,8 +113,8 @@ TEST_F(PlayerSetUpTest, InitGivesHisControllerSceneMaterialsPicturesAndEmptyHand
     auto* pAi = dynamic_cast<CAIOrrin*>(p->ai);
     ASSERT_NE(pAi, nullptr);
     EXPECT_EQ(pAi->owner, p);
-    EXPECT_EQ(pAi->factionMask, 6);
-    EXPECT_EQ(pAi->tileBlockerMask, 0u);
+    EXPECT_EQ(pAi->hostileFilter, 6);
+    EXPECT_EQ(pAi->blockerMask, 0u);
     ASSERT_NE(p->syncedAction, nullptr);
     EXPECT_STREQ(p->syncedAction->ownerName.GetText(), "orrin");
 

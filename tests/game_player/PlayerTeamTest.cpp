@@ -88,13 +88,13 @@ TEST_F(PlayerTeamTest, AtMostTwoFollowersAndNoneTwice)
     EXPECT_FALSE(player->AddTeamMate(mike));
     EXPECT_EQ(player->teamMates.GetCount(), 2);
     EXPECT_TRUE(lucy->teamMember);
-    EXPECT_EQ(lucy->ai->factionMask, CAIBase::FACTION_FOLLOWER);
+    EXPECT_EQ(lucy->ai->blockerMask, CAIBase::FACTION_FOLLOWER);
     EXPECT_FALSE(mike->teamMember);
 
     player->DisbandTeam();
     EXPECT_EQ(player->teamMates.GetCount(), 0);
     EXPECT_FALSE(fred->teamMember);
-    EXPECT_EQ(fred->ai->factionMask, CAIBase::FACTION_FORMER_FOLLOWER);
+    EXPECT_EQ(fred->ai->blockerMask, CAIBase::FACTION_FORMER_FOLLOWER);
 }
 
 TEST_F(PlayerTeamTest, TheAskedWorkerJoinsWhenTheLineEndsAndAnswersOnlyWhenNear)
@@ -268,6 +268,6 @@ TEST_F(PlayerTeamTest, ARestartFromTheCheckpointBreaksTheTeamUp)
     for (CPawn* pawn : {lucy, fred})
     {
         EXPECT_FALSE(pawn->teamMember) << pawn->name.GetText();
-        EXPECT_EQ(pawn->ai->factionMask, CAIBase::FACTION_FORMER_FOLLOWER);
+        EXPECT_EQ(pawn->ai->blockerMask, CAIBase::FACTION_FORMER_FOLLOWER);
     }
 }

@@ -141,3 +141,43 @@ TEST(MathHelpers, PointSegmentDistance)
     EXPECT_FLOAT_EQ(PointSegmentDistance(p, CVector3D(-2, 0, 0), CVector3D(-1, 0, 0), nullptr),
                     std::sqrt(10.0f));
 }
+
+TEST(MathHelpers, CountdownsRunWhileNotNegativeAndFireAtZero)
+{
+    struct STCase
+    {
+        float start;
+        float dt;
+        bool fires;
+        float after;
+    };
+    const STCase cases[] = {
+        {-1.0f, 0.5f, false, -1.0f}, // disarmed: untouched
+        {1.0f, 0.25f, false, 0.75f},
+        {0.2f, 0.25f, true, 0.0f}, // stops at 0 in the frame it runs out
+        {0.0f, 0.25f, true, 0.0f}, // and fires while it stands there
+    };
+    for (const STCase& test : cases)
+    {
+        float countdown = test.start;
+        EXPECT_EQ(StepCountdown(countdown, test.dt), test.fires) << test.start;
+        EXPECT_FLOAT_EQ(countdown, test.after) << test.start;
+    }
+}
+
+TEST(MathHelpers, AForceForAStepStaysFiniteWithoutFrameTime)
+{
+    const CVector3D step(3.0f, -6.0f, 1.5f);
+    for (float dt : {0.0f, -0.1f})
+    {
+        const CVector3D force = ForceForStep(step, dt);
+        EXPECT_EQ(force.x, 3.0f);
+        EXPECT_EQ(force.y, -6.0f);
+    }
+    EXPECT_FLOAT_EQ(ForceForStep(step, 0.5f).x, 6.0f);
+}
+
+TEST(MathHelpers, FlatDistanceIgnoresHeight)
+{
+    EXPECT_EQ(FlatSquaredDistance(CVector3D(0, 50, 0), CVector3D(3, -20, 4)), 25.0f);
+}

@@ -204,3 +204,26 @@ float PointSegmentDistance(const CVector3D& p, const CVector3D& start, const CVe
     }
     return (p - c).GetMagnitude();
 }
+
+float FlatSquaredDistance(const CVector3D& a, const CVector3D& b)
+{
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+bool StepCountdown(float& countdown, float dt)
+{
+    if (countdown < 0.0f)
+        return false;
+    if (countdown == 0.0f)
+        return true;
+    countdown -= dt;
+    if (countdown < 0.0f)
+        countdown = 0.0f;
+    return countdown == 0.0f;
+}
+
+CVector3D ForceForStep(const CVector3D& displacement, float dt)
+{
+    return displacement / (dt > 0.0f ? dt : 1.0f);
+}

@@ -43,6 +43,17 @@ int SegmentPlaneIntersect(const CVector3D& start, const CVector3D& end, const CP
 float Lerp(float a, float b, float t);
 CVector3D LerpVector(const CVector3D& from, const CVector3D& to, float t);
 
+// The squared distance in the horizontal plane (x and z only), as distances are compared.
+float FlatSquaredDistance(const CVector3D& a, const CVector3D& b);
+
+// A countdown that runs only while not negative: steps it by dt, stopping at 0, and answers
+// true in the step in which it stands at 0 (the caller then re-arms or disarms it with -1).
+bool StepCountdown(float& countdown, float dt);
+
+// The force that moves a body by `displacement` in one step of dt seconds; a frame time of 0 or
+// below counts as 1 s, so a paused frame gives a finite force.
+CVector3D ForceForStep(const CVector3D& displacement, float dt);
+
 // abs(a - b) <= tolerance.
 bool IsNearlyEqual(float a, float b, float tolerance);
 

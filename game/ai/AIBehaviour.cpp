@@ -1,0 +1,35 @@
+// The default bodies of the behaviour slots that do something (see AIBehaviour.h).
+#include "ai/AIBehaviour.h"
+
+#include "ai/AIBase.h"
+#include "entities/BaseEntity.h"
+#include "world/Scenario.h"
+#include "world/Tile.h"
+
+void CAIBehaviour::OnStuck()
+{
+    if (!controller || !controller->owner)
+        return;
+    CBaseEntity* pOwner = controller->owner;
+    pOwner->moveSpeed = 0.0f;
+    if (CScenario* pFloor = controller->GetFloor())
+    {
+        CTile* pTile = pFloor->GetTileAt(pOwner->position);
+        if (pTile && !pTile->closed)
+            pOwner->SetPosition(CVector3D(pTile->centre.x, pOwner->position.y, pTile->centre.z));
+    }
+    const CVector3D destination = controller->waypoints.GetTail()
+                                      ? controller->waypoints.GetTail()->value.position
+                                      : pOwner->position;
+    pathOk = controller->RepathAvoidingCurrent(destination);
+    if (pathOk)
+        return;
+    controller->ClearPath();
+    controller->TakeDecision();
+}
+
+void CAIBehaviour::OnEnemySeen(CBaseEntity* pEntity)
+{
+    if (controller)
+        controller->OnEnemySeen(pEntity);
+}
