@@ -8,6 +8,9 @@
 
 class CSmartPoint;
 
+// The local point of the drink machines' debris burst.
+const CVector3D MACHINE_DEBRIS_POINT(0.0f, 32.0f, 16.0f);
+
 // A drink machine may be used once the clock value is at least this far past its last use.
 constexpr float MACHINE_USE_INTERVAL = 30.0f; // clock units
 
@@ -15,6 +18,24 @@ class CSodaMachine : public CDynamicCollisionEntity
 {
   public:
     CSodaMachine();
+
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void Interact() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void OccupyCurrentTile() override;
+    void LeaveTiles() override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    void CreateUsePoint();
+    // Shows the broken mesh or the whole one, by the broken byte.
+    void ShowBrokenMesh();
 
     CSmartPoint* usePoint = nullptr; // its "sodapoint", owned
     bool broken = false;
@@ -24,6 +45,24 @@ class CCoffeeMachine : public CDynamicCollisionEntity
 {
   public:
     CCoffeeMachine();
+
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void Interact() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void OccupyCurrentTile() override;
+    void LeaveTiles() override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    void CreateUsePoint();
+    // Shows the broken mesh or the whole one, by the broken byte.
+    void ShowBrokenMesh();
 
     CSmartPoint* usePoint = nullptr; // its "coffeepoint", owned
     bool broken = false;

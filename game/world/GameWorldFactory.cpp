@@ -4,6 +4,8 @@
  * a little higher each time), its turn and one update.
  */
 #include "entities/BaseEntity.h"
+#include "props/Decor.h"
+#include "props/Furniture.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
@@ -66,5 +68,17 @@ CBaseEntity* CGameWorld::CreateEntity(const char* pszTypeName, const CVector3D* 
 
 bool CGameWorld::IsFixedInPlace(CBaseEntity* pEntity)
 {
+    if (!pEntity)
+        return false;
+    if (pEntity->typeName == "computer1" || pEntity->typeName == "computer2")
+    {
+        auto* pComputer = dynamic_cast<CComputer*>(pEntity);
+        return pComputer && pComputer->IsOnDesk();
+    }
+    if (std::strstr(pEntity->typeName.GetText(), "picture"))
+    {
+        auto* pPicture = dynamic_cast<CPicture*>(pEntity);
+        return pPicture && pPicture->hanging;
+    }
     return false;
 }

@@ -109,7 +109,13 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
             delete pEntity;
             continue;
         }
+        // A prop that made itself usable in its set-up is registered again under this name.
+        const bool usable = pEntity->usable;
+        if (usable)
+            pEntity->SetUsable(false);
         pEntity->name = record.name.c_str();
+        if (usable)
+            pEntity->SetUsable(true);
         pEntity->SetPositionNow(record.position);
         pEntity->heading = record.heading;
         pEntity->SetDirection(record.facing);
@@ -181,8 +187,10 @@ bool CScenario::Save(const char* path, std::string* pReason)
     for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         const CBaseEntity* pEntity = pEntry->value;
+        // Use points are made by their props at every set-up: no floor file holds them.
         if (pEntity->kind == EEntityKind::Player || pEntity->kind == EEntityKind::Unsaved ||
-            pEntity->killed || pEntity->lifetime > -1.0f)
+            pEntity->kind == EEntityKind::SmartPoint || pEntity->killed ||
+            pEntity->lifetime > -1.0f)
             continue;
         const STFloorEntityRecord record = RecordOf(pEntity);
         const auto loaded =

@@ -266,7 +266,11 @@ TEST_F(BuiltFloors, AFloorOfEveryTypeLoadsWithItsCollisionInTheTree)
         EXPECT_NE(pFloor->entitiesByName.Find(("E" + std::to_string(i)).c_str()), nullptr)
             << types[i];
     }
-    EXPECT_EQ(pFloor->entitiesByName.GetCount(), types.size() - markers);
+    // The use points the props make for themselves come on top.
+    size_t points = 0;
+    for (auto* pEntry = pFloor->entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+        points += pEntry->value->kind == EEntityKind::SmartPoint ? 1 : 0;
+    EXPECT_EQ(pFloor->entitiesByName.GetCount() - points, types.size() - markers);
     // A collision entity's polygons are all in the tree.
     const std::set<CPolygon*> inTree = PolygonsInTree(*pFloor);
     for (auto* pEntry = pFloor->entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)

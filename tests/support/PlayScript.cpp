@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "story/StoryStates.h"
 
 namespace
 {
@@ -67,7 +68,6 @@ constexpr STButtonName BUTTON_NAMES[] = {
 };
 
 // The story's last state (the story's states run from 0 to this).
-constexpr int LAST_STORY_STATE = 36;
 
 bool ButtonByName(const std::string& name, int* button)
 {
@@ -271,9 +271,9 @@ bool ParseCommand(const std::vector<std::string>& w, size_t at, STPlayStep* step
             return false;
         }
         c.name = w[at + 1];
-        if (!ParseFrame(w[at + 2], &c.storyState) || c.storyState > LAST_STORY_STATE)
+        if (!ParseFrame(w[at + 2], &c.storyState) || c.storyState > STORY_STATE_AFTER_FINALE)
         {
-            *reason = "a story state lies in 0.." + std::to_string(LAST_STORY_STATE);
+            *reason = "a story state lies in 0.." + std::to_string(STORY_STATE_AFTER_FINALE);
             return false;
         }
         if (!ParsePoint(w[at + 3], &c.x, &c.y, &c.z))
