@@ -16,7 +16,7 @@
 class CNewsPaper : public CBaseEntity
 {
   public:
-    // Offered below this story state, within this distance (squared).
+    // Offered up to the state in which Brad turns, within this distance (squared).
     static constexpr float REACH_SQUARED = 144.0f;
 
     CNewsPaper();
