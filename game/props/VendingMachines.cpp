@@ -6,6 +6,7 @@
 #include "props/Machines.h"
 
 #include "app/sound/SoundGroupManager.h"
+#include "app/sound/SoundGroups.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
 #include "entities/Rail.h"
@@ -222,7 +223,7 @@ void HitMachine(CDynamicCollisionEntity& machine, bool& broken, float amount)
     const float now = CTimer::GetInstance().m_fClock.load();
     if (now - machine.lastHitTime < HIT_COOLDOWN && now >= machine.lastHitTime)
         return;
-    PlayGroup(CDynamicCollisionEntity::HIT_SOUND_GROUP, &machine);
+    PlayGroup(SOUND_GROUP_GENERIC_HIT, &machine);
     machine.health -= amount;
     machine.lastHitTime = now;
     if (machine.health < machine.maxHealth * 0.5f)
