@@ -21,6 +21,7 @@ class CPawn : public CCharacterEntity
     static constexpr float RISE_MINIMUM = 2.0f;
     static constexpr float RISE_SPREAD = 3.0f;
     static constexpr unsigned int NO_VOICE = 0xFFFFFFFFu;
+    static constexpr float TEAM_MATE_MOVE_FACTOR = 1.1f;
 
     CPawn();
 
@@ -31,9 +32,11 @@ class CPawn : public CCharacterEntity
     void Think() override;
     void Init(const char* pszTypeName) override;
     void Kill() override;
-    void Draw(float dt) override;
+    void Update(float dt) override;
     bool IsPushableBy(CBaseEntity* pEntity) override;
     bool IgnoresCollisionWith(CBaseEntity* pEntity) override;
+    void BreakIntoPieces() override;
+    void OnActionChanged(const char* pszOldAction, const char* pszNewAction) override;
     // Every activation starts with a fresh synced-action record under the pawn's name, so a
     // catch or finisher can pair it up with another character; then the controller restarts.
     void Activate() override;
@@ -48,6 +51,9 @@ class CPawn : public CCharacterEntity
     void Blink() override;
     bool UsesTileNavigation() override { return true; }
 
+    // A team-mate walks a little faster, but not on stairs nor in a synced action.
+    virtual void UpdateMoveFactor();
+
     // --- The look (PawnLooks.cpp).
     virtual void SetSkin(int nSkin);
     virtual void SetFaceExpression(int nExpression);
@@ -60,7 +66,8 @@ class CPawn : public CCharacterEntity
 
     // The worker protests that the player took his chair or computer (PawnProtest.cpp).
     virtual void ProtestItemTaken(const char* pszItemTypeName);
-    // Stops the keyboard typing this pawn started, when it still sounds.
+    // Stops the keyboard typing this pawn started, when it still sounds. Called when "sit"
+    // ends, on Deactivate and on Kill (never per frame, which would cut it at once).
     void StopVoice();
 
     bool teamMember = false;    // true while the worker follows the player

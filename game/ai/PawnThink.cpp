@@ -125,10 +125,11 @@ void CPawn::StopVoice()
     voiceSource = NO_VOICE;
 }
 
-void CPawn::Draw(float dt)
+void CPawn::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
 {
-    CCharacterEntity::Draw(dt);
-    StopVoice();
+    if (pszOldAction && std::strcmp(pszOldAction, "sit") == 0)
+        StopVoice();
+    CCharacterEntity::OnActionChanged(pszOldAction, pszNewAction);
 }
 
 void CPawn::Kill()

@@ -496,3 +496,21 @@ TEST_F(PawnBody, ThirdComplaintMakesTheBossAnnoyed)
     EXPECT_GT(CGameStateManager::GetInstance()->m_annoyingCountdown, 0.0f);
     worker->StopTalking();
 }
+
+TEST_F(PawnBody, TeamMateWalksFasterExceptOnStairs)
+{
+    CPawn* worker = MakePawn("WORKER", 10, 10);
+    struct STCase
+    {
+        bool teamMate, stairs;
+        float factor;
+    } cases[] = {{false, false, 1.0f}, {true, false, 1.1f}, {true, true, 1.0f}};
+    for (const STCase& c : cases)
+    {
+        worker->teamMember = c.teamMate;
+        grid->At(10, 10)->stairs = c.stairs;
+        worker->UpdateMoveFactor();
+        EXPECT_FLOAT_EQ(worker->animationSpeed, c.factor) << c.teamMate << c.stairs;
+    }
+    worker->teamMember = false;
+}
