@@ -121,6 +121,10 @@ class CPlayer : public CCharacterEntity
     void UpdateBoost(float dt);
     void UpdateShockWave(float dt);
     void FireGun(CBaseEntity* pShooter);
+    // The extinguisher's spraying loop (PlayerExtinguisher.cpp): started with charge left and
+    // none playing, stopped when the spraying ends.
+    void StartExtinguisherSound();
+    void StopExtinguisherSound();
     // The HUD of one frame: fades, the health bar, the use prompt and the drawing
     // (PlayerHud.cpp).
     void UpdateHud();

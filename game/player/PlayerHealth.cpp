@@ -168,6 +168,9 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
         PlayGroup(PAIN_SOUND_GROUP, this);
     }
     PutDownCarried();
+    // The blow knocks the spraying off.
+    StopExtinguisherSound();
+    spraying = false;
 
     CVector3D push = heading;
     float distance = PUSH_DISTANCE;
@@ -419,8 +422,12 @@ void CPlayer::FireGun(CBaseEntity* pShooter)
             if (SegmentSphereIntersect(start, end, centre, HELICOPTER_HIT_RADIUS, &point))
             {
                 const CVector3D to = BoneInWorld(*pHelicopter, "bone04") + CVector3D(0, 20, 0);
-                if (pWorld->FireShot(pShooter, from, to))
+                if (CShot* pShot = pWorld->FireShot(pShooter, from, to))
+                {
+                    // Only this shot can bring the helicopter down.
+                    pShot->explosive = true;
                     CTimeLineManager::GetInstance()->Play(ETimeLine::HelicopterHit);
+                }
                 return;
             }
         }
@@ -483,6 +490,7 @@ void CPlayer::UpdateShockWave(float dt)
 
 void CPlayer::ResetState()
 {
+    StopExtinguisherSound();
     spraying = false;
     health = maxHealth = MAX_HEALTH;
     deathMode = 0;

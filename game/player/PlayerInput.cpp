@@ -36,6 +36,8 @@ constexpr float LIFT_INPUT_GATE = 0.08f;
 constexpr float VIEW_INPUT_LOCK = 0.25f;
 // A use from cover first steps this far off the wall.
 constexpr float COVER_STEP_OFF = 8.0f;
+// The held item that sprays while Y is held.
+constexpr const char* EXTINGUISHER_ITEM = "fireext";
 
 CTimeLine* CurrentTimeline()
 {
@@ -283,6 +285,29 @@ void CPlayer::Think()
         else
             PlayNamed(*this, heldWeapon->wideAttack, false);
     }
+
+    // 17., 18. Spraying while Y is held, and the loop that goes with it. A frame without
+    // spraying (Y let go, a hit, cover, another item) also ends the loop.
+    if (syncedAction && syncedAction->active)
+        StopExtinguisherSound();
+    if (pad.held[PAD_BUTTON_Y] && !(syncedAction && syncedAction->active) &&
+        !IsWideAttackBlocked(*this))
+    {
+        HoldCoverFacing();
+        if (cover)
+        {
+            StopExtinguisherSound();
+            return;
+        }
+        if ((Playing(*this, "walk") || Playing(*this, "run") || Playing(*this, "relax")) &&
+            CKvoString(GetHeldItemName()) == EXTINGUISHER_ITEM)
+        {
+            StartExtinguisherSound();
+            spraying = true;
+        }
+    }
+    if (!spraying)
+        StopExtinguisherSound();
 
     // 19. Direct attack.
     if (pad.pressed[PAD_BUTTON_X] && rearmX && !IsDirectAttackBlocked(*this))

@@ -66,18 +66,61 @@ class CFloorSign : public CBaseEntity
     CFloorSign();
 };
 
+// A floor slab that a sequence blows away: it drops out of the level once the blast is far
+// enough along (ExplodingFloor.cpp).
 class CExplodingFloor : public CBaseEntity
 {
+  public:
+    // The slab falls from the frame after this one of "destroy", at this speed.
+    static constexpr int LAST_STANDING_FRAME = 40;
+    static constexpr float FALL_SPEED = 100.0f;
+    static constexpr int FLOOR_MESH_COUNT = 20;
+    static constexpr int UNIT_MESH_COUNT = 15;
+
+    CExplodingFloor();
+
+    void UpdateMovement() override;
+    void AdjustToFloor(const CVector3D& in, CVector3D& out) override;
+    void Init(const char* pszTypeName) override;
 };
 
+// A burning patch of floor: its cells burn, its sound loops, and the player walking in catches
+// fire; foam puts it out for good (FireZone.cpp).
 class CFireZone : public CDynamicCollisionEntity
 {
   public:
     static constexpr int EFFECT_COUNT = 3;
+    // Blocker bits a fire sets on its cells; putting it out clears only EXTINGUISHED_BITS.
+    static constexpr uint16_t BURNING_BITS = 0x15;
+    static constexpr uint16_t EXTINGUISHED_BITS = 0x05;
 
     CFireZone();
+    ~CFireZone() override;
+
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    void Update(float dt) override;
+    void Activate() override;
+    void Deactivate() override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    // Lights the fire (again, every frame: lit already, only the sound is kept going).
+    void Ignite();
+    // Puts it out and clears its cells.
+    void Extinguish();
+    // The trigger's answer to an entity walking in.
+    void SetOnFire(CBaseEntity* pEntity);
+    bool IsLit() const { return effectHandles[0] != -1; }
 
     CTrigger* trigger = nullptr;                    // owned; sets the player on fire
     int effectHandles[EFFECT_COUNT] = {-1, -1, -1}; // fire effects; -1 none
     int loopSource = -1;                            // looping fire sound; -1 none
+
+  private:
+    void StartLoopSound();
+    void StopLoopSound();
+    // Calls `mark` for each of the four cells the fire covers.
+    template <class F> void ForEachCell(F&& mark);
 };

@@ -10,5 +10,3 @@ CPicture::CPicture()
     castsShadow = false;
     noCollision = true;
 }
-
-void CBezierEntity::Launch() {}

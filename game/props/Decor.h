@@ -6,6 +6,8 @@
 #pragma once
 
 #include "entities/BaseEntity.h"
+#include "shared/KvoList.h"
+#include "shared/maths/BezierSegments.h"
 
 #include <optional>
 
@@ -13,14 +15,50 @@ class CNewsPaper : public CBaseEntity
 {
 };
 
+// A bundle of cables; broken, it throws spark arcs to the floor around it (Cables.cpp).
 class CCables : public CBaseEntity
 {
+  public:
+    static constexpr int ARC_ROUNDS = 5;
+    static constexpr float FIRST_ARC_COUNTDOWN = 1.0f;
+
+    CCables();
+
+    void Update(float dt) override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    // Shows the broken or the whole bundle; only a broken one sparks.
+    virtual void SetBroken(bool value);
+
+    CKvoList<STBezierTrajectory> arcs;
+    float arcCountdown = FIRST_ARC_COUNTDOWN; // seconds until the arcs are renewed
+    bool broken = false;
+
+  protected:
+    // Broken or not from the story state, and the arcs due at once (entering, restarts).
+    void ApplyStoryState();
+
+  private:
+    void RenewArcs();
+    void DrawArcs(float dt);
 };
 
+// The wall switch of the emergency lighting, usable while the power is off
+// (EmergencySwitch.cpp).
 class CEmergencySwitch : public CCables
 {
   public:
+    bool CanInteract() override;
+    void BeginInteract() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void Update(float dt) override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+
     bool switchedOn = false; // in its on position; cannot be used then
+
+  private:
+    void ApplySwitchState();
 };
 
 class CFireExtinguisher : public CBaseEntity
@@ -38,19 +76,45 @@ class CPicture : public CBaseEntity
     bool hanging = true; // on its wall, not yet taken
 };
 
+// Spilled whisky, the fuel of the whisky fire (WhiskySplat.cpp).
 class CWhiskySplat : public CBaseEntity
 {
+  public:
+    CWhiskySplat();
+
+    void UpdateMovement() override;
+    void Init(const char* pszTypeName) override;
+    void ResetForPool() override;
+
+    float splatLifetime = 100.0f; // kept for the family's layout; the update ignores it
+    float age = 0.0f;
+    float unseenTime = 0.0f; // seconds out of view
+    CVector3D scale{0.3f, 1.0f, 0.3f};
 };
 
 // The player's dynamite, the detonator, the lighter, the dummy head and the thrown whisky
-// bottle: they fly along a Bezier curve to their flight target.
+// bottle: they fly along a chain of Bezier segments to their flight target (BezierEntity.cpp).
 class CBezierEntity : public CBaseEntity
 {
   public:
+    static constexpr float DEFAULT_SPEED = 5.0f;
+
+    void Update(float dt) override;
     // Starts the flight from the entity's position to flightTarget.
     virtual void Launch();
 
+    CKvoList<STBezierPoints> segments; // still to fly, the current one first
     CVector3D flightTarget;
+    CVector3D horizontalDirection{0.0f, 0.0f, 0.0f}; // launch point to target, y = 0
+    float progress = 0.0f;                           // on the current segment
+    float speed = DEFAULT_SPEED;                     // segments per second
+    bool launched = false;
+
+  private:
+    // The end of a segment: bounce sounds, and the dummy head's blood.
+    void LandSegment();
+    void UpdateBottle(float yaw);
+    void SpillWhisky();
 };
 
 // A glass shard drawn with the device's triangle cache.

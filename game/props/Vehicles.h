@@ -19,6 +19,8 @@ class CHelicopter : public CDynamicCollisionEntity
 
     // Starts the leaving flight unless it already leaves.
     virtual void FlyAway();
+    // The player's explosive shot has hit it (HelicopterShotHit.cpp).
+    virtual void OnShotHit();
 
     uint8_t approaching = 0;        // set by the landing steps
     float approachCountdown = 0.0f; // seconds; counted down by its update

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class CBaseEntity;
+class CFireZone;
 class CLift;
 
 // The {name, type name} pair of an occupant, kept beside it.
@@ -67,4 +68,7 @@ class CTile : public IAStarNode
     bool maskRelease = false; // a path planned from here drops the errand blocker bit for good
     float baseCost = 0.0f;    // extra cost of stepping off this tile
     uint16_t blockerMask = 0;
+    // A burning patch of floor, kept by the fire zone that owns it.
+    bool onFire = false;
+    CFireZone* fireZone = nullptr;
 };

@@ -433,10 +433,9 @@ TEST_F(EntityFactoryTest, TheClassesOwnStartingFields)
 {
     EXPECT_FALSE(static_cast<CEmergencySwitch*>(Create("emergencyswitch"))->switchedOn);
     auto* pZone = static_cast<CFireZone*>(Create("firezone"));
-    EXPECT_EQ(pZone->trigger, nullptr);
-    EXPECT_EQ(pZone->effectHandles[0], -1);
-    EXPECT_EQ(pZone->effectHandles[1], -1);
-    EXPECT_EQ(pZone->effectHandles[2], -1);
+    // Its set-up makes the trigger, and the first update lights it (no sound device here).
+    EXPECT_NE(pZone->trigger, nullptr);
+    EXPECT_TRUE(pZone->IsLit());
     EXPECT_EQ(pZone->loopSource, -1);
     EXPECT_EQ(static_cast<CWhiskyTable*>(Create("whiskytable"))->bottles, 4);
     auto* pTable = static_cast<CTable*>(Create("desk2"));

@@ -4,6 +4,7 @@
 // is nobody else's, and a recipe shorter than its minimum is refused.
 #include "ActionLint.h"
 #include "ActionTable.h"
+#include "CharacterClassTable.h"
 #include "CharacterRig.h"
 #include "TempFolder.h"
 #include "shared/CvkWriter.h"
@@ -87,6 +88,57 @@ TEST(ActionLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
     // The names a model registers are checked the same way.
     EXPECT_EQ(Join(lint.CheckNames(table, "zombie_final", {"relax", "walk"})),
               "zombie_final: action walk: no animation (" + removed + ")\n");
+}
+
+TEST(ActionLint, EachClassRowIsCheckedOnItsOwnModels)
+{
+    const CActionTable table = LoadTable();
+    CActionLint lint;
+    std::string why;
+    ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
+    // The workers' row asks for a mesh nobody makes and forbids one they have; the other
+    // models are not touched by it, and a row naming an unknown model is reported.
+    std::vector<STCharacterClassRow> rows = CharacterClassRows();
+    for (STCharacterClassRow& row : rows)
+        if (std::string(row.className) == "CPawn")
+        {
+            row.meshes.push_back({"wing%i", 2});
+            row.absent.push_back("face21");
+        }
+    rows.push_back({"CGhost", {"ghost"}, {}, {}, {}});
+    EXPECT_EQ(Join(lint.CheckModels(table, rows)),
+              "CGhost: its model ghost is not in the action table\n"
+              "pawn_final: a sub-mesh face21 that CPawn must not find\n"
+              "pawn_final: no sub-mesh wing0\n"
+              "pawn_final: no sub-mesh wing1\n"
+              "pawn2_final: a sub-mesh face21 that CPawn must not find\n"
+              "pawn2_final: no sub-mesh wing0\n"
+              "pawn2_final: no sub-mesh wing1\n");
+}
+
+TEST(CharacterClassTable, MeshFamiliesExpandTheirPatterns)
+{
+    struct Case
+    {
+        STMeshFamily family;
+        const char* names; // all of them, comma-separated
+    };
+    const Case cases[] = {
+        {{"glasses"}, "glasses"},
+        {{"neck%i", 4}, "neck0,neck1,neck2,neck3"},
+        {{"face%i%i", 4, 3},
+         "face00,face01,face02,face10,face11,face12,face20,face21,face22,face30,face31,face32"},
+        {{"eyebrows%i%i", 5, 2},
+         "eyebrows00,eyebrows01,eyebrows10,eyebrows11,eyebrows20,eyebrows21,eyebrows30,"
+         "eyebrows31,eyebrows40,eyebrows41"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string names;
+        for (const std::string& name : ExpandMeshFamily(c.family))
+            names += (names.empty() ? "" : ",") + name;
+        EXPECT_EQ(names, c.names) << c.family.pattern;
+    }
 }
 
 TEST(ActionTable, TheSetsHoldTheActionsTheCharactersRegister)

@@ -2,9 +2,10 @@
 // table is made on the fake device as the game makes it (the player as the player, the others
 // through the entity factory) with a model that records the animations its action set asks
 // for, and every recorded name must exist in the built content for that model, at least as
-// long as the table's minimum.
+// long as the table's minimum; the names are exactly the sets its class rows register.
 #include "ActionLint.h"
 #include "ActionTable.h"
+#include "CharacterClassTable.h"
 #include "FakeRenderDevice.h"
 #include "StubModel.h"
 #include "TestReset.h"
@@ -76,8 +77,6 @@ TEST(ActionRegistration, EveryNameACharacterRegistersHasItsAnimation)
     ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
     CGameWorld* world = CGameWorld::GetInstance();
     CScenario floor;
-    const std::vector<std::string>& base = table.GetSets().at("base");
-    const std::vector<std::string>& own = table.GetSets().at("player");
     for (const STCharacterModel& model : table.GetModels())
     {
         SCOPED_TRACE(model.name);
@@ -113,12 +112,17 @@ TEST(ActionRegistration, EveryNameACharacterRegistersHasItsAnimation)
         for (const std::string& problem : lint.CheckNames(table, model.name, names))
             problems += problem + "\n";
         EXPECT_EQ(problems, "");
-        // Each name once: the base set, and for the player his own set beside it.
+        // Each name once, exactly the sets the rows of the model's classes register.
         std::set<std::string> registered(names.begin(), names.end());
         EXPECT_EQ(registered.size(), names.size());
-        std::set<std::string> expected(base.begin(), base.end());
-        if (isPlayer)
-            expected.insert(own.begin(), own.end());
+        std::set<std::string> expected;
+        for (const STCharacterClassRow* row : ClassRowsOf(model.name))
+            for (const std::string& set : row->registers)
+            {
+                const auto found = table.GetSets().find(set);
+                ASSERT_NE(found, table.GetSets().end()) << row->className << ": no set " << set;
+                expected.insert(found->second.begin(), found->second.end());
+            }
         EXPECT_EQ(registered, expected);
     }
     ResetGameSingletons();

@@ -2,6 +2,7 @@
 // the action table.
 #include "ActionLint.h"
 
+#include "CharacterClassTable.h"
 #include "CharacterRig.h"
 #include "animation/SkeletonFile.h"
 #include "models/ModelFile.h"
@@ -174,7 +175,18 @@ std::vector<std::string> CActionLint::CheckNames(const CActionTable& table,
 
 std::vector<std::string> CActionLint::CheckModels(const CActionTable& table)
 {
+    return CheckModels(table, CharacterClassRows());
+}
+
+std::vector<std::string> CActionLint::CheckModels(const CActionTable& table,
+                                                  const std::vector<STCharacterClassRow>& classes)
+{
     std::vector<std::string> problems;
+    for (const STCharacterClassRow& row : classes)
+        for (const std::string& name : row.models)
+            if (name != "*" && !table.FindModel(name))
+                problems.push_back(std::string(row.className) + ": its model " + name +
+                                   " is not in the action table");
     for (const STCharacterModel& model : table.GetModels())
     {
         const std::string folder = Folder(model.name);
@@ -188,11 +200,23 @@ std::vector<std::string> CActionLint::CheckModels(const CActionTable& table)
         }
         const std::vector<std::string> meshes = MeshNames(cds);
         const std::set<std::string> have(meshes.begin(), meshes.end());
-        std::vector<std::string> wanted = CharacterFaceMeshes();
-        wanted.insert(wanted.end(), CharacterItemMeshes().begin(), CharacterItemMeshes().end());
-        wanted.insert(wanted.end(), model.extraMeshes.begin(), model.extraMeshes.end());
+        const std::vector<const STCharacterClassRow*> rows = ClassRowsOf(classes, model.name);
+        if (rows.size() < 2)
+            problems.push_back(model.name + ": no character class row names this model");
+        std::vector<std::string> wanted = model.extraMeshes;
+        for (const STCharacterClassRow* row : rows)
+        {
+            for (const STMeshFamily& family : row->meshes)
+                for (const std::string& mesh : ExpandMeshFamily(family))
+                    wanted.push_back(mesh);
+            for (const std::string& mesh : row->absent)
+                if (have.count(mesh))
+                    problems.push_back(model.name + ": a sub-mesh " + mesh + " that " +
+                                       row->className + " must not find");
+        }
+        std::set<std::string> reported;
         for (const std::string& mesh : wanted)
-            if (!have.count(mesh))
+            if (!have.count(mesh) && reported.insert(mesh).second)
                 problems.push_back(model.name + ": no sub-mesh " + mesh);
 
         size_t end = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ActionTable.h"
+#include "CharacterClassTable.h"
 
 #include <string>
 #include <vector>
@@ -27,9 +28,13 @@ class CActionLint
     // must exist for that model and be at least as long as the table's minimum for it.
     std::vector<std::string> CheckNames(const CActionTable& table, const std::string& model,
                                         const std::vector<std::string>& names);
-    // The model file, skeleton and pictures of every model: every face and item mesh and every
-    // bone the game uses present, the blink picture where the table names one.
+    // The model file, skeleton and pictures of every model: the sub-meshes its classes' rows
+    // name present and those they forbid absent, every bone the game uses present, the blink
+    // picture where the table names one; every model has a class row of its own.
     std::vector<std::string> CheckModels(const CActionTable& table);
+    // The same against other class rows.
+    std::vector<std::string> CheckModels(const CActionTable& table,
+                                         const std::vector<STCharacterClassRow>& rows);
 
   private:
     bool Read(const std::string& name, std::vector<char>* data);

@@ -444,6 +444,8 @@ bool CActionTable::ParseModel(const std::vector<std::string>& words, std::string
             model.extraMeshes = SplitCommas(value);
         else if (key == "blink")
             model.blinkTexture = value;
+        else if (key == "look" && (value == "plain" || value == "worker" || value == "zombie"))
+            model.look = value;
         else if (ParseFloats(value, rgb, 3) && rgb[0] >= 0 && rgb[0] <= 255 && rgb[1] >= 0 &&
                  rgb[1] <= 255 && rgb[2] >= 0 && rgb[2] <= 255)
             model.colours[key] = {static_cast<unsigned char>(rgb[0]),

@@ -49,6 +49,10 @@ struct STCharacterModel
     bool shortSleeves = false;
     std::vector<std::string> extraMeshes;
     std::string blinkTexture; // a picture beside the model, empty for none
+    // "plain": one body, head and four faces; "worker": the office workers' families of
+    // numbered parts (skins, hair, bodies, legs, shoes), one of each shown by the game;
+    // "zombie": the workers' families with the zombie faces and necks.
+    std::string look = "plain";
 };
 
 class CActionTable

@@ -6,8 +6,10 @@
 
 #include "shared/maths/Matrix4x4.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 namespace
 {
@@ -107,12 +109,24 @@ enum EColour
     YELLOW,
     BLUE,
     PICTURE_FIRST, // six canvases
-    COLOUR_CELLS = PICTURE_FIRST + 6
+    FIXED_CELLS = PICTURE_FIRST + 6,
+    // The four (hair: five) colours of each numbered part family of the worker looks.
+    SHIRT_V = FIXED_CELLS,
+    JACKET_V = SHIRT_V + 4,
+    TIE_V = JACKET_V + 4,
+    TROUSERS_V = TIE_V + 4,
+    SHOES_V = TROUSERS_V + 4,
+    SKIN_V = SHOES_V + 4,
+    HAIR_V = SKIN_V + 4,
+    LENS = HAIR_V + 5,
+    EMBER,
+    COLOUR_CELLS
 };
-constexpr int CELL_WIDTH = PALETTE_WIDTH / 32;
-static_assert(COLOUR_CELLS <= 32, "the strip holds 32 cells");
+constexpr int CELL_COUNT = 64;
+constexpr int CELL_WIDTH = PALETTE_WIDTH / CELL_COUNT;
+static_assert(COLOUR_CELLS <= CELL_COUNT, "the strip holds 64 cells");
 
-const unsigned char FIXED_COLOURS[COLOUR_CELLS][3] = {
+const unsigned char FIXED_COLOURS[FIXED_CELLS][3] = {
     {0, 0, 0},       {0, 0, 0},      {0, 0, 0},       {0, 0, 0},      {0, 0, 0},
     {0, 0, 0},       {0, 0, 0},      {240, 240, 235}, {30, 25, 25},   {120, 40, 40},
     {176, 122, 70},  {110, 70, 40},  {170, 175, 180}, {70, 72, 78},   {200, 30, 30},
@@ -122,7 +136,7 @@ const unsigned char FIXED_COLOURS[COLOUR_CELLS][3] = {
 
 float CellU(int colour)
 {
-    return (static_cast<float>(colour) + 0.5f) / 32.0f;
+    return (static_cast<float>(colour) + 0.5f) / static_cast<float>(CELL_COUNT);
 }
 
 // A mesh under construction with its skin records.
@@ -274,67 +288,129 @@ STCorners FromPose(const STCorners& posed, const CMatrix4x4 (&world)[BONE_COUNT]
 
 // ---- the body -------------------------------------------------------------------------------
 
+// The torso and arms: a shirt, with a jacket over it when `coat` differs from `shirt`, and a
+// tie when `tie` is 0 or more. `lower` colours the forearms (skin for short sleeves).
+void Torso(STBuild* body, int shirt, int coat, int tie, int lower, bool sweater = false)
+{
+    const float widen = sweater ? 0.25f : 0.0f;
+    Add(body, Taper(0, 0, 9.2f, 18.8f, 2.7f + widen, 1.55f + widen, 3.4f + widen, 1.8f + widen),
+        coat, "spine");
+    if (coat != shirt)
+        Add(body, Taper(0, 1.78f, 13.5f, 18.6f, 0.35f, 0.05f, 1.0f, 0.08f), shirt, "spine");
+    if (tie >= 0)
+        Add(body, Taper(0, 1.9f + widen, 13.0f, 18.4f, 0.45f, 0.06f, 0.28f, 0.06f), tie, "spine");
+    if (sweater) // a rolled collar
+        Add(body, Box(-1.3f, 18.4f, -1.3f, 1.3f, 19.2f, 1.3f), coat, "spine");
+    Limb(body, "left_arm", "left_forearm", 0.95f + widen, 0.95f + widen, coat, 0.6f);
+    Limb(body, "right_arm", "right_forearm", 0.95f + widen, 0.95f + widen, coat, 0.6f);
+    Limb(body, "left_forearm", "left_hand", 0.8f, 0.8f, lower, 0.3f);
+    Limb(body, "right_forearm", "right_hand", 0.8f, 0.8f, lower, 0.3f);
+}
+
+void Neck(STBuild* build, int skin)
+{
+    Add(build, Box(-0.9f, 18.2f, -0.9f, 0.9f, 20.2f, 0.9f), skin, "neck");
+}
+
+void Butt(STBuild* build, int trousers)
+{
+    Add(build, Taper(0, 0, 5.6f, 9.6f, 2.9f, 1.6f, 2.8f, 1.6f), trousers, "hips");
+}
+
+// One leg, thigh and shin; side -1 is the left.
+void Leg(STBuild* build, int side, int trousers, float width = 1.0f)
+{
+    if (side < 0)
+    {
+        Limb(build, "left_leg", "left_knee", 1.3f * width, 1.4f * width, trousers);
+        Limb(build, "left_knee", "left_shoe", 1.15f * width, 1.2f * width, trousers, 0.3f);
+    }
+    else
+    {
+        Limb(build, "right_leg", "right_knee", 1.3f * width, 1.4f * width, trousers);
+        Limb(build, "right_knee", "right_foot", 1.15f * width, 1.2f * width, trousers, 0.3f);
+    }
+}
+
+// Shoe styles: 0 plain, 1 boots, 2 flat, 3 trainers with a white sole.
+void Shoe(STBuild* build, int side, int colour, int style = 0)
+{
+    const char* bone = side < 0 ? "left_shoe" : "right_foot";
+    const float x0 = side < 0 ? -2.9f : 0.5f, x1 = side < 0 ? -0.5f : 2.9f;
+    const float top = style == 1 ? -6.0f : style == 2 ? -9.0f : -8.5f;
+    if (style == 3)
+    {
+        Add(build, Box(x0, -10, -1.3f, x1, -9.4f, 2.9f), WHITE, bone);
+        Add(build, Box(x0 + 0.1f, -9.4f, -1.2f, x1 - 0.1f, -8.3f, 2.6f), colour, bone);
+    }
+    else
+        Add(build, Box(x0, -10, -1.3f, x1, top, style == 2 ? 2.5f : 2.8f), colour, bone);
+}
+
 void BuildBody(const STCharacterModel& model, STBuild* body)
 {
     const bool jacket = model.colours.count("jacket") > 0;
     const int coat = jacket ? JACKET : SHIRT;
-    // Hips and torso.
-    Add(body, Taper(0, 0, 5.6f, 9.6f, 2.9f, 1.6f, 2.8f, 1.6f), TROUSERS, "hips");
-    Add(body, Taper(0, 0, 9.2f, 18.8f, 2.7f, 1.55f, 3.4f, 1.8f), coat, "spine");
-    if (jacket)
-    {
-        // The shirt's front between the lapels, and a tie when there is one.
-        Add(body, Taper(0, 1.78f, 13.5f, 18.6f, 0.35f, 0.05f, 1.0f, 0.08f), SHIRT, "spine");
-        if (model.colours.count("tie"))
-            Add(body, Taper(0, 1.9f, 13.0f, 18.4f, 0.45f, 0.06f, 0.28f, 0.06f), TIE, "spine");
-    }
-    Add(body, Box(-0.9f, 18.2f, -0.9f, 0.9f, 20.2f, 0.9f), SKIN, "neck");
-    // Arms: sleeves to the elbow, then sleeves or skin.
-    const int lower = model.shortSleeves ? SKIN : coat;
-    Limb(body, "left_arm", "left_forearm", 0.95f, 0.95f, coat, 0.6f);
-    Limb(body, "right_arm", "right_forearm", 0.95f, 0.95f, coat, 0.6f);
-    Limb(body, "left_forearm", "left_hand", 0.8f, 0.8f, lower, 0.3f);
-    Limb(body, "right_forearm", "right_hand", 0.8f, 0.8f, lower, 0.3f);
-    // Legs and shoes.
-    Limb(body, "left_leg", "left_knee", 1.3f, 1.4f, TROUSERS);
-    Limb(body, "right_leg", "right_knee", 1.3f, 1.4f, TROUSERS);
-    Limb(body, "left_knee", "left_shoe", 1.15f, 1.2f, TROUSERS, 0.3f);
-    Limb(body, "right_knee", "right_foot", 1.15f, 1.2f, TROUSERS, 0.3f);
-    Add(body, Box(-2.9f, -10, -1.3f, -0.5f, -8.5f, 2.8f), SHOES, "left_shoe");
-    Add(body, Box(0.5f, -10, -1.3f, 2.9f, -8.5f, 2.8f), SHOES, "right_foot");
+    Butt(body, TROUSERS);
+    Torso(body, SHIRT, coat, jacket && model.colours.count("tie") ? TIE : -1,
+          model.shortSleeves ? SKIN : coat);
+    Neck(body, SKIN);
+    Leg(body, -1, TROUSERS);
+    Leg(body, 1, TROUSERS);
+    Shoe(body, -1, SHOES);
+    Shoe(body, 1, SHOES);
 }
 
-void BuildHead(const STCharacterModel& model, STBuild* head)
+// The skin of the head with its nose and ears.
+void HeadBlock(STBuild* head, int skin)
 {
-    Add(head, Box(-2.2f, 19.8f, -2.2f, 2.2f, 24.6f, 2.2f), SKIN, "head");
-    Add(head, Box(-0.35f, 21.5f, 2.2f, 0.35f, 22.6f, 2.8f), SKIN, "head"); // nose
-    Add(head, Box(-2.5f, 21.4f, -0.5f, -2.2f, 22.6f, 0.5f), SKIN, "head"); // ears
-    Add(head, Box(2.2f, 21.4f, -0.5f, 2.5f, 22.6f, 0.5f), SKIN, "head");
-    const std::string& style = model.hairStyle;
+    Add(head, Box(-2.2f, 19.8f, -2.2f, 2.2f, 24.6f, 2.2f), skin, "head");
+    Add(head, Box(-0.35f, 21.5f, 2.2f, 0.35f, 22.6f, 2.8f), skin, "head"); // nose
+    Add(head, Box(-2.5f, 21.4f, -0.5f, -2.2f, 22.6f, 0.5f), skin, "head"); // ears
+    Add(head, Box(2.2f, 21.4f, -0.5f, 2.5f, 22.6f, 0.5f), skin, "head");
+}
+
+// Hair styles: "short", "long", "bald" (a fringe at the sides), "spiky", "cap", "bun".
+void Hair(STBuild* head, const std::string& style, int colour)
+{
     if (style == "bald")
     {
-        Add(head, Box(-2.35f, 21.8f, -2.35f, -2.2f, 23.0f, 0.6f), HAIR, "head");
-        Add(head, Box(2.2f, 21.8f, -2.35f, 2.35f, 23.0f, 0.6f), HAIR, "head");
+        Add(head, Box(-2.35f, 21.8f, -2.35f, -2.2f, 23.0f, 0.6f), colour, "head");
+        Add(head, Box(2.2f, 21.8f, -2.35f, 2.35f, 23.0f, 0.6f), colour, "head");
+        Add(head, Box(-2.35f, 21.8f, -2.45f, 2.35f, 23.2f, -2.2f), colour, "head");
         return;
     }
-    Add(head, Box(-2.45f, 23.8f, -2.45f, 2.45f, 25.2f, 2.35f), HAIR, "head");
+    Add(head, Box(-2.45f, 23.8f, -2.45f, 2.45f, 25.2f, 2.35f), colour, "head");
     const float back = style == "long" ? 18.8f : 21.2f;
-    Add(head, Box(-2.45f, back, -2.6f, 2.45f, 23.8f, -2.0f), HAIR, "head");
+    Add(head, Box(-2.45f, back, -2.6f, 2.45f, 23.8f, -2.0f), colour, "head");
     if (style == "long")
     {
-        Add(head, Box(-2.6f, 19.4f, -2.45f, -2.2f, 23.8f, 1.0f), HAIR, "head");
-        Add(head, Box(2.2f, 19.4f, -2.45f, 2.6f, 23.8f, 1.0f), HAIR, "head");
+        Add(head, Box(-2.6f, 19.4f, -2.45f, -2.2f, 23.8f, 1.0f), colour, "head");
+        Add(head, Box(2.2f, 19.4f, -2.45f, 2.6f, 23.8f, 1.0f), colour, "head");
     }
     else if (style == "spiky")
     {
         for (int i = -2; i <= 2; ++i)
-            Add(head, Centred(0.9f * i, 25.5f, 0.5f - 0.4f * std::abs(i), 0.4f, 0.6f, 0.4f), HAIR,
+            Add(head, Centred(0.9f * i, 25.5f, 0.5f - 0.4f * std::abs(i), 0.4f, 0.6f, 0.4f), colour,
                 "head");
     }
     else if (style == "cap")
     {
-        Add(head, Box(-2.0f, 24.0f, 2.3f, 2.0f, 24.4f, 4.2f), HAIR, "head");
+        Add(head, Box(-2.0f, 24.0f, 2.3f, 2.0f, 24.4f, 4.2f), colour, "head");
     }
+    else if (style == "bun")
+    {
+        Add(head, Centred(0, 24.2f, -3.0f, 1.2f, 1.2f, 1.0f), colour, "head");
+    }
+}
+
+void BuildHead(const STCharacterModel& model, STBuild* head)
+{
+    const bool ownFace = std::find(model.extraMeshes.begin(), model.extraMeshes.end(), "face") !=
+                         model.extraMeshes.end();
+    if (!ownFace)
+        HeadBlock(head, SKIN);
+    Hair(head, model.hairStyle, HAIR);
 }
 
 constexpr float FACE_Z = 2.2f;
@@ -370,16 +446,16 @@ void BuildFace(int expression, STBuild* face)
     }
 }
 
-void BuildEye(float side, STBuild* eye)
+void BuildEye(float side, STBuild* eye, int white = EYE_WHITE, int pupil = PUPIL)
 {
-    Add(eye, FacePlate(side * 1.0f, 22.9f, 0.5f, 0.42f, 0, 0.08f), EYE_WHITE, "head");
+    Add(eye, FacePlate(side * 1.0f, 22.9f, 0.5f, 0.42f, 0, 0.08f), white, "head");
     Add(eye,
         Box(side * 1.0f - 0.22f, 22.65f, FACE_Z + 0.08f, side * 1.0f + 0.22f, 23.1f,
             FACE_Z + 0.16f),
-        PUPIL, "head");
+        pupil, "head");
 }
 
-void BuildEyebrows(int kind, STBuild* brows)
+void BuildEyebrows(int kind, STBuild* brows, int colour = HAIR)
 {
     // 0 level, 1 frown, 2 raised, 3 one raised.
     const float tilt[4] = {0, 16, -8, 0};
@@ -389,8 +465,124 @@ void BuildEyebrows(int kind, STBuild* brows)
         const float side = s == 0 ? -1.0f : 1.0f;
         Add(brows,
             FacePlate(side * 1.0f, 23.75f + lift[kind][s], 0.65f, 0.14f, -side * tilt[kind], 0.14f),
-            HAIR, "head");
+            colour, "head");
     }
+}
+
+// ---- the numbered families of the worker and zombie looks ---------------------------------------
+
+// A zombie's face: the head in a dead skin, a slack open mouth and a wound on the brow.
+void ZombieFace(STBuild* face, int skin)
+{
+    HeadBlock(face, skin);
+    Add(face, FacePlate(0.1f, 20.75f, 0.8f, 0.5f, 6), MOUTH, "head");
+    Add(face, FacePlate(-0.2f, 20.45f, 0.5f, 0.12f, 6, 0.16f), EYE_WHITE, "head"); // teeth
+    Add(face, FacePlate(1.2f, 24.0f, 0.5f, 0.25f, -30), RED, "head");
+}
+
+// Moustaches: 0 brush, 1 thin, 2 walrus, 3 handlebar; state 1 twitches up.
+void Moustache(STBuild* build, int style, int state, int colour)
+{
+    const float y = 21.35f + (state ? 0.12f : 0.0f);
+    const float widths[4] = {0.8f, 0.9f, 1.2f, 1.0f};
+    const float heights[4] = {0.22f, 0.09f, 0.32f, 0.14f};
+    Add(build, FacePlate(0, y, widths[style], heights[style], 0, 0.2f), colour, "head");
+    if (style == 3)
+        for (int side = -1; side <= 1; side += 2)
+            Add(build, FacePlate(side * 1.15f, y + 0.25f, 0.2f, 0.3f, side * 30.0f, 0.2f), colour,
+                "head");
+}
+
+// Fists and open hands in a skin.
+void Fist(STBuild* build, int side, int skin)
+{
+    const CVector3D h = Joint(BoneIndex(side < 0 ? "left_hand" : "right_hand"));
+    Add(build, Box(h.x - 1.0f, h.y - 2.0f, h.z - 1.0f, h.x + 1.0f, h.y + 0.2f, h.z + 1.0f), skin,
+        side < 0 ? "left_hand" : "right_hand");
+}
+
+void OpenHand(STBuild* build, int side, int skin)
+{
+    const CVector3D h = Joint(BoneIndex(side < 0 ? "left_hand" : "right_hand"));
+    const char* bone = side < 0 ? "left_hand" : "right_hand";
+    const float out = static_cast<float>(side);
+    Add(build, Box(h.x - 0.45f, h.y - 2.8f, h.z - 1.0f, h.x + 0.45f, h.y + 0.2f, h.z + 1.0f), skin,
+        bone);
+    Add(build,
+        Box(h.x - 0.3f - out * 0.2f, h.y - 1.4f, h.z + 1.0f, h.x + 0.3f - out * 0.2f, h.y - 0.2f,
+            h.z + 1.6f),
+        skin, bone);
+}
+
+// The hair styles of hair 0-4: the men's and the women's sets.
+const char* HairStyle(bool female, int hair)
+{
+    static const char* const MEN[5] = {"short", "spiky", "bald", "short", "cap"};
+    static const char* const WOMEN[5] = {"long", "bun", "long", "short", "bun"};
+    return female ? WOMEN[hair] : MEN[hair];
+}
+
+// The numbered families the game picks a look from; `start` opens a mesh of a name.
+template <typename Start> void BuildFamilies(const STCharacterModel& model, Start start)
+{
+    const bool zombie = model.look == "zombie";
+    const bool female = model.hairStyle == "long";
+    auto numbered = [](const char* stem, int i, int j = -1)
+    {
+        std::string name = stem + std::to_string(i);
+        return j < 0 ? name : name + std::to_string(j);
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        Fist(start(numbered("fistL", i)), -1, SKIN_V + i);
+        Fist(start(numbered("fistR", i)), 1, SKIN_V + i);
+        OpenHand(start(numbered("handL", i)), -1, SKIN_V + i);
+        OpenHand(start(numbered("handR", i)), 1, SKIN_V + i);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        // The torso styles: shirt, shirt and tie, suit, sweater.
+        STBuild* body = start(numbered("body", i));
+        const int shirt = SHIRT_V + i;
+        if (i == 2)
+            Torso(body, shirt, JACKET_V + i, TIE_V + i, JACKET_V + i);
+        else
+            Torso(body, shirt, shirt, i == 1 ? TIE_V + i : -1, shirt, i == 3);
+        STBuild* left = start(numbered("legL", i));
+        Leg(left, -1, TROUSERS_V + i, i == 3 ? 1.12f : 1.0f);
+        STBuild* right = start(numbered("legR", i));
+        Leg(right, 1, TROUSERS_V + i, i == 3 ? 1.12f : 1.0f);
+        Butt(start(numbered("butt", i)), TROUSERS_V + i);
+        Shoe(start(numbered("shoeL", i)), -1, SHOES_V + i, i);
+        Shoe(start(numbered("shoeR", i)), 1, SHOES_V + i, i);
+    }
+    if (zombie)
+    {
+        // No expressions: one face and one neck per skin; the eyes stare.
+        for (int i = 0; i < 4; ++i)
+        {
+            Neck(start(numbered("neck", i)), SKIN_V + i);
+            ZombieFace(start(numbered("face", i)), SKIN_V + i);
+        }
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+        {
+            STBuild* face = start(numbered("face", i, j));
+            HeadBlock(face, SKIN_V + i);
+            Neck(face, SKIN_V + i);
+            BuildFace(j, face);
+        }
+    for (int i = 0; i < 5; ++i)
+    {
+        Hair(start(numbered("hair", i)), HairStyle(female, i), HAIR_V + i);
+        for (int state = 0; state < 2; ++state)
+            BuildEyebrows(state, start(numbered("eyebrows", i, state)), HAIR_V + i);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int state = 0; state < 2; ++state)
+            Moustache(start(numbered("moustache", i, state)), i, state, HAIR_V + i);
 }
 
 // ---- the held items ---------------------------------------------------------------------------
@@ -426,9 +618,11 @@ CMatrix4x4 GripFrame()
 struct STItemContext
 {
     CMatrix4x4 grip;
-    CMatrix4x4 hold[BONE_COUNT]; // the two-handed hold pose
-    CVector3D between;           // the middle of the hands in that pose
-    float handGap = 0;           // the distance between the hands in it
+    CMatrix4x4 hold[BONE_COUNT];      // the two-handed hold pose
+    CVector3D between;                // the middle of the hands in that pose
+    float handGap = 0;                // the distance between the hands in it
+    bool dynamiteInRightHand = false; // the stick a character eats, not one he throws
+    bool binOnHead = false;           // a zombie wears the bin it is trapped in
 };
 
 // Adds a part of an item given in the item's own frame.
@@ -542,24 +736,50 @@ void LittleMan(STBuild* item, const STItemContext& ctx, float yOffset)
 
 void BuildItem(const std::string& name, const STItemContext& ctx, STBuild* item)
 {
-    const CVector3D l = Joint(BoneIndex("left_hand")), r = Joint(BoneIndex("right_hand"));
     if (name == "fistL" || name == "fistR")
-    {
-        const CVector3D h = name == "fistL" ? l : r;
-        Add(item, Box(h.x - 1.0f, h.y - 2.0f, h.z - 1.0f, h.x + 1.0f, h.y + 0.2f, h.z + 1.0f), SKIN,
-            name == "fistL" ? "left_hand" : "right_hand");
-    }
+        Fist(item, name == "fistL" ? -1 : 1, SKIN);
     else if (name == "handL" || name == "handR")
+        OpenHand(item, name == "handL" ? -1 : 1, SKIN);
+    else if (name == "glasses")
     {
-        const CVector3D h = name == "handL" ? l : r;
-        const float out = name == "handL" ? -1.0f : 1.0f;
-        const char* bone = name == "handL" ? "left_hand" : "right_hand";
-        Add(item, Box(h.x - 0.45f, h.y - 2.8f, h.z - 1.0f, h.x + 0.45f, h.y + 0.2f, h.z + 1.0f),
-            SKIN, bone);
-        Add(item,
-            Box(h.x - 0.3f - out * 0.2f, h.y - 1.4f, h.z + 1.0f, h.x + 0.3f - out * 0.2f,
-                h.y - 0.2f, h.z + 1.6f),
-            SKIN, bone);
+        // Two square rims, the bridge and the arms back to the ears.
+        for (int side = -1; side <= 1; side += 2)
+        {
+            const float x = side * 1.0f, z = FACE_Z + 0.22f;
+            Add(item, Box(x - 0.75f, 23.35f, z, x + 0.75f, 23.55f, z + 0.15f), BLACK, "head");
+            Add(item, Box(x - 0.75f, 22.25f, z, x + 0.75f, 22.45f, z + 0.15f), BLACK, "head");
+            Add(item, Box(x - 0.75f, 22.25f, z, x - 0.55f, 23.55f, z + 0.15f), BLACK, "head");
+            Add(item, Box(x + 0.55f, 22.25f, z, x + 0.75f, 23.55f, z + 0.15f), BLACK, "head");
+            Add(item, Box(x - 0.55f, 22.45f, z + 0.02f, x + 0.55f, 23.35f, z + 0.06f), LENS,
+                "head");
+            Add(item, Box(side * 2.25f - 0.08f, 23.2f, -0.4f, side * 2.25f + 0.08f, 23.4f, z),
+                BLACK, "head");
+        }
+        Add(item, Box(-0.25f, 23.0f, FACE_Z + 0.22f, 0.25f, 23.2f, FACE_Z + 0.37f), BLACK, "head");
+    }
+    else if (name == "phone")
+    {
+        // A mobile telephone standing in the fist, its screen towards the face.
+        Part(item, ctx, UPRIGHT, Centred(0, 1.2f, 0.3f, 0.55f, 1.7f, 0.22f), BLACK);
+        Part(item, ctx, UPRIGHT, Centred(0, 1.5f, 0.06f, 0.42f, 1.1f, 0.02f), SCREEN);
+    }
+    else if (name == "cigarrette")
+    {
+        // Between the left fingers, its glowing end forward.
+        Part(item, ctx, LEFT_HAND, Box(-0.14f, 1.35f, 0.2f, 0.14f, 1.63f, 1.8f), WHITE);
+        Part(item, ctx, LEFT_HAND, Box(-0.15f, 1.34f, 1.8f, 0.15f, 1.64f, 2.05f), EMBER);
+    }
+    else if (name == "face")
+    {
+        // A head that can go as a whole: skin, nose, ears and a slack mouth.
+        HeadBlock(item, SKIN);
+        Neck(item, SKIN);
+        Add(item, FacePlate(0.1f, 20.75f, 0.8f, 0.5f, 6), MOUTH, "head");
+    }
+    else if (name == "dynamite" && ctx.dynamiteInRightHand)
+    {
+        Part(item, ctx, UPRIGHT, Centred(0, 1.0f, 0.4f, 0.45f, 2.2f, 0.45f), RED);
+        Part(item, ctx, UPRIGHT, Centred(0, 3.6f, 0.4f, 0.08f, 0.5f, 0.08f), WHITE);
     }
     else if (name == "can1")
         Part(item, ctx, UPRIGHT, Centred(0, 0.4f, 0.6f, 0.8f, 1.5f, 0.8f), RED);
@@ -577,6 +797,12 @@ void BuildItem(const std::string& name, const STItemContext& ctx, STBuild* item)
         Chair(item, ctx, RED, BLACK);
     else if (name == "chair3")
         Chair(item, ctx, BLACK, GREY);
+    else if (name == "wastebin" && ctx.binOnHead)
+    {
+        // Upside down over the head, its rim on the shoulders.
+        Add(item, Taper(0, 0, 19.0f, 26.6f, 3.3f, 3.3f, 2.7f, 2.7f), DARK_METAL, "head");
+        Add(item, Taper(0, 0, 18.8f, 19.4f, 3.5f, 3.5f, 3.5f, 3.5f), METAL, "head");
+    }
     else if (name == "wastebin")
         Bin(item, ctx, 0.0f);
     else if (name == "wastebindick")
@@ -628,6 +854,12 @@ void BuildItem(const std::string& name, const STItemContext& ctx, STBuild* item)
         Piece(item, ctx, GREY, 1.5f);
 }
 
+// The worker looks carry their hands numbered by skin instead.
+bool IsPlainHand(const std::string& name)
+{
+    return name == "fistL" || name == "fistR" || name == "handL" || name == "handR";
+}
+
 const std::vector<std::string>& ItemNames()
 {
     static const std::vector<std::string> names = []
@@ -655,24 +887,11 @@ STSkeletonFileBone BuildRigSkeleton()
     return BuildBone(0);
 }
 
-const std::vector<std::string>& CharacterItemMeshes()
-{
-    return ItemNames();
-}
-
-const std::vector<std::string>& CharacterFaceMeshes()
-{
-    static const std::vector<std::string> names = {
-        "face0", "face1", "face2",     "face3",     "eyeL",      "eyeR",
-        "eyeL0", "eyeL1", "eyeL2",     "eyeL3",     "eyeR0",     "eyeR1",
-        "eyeR2", "eyeR3", "eyebrows0", "eyebrows1", "eyebrows2", "eyebrows3"};
-    return names;
-}
-
 STCharacterMeshes BuildCharacterMeshes(const STCharacterModel& model, const std::string& material,
                                        const STPose& holdTwo)
 {
-    std::vector<STBuild> builds;
+    // A deque: a started mesh stays where it is while later ones are added.
+    std::deque<STBuild> builds;
     auto start = [&](const std::string& name) -> STBuild*
     {
         builds.emplace_back();
@@ -680,17 +899,27 @@ STCharacterMeshes BuildCharacterMeshes(const STCharacterModel& model, const std:
         builds.back().mesh.material = material;
         return &builds.back();
     };
-    BuildBody(model, start("body"));
-    BuildHead(model, start("head"));
-    for (int i = 0; i < 4; ++i)
-        BuildFace(i, start("face" + std::to_string(i)));
-    BuildEye(-1, start("eyeL"));
-    BuildEye(1, start("eyeR"));
+    const bool families = model.look != "plain";
+    const bool zombie = model.look == "zombie";
+    if (families)
+        BuildFamilies(model, start);
+    else
+    {
+        BuildBody(model, start("body"));
+        BuildHead(model, start("head"));
+    }
+    if (!zombie)
+        for (int i = 0; i < 4; ++i)
+            BuildFace(i, start("face" + std::to_string(i)));
+    // Zombie eyes are bloodshot and stare.
+    const int white = zombie ? YELLOW : EYE_WHITE, pupil = zombie ? RED : PUPIL;
+    BuildEye(-1, start("eyeL"), white, pupil);
+    BuildEye(1, start("eyeR"), white, pupil);
     // The skin variants of the eyes are the same eyes: where two are shown they coincide.
     for (int i = 0; i < 4; ++i)
-        BuildEye(-1, start("eyeL" + std::to_string(i)));
+        BuildEye(-1, start("eyeL" + std::to_string(i)), white, pupil);
     for (int i = 0; i < 4; ++i)
-        BuildEye(1, start("eyeR" + std::to_string(i)));
+        BuildEye(1, start("eyeR" + std::to_string(i)), white, pupil);
     for (int i = 0; i < 4; ++i)
         BuildEyebrows(i, start("eyebrows" + std::to_string(i)));
 
@@ -701,8 +930,13 @@ STCharacterMeshes BuildCharacterMeshes(const STCharacterModel& model, const std:
     const CVector3D rh = ctx.hold[BoneIndex("right_hand")].GetTranslation();
     ctx.between = (lh + rh) * 0.5f + CVector3D(0, -1.0f, 0);
     ctx.handGap = (rh - lh).GetMagnitude();
+    // A character who never throws dynamite holds it in his right hand.
+    ctx.binOnHead = model.variant == "zombie";
+    ctx.dynamiteInRightHand = std::find(model.extraMeshes.begin(), model.extraMeshes.end(),
+                                        "detonator") == model.extraMeshes.end();
     for (const std::string& name : ItemNames())
-        BuildItem(name, ctx, start(name));
+        if (!families || !IsPlainHand(name))
+            BuildItem(name, ctx, start(name));
     for (const std::string& name : model.extraMeshes)
         BuildItem(name, ctx, start(name));
 
@@ -717,7 +951,9 @@ STCharacterMeshes BuildCharacterMeshes(const STCharacterModel& model, const std:
 
 namespace
 {
-std::vector<unsigned char> StripPixels(const unsigned char (&cells)[32][3])
+using Cells = unsigned char[CELL_COUNT][3];
+
+std::vector<unsigned char> StripPixels(const Cells& cells)
 {
     std::vector<unsigned char> pixels(static_cast<size_t>(PALETTE_WIDTH) * PALETTE_HEIGHT * 3);
     for (int y = 0; y < PALETTE_HEIGHT; ++y)
@@ -726,18 +962,64 @@ std::vector<unsigned char> StripPixels(const unsigned char (&cells)[32][3])
                    3);
     return pixels;
 }
+
+void SetCell(Cells& cells, int cell, unsigned char r, unsigned char g, unsigned char b)
+{
+    cells[cell][0] = r, cells[cell][1] = g, cells[cell][2] = b;
+}
+
+// The colours of the numbered families: variant 0 is the model's own colour, the others make
+// a crowd of workers look different from one another.
+void SetFamilyColours(const STCharacterModel& model, Cells& cells)
+{
+    const unsigned char shirts[4][3] = {
+        {0, 0, 0}, {232, 232, 226}, {150, 190, 150}, {196, 124, 120}};
+    const unsigned char jackets[4][3] = {{64, 64, 74}, {40, 50, 92}, {96, 84, 70}, {34, 34, 38}};
+    const unsigned char ties[4][3] = {{150, 30, 30}, {30, 60, 130}, {200, 170, 40}, {40, 100, 50}};
+    const unsigned char trousers[4][3] = {{0, 0, 0}, {40, 40, 46}, {120, 104, 76}, {62, 74, 116}};
+    const unsigned char shoes[4][3] = {{0, 0, 0}, {22, 22, 22}, {96, 58, 30}, {150, 150, 150}};
+    const unsigned char workerSkins[4][3] = {
+        {0, 0, 0}, {246, 208, 176}, {184, 134, 94}, {112, 76, 52}};
+    const unsigned char zombieSkins[4][3] = {
+        {0, 0, 0}, {150, 172, 112}, {112, 142, 104}, {164, 152, 118}};
+    const unsigned char hair[5][3] = {
+        {0, 0, 0}, {26, 22, 20}, {212, 182, 92}, {152, 152, 150}, {124, 52, 30}};
+    const auto& skins = model.look == "zombie" ? zombieSkins : workerSkins;
+    for (int i = 0; i < 4; ++i)
+    {
+        memcpy(cells[SHIRT_V + i], shirts[i], 3);
+        memcpy(cells[JACKET_V + i], jackets[i], 3);
+        memcpy(cells[TIE_V + i], ties[i], 3);
+        memcpy(cells[TROUSERS_V + i], trousers[i], 3);
+        memcpy(cells[SHOES_V + i], shoes[i], 3);
+        memcpy(cells[SKIN_V + i], skins[i], 3);
+    }
+    for (int i = 0; i < 5; ++i)
+        memcpy(cells[HAIR_V + i], hair[i], 3);
+    const std::pair<const char*, int> own[] = {{"shirt", SHIRT_V},
+                                               {"trousers", TROUSERS_V},
+                                               {"skin", SKIN_V},
+                                               {"hair", HAIR_V},
+                                               {"shoes", SHOES_V}};
+    for (const auto& [part, cell] : own)
+    {
+        const auto colour = model.colours.find(part);
+        if (colour != model.colours.end())
+            memcpy(cells[cell], colour->second.data(), 3);
+    }
+}
 } // namespace
 
 std::vector<unsigned char> CharacterItemPalette()
 {
-    unsigned char cells[32][3] = {};
+    Cells cells = {};
     memcpy(cells, FIXED_COLOURS, sizeof FIXED_COLOURS);
     return StripPixels(cells);
 }
 
 std::vector<unsigned char> CharacterPalette(const STCharacterModel& model)
 {
-    unsigned char cells[32][3] = {};
+    Cells cells = {};
     memcpy(cells, FIXED_COLOURS, sizeof FIXED_COLOURS);
     const std::pair<const char*, int> own[] = {
         {"shirt", SHIRT}, {"trousers", TROUSERS}, {"skin", SKIN}, {"hair", HAIR},
@@ -748,6 +1030,9 @@ std::vector<unsigned char> CharacterPalette(const STCharacterModel& model)
         if (colour != model.colours.end())
             memcpy(cells[cell], colour->second.data(), 3);
     }
+    SetFamilyColours(model, cells);
+    SetCell(cells, LENS, 150, 190, 210);
+    SetCell(cells, EMBER, 255, 120, 30);
     return StripPixels(cells);
 }
 

@@ -29,13 +29,8 @@ struct STCharacterMeshes
 STCharacterMeshes BuildCharacterMeshes(const STCharacterModel& model, const std::string& material,
                                        const STPose& holdTwo);
 
-// The attachable item meshes every character has (shown and hidden by the game).
-const std::vector<std::string>& CharacterItemMeshes();
-// The face meshes every character has: faces, eyes and their variants, eyebrows.
-const std::vector<std::string>& CharacterFaceMeshes();
-
 // The colour strip texture: 24-bit RGB pixels, PALETTE_WIDTH x PALETTE_HEIGHT.
-constexpr int PALETTE_WIDTH = 128;
+constexpr int PALETTE_WIDTH = 256;
 constexpr int PALETTE_HEIGHT = 4;
 std::vector<unsigned char> CharacterPalette(const STCharacterModel& model);
 // The strip with only the cells every character shares (the held items' colours), the others
