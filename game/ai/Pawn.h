@@ -123,6 +123,9 @@ class CDickAfterFinal : public CPawn
 {
   public:
     CDickAfterFinal();
+
+    // Sets up as a worker, with his own controller that only ever flees.
+    void Init(const char* pszTypeName) override;
 };
 
 class CBrad : public CPawn

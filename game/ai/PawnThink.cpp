@@ -17,6 +17,7 @@
 #include "world/Scenario.h"
 
 #include <cstring>
+#include <typeinfo>
 
 namespace
 {
@@ -51,11 +52,15 @@ void CPawn::Init(const char* pszTypeName)
     CCharacterEntity::Init(pszTypeName);
     female = pszTypeName && std::strstr(pszTypeName, "pawn2") != nullptr;
 
-    delete ai;
-    auto* pAi = new CAIPawn(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = CAIPawn::WORKER_BLOCKER_MASK;
+    // The characters built on the worker bring their own controllers.
+    if (typeid(*this) == typeid(CPawn))
+    {
+        delete ai;
+        auto* pAi = new CAIPawn(this);
+        ai = pAi;
+        pAi->Init();
+        pAi->blockerMask = CAIPawn::WORKER_BLOCKER_MASK;
+    }
 
     // One draw each, in this order; skin 1 draws its hair once more.
     SetSkin(KvoRand() % APPEARANCE_VARIANTS);
@@ -214,4 +219,14 @@ void CPawn::UpdateCorpse(float dt)
         pZombie->Activate();
     }
     Kill();
+}
+
+void CDickAfterFinal::Init(const char* pszTypeName)
+{
+    CPawn::Init(pszTypeName);
+    delete ai;
+    auto* pAi = new CAIDickAfterFinal(this);
+    ai = pAi;
+    pAi->Init();
+    pAi->blockerMask = 0; // a story character goes anywhere
 }
