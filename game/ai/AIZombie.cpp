@@ -13,11 +13,11 @@
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
+#include "story/StoryStates.h"
 
 namespace
 {
 // From this story state on the zombies lie dormant and ignore whoever they see.
-constexpr int STATE_ZOMBIES_DORMANT = 35;
 
 // Alive, not ignored, and free to be caught (its synced-action record is idle).
 bool IsCatchable(const CAIBase& ai, CBaseEntity* pEntity)
@@ -68,7 +68,7 @@ void CAIZombie::TakeDecision()
 
 void CAIZombie::OnEnemySeen(CBaseEntity* pEntity)
 {
-    if (!pEntity || CGameStateManager::GetInstance()->m_state == STATE_ZOMBIES_DORMANT)
+    if (!pEntity || CGameStateManager::GetInstance()->m_state == STORY_STATE_BUILDING_EXPLODES)
         return;
     if (const auto* pZombie = dynamic_cast<const CZombie*>(owner);
         pZombie && pZombie->trappedInWasteBin)

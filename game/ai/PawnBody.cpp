@@ -3,6 +3,8 @@
 // faster walk, and the body bursting.
 #include "ai/Pawn.h"
 
+#include "V7R/RenderValues.h"
+
 #include "V7R/IModel.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
@@ -26,8 +28,7 @@ constexpr float STUCK_SECONDS = 0.25f;
 constexpr float LARGEST_HEIGHT_STEP = 30.0f;
 // A burst body.
 constexpr int BLOOD_TRAILS = 15;
-constexpr int BURST_EFFECTS = 3;
-constexpr int BURST_EFFECT = 19; // effect id, to fold into the shared effect names
+constexpr int BURST_EFFECTS = 3; // not shared: a count
 constexpr int FLOOR_SPLATS = 5;
 constexpr float BURST_SHAKE_AMPLITUDE = 5.0f;
 constexpr float BURST_SHAKE_SECONDS = 0.25f;
@@ -68,7 +69,7 @@ void CPawn::BreakIntoPieces()
     {
         const CVector3D offset(RandomFloat(-5.0f, 5.0f), RandomFloat(2.5f, 5.0f),
                                RandomFloat(-5.0f, 5.0f));
-        pWorld->SpawnEffect(at + offset, BURST_EFFECT, 1.0f, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(at + offset, EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     }
     for (int i = 0; i < FLOOR_SPLATS; ++i)
         pWorld->SpawnFloorSplat(

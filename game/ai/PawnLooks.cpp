@@ -13,7 +13,7 @@ namespace
 constexpr int SKINS = 4;
 constexpr int EXPRESSIONS = 3;
 constexpr int HAIRS = 5;
-constexpr int EYEBROW_STATES = 2;
+constexpr int EYEBROW_STATES = 2; // not shared: level or frowning
 constexpr int MOUSTACHES = 4;
 constexpr int VARIANTS = 4; // body, legs, shoes
 constexpr int FACE_REDRAWS = 10;

@@ -52,7 +52,7 @@ void CAITakeDecisionBehaviour::Update(float dt)
         ai.Wander(0);
         return;
     }
-    const bool early = CGameStateManager::GetInstance()->m_state < FIRST_DISASTER_STATE;
+    const bool early = CGameStateManager::GetInstance()->m_state < STORY_STATE_WARNING_DICK;
     const CAIBehaviour* pPrevious = ai.previousBehaviour;
     if (!pPrevious)
     {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ai/AIBehaviour.h"
+#include "story/StoryStates.h"
 
 class CCharacterEntity;
 
@@ -13,7 +14,6 @@ class CAITakeDecisionBehaviour : public CAIBehaviour
 {
   public:
     // Before this story state the office still works.
-    static constexpr int FIRST_DISASTER_STATE = 6;
 
     explicit CAITakeDecisionBehaviour(CAIBase* pController = nullptr)
         : CAIBehaviour(pController, EBehaviourType::TakeDecision)
