@@ -61,8 +61,9 @@ CBaseEntity* CGameWorld::CreateEntity(const char* pszTypeName, const CVector3D* 
 
     pEntity->SetRotation(pRotation ? *pRotation : CVector3D());
     pEntity->Update(0.0f);
+    // Anywhere in the list: its set-up may have queued entities of its own after it.
     if (pQueued)
-        *pQueued = pendingEntities.GetTail() && pendingEntities.GetTail()->value == pEntity;
+        *pQueued = pendingEntities.Contains(pEntity);
     return pEntity;
 }
 

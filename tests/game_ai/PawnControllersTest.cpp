@@ -12,6 +12,7 @@
 #include "entities/EntityKind.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
+#include "story/StoryStates.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ class PawnAiTest : public AiTest
             p->device = nullptr;
         }
         pawns.clear();
-        CGameStateManager::GetInstance()->m_state = CGameStateManager::NO_STATE;
+        CGameStateManager::GetInstance()->m_state = STORY_STATE_NOTHING_LOADED;
         CGameStateManager::GetInstance()->m_complaintCount = 0;
         CGameStateManager::GetInstance()->m_annoyingCountdown = 0.0f;
         AiTest::TearDown();
