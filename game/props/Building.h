@@ -20,14 +20,35 @@ class CFloor : public CDynamicCollisionEntity
     void OccupyCurrentTile() override;
 };
 
+// A stair well with a box at each end: walking into one plays the floor change one floor up or
+// down (Stairs.cpp). The way up is a story gate on floors 1 and 6.
 class CStairs : public CDynamicCollisionEntity
 {
   public:
     CStairs();
+    // Deletes both triggers.
+    ~CStairs() override;
+
+    void Init(const char* pszTypeName) override;
+    // Places and tests the boxes, only while no fade runs.
+    void Update(float dt) override;
+    // The wall line along the well's side and the stair-well cells that paths avoid.
+    void OccupyCurrentTile() override;
+
+    void OnClimbUp(CBaseEntity* pEntity);
+    void OnClimbDown(CBaseEntity* pEntity);
+    // Plays the floor change by delta floors from this floor, when nothing else plays.
+    void ChangeFloor(int delta);
+    // While Dick is on his way to the lift the stairs only make him follow the player.
+    bool LetDickFollow();
 
     CTrigger* upTrigger = nullptr; // owned; leads one floor up
     CTrigger* downTrigger = nullptr;
     bool roofStairs = false; // the top stairs
+
+  private:
+    // The player may take the stairs now (checkGeneralTimer: the way up also waits for it).
+    bool MayClimb(CBaseEntity* pEntity, bool checkGeneralTimer) const;
 };
 
 // The lift writes itself into the tiles its cabin covers; the player's floor choice closes its
