@@ -27,13 +27,6 @@ CStairs::CStairs()
     castsStaticShadow = true;
 }
 
-CLift::CLift()
-{
-    kind = EEntityKind::Wall;
-}
-
-void CLift::Use() {}
-
 CDoor::CDoor()
 {
     kind = EEntityKind::Door;
