@@ -11,6 +11,7 @@
 #include "entities/ActionController.h"
 #include "entities/Rail.h"
 #include "entities/SyncedAction.h"
+#include "props/Building.h"
 #include "player/GameCamera.h"
 #include "shared/KvoString.h"
 #include "shared/Timer.h"
@@ -406,8 +407,18 @@ void CPlayer::UpdateLiftPanelInput(STInputState* pInput)
     if (pad.pressed[PAD_BUTTON_A])
     {
         if (liftPanelOpen)
+        {
             closePanel();
+            // The choice is made: the doors of the cabin the player stands in close at once.
+            if (auto* pLift = dynamic_cast<CLift*>(CBaseEntity::GetLift(this)))
+                pLift->doorCountdown = CLift::DOOR_CLOSE_NOW;
+        }
     }
     else if (pad.pressed[PAD_BUTTON_B])
+    {
         closePanel();
+        // Cancelled: the selection goes back to the floor the player is on.
+        if (floor)
+            selectedFloor = floor->floorIndex;
+    }
 }

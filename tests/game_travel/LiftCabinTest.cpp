@@ -205,3 +205,29 @@ TEST_F(LiftCabin, EdgeCellsAreClosedAndInnerCellsBelongToTheLift)
     EXPECT_FALSE(pInner->closed);
     EXPECT_EQ(pInner->lift, lift);
 }
+
+TEST_F(LiftCabin, ThePanelsConfirmClosesTheDoorsAtOnceAndCancelResetsTheFloor)
+{
+    Open();
+    player->SetPositionNow(PANEL);
+    struct Case
+    {
+        int button;
+        float countdown;
+        int selectedAfter;
+    } cases[] = {{PAD_BUTTON_A, CLift::DOOR_CLOSE_NOW, 3}, {PAD_BUTTON_B, 4.0f, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        player->SetLiftPanelVisible(true);
+        player->selectedFloor = 3;
+        lift->doorCountdown = 4.0f;
+        CTimer::GetInstance().m_fClock += 10.0f;
+        STInputState input = {};
+        input.players[0].pressed[c.button] = 1;
+        player->UpdateLiftPanelInput(&input);
+        EXPECT_FALSE(player->liftPanelOpen);
+        EXPECT_FLOAT_EQ(lift->doorCountdown, c.countdown);
+        EXPECT_EQ(player->selectedFloor, c.selectedAfter);
+    }
+}
