@@ -47,6 +47,14 @@ void CAIGoToAndCallbackBehaviour::Exit()
     // An interrupted move never calls back.
     delete callback;
     callback = nullptr;
+    // A move left while it waited for its companion hands the path following back, or the
+    // next move without a companion would never walk.
+    if (waiting)
+    {
+        waiting = false;
+        if (controller)
+            controller->pathFollowingEnabled = true;
+    }
 }
 
 void CAIGoToAndCallbackBehaviour::Update(float dt)

@@ -57,6 +57,26 @@ TEST_F(ScriptedMove, TheOwnerWaitsForAFallenBehindCompanionAndGoesOn)
     EXPECT_TRUE(move->waiting);
 }
 
+TEST_F(ScriptedMove, AMoveLeftWhileWaitingLetsTheNextMoveWalk)
+{
+    CTestCharacter* c = MakeWalker("bob", 10, 10);
+    CTestCharacter* pal = MakeCharacter("pal");
+    pal->SetPositionNow(grid->Centre(10, 10) + CVector3D(0.0f, 0.0f, -50.0f));
+    CTestController* ai = Ai(c);
+    c->actions->PlayAction("walk", true);
+    ai->GoToAndCallback(grid->Centre(30, 10), nullptr, "PAL", 30.0f, 1);
+    stepper.Step();
+    ASSERT_TRUE(ai->Move()->waiting);
+
+    ai->SetBehaviour(EBehaviourType::None);
+    EXPECT_TRUE(ai->pathFollowingEnabled);
+    ai->GoToAndCallback(grid->Centre(30, 10), nullptr);
+    const CVector3D start = c->position;
+    for (int i = 0; i < 30; ++i)
+        stepper.Step();
+    EXPECT_GT(c->position.x - start.x, 4.0f);
+}
+
 TEST_F(ScriptedMove, ArrivalWithinTwoSnapsOntoTheDestination)
 {
     struct STCase
