@@ -141,10 +141,20 @@ class CDoor : public CDynamicCollisionEntity
     float pushSpeed = PUSH_SPEED;
 };
 
+// The floor-number sign: it shows the number of the floor it stands on and never moves
+// (FloorSign.cpp).
 class CFloorSign : public CBaseEntity
 {
   public:
+    static constexpr int FLOOR_MESH_COUNT = 8;
+
     CFloorSign();
+
+    void Init(const char* pszTypeName) override;
+    // Keeps the model where the sign stands; no movement, animation or thought.
+    void Update(float dt) override;
+    // Shows only the sub-mesh named after the current floor's file.
+    void Activate() override;
 };
 
 // A floor slab that a sequence blows away: it drops out of the level once the blast is far
