@@ -12,6 +12,7 @@
 #include "entities/Rail.h"
 #include "entities/SyncedAction.h"
 #include "props/Building.h"
+#include "props/TVCamera.h"
 #include "player/GameCamera.h"
 #include "shared/KvoString.h"
 #include "shared/Timer.h"
@@ -35,6 +36,7 @@ constexpr int STATE_TEAM_TUTORIAL = 11;
 constexpr float MOVING_AXIS = 0.5f;
 constexpr float LIFT_INPUT_GATE = 0.08f;
 constexpr float VIEW_INPUT_LOCK = 0.25f;
+constexpr float CAMERA_SWITCH_FADE_SECONDS = 0.5f;
 // A use from cover first steps this far off the wall.
 constexpr float COVER_STEP_OFF = 8.0f;
 // The held item that sprays while Y is held.
@@ -134,7 +136,23 @@ void CPlayer::Think()
     {
         moveInput = CVector3D(0.0f, 0.0f, 0.0f);
         if (pad.released[PAD_BUTTON_B])
+        {
             SetWatchingCameras(false);
+            return;
+        }
+        CGameWorld* pWorld = CGameWorld::GetInstance();
+        const unsigned int count = tvCameras.GetCount();
+        if (pad.released[PAD_BUTTON_A] && count > 0)
+        {
+            // To black, then the next camera shows itself below once the fade is over.
+            StopTalking();
+            pWorld->StartFade(0.0f, CAMERA_SWITCH_FADE_SECONDS, true);
+            tvCameraIndex = static_cast<int>((tvCameraIndex + 1) % count);
+            return;
+        }
+        if (!pWorld->IsFading() && !pWorld->IsFloorChangePending() && tvCameraIndex >= 0 &&
+            static_cast<unsigned>(tvCameraIndex) < count)
+            tvCameras.At(tvCameraIndex)->ShowFloor();
         return;
     }
     if (liftPanelOpen)
