@@ -3,6 +3,7 @@
  * floor, the hint on the very first view, spotting Mr. Dick, and the player's A and B.
  */
 #include "../game_hazards/HazardTestKit.h"
+#include "props/Machines.h"
 #include "props/TVCamera.h"
 
 #include <string>
@@ -133,4 +134,31 @@ TEST_F(SurveillanceView, ShowingAFloorAsksForItThenFadesItIn)
     camera.ShowFloor();
     EXPECT_FLOAT_EQ(world->fadeTarget, 1.0f);
     EXPECT_TRUE(world->nextFloorRequest.GetLength() == 0);
+}
+
+TEST_F(SurveillanceView, TheDeskOffersItselfWithinReachAndStartsTheView)
+{
+    auto* pDesk = Place(std::make_unique<CTVSurveillance>(), "TESTDESK", CVector3D(0, 0, 0));
+    pDesk->Activate();
+    struct Case
+    {
+        CVector3D at;
+        bool powerOff;
+        bool offered;
+    } cases[] = {{CVector3D(0, 0, 20), false, true},
+                 {CVector3D(0, 0, 31), false, true},
+                 {CVector3D(0, 0, 33), false, false},
+                 {CVector3D(0, 0, 20), true, false}};
+    for (const Case& c : cases)
+    {
+        CGameStateManager::GetInstance()->m_powerOff = c.powerOff;
+        player->SetPositionNow(c.at);
+        EXPECT_EQ(pDesk->CanInteract(), c.offered) << c.at.z;
+    }
+    CGameStateManager::GetInstance()->m_powerOff = false;
+    player->SetPositionNow(CVector3D(0, 0, 20));
+    pDesk->Interact();
+    EXPECT_TRUE(player->watchingCameras);
+    EXPECT_FLOAT_EQ(world->fadeTarget, 0.0f);
+    player->watchingCameras = false;
 }
