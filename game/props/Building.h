@@ -101,6 +101,8 @@ class CLift : public CDynamicCollisionEntity
     void StartRide();
     void UpdateDoors(float dt);
     void SetDoorCollision(bool on);
+    // The lift becomes the player's use target, the hint at the spot he stands at.
+    void UpdateUseHint();
 
     bool IsAtCallButton(const CBaseEntity* pEntity) const;
     bool IsAtPanel(const CBaseEntity* pEntity) const;

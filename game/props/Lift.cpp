@@ -36,6 +36,9 @@ constexpr int MAX_ARRIVAL_ZOMBIES = 4;
 
 const CVector3D CALL_BUTTON_SPOT(-24.0f, 0.0f, 60.0f);
 const CVector3D PANEL_SPOT(24.0f, 0.0f, 20.0f);
+// Where the button hint shows at either spot, model-local.
+const CVector3D CALL_BUTTON_HINT_RAISE(0.0f, 25.0f, -10.0f);
+const CVector3D PANEL_HINT_SHIFT(25.0f, 0.0f, 0.0f);
 
 const char* const REFUSAL_LINES[] = {
     "They seem to be out of order.",
@@ -200,6 +203,17 @@ void CLift::Update(float dt)
         arrivalCountdown = HOLD_BACK;
     }
     UpdateDoors(dt);
+    UpdateUseHint();
+}
+
+void CLift::UpdateUseHint()
+{
+    CPlayer* player = CGameWorld::GetInstance()->player;
+    if (!player || !CanInteract())
+        return;
+    player->useTargetName = name;
+    player->promptAnchor = IsAtCallButton(player) ? CALL_BUTTON_SPOT + CALL_BUTTON_HINT_RAISE
+                                                  : PANEL_SPOT + PANEL_HINT_SHIFT;
 }
 
 bool CLift::CanInteract()
