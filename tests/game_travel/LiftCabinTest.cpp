@@ -231,3 +231,25 @@ TEST_F(LiftCabin, ThePanelsConfirmClosesTheDoorsAtOnceAndCancelResetsTheFloor)
         EXPECT_EQ(player->selectedFloor, c.selectedAfter);
     }
 }
+
+TEST_F(LiftCabin, EnteringAFloorResetsThePanelUnlessItIsOnlyWatched)
+{
+    CScenario other;
+    other.name = "floor5.ssd";
+    other.floorIndex = 5;
+    world->scenariosByName.Add("floor5.ssd", &other);
+    for (bool watching : {true, false})
+    {
+        SCOPED_TRACE(watching);
+        world->currentScenario = &floor;
+        player->selectedFloor = 3;
+        player->watchingCameras = watching;
+        world->nextFloorRequest = "floor5.ssd";
+        world->ApplyFloorChange();
+        EXPECT_EQ(world->currentScenario, &other);
+        EXPECT_EQ(player->selectedFloor, watching ? 3 : 5);
+    }
+    player->watchingCameras = false;
+    world->currentScenario = &floor;
+    world->scenariosByName.Remove("floor5.ssd");
+}
