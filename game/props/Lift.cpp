@@ -101,18 +101,8 @@ void CLift::Init(const char* pszTypeName)
         pLeaf->floor = floor;
         pLeaf->Init("liftdoor");
     }
-    CKvoString path = "models/";
-    path += typeName;
-    path += "/liftdoorcol.obj";
-    CObjMeshLoader loader;
-    loader.Load(path.GetText(), &doorPolygons);
-    for (auto* node = doorPolygons.GetHead(); node; node = node->next)
-    {
-        node->value->SetOwner(this);
-        collisionPolygons.PushBack(node->value);
-    }
-    if (floor)
-        floor->AddPolygons(doorPolygons);
+    // The leaves' own collision polygons (liftdoorcol.obj) are not loaded yet: they would
+    // have to follow the lift's placement like its other polygons.
 }
 
 bool CLift::IsAtCallButton(const CBaseEntity* pEntity) const

@@ -79,6 +79,13 @@ void PlaceAndTest(CStairs* pStairs, CTrigger* pTrigger, const CVector3D& localCe
     pStairs->LocalToWorld(pTrigger->centre, localCentre);
     pTrigger->SetSize(size);
     pTrigger->floor = pStairs->floor;
+    // The boxes watch the player alone; a new game brings a new player, so start afresh.
+    CBaseEntity* player = CGameWorld::GetInstance()->player;
+    if (pTrigger->watched.GetCount() > 0 && pTrigger->watched.GetHead()->value != player)
+    {
+        pTrigger->watched.Clear();
+        pTrigger->inside.Clear();
+    }
     pTrigger->Update();
 }
 } // namespace
@@ -114,7 +121,8 @@ void CStairs::Init(const char* pszTypeName)
 void CStairs::Update(float dt)
 {
     CDynamicCollisionEntity::Update(dt);
-    if (CGameWorld::GetInstance()->IsFading())
+    // Without a placed model there is nowhere to put the boxes (they would sit at the origin).
+    if (CGameWorld::GetInstance()->IsFading() || !model || !model->GetWorldMatrix())
         return;
     PlaceAndTest(this, upTrigger, UP_CENTRE, BOX_SIZE);
     if (roofStairs)
