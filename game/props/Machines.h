@@ -72,6 +72,23 @@ class CServer : public CDynamicCollisionEntity
 {
 };
 
+// The surveillance desk: using it starts the camera view (TVSurveillance.cpp).
 class CTVSurveillance : public CDynamicCollisionEntity
 {
+  public:
+    CTVSurveillance();
+
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void BeginInteract() override;
+    // Fades to black and starts watching; the player's view code shows the camera after.
+    void Interact() override;
+    // The screens switch every 30 frames of "relax", the lights flicker every 4.
+    void OnActionFrame(const char* pszAction, int frame) override;
+    void Activate() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    CVector3D useSpot;
+    CVector3D useFacing;
+    int screenToggle = 0;
 };
