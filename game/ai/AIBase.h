@@ -46,8 +46,6 @@ class CAIBase
     // Extra search cost of a tile on a planned path, and while planning around the current one.
     static constexpr float PATH_TILE_COST = 1000.0f;
     static constexpr float REPATH_TILE_COST = 2000.0f;
-    // The zone bit of errands (cleared for good on a mask-release tile).
-    static constexpr uint16_t ERRAND_BLOCKER_BIT = 8;
     static constexpr float PERCEPTION_INTERVAL = 0.2f; // seconds
 
     explicit CAIBase(CBaseEntity* pOwner = nullptr);

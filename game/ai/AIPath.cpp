@@ -59,7 +59,7 @@ bool CAIBase::PathTo(const CVector3D& from, const CVector3D& to, int nNodeLimit)
     if (!pStart)
         return false;
     if (pStart->maskRelease)
-        blockerMask &= static_cast<uint16_t>(~ERRAND_BLOCKER_BIT);
+        blockerMask &= static_cast<uint16_t>(~CTile::ERRAND_ZONE_BIT);
     searchBlockerMask = blockerMask;
     if (!CanEnterTile(pStart, false))
         pStart = PickRandomFreeNeighbour(pStart);

@@ -169,9 +169,6 @@ class CCupboard : public CDynamicCollisionEntity
 class CToilet : public CDynamicCollisionEntity
 {
   public:
-    // The blocker bit of the toilet room's cells: workers keep out while another is inside.
-    static constexpr uint16_t ROOM_BLOCKER_BIT = 8;
-
     CToilet();
     ~CToilet() override;
 

@@ -148,7 +148,7 @@ void CToilet::OccupyCurrentTile()
             if (CTile* pCell = index >= 0 ? floor->GetTile(index) : nullptr)
             {
                 pCell->maskRelease = true;
-                pCell->blockerMask |= ROOM_BLOCKER_BIT;
+                pCell->blockerMask |= CTile::ERRAND_ZONE_BIT;
             }
         }
     CreatePoints();

@@ -119,6 +119,10 @@ void InitMachine(CDynamicCollisionEntity& machine, bool& broken, const STMachine
 void CreateUsePoint(CDynamicCollisionEntity& machine, CSmartPoint*& pPoint,
                     const STMachineRules& rules)
 {
+    // A replaced point goes for good: killed as a floor's own entity it would only hide, and
+    // the next restore would bring it back beside the new one.
+    if (pPoint)
+        pPoint->fromFloorFile = false;
     KillPoint(pPoint);
     const CVector3D at = WorldPoint(machine, CVector3D(0.0f, 0.0f, rules.pointAhead));
     CVector3D toMachine = (machine.position - at).CutY();

@@ -69,6 +69,9 @@ class CTile : public IAStarNode
     bool maskRelease = false; // a path planned from here drops the errand blocker bit for good
     float baseCost = 0.0f;    // extra cost of stepping off this tile
     uint16_t blockerMask = 0;
+    // The zone bit of a toilet room's cells: workers on an errand keep out while another is
+    // inside; a mask-release tile clears it for the search.
+    static constexpr uint16_t ERRAND_ZONE_BIT = 8;
     // A burning patch of floor, kept by the fire zone that owns it.
     bool onFire = false;
     CFireZone* fireZone = nullptr;

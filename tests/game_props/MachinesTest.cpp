@@ -248,3 +248,20 @@ TEST_F(Machines, AFloorsOwnMachineKilledInPlayKeepsItsPoint)
         EXPECT_EQ(pPoint->killed, !c.keeps);
     }
 }
+
+TEST_F(Machines, RestoringAFloorsOwnMachineLeavesItOnePoint)
+{
+    auto* pCoffee = Make<CCoffeeMachine>("coffeemachine", Cell(5, 10));
+    pCoffee->fromFloorFile = true;
+    pCoffee->OccupyCurrentTile();
+    ASSERT_NE(pCoffee->usePoint, nullptr);
+    CSmartPoint* pFirst = pCoffee->usePoint;
+    for (int i = 0; i < 2; ++i)
+        pCoffee->RestoreSpawnState();
+    ASSERT_NE(pCoffee->usePoint, nullptr);
+    EXPECT_NE(pCoffee->usePoint, pFirst);
+    // The replaced point is really gone, not kept hidden for the next restore.
+    EXPECT_TRUE(pFirst->killed);
+    EXPECT_FALSE(pFirst->fromFloorFile);
+    EXPECT_TRUE(pCoffee->usePoint->fromFloorFile);
+}

@@ -98,7 +98,7 @@ TEST_F(SmartPoints, AToiletMakesTwoPointsAndMarksItsRoom)
         if (pCell->maskRelease)
         {
             ++room;
-            EXPECT_TRUE(pCell->blockerMask & CToilet::ROOM_BLOCKER_BIT);
+            EXPECT_TRUE(pCell->blockerMask & CTile::ERRAND_ZONE_BIT);
         }
         closed += pCell->closed ? 1 : 0;
     }
