@@ -37,6 +37,8 @@ CRoofWall::CRoofWall()
 CCrystalWall::CCrystalWall()
 {
     kind = EEntityKind::Wall;
+    health = maxHealth = FULL_HEALTH;
+    meleeTarget = true;
 }
 
 CExteriorBlockableWindow::CExteriorBlockableWindow()

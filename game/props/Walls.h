@@ -58,10 +58,42 @@ class CRoofWall : public CDynamicCollisionEntity
     CRoofWall();
 };
 
+// An office glass partition: a translucent pane over two collision sets, the intact wall and
+// the frame left when the glass is gone ("<type>_col2.obj"). Blows wear it down to a burst.
 class CCrystalWall : public CDynamicCollisionEntity
 {
   public:
+    static constexpr float FULL_HEALTH = 10.0f;
+
     CCrystalWall();
+
+    // Only re-applies the pose, then draws the pane.
+    void UpdateMovement() override;
+    void Init(const char* pszTypeName) override;
+    void Draw(float dt) override;
+    void BreakIntoPieces() override;
+    // Blows closer together than the hit cooldown count once; a broken wall ignores them.
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    // At 0 the wall breaks silently: no shards, no sound.
+    void SetHealth(float value) override;
+    // Into the scene, and two cover rails unless it has them.
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool CanVaultOver(CCharacterEntity* pCharacter, const CVector3D& direction) override;
+    bool GetVaultPath(CCharacterEntity* pCharacter, const CVector3D& direction, STKnockBack& path,
+                      float& eventTime) override;
+    void Smash() override;
+
+    // Switches between the intact and the broken polygon sets, only when the value changes.
+    virtual void SetBroken(bool value);
+    // Bursts the glass into shards flying along the direction.
+    virtual void Shatter(const CVector3D& direction);
+
+    bool broken = false;
+    CKvoList<CPolygon*> brokenWallPolygons; // also in collisionPolygons, which owns them
+
+  private:
+    void DrawPane();
 };
 
 // What a closable wall is doing; the blockable window and the server entrance add their own.
