@@ -29,10 +29,7 @@ CWall::CWall()
     SetWallStart(*this);
 }
 
-CRoofWall::CRoofWall()
-{
-    SetWallStart(*this);
-}
+CRoofWall::CRoofWall() {}
 
 CCrystalWall::CCrystalWall()
 {

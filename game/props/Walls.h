@@ -15,6 +15,7 @@
 #include "story/StoryStates.h"
 
 class CPolygon;
+class CTile;
 class CCharacterEntity;
 struct STKnockBack;
 
@@ -52,10 +53,15 @@ class CWall : public CDynamicCollisionEntity
     void CreateRails();
 };
 
-class CRoofWall : public CDynamicCollisionEntity
+// A low wall of the roof that knocked characters are thrown over.
+class CRoofWall : public CWall
 {
   public:
     CRoofWall();
+
+    bool CanVaultOver(CCharacterEntity* pCharacter, const CVector3D& direction) override;
+    bool GetVaultPath(CCharacterEntity* pCharacter, const CVector3D& direction, STKnockBack& path,
+                      float& eventTime) override;
 };
 
 // An office glass partition: a translucent pane over two collision sets, the intact wall and
@@ -225,10 +231,27 @@ class CExteriorWindow : public CClosableWall
     void DrawPane();
 };
 
+// An entrance door in the outer wall: sliding leaves that slam shut when the building is
+// sealed, and a doorway whose two cells it frees while open.
 class CExteriorDoor : public CClosableWall
 {
   public:
     CExteriorDoor();
+
+    // The leaves and lock mesh, then the keys' material.
+    void Init(const char* pszTypeName) override;
+    // The arriving agents are seen through the open leaves.
+    void Update(float dt) override;
+    void Activate() override;
+    void OnClosed() override;
+    // Frees the doorway cells (and relinks them) after starting to open.
+    void Open() override;
+    // Takes the doorway cells back.
+    void Close() override;
+
+  private:
+    // The cells under the two doorway points, those that exist.
+    int DoorwayCells(CTile* out[2]);
 };
 
 class CExteriorBlockableWindow : public CClosableWall
@@ -246,16 +269,28 @@ class CServerEntrance : public CClosableWall
     CServerEntrance();
 };
 
+// A decorative corner of the outer wall, without collision.
 class CExteriorWallCorner : public CBaseEntity
 {
   public:
     CExteriorWallCorner();
+
+    void Init(const char* pszTypeName) override;
 };
 
+// The outer shell of a floor: a large collision mesh kept on the building's vertical axis.
+// Entities pass through it as entities; its polygons still collide.
 class CExterior : public CDynamicCollisionEntity
 {
   public:
     CExterior();
+
+    void Init(const char* pszTypeName) override;
+    // Only keeps the shell at x = z = 0 at its own height.
+    void Update(float dt) override;
+    bool CanOccupyCurrentTile() override;
+    // The shell takes no cells.
+    void OccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool footprint) override;
 };
 
 class CRoofAAC : public CDynamicCollisionEntity
