@@ -40,8 +40,7 @@ CCrystalWall::CCrystalWall()
 
 CExteriorBlockableWindow::CExteriorBlockableWindow()
 {
-    firstLeafType = "lockdownwindow1";
-    secondLeafType = "lockdownwindow2";
+    exteriorPiece = true;
 }
 
 CExteriorDoor::CExteriorDoor()
@@ -60,8 +59,6 @@ CServerEntrance::CServerEntrance()
     collisionThreshold = 0.5f;
     hideLeavesWhenOpen = false;
 }
-
-void CExteriorBlockableWindow::PlaceBlockingLeg(const char* pszLegMeshName) {}
 
 CExteriorWallCorner::CExteriorWallCorner()
 {

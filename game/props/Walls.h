@@ -254,13 +254,46 @@ class CExteriorDoor : public CClosableWall
     int DoorwayCells(CTile* out[2]);
 };
 
-class CExteriorBlockableWindow : public CClosableWall
+// The exterior window that zombies force from outside: while nothing holds them its shutters
+// burst open and bang shut; a desk leg jammed between them holds for a while.
+class CExteriorBlockableWindow : public CExteriorWindow
 {
   public:
+    // A jammed leg gives way after this many seconds.
+    static constexpr float LEG_HOLD_SECONDS = 8.0f;
+
     CExteriorBlockableWindow();
+
+    // The window's set-up, then the hidden leg meshes.
+    void Init(const char* pszTypeName) override;
+    // The shutters, then the forced swing or the rattle against a jammed leg.
+    void Update(float dt) override;
+    // Forced, no sequence, the player close with a desk leg, no zombie near, shutters gaping.
+    bool CanInteract() override;
+    // Starts the leg-jamming scene with the player at the place point.
+    void BeginInteract() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    // No cover at it during the window lock-down.
+    void Activate() override;
 
     // Shows the leg mesh and the window becomes blocked.
     virtual void PlaceBlockingLeg(const char* pszLegMeshName);
+    // The leg gives way: forced shutters, the leg in pieces.
+    virtual void BreakBlockingLeg();
+    // |sin(swing timer) + 1| x 2: shut at 1 and above, gaping below.
+    virtual float GetShutterSwing() const;
+
+    float swingTimer = 0.0f;
+    float legTimer = 0.0f;
+    bool swingRising = false; // the sequence reads it
+    CKvoString legMeshName;   // empty while no leg is in
+    CVector3D placePoint;     // where the player stands to jam a leg
+    CVector3D placeFacing;    // the way he faces there
+
+  private:
+    void UpdateForced(float dt);
+    void UpdateBlocked(float dt);
+    bool ZombieNear() const;
 };
 
 class CServerEntrance : public CClosableWall
