@@ -296,10 +296,57 @@ class CExteriorBlockableWindow : public CExteriorWindow
     bool ZombieNear() const;
 };
 
+// The laboratory door in front of a server room: status lights, and a two-second scan of
+// whoever uses it before it opens or refuses.
 class CServerEntrance : public CClosableWall
 {
   public:
+    // How long a scan lasts.
+    static constexpr float SCAN_SECONDS = 2.0f;
+
     CServerEntrance();
+    // Stops the scan loop.
+    ~CServerEntrance() override;
+
+    void Init(const char* pszTypeName) override;
+    // The scan while scanning, else the leaves (a closing twice as fast); the use hint.
+    void Update(float dt) override;
+    // Closed, the player close, facing toward negative x, no sequence holding him.
+    bool CanInteract() override;
+    void BeginInteract() override;
+    // Starts the scan of the player.
+    void Interact() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    // Open or shut by floor and story state; rails on floor 4.
+    void Activate() override;
+    void RestoreSpawnState() override;
+    // Lights, sounds and the doorway cells as well.
+    void Open() override;
+    void Close() override;
+
+    // Begins a scan of the named entity; an empty name means the player.
+    virtual void StartScan(const char* pszUserName);
+
+    CKvoString scanUserName;      // empty: the player
+    int32_t scanSoundSource = -1; // the looping scan sound, -1 when none
+    CVector3D placePoint;         // where a user stands for the scan
+    CVector3D placeFacing;        // the way he faces there
+
+  private:
+    enum class ELights
+    {
+        Red,
+        Yellow,
+        Green
+    };
+    void SetLights(ELights lights);
+    void UpdateScan(float dt);
+    void DrawBeam(float height, float sweep, float halfWidth);
+    void StopScanSound();
+    void FreeDoorway();
+    // The cells under the two doorway points, those that exist.
+    int DoorwayCells(CTile* out[2]);
+    bool OnFloorFile(const char* pszName) const;
 };
 
 // A decorative corner of the outer wall, without collision.
