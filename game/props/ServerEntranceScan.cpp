@@ -71,7 +71,8 @@ void CServerEntrance::UpdateScan(float dt)
         return;
     }
     const bool isPlayer = pUser == pWorld->player;
-    const bool usesDickhead = pUser->actions && pUser->actions->IsPlaying("usedickhead");
+    const bool usesDickhead = pUser->actions && pUser->actions->current &&
+                              pUser->actions->current == pUser->actions->GetAction("usedickhead");
     pUser->timer = kUserTimerSeconds;
     if (pUser->kind != EEntityKind::Agent)
     {
