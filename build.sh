@@ -4,10 +4,13 @@
 #   ./build.sh test   install what is missing, build, then run every test headless
 #   ./build.sh build  install what is missing and build (program, engine, content, tests)
 #   ./build.sh bench  build, then run the benchmarks headless
-#   ./build.sh sanitize  build with address/undefined sanitizers into build-asan and run the tests
+#   ./build.sh sanitize  build the tests with address/undefined sanitizers (-O1) into build-asan
+#                     and run the headless tests and a few whole-program runs there
 #   ./build.sh fuzz [seconds|ci] [target...]  build the content and the fuzz targets (clang,
 #                     into build-fuzz), then run each target for that long (default 10 s) on its
 #                     corpus; "ci" runs a fixed number of inputs from a fixed seed instead
+#   ./build.sh stage <install|build|tests|sanitizer-build|sanitizer-tests|fuzz>
+#                     one stage of CI (.ci/run times each)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -69,10 +72,41 @@ headless_env() {
   export LIBGL_ALWAYS_SOFTWARE=1
 }
 
-run_tests() { # <build dir>
+run_tests() { # <build dir> [ctest args...]
+  local dir=$1; shift
   headless_env
   xvfb-run -a -s "-screen 0 1600x900x24" \
-    ctest --test-dir "$1" --output-on-failure -j"$JOBS" --timeout 600
+    ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout 600 "$@"
+}
+
+# The sanitizer pass: its build holds only the test binaries it runs (no benchmarks, no
+# viewer, no content builder: the normal build's builder makes its content), optimised a
+# little so that the whole-program runs stay affordable.
+sanitizer_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$JOBS" --target mrvn_content
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMRVN_SANITIZE=ON \
+    -DMRVN_CONTENT_BUILDER="$PWD/build/tools/mrvn_content" >/dev/null
+  cmake --build build-asan -j"$JOBS" --target mrvn_checked_tests
+}
+
+# The whole-program runs the sanitizer pass keeps: the game program's start and end, the whole
+# intro into play, and one scripted play; the other runs are in the normal pass only.
+SANITIZED_RUNS='^(ProgramSmoke\.|IntroRun\.|PlayRun\.ThePlayRouteChairIsPickedUpThrownAndPickedUpAgainWithThePad$)'
+
+sanitizer_tests() {
+  run_tests build-asan -L logic
+  run_tests build-asan -L program -R "$SANITIZED_RUNS"
+}
+
+fuzz_pass() { # [seconds|ci] [target...]
+  install_fuzz_packages
+  # The normal build's content seeds the corpora.
+  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRVN_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build-fuzz -j"$JOBS" --target mrvn_fuzzers
+  tests/fuzz/run_fuzzers.sh build-fuzz build/bin "${1:-10}" "${@:2}"
 }
 
 cmd=${1:-run}
@@ -95,18 +129,23 @@ case "$cmd" in
     ;;
   sanitize)
     install_packages
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMRVN_SANITIZE=ON
-    run_tests build-asan
+    sanitizer_build
+    sanitizer_tests
     ;;
   fuzz)
     install_packages
-    install_fuzz_packages
-    # The normal build's content seeds the corpora.
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRVN_FUZZ=ON \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-    cmake --build build-fuzz -j"$JOBS" --target mrvn_fuzzers
-    tests/fuzz/run_fuzzers.sh build-fuzz build/bin "${2:-10}" "${@:3}"
+    fuzz_pass "${@:2}"
+    ;;
+  stage)
+    case "${2:-}" in
+      install) install_packages; install_fuzz_packages ;;
+      build) check_format; configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+      tests) run_tests build ;;
+      sanitizer-build) sanitizer_build ;;
+      sanitizer-tests) sanitizer_tests ;;
+      fuzz) fuzz_pass ci ;;
+      *) echo "usage: $0 stage install|build|tests|sanitizer-build|sanitizer-tests|fuzz" >&2; exit 2 ;;
+    esac
     ;;
   bench)
     install_packages
@@ -119,7 +158,7 @@ case "$cmd" in
     done
     ;;
   *)
-    echo "usage: $0 run|test|build|bench|sanitize|fuzz" >&2
+    echo "usage: $0 run|test|build|bench|sanitize|fuzz|stage" >&2
     exit 2
     ;;
 esac

@@ -8,8 +8,10 @@ add_compile_options(
 # gcc leaves the float-to-integer conversion check out of "undefined"; values read from files
 # go through such conversions, so it is asked for on its own.
 if(MRVN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined,float-cast-overflow)
+  # -O1 after the debug build's -O0: the sanitizers keep their reports, and the tests under
+  # them (whole-program runs above all) run several times faster.
+  add_compile_options(-O1 -fsanitize=address,undefined,float-cast-overflow
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 

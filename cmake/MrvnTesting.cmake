@@ -3,8 +3,10 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
 
-# mrvn_add_test(<name> SOURCES <files...> LIBS <targets...> [GL] [SERIAL] [NO_LEAK_CHECK]
-#               [TIMEOUT <seconds>])
+# mrvn_add_test(<name> SOURCES <files...> LIBS <targets...> [GL] [PROGRAM] [SERIAL]
+#               [NO_LEAK_CHECK] [TIMEOUT <seconds>])
+# PROGRAM marks the whole-program runs (the real program under an Xvfb of its own; label
+# "program"): the sanitizer pass runs only a few of them, chosen by name in build.sh.
 # NO_LEAK_CHECK turns the sanitizer build's leak report off for a binary whose fixtures leave
 # entities registered on floors of their own (a known gap of those fixtures, not of the game).
 # SERIAL cases run with no other test beside them (whole-program runs that a loaded machine
@@ -13,7 +15,7 @@ include(GoogleTest)
 # (the test command runs everything inside one xvfb-run); Mesa and dbus leak at exit, so leak
 # detection is off for them.
 function(mrvn_add_test name)
-  cmake_parse_arguments(T "GL;SERIAL;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL;PROGRAM;SERIAL;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -31,14 +33,37 @@ function(mrvn_add_test name)
   if(T_GL)
     set(labels gl)
   endif()
+  # Two whole-program runs side by side, each on an Xvfb of its own, have come back with every
+  # capture black; they take turns, beside the other tests.
+  set(lock "")
+  if(T_PROGRAM)
+    list(APPEND labels program)
+    set(lock program_window)
+  endif()
+  # What the sanitizer pass builds: the headless tests and the whole-program runs.
+  if(NOT T_GL OR T_PROGRAM)
+    set_property(GLOBAL APPEND PROPERTY MRVN_CHECKED_TESTS ${name})
+  endif()
   # gtest_discover_tests flattens a list-valued ENVIRONMENT property into separate arguments, so
   # the environment is given through env(1), which runs both the discovery and every case.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${T_SERIAL}
+      RESOURCE_LOCK "${lock}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# mrvn_checked_tests: the test binaries of the sanitizer pass (build.sh sanitize), made once
+# every folder has added its tests.
+function(mrvn_add_checked_tests_target)
+  get_property(tests GLOBAL PROPERTY MRVN_CHECKED_TESTS)
+  add_custom_target(mrvn_checked_tests)
+  if(tests)
+    add_dependencies(mrvn_checked_tests ${tests})
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL mrvn_add_checked_tests_target)
 
 # mrvn_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
 # Benchmarks are built with the tests but not run by ctest; build.sh bench runs them.

@@ -19,6 +19,13 @@ namespace
 {
 constexpr size_t BMP_PALETTE_OFFSET = 54;
 constexpr uint32_t BMP_UNCOMPRESSED = 0; // the header's compression field for plain rows
+// Plain 32-bit rows described by colour masks; image tools write them this way. The masks
+// follow the 40-byte information header (also where the longer headers keep them).
+constexpr uint32_t BMP_BIT_FIELDS = 3;
+constexpr size_t BMP_MASKS_OFFSET = 54;
+constexpr uint32_t BMP_RED_MASK = 0x00ff0000u;
+constexpr uint32_t BMP_GREEN_MASK = 0x0000ff00u;
+constexpr uint32_t BMP_BLUE_MASK = 0x000000ffu;
 } // namespace
 
 STImage::~STImage()
@@ -88,7 +95,21 @@ int DecodeBMPBytes(const unsigned char* bytes, size_t size, STImage* image, std:
 
     // Only plain rows are read: an encoded stream that happened to be long enough would
     // otherwise be taken for pixels.
-    if (compression != BMP_UNCOMPRESSED)
+    if (compression == BMP_BIT_FIELDS && bits == 32)
+    {
+        // The usual byte order spelled out as masks is the plain layout; any other is not.
+        uint32_t red = 0, green = 0, blue = 0;
+        cursor.Seek(BMP_MASKS_OFFSET);
+        cursor.ReadU32(&red);
+        cursor.ReadU32(&green);
+        cursor.ReadU32(&blue);
+        if (cursor.Failed())
+            return RefuseCut(why, cursor, BMP_READ_ERROR);
+        if (red != BMP_RED_MASK || green != BMP_GREEN_MASK || blue != BMP_BLUE_MASK)
+            return Refuse(why, BMP_MASKS_OFFSET, "colour masks other than 8-bit red, green, blue",
+                          BMP_COMPRESSED);
+    }
+    else if (compression != BMP_UNCOMPRESSED)
         return Refuse(why, 30, "compression " + std::to_string(compression), BMP_COMPRESSED);
     const int paletteEntries = BMPPaletteEntries(bits);
     if (paletteEntries < 0)

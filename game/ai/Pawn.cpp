@@ -1,29 +1,23 @@
 /*
- * Starting values of the office worker and of the characters built on it.
+ * Starting values of the office worker (its operations: PawnThink.cpp, PawnBody.cpp,
+ * PawnLooks.cpp, PawnProtest.cpp) and of the characters built on it.
  */
 #include "ai/Pawn.h"
 
 #include "entities/EntityKind.h"
-#include "entities/SyncedAction.h"
+#include "shared/Random.h"
 
 CPawn::CPawn()
 {
     kind = EEntityKind::OfficeWorker;
-    health = 50.0f;
-    maxHealth = 50.0f;
+    health = START_HEALTH;
+    maxHealth = START_HEALTH;
     moveSpeed = 70.0f;
-    radius = 5.0f;
+    radius = NORMAL_RADIUS;
+    heightOffset = 10.0f;
     turnSpeed = 6.0f;
+    riseCountdown = RISE_MINIMUM + float(KvoRand() & 0x7FFF) / float(KVO_RAND_MAX) * RISE_SPREAD;
 }
-
-void CPawn::Activate()
-{
-    CCharacterEntity::Activate();
-    delete syncedAction;
-    syncedAction = new CSyncedAction(name.GetText());
-}
-
-void CPawn::ProtestItemTaken(const char* pszItemTypeName) {}
 
 CAgent::CAgent()
 {

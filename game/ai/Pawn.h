@@ -7,22 +7,88 @@
 
 #include "entities/CharacterEntity.h"
 
+#include <cstdint>
+
 class CHelicopter;
 
 class CPawn : public CCharacterEntity
 {
   public:
+    // Blows this pawn through its whole life.
+    static constexpr float START_HEALTH = 50.0f;
+    static constexpr float NORMAL_RADIUS = 5.0f;
+    // A dead pawn rises this long after a zombie killed it.
+    static constexpr float RISE_MINIMUM = 2.0f;
+    static constexpr float RISE_SPREAD = 3.0f;
+    static constexpr unsigned int NO_VOICE = 0xFFFFFFFFu;
+    static constexpr float TEAM_MATE_MOVE_FACTOR = 1.1f;
+
     CPawn();
 
+    // --- Overrides of the entity base (PawnThink.cpp, PawnBody.cpp).
+    float GetUpdateInterval() override;
+    void UpdatePassThrough() override;
+    void UpdateMovement() override;
+    void Think() override;
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    void Update(float dt) override;
+    bool IsPushableBy(CBaseEntity* pEntity) override;
+    bool IgnoresCollisionWith(CBaseEntity* pEntity) override;
+    void BreakIntoPieces() override;
+    void OnActionChanged(const char* pszOldAction, const char* pszNewAction) override;
     // Every activation starts with a fresh synced-action record under the pawn's name, so a
-    // catch or finisher can pair it up with another character.
+    // catch or finisher can pair it up with another character; then the controller restarts.
     void Activate() override;
+    void Deactivate() override;
 
-    // The worker protests that the player took his chair or computer.
+    // --- Overrides of the character base (PawnThink.cpp, PawnLooks.cpp).
+    void UpdateCorpse(float dt) override;
+    void PickRandomEyebrows() override;
+    void PickRandomFace() override;
+    void SetMood(int nMood, float fSeconds) override;
+    void Die(int nMode) override;
+    void Blink() override;
+    bool UsesTileNavigation() override { return true; }
+
+    // A team-mate walks a little faster, but not on stairs nor in a synced action.
+    virtual void UpdateMoveFactor();
+
+    // --- The look (PawnLooks.cpp).
+    virtual void SetSkin(int nSkin);
+    virtual void SetFaceExpression(int nExpression);
+    virtual void SetEyebrows(int nState);
+    virtual void SetHair(int nHair);
+    virtual void SetBody(int nBody);
+    virtual void SetLegs(int nLegs);
+    virtual void SetShoes(int nShoes);
+    virtual void SetFists(bool bClenched);
+
+    // The worker protests that the player took his chair or computer (PawnProtest.cpp).
     virtual void ProtestItemTaken(const char* pszItemTypeName);
+    // Stops the keyboard typing this pawn started, when it still sounds. Called when "sit"
+    // ends, on Deactivate and on Kill (never per frame, which would cut it at once).
+    void StopVoice();
 
     bool teamMember = false;    // true while the worker follows the player
     float riseCountdown = 0.0f; // seconds until a dead worker rises as a zombie; 0 = never
+    float lastHitTime = 0.0f;   // clock value of the last accepted blow
+    float stuckTime = 0.0f;     // seconds of walking without getting anywhere
+    float normalRadius = NORMAL_RADIUS;
+    unsigned int voiceSource = NO_VOICE;
+    int32_t skin = 0;
+    int32_t faceExpression = 0;
+    int32_t eyebrows = 0;
+    int32_t hair = 0;
+    int32_t body = 0;
+    int32_t legs = 0;
+    int32_t shoes = 0;
+    bool fistsClenched = true;
+    bool female = false;
+    int32_t lastRandomFace = -1;
+    // A crowded floor's corpse vanishes once it was seen and then stayed out of view.
+    bool corpseSeen = false;
+    float corpseUnseenTime = 0.0f;
 };
 
 class CAgent : public CPawn
@@ -57,6 +123,9 @@ class CDickAfterFinal : public CPawn
 {
   public:
     CDickAfterFinal();
+
+    // Sets up as a worker, with his own controller that only ever flees.
+    void Init(const char* pszTypeName) override;
 };
 
 class CBrad : public CPawn

@@ -14,12 +14,10 @@
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
-#include "world/Tile.h"
 #include "world/WeaponDefinition.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -61,14 +59,6 @@ bool InsideGrid(const CVector3D& v)
            v.z < GRID_HALF_EXTENT;
 }
 
-// The floor's storey, from its file name "floorN.ssd"; 0 when it does not say.
-int FloorIndex(const CScenario* pFloor)
-{
-    const char* pszName = pFloor->name.GetText();
-    const char* pszDigits = pszName ? std::strpbrk(pszName, "0123456789") : nullptr;
-    return pszDigits ? std::atoi(pszDigits) : 0;
-}
-
 float WrapToHalfTurn(float angle)
 {
     while (angle > PI)
@@ -95,27 +85,6 @@ CBaseEntity* PolygonOwner(const CPolygon* pPolygon)
     return pPolygon ? static_cast<CBaseEntity*>(pPolygon->GetOwner()) : nullptr;
 }
 
-// Reach of the probe that looks for floor polygons above and below a point.
-constexpr float FLOOR_PROBE = 100.0f;
-
-// The floor of a storey without floor polygons (its slabs do not collide yet) is its tiles at
-// height 0: a sphere whose bottom goes below it over a tile that is not a wall lands there.
-// Where slabs have polygons the sweep and the ray above find them and this never answers.
-bool HitsTileFloor(CScenario* pFloor, const CVector3D& candidate, float radius, CVector3D* pContact,
-                   CVector3D* pNormal)
-{
-    if (candidate.y - radius > 0.0f)
-        return false;
-    const CTile* pTile = pFloor->GetTileAt(candidate);
-    if (!pTile || pTile->closed)
-        return false;
-    if (RayFloors(pFloor, candidate + CVector3D(0.0f, FLOOR_PROBE, 0.0f),
-                  candidate - CVector3D(0.0f, FLOOR_PROBE, 0.0f), nullptr))
-        return false;
-    *pContact = CVector3D(candidate.x, 0.0f, candidate.z);
-    *pNormal = CVector3D(0.0f, 1.0f, 0.0f);
-    return true;
-}
 } // namespace
 void CBaseEntity::SetPhysicsEnabled(bool on)
 {
@@ -184,11 +153,21 @@ void CBaseEntity::UpdateFlight()
             return;
         }
     }
-    else if (candidate.y <= -STOREY_HEIGHT * static_cast<float>(FloorIndex(floor)))
+    else
     {
-        BreakIntoPieces();
-        Kill();
-        return;
+        // Out of a window: it falls to the ground outside, storeys below the current floor.
+        const CScenario* pCurrent = CGameWorld::GetInstance()->currentScenario;
+        if (!pCurrent)
+        {
+            Kill();
+            return;
+        }
+        if (candidate.y <= -STOREY_HEIGHT * static_cast<float>(pCurrent->floorIndex))
+        {
+            BreakIntoPieces();
+            Kill();
+            return;
+        }
     }
 
     // 3. Walls and floors, sampled every thirtieth of a second.
@@ -197,21 +176,12 @@ void CBaseEntity::UpdateFlight()
     {
         sampleTime1 = now;
         samplePosition1 = position;
+        // Walls and floors in one sweep; the normal is the polygon's, so a stair step or a
+        // sloped piece bounces by its own slope.
         CVector3D contact, normal;
-        CPolygon* pPolygon =
-            SweepWalls(floor, samplePosition1, candidate, flightRadius, &contact, &normal);
-        bool hit = pPolygon != nullptr;
-        if (!hit)
-        {
-            // The floor under the sphere: a ray from the sample to the bottom of the sphere.
-            const CVector3D bottom = candidate - CVector3D(0.0f, flightRadius, 0.0f);
-            pPolygon = RayFloors(floor, samplePosition1, bottom, &contact);
-            hit = pPolygon != nullptr;
-            normal = CVector3D(0.0f, 1.0f, 0.0f);
-        }
-        if (!hit)
-            hit = HitsTileFloor(floor, candidate, flightRadius, &contact, &normal);
-        if (hit)
+        CPolygon* pPolygon = floor->SweepSphere(samplePosition1, candidate, flightRadius, &contact,
+                                                &normal, true, CScenario::SURFACE_ALL, nullptr);
+        if (pPolygon)
         {
             wallHit = true;
             noiseLevel = IMPACT_NOISE;
@@ -219,7 +189,9 @@ void CBaseEntity::UpdateFlight()
             pWorld->MakeNoise(position, IMPACT_NOISE,
                               pWorld->FindEntity(throwerName.GetText(), false));
             ++hitCount;
-            if (floorSplatOnHit && normal.y > FLOOR_NORMAL_Y)
+            const CBaseEntity* pSurface = PolygonOwner(pPolygon);
+            if (floorSplatOnHit && normal.y > FLOOR_NORMAL_Y && pSurface &&
+                pSurface->kind == EEntityKind::Floor)
                 CGameWorld::GetInstance()->SpawnFloorSplat(contact +
                                                            CVector3D(0.0f, SPLAT_LIFT, 0.0f));
             if (!InsideGrid(position))

@@ -253,6 +253,9 @@ void CPlayer::RestoreSpawnState()
 
 bool CPlayer::IsPushableBy(CBaseEntity* pEntity)
 {
+    // A sequence holding the player keeps him in place.
+    if (scriptedEngagement != 0)
+        return false;
     if (!actions || !actions->current)
         return true;
     return actions->current->pushable;
@@ -261,4 +264,7 @@ bool CPlayer::IsPushableBy(CBaseEntity* pEntity)
 void CPlayer::Activate()
 {
     AddToScene();
+    // The lift panel opens on the floor he is on.
+    if (CScenario* pFloor = CGameWorld::GetInstance()->currentScenario)
+        selectedFloor = pFloor->floorIndex;
 }

@@ -6,6 +6,7 @@
  *
  * The operations are spread by topic: Player.cpp (set-up, faces and moods, restore),
  * PlayerInput.cpp (the input step), PlayerMovement.cpp (the frame and the movement overrides),
+ * PlayerHeadLook.cpp (the head turning toward a talk partner),
  * PlayerActions.cpp (the action set), PlayerHealth.cpp (hits, burning, death, boosts, the
  * checkpoint reset) and PlayerHud.cpp (the head-up display).
  */
@@ -56,6 +57,7 @@ class CPlayer : public CCharacterEntity
     void Activate() override;
     void RestoreSpawnState() override;
     void UpdateHeadLook() override;
+    void UpdateHeldItemPose() override;
     void UpdateLocomotion() override;
     void CreateActions() override;
     void PickRandomFace() override;
@@ -132,6 +134,13 @@ class CPlayer : public CCharacterEntity
     void SetLiftPanelVisible(bool visible);
     // The nearest character to turn the head to, kept for a quarter of a clock unit.
     CBaseEntity* FindTalkPartner();
+    // In the story state of the explosion, once the building is destroyed, the frame is only
+    // the fall and the animation.
+    bool FallsWithBuilding() const;
+    void FallWithBuilding(float dt);
+    // During the power cut the lighter lights the way: the shadow sphere at the hand and the
+    // flame; put away late in a synced scene or when it fails.
+    void UpdateLighterLight();
 
     // Wall and furniture cover (PlayerCover.cpp). The input and scripted sequences try to take
     // cover at a wall in front (along `pDirection`, the rendered facing when null); the
@@ -266,6 +275,13 @@ class CPlayer : public CCharacterEntity
     friend struct STPlayerFrameEvents;
 
     void CreateHud();
+    // The rendered turn in cover, through the half-way vector so it never swings through the
+    // wall.
+    void TurnInCover();
+    // The neck eased toward the angle at the rate (PlayerHeadLook.cpp).
+    void EaseNeck(float angle, float rate);
+    // Whom the head turns to; nearOnly for a co-worker, looked at only when near.
+    CBaseEntity* ChooseLookTarget(bool& nearOnly);
     // Places the pictures whose place and size follow the screen's size (W x H pixels).
     void PlaceHudPictures(float W, float H);
     // A world point: the bone's translation plus an offset in model space.

@@ -24,6 +24,7 @@
 #include "entities/SyncedAction.h"
 #include "player/GameCamera.h"
 #include "props/Decor.h"
+#include "props/Furniture.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
@@ -1036,8 +1037,14 @@ void CPlayer::PickUpTarget()
     if (!pTarget || pTarget->floor != floor)
         return;
     CBaseEntity* pOwner = nullptr;
-    // A computer belongs to whoever sits on its chair; computers know no chair yet.
-    if (!(pTarget->typeName == "computer1" || pTarget->typeName == "computer2"))
+    // A computer belongs to whoever sits on the chair at its work place.
+    if (pTarget->typeName == "computer1" || pTarget->typeName == "computer2")
+    {
+        auto* pComputer = dynamic_cast<CComputer*>(pTarget);
+        if (CBaseEntity* pChair = pComputer ? pComputer->GetChair() : nullptr)
+            pOwner = pChair->GetUser();
+    }
+    else
         pOwner = pTarget->GetUser();
     // Its owner waits for it back and is told when the player lets go of it.
     itemOwnerName = pOwner ? pOwner->name : CKvoString("");

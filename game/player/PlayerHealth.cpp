@@ -13,6 +13,8 @@
 #include "app/gui/GUIButton.h"
 #include "app/sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
+#include "entities/Debris.h"
+#include "entities/DebrisSpawner.h"
 #include "entities/SyncedAction.h"
 #include "player/GameCamera.h"
 #include "props/PooledEffects.h"
@@ -132,6 +134,8 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     if (invulnerableTime > 0.0f || watchingCameras || !pWorld->currentScenario ||
         (syncedAction && syncedAction->active))
         return;
+    // A blow takes him out of cover when no wall is left behind him.
+    CheckCover();
     const float now = CTimer::GetInstance().m_fClock;
     if (health == 0.0f || pWorld->gameOverDuration >= 0.0f || scriptedEngagement != 0 ||
         now - lastHitTime < HIT_INTERVAL || CurrentIs(actions, "impact1front") ||
@@ -245,6 +249,7 @@ void CPlayer::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)
     for (int i = 0; i < 7; ++i)
         pWorld->SpawnFloorSplat(
             position + CVector3D(RandomFloat(-10.0f, 10.0f), 0.0f, RandomFloat(-10.0f, 10.0f)));
+    SpawnFleshDebris(DebrisSpawner::GetInstance(), renderedPosition);
     if (model)
         model->SetVisible(false);
     health = 0.0f;

@@ -11,6 +11,8 @@
 #include "entities/ActionController.h"
 #include "entities/Rail.h"
 #include "entities/SyncedAction.h"
+#include "props/Building.h"
+#include "props/TVCamera.h"
 #include "player/GameCamera.h"
 #include "shared/KvoString.h"
 #include "shared/Timer.h"
@@ -33,6 +35,7 @@ constexpr int GAME_OVER_WALK_OUT = 2;
 constexpr float MOVING_AXIS = 0.5f;
 constexpr float LIFT_INPUT_GATE = 0.08f;
 constexpr float VIEW_INPUT_LOCK = 0.25f;
+constexpr float CAMERA_SWITCH_FADE_SECONDS = 0.5f;
 // A use from cover first steps this far off the wall.
 constexpr float COVER_STEP_OFF = 8.0f;
 // The held item that sprays while Y is held.
@@ -132,7 +135,23 @@ void CPlayer::Think()
     {
         moveInput = CVector3D(0.0f, 0.0f, 0.0f);
         if (pad.released[PAD_BUTTON_B])
+        {
             SetWatchingCameras(false);
+            return;
+        }
+        CGameWorld* pWorld = CGameWorld::GetInstance();
+        const unsigned int count = tvCameras.GetCount();
+        if (pad.released[PAD_BUTTON_A] && count > 0)
+        {
+            // To black, then the next camera shows itself below once the fade is over.
+            StopTalking();
+            pWorld->StartFade(0.0f, CAMERA_SWITCH_FADE_SECONDS, true);
+            tvCameraIndex = static_cast<int>((tvCameraIndex + 1) % count);
+            return;
+        }
+        if (!pWorld->IsFading() && !pWorld->IsFloorChangePending() && tvCameraIndex >= 0 &&
+            static_cast<unsigned>(tvCameraIndex) < count)
+            tvCameras.At(tvCameraIndex)->ShowFloor();
         return;
     }
     if (liftPanelOpen)
@@ -263,6 +282,19 @@ void CPlayer::Think()
             CKvoString action = pTarget->GetInteractAction(this);
             if (action.GetLength() == 0)
                 action = "interact";
+            CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
+            if (KvoCompareNoCase(action.GetText(), "pickdynamite") == 0)
+            {
+                pTimelines->Play(ETimeLine::PickDynamite);
+                return;
+            }
+            // The vending machine's sequence plays the use; without it the use does nothing.
+            if (KvoCompareNoCase(action.GetText(), "usemachine") == 0)
+            {
+                if (pTimelines->Get(ETimeLine::UseVendingMachine))
+                    pTimelines->Play(ETimeLine::UseVendingMachine);
+                return;
+            }
             if (!Playing(*this, action.GetText()))
             {
                 pTarget->BeginInteract();
@@ -407,8 +439,18 @@ void CPlayer::UpdateLiftPanelInput(STInputState* pInput)
     if (pad.pressed[PAD_BUTTON_A])
     {
         if (liftPanelOpen)
+        {
             closePanel();
+            // The choice is made: the doors of the cabin the player stands in close at once.
+            if (auto* pLift = dynamic_cast<CLift*>(CBaseEntity::GetLift(this)))
+                pLift->doorCountdown = CLift::DOOR_CLOSE_NOW;
+        }
     }
     else if (pad.pressed[PAD_BUTTON_B])
+    {
         closePanel();
+        // Cancelled: the selection goes back to the floor the player is on.
+        if (floor)
+            selectedFloor = floor->floorIndex;
+    }
 }

@@ -249,7 +249,10 @@ void CPlayer::PutHeldItemOnDesk()
     if (!pItem)
         return;
     pItem->SetPositionNow(at + CVector3D(0.0f, pItem->heightOffset, 0.0f));
-    pItem->SetHealth(heldCondition);
+    // An extinguisher set down keeps the foam it had in the hands.
+    if (KvoCompareNoCase(itemName.GetText(), "fireext") == 0)
+        if (auto* pExtinguisher = dynamic_cast<CFireExtinguisher*>(pItem))
+            pExtinguisher->charge = heldCharge;
     CVector3D toPlayer = (floor->GetTileAt(position)->centre - deskCell->centre).CutY();
     toPlayer.Normalize();
     pItem->FaceDirection(toPlayer);
@@ -261,6 +264,8 @@ void CPlayer::PutHeldItemOnDesk()
             pItem->FaceDirection(pItem->facing);
         }
     pItem->ApplyWeaponDefinition();
+    // After the definition, which would give it a new item's health: it keeps its wear.
+    pItem->SetHealth(heldCondition);
     pItem->OccupyCurrentTile();
     OnItemReleased(pItem);
     pItem->SuspendUse(PLACED_USE_SUSPENSION);

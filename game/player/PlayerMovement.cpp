@@ -1,10 +1,11 @@
-// The player's frame and his overrides of the movement steps: the order of the frame, the
-// walking step, the rendered pose, the ledge fall, pushing and the head look toward a talk
-// partner (see Player.h).
+// The player's frame and his overrides of the movement steps: the order of the frame, the fall
+// with the destroyed building, the walking step, the rendered pose, the held-item pose in
+// cover, the lighter's light, the ledge fall and pushing (see Player.h).
 #include "player/Player.h"
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
+#include "ai/AIBase.h"
 #include "app/gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/Rail.h"
@@ -19,12 +20,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <V7R/RenderValues.h>
 
 namespace
 {
+constexpr float BUILDING_FALL_GRAVITY = 500.0f;
 constexpr float LEDGE_FALL_FLOOR = -260.0f;
-constexpr float HEAD_LIMIT = 0.8f;
-constexpr float NEAR_ONLY_DISTANCE = 50.0f;
+// The lighter's flame during the power cut.
+constexpr float LIGHTER_FLAME_SCALE = 0.05f;
+// Past this frame of a synced scene the lighter is put away.
+constexpr int LIGHTER_LAST_FRAME = 20;
+// The shadow sphere out of the way, this far under the player.
+constexpr float LIGHT_PARKED_DEPTH = 100.0f;
+// Turning in cover: the frame time used is at most this; a half-way vector this short or a
+// turn this far back (dot product) turns toward the wall's normal instead.
+constexpr float COVER_TURN_MAX_STEP = 0.1f;
+constexpr float COVER_TURN_MIN_HALF = 0.00001f;
+constexpr float COVER_TURN_BACK_DOT = -0.6f;
+// The model's root offset in cover: pressed to a high wall, stepping in, and the lean out at
+// either end of a low cover.
+const CVector3D HIGH_COVER_OFFSET(0.0f, 0.0f, -0.6f);
+const CVector3D HIGH_COVER_ENTRY_OFFSET(0.0f, 0.0f, 4.0f);
+constexpr float LOW_COVER_LEAN = 8.0f;
+constexpr float HIGH_COVER_RATE = 12.0f;
+constexpr float LOW_COVER_RATE = 8.0f;
+constexpr float LOW_COVER_SWAP_RATE = 4.0f;
 
 bool Playing(const CBaseEntity& entity, const char* text)
 {
@@ -38,25 +58,58 @@ bool IsCurrentAction(const CBaseEntity& entity, const char* name)
 }
 } // namespace
 
+bool CPlayer::FallsWithBuilding() const
+{
+    const CGameStateManager* pStory = CGameStateManager::GetInstance();
+    return pStory->m_state == STORY_STATE_ROOF_BATTLE && pStory->IsBuildingDestroyed() &&
+           !Playing(*this, "jumptoarnold");
+}
+
+void CPlayer::FallWithBuilding(float dt)
+{
+    frameTime = dt;
+    m_verticalSpeed -= BUILDING_FALL_GRAVITY * dt * dt;
+    CVector3D fallen = position;
+    fallen.y += m_verticalSpeed * dt;
+    SetPositionNow(fallen);
+    if (actions)
+        actions->Update(dt);
+}
+
 void CPlayer::Update(float dt)
 {
-
+    // Nothing but the fall and the animation while the building comes down.
+    if (FallsWithBuilding())
+    {
+        FallWithBuilding(dt);
+        return;
+    }
     CCharacterEntity::Update(dt);
     UpdateShockWave(dt);
     UpdateBoost(dt);
     AimShot();
     if (syncedAction && syncedAction->active)
+    {
         UpdateCatchStruggle();
+        UpdateLighterLight();
+    }
     else
+    {
         Regenerate(frameTime);
+    }
     RemoveTeamMatesOnOtherFloors();
     UpdateHud();
 }
 
 void CPlayer::UpdateMovement()
 {
-
-    const bool slow = spraying || cover != nullptr;
+    if (CGameStateManager::GetInstance()->m_powerOff)
+        UpdateLighterLight();
+    // Hanging on under the helicopter: the hold point places him.
+    if (heliJumpTarget)
+        return;
+    const bool slow =
+        spraying || cover != nullptr || (ai && ai->IsBehaviour(EBehaviourType::GoToAndCallback));
     turnSpeed = slow ? 10.0f : 30.0f;
     positionSpeed = slow ? 5.0f : 10.0f;
     const int state = CGameStateManager::GetInstance()->m_state;
@@ -98,9 +151,104 @@ void CPlayer::UpdateMovement()
 
 void CPlayer::UpdateModelRotation()
 {
-    CBaseEntity::UpdateModelRotation();
+    if (heliJumpTarget)
+    {
+        if (heliJumpTarget->model)
+            SetRotationNow(*heliJumpTarget->model->GetRotation());
+        return;
+    }
+    if (!cover || Playing(*this, "stealthinit"))
+        CBaseEntity::UpdateModelRotation();
+    else
+        TurnInCover();
     if (carriedCharacter)
         carriedCharacter->SetRotationNow(renderedRotation - CVector3D(0.0f, 2.6f, 0.0f));
+}
+
+void CPlayer::TurnInCover()
+{
+    const float t = std::min(COVER_TURN_MAX_STEP, CGameWorld::GetInstance()->timeScale *
+                                                      CTimer::GetInstance().m_fDelta.load());
+    facing.Normalize();
+    // Half-way between the rendered facing and the facing: the turn never flips through the
+    // wall when the two point nearly opposite ways.
+    CVector3D half = renderedFacing + facing;
+    half.Normalize();
+    if (CVector3D::Dot(renderedFacing, facing) < COVER_TURN_BACK_DOT ||
+        half.GetMagnitude() < COVER_TURN_MIN_HALF)
+        half = cover->normal;
+    renderedFacing = LerpVector(renderedFacing, half, turnSpeed * t);
+    renderedFacing.Normalize();
+    rotation.y = std::atan2(facing.x, facing.z);
+    renderedRotation.y = std::atan2(renderedFacing.x, renderedFacing.z);
+    if (model)
+        model->SetRotation(&renderedRotation);
+}
+
+void CPlayer::UpdateHeldItemPose()
+{
+    if (!cover)
+    {
+        CCharacterEntity::UpdateHeldItemPose();
+        return;
+    }
+    CVector3D target;
+    float rate = HIGH_COVER_RATE;
+    if (!cover->lowCover)
+    {
+        if (Playing(*this, "init"))
+        {
+            rootOffset = HIGH_COVER_ENTRY_OFFSET;
+            if (model)
+                model->SetRootTranslation(&rootOffset);
+            return;
+        }
+        target = HIGH_COVER_OFFSET;
+    }
+    else
+    {
+        float lean = Playing(*this, "left") ? -LOW_COVER_LEAN : LOW_COVER_LEAN;
+        rate = LOW_COVER_RATE;
+        // Crossing from one end to the other the lean swaps at half the rate.
+        if (Playing(*this, "lefttoright"))
+        {
+            lean = LOW_COVER_LEAN;
+            rate = LOW_COVER_SWAP_RATE;
+        }
+        else if (Playing(*this, "righttoleft"))
+        {
+            lean = -LOW_COVER_LEAN;
+            rate = LOW_COVER_SWAP_RATE;
+        }
+        target = CVector3D(lean, 0.0f, 0.0f);
+    }
+    rootOffset = LerpVector(rootOffset, target, frameTime * rate);
+    if (model)
+        model->SetRootTranslation(&rootOffset);
+}
+
+void CPlayer::UpdateLighterLight()
+{
+    if (!CGameStateManager::GetInstance()->m_powerOff || !device)
+        return;
+    IModel* pSphere = device->GetShadowSphere();
+    if (!pSphere)
+        return;
+    const bool putAway =
+        syncedAction && syncedAction->active &&
+        ((actions && actions->GetFrame() > LIGHTER_LAST_FRAME) || Playing(*this, "fail"));
+    if (putAway)
+    {
+        const CVector3D parked = position - CVector3D(0.0f, LIGHT_PARKED_DEPTH, 0.0f);
+        pSphere->SetPosition(&parked);
+        return;
+    }
+    const CVector3D light = BonePoint("right_hand", CVector3D(2.0f, 0.0f, 2.0f));
+    pSphere->SetPosition(&light);
+    const float walk = moveSpeed > 0.0f ? currentSpeed / moveSpeed : 0.0f;
+    const CVector3D flame = BonePoint("right_hand", CVector3D(2.0f, 5.0f, 2.0f * walk + 1.0f));
+    CGameWorld::GetInstance()->SpawnEffect(flame, EFFECT_LIGHTER_FIRE, LIGHTER_FLAME_SCALE, nullptr,
+                                           nullptr, nullptr);
 }
 
 void CPlayer::UpdateModelPosition()
@@ -150,62 +298,4 @@ void CPlayer::UpdateLocomotion()
     if (spraying || CGameStateManager::GetInstance()->m_powerOff)
         gait = 0;
     CCharacterEntity::UpdateLocomotion();
-}
-
-void CPlayer::UpdateHeadLook()
-{
-    auto easeTo = [this](float angle, float rate)
-    {
-        neckYaw = Lerp(neckYaw, angle, frameTime * rate);
-        if (std::isnan(neckYaw))
-            neckYaw = 0.0f;
-    };
-    if (headLookOff || (Playing(*this, "gun") && !cover))
-    {
-        easeTo(0.0f, 10.0f);
-        return;
-    }
-    if (!Playing(*this, "relax") && !Playing(*this, "run") && !Playing(*this, "walk") &&
-        !Playing(*this, "talk") && !Playing(*this, "work"))
-    {
-        easeTo(0.0f, 5.0f);
-        return;
-    }
-    float a = 0.0f;
-    if (CBaseEntity* pTarget = FindTalkPartner())
-    {
-        CVector3D v(pTarget->position.x - renderedPosition.x, 0.0f,
-                    pTarget->position.z - renderedPosition.z);
-        const float length = v.GetMagnitude();
-        const bool nearOnly = pTarget->kind == EEntityKind::OfficeWorker;
-        if (length > 0.0f && (!nearOnly || length < NEAR_ONLY_DISTANCE))
-        {
-            a = std::acos(std::min(1.0f, CVector3D::Dot(facing, v / length)));
-            if (CVector3D::SCross(facing, v).y < 0.0f)
-                a = -a;
-            a = std::fabs(a) < 1e-6f ? 0.0f : std::clamp(a, -HEAD_LIMIT, HEAD_LIMIT);
-        }
-    }
-    if (std::isnan(a))
-        a = 0.0f;
-    easeTo(a, 5.0f);
-    if (speech.timeLeft == 0.0f && model)
-    {
-        const CVector3D turn(0.0f, neckYaw, 0.0f);
-        model->SetBoneRotation("neck", &turn);
-    }
-}
-
-CBaseEntity* CPlayer::FindTalkPartner()
-{
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    if (!pWorld->currentScenario)
-        return nullptr;
-    const float now = CTimer::GetInstance().m_fClock;
-    if (std::fabs(now - talkTargetClock) <= 0.25f)
-        return talkTargetName.GetLength() > 0 ? pWorld->FindEntity(talkTargetName.GetText(), false)
-                                              : nullptr;
-    talkTargetClock = now;
-    talkTargetName = "";
-    return nullptr;
 }

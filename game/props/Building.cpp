@@ -27,13 +27,6 @@ CStairs::CStairs()
     castsStaticShadow = true;
 }
 
-CLift::CLift()
-{
-    kind = EEntityKind::Wall;
-}
-
-void CLift::Use() {}
-
 CFloorSign::CFloorSign()
 {
     kind = EEntityKind::FloorSign;

@@ -20,18 +20,39 @@ class CFloor : public CDynamicCollisionEntity
     void OccupyCurrentTile() override;
 };
 
+// A stair well with a box at each end: walking into one plays the floor change one floor up or
+// down (Stairs.cpp). The way up is a story gate on floors 1 and 6.
 class CStairs : public CDynamicCollisionEntity
 {
   public:
     CStairs();
+    // Deletes both triggers.
+    ~CStairs() override;
+
+    void Init(const char* pszTypeName) override;
+    // Places and tests the boxes, only while no fade runs.
+    void Update(float dt) override;
+    // The wall line along the well's side and the stair-well cells that paths avoid.
+    void OccupyCurrentTile() override;
+
+    void OnClimbUp(CBaseEntity* pEntity);
+    void OnClimbDown(CBaseEntity* pEntity);
+    // Plays the floor change by delta floors from this floor, when nothing else plays.
+    void ChangeFloor(int delta);
+    // While Dick is on his way to the lift the stairs only make him follow the player.
+    bool LetDickFollow();
 
     CTrigger* upTrigger = nullptr; // owned; leads one floor up
     CTrigger* downTrigger = nullptr;
     bool roofStairs = false; // the top stairs
+
+  private:
+    // The player may take the stairs now (checkGeneralTimer: the way up also waits for it).
+    bool MayClimb(CBaseEntity* pEntity, bool checkGeneralTimer) const;
 };
 
-// The lift writes itself into the tiles its cabin covers; the player's floor choice closes its
-// doors soon.
+// A lift cabin with two sliding door leaves, a call button outside and a floor panel inside
+// (Lift.cpp: calls, use and the ride; LiftDoors.cpp: the door cycle and the doorway sweep).
 class CLift : public CDynamicCollisionEntity
 {
   public:
@@ -39,13 +60,75 @@ class CLift : public CDynamicCollisionEntity
     static constexpr float DOOR_CLOSE_SECONDS = 5.0f;
     // What the player's floor choice sets the countdown to: the doors close at once.
     static constexpr float DOOR_CLOSE_NOW = 0.01f;
+    // What a sequence writes into arrivalCountdown to hold the lift back.
+    static constexpr float HOLD_BACK = 10000.0f;
+
+    enum EDoorState : int32_t
+    {
+        DOOR_OPEN = 0,
+        DOOR_CLOSED = 1,
+        DOOR_OPENING = 2,
+        DOOR_CLOSING = 3,
+    };
 
     CLift();
+    // Deletes both door leaves.
+    ~CLift() override;
 
-    // Opens the player's lift panel, under the lift's own conditions.
-    virtual void Use();
+    // The model, the two door leaves and their collision polygons.
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void BeginInteract() override;
+    void Interact() override;
+    // Edge cells closed like a wall, inner cells answer GetLift; the call and panel spots.
+    void OccupyCurrentTile() override;
 
-    float doorCountdown = 0.0f; // seconds until the doors close
+    // What happens when an entity uses the lift at the call button or at the panel.
+    virtual void Use(CBaseEntity* pEntity);
+    // Opens the doors without the chime.
+    void OpenDoors();
+    // The arrival at the end of a ride.
+    void OpenDoorsAfterRide();
+    // The lift arrives: chime, doors open, maybe zombies in the cabin.
+    void Arrive();
+    void CloseDoors();
+    // No one stands in the doorway and no one in the cabin still waits to ride.
+    bool IsDoorwayClear();
+    void SpawnArrivalZombies();
+    void RemovePassengers();
+    // The player inside with another floor chosen: the ride sequence starts.
+    void StartRide();
+    void UpdateDoors(float dt);
+    void SetDoorCollision(bool on);
+    // The lift becomes the player's use target, the hint at the spot he stands at.
+    void UpdateUseHint();
+
+    bool IsAtCallButton(const CBaseEntity* pEntity) const;
+    bool IsAtPanel(const CBaseEntity* pEntity) const;
+    bool HoldsPlayer() const;
+
+    float doorCountdown = DOOR_CLOSE_SECONDS; // seconds until the open doors try to close
+    CKvoDList<CPolygon*> doorPolygons;        // both leaves' collision polygons; not owned here
+    CBaseEntity* doorLeafA = nullptr;         // owned
+    CBaseEntity* doorLeafB = nullptr;         // owned
+    float roofShade = 1.0f;
+    float roofShadeTarget = 1.0f;
+    EDoorState doorState = DOOR_CLOSED;
+    bool doorCollisionOn = true;
+    CVector3D callButtonSpot;
+    CVector3D callButtonFacing;
+    CVector3D panelSpot;
+    CVector3D panelFacing;
+    float arrivalCountdown = 0.0f; // seconds until the lift comes by itself; 0: none pending
+    bool panelSuppressed = false;  // a sequence brings someone else: no floor buttons
+    CKvoList<CKvoString> passengers;
+    bool called = false; // the button was pressed since the doors last started to move
+
+  private:
+    void BeginOpening();
+    void PlaceLeaves(bool open);
+    void SetDoorCells(bool occupied);
 };
 
 // An office door swinging on a vertical hinge at its model's origin, its leaf along local +x
@@ -114,10 +197,20 @@ class CDoor : public CDynamicCollisionEntity
     CVector3D HandlePoint(float x, float y = 0.0f);
 };
 
+// The floor-number sign: it shows the number of the floor it stands on and never moves
+// (FloorSign.cpp).
 class CFloorSign : public CBaseEntity
 {
   public:
+    static constexpr int FLOOR_MESH_COUNT = 8;
+
     CFloorSign();
+
+    void Init(const char* pszTypeName) override;
+    // Keeps the model where the sign stands; no movement, animation or thought.
+    void Update(float dt) override;
+    // Shows only the sub-mesh named after the current floor's file.
+    void Activate() override;
 };
 
 // A floor slab that a sequence blows away: it drops out of the level once the blast is far

@@ -10,9 +10,28 @@
 #include "shared/maths/BezierSegments.h"
 
 #include <optional>
+#include "story/StoryStates.h"
 
+// The newspaper on a desk, read early in the story (NewsPaper.cpp).
 class CNewsPaper : public CBaseEntity
 {
+  public:
+    // Offered up to the state in which Brad turns, within this distance (squared).
+    static constexpr float REACH_SQUARED = 144.0f;
+
+    CNewsPaper();
+
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    bool IsPushableBy(CBaseEntity* pEntity) override;
+    bool CanInteract() override;
+    void BeginInteract() override;
+    void Interact() override;
+    void SetPhysicsEnabled(bool on) override;
+    bool CanOccupyTile(CTile* pCell) override;
+    void ApplyWeaponDefinition() override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
 };
 
 // A bundle of cables; broken, it throws spark arcs to the floor around it (Cables.cpp).

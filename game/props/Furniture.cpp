@@ -22,13 +22,6 @@ void SetFurnitureStart(CDynamicCollisionEntity& entity, float fHealth)
 
 } // namespace
 
-bool CComputer::IsOnDesk(CBaseEntity* pDesk)
-{
-    return false;
-}
-
-void CComputer::FaceFreeSide(CTile* pTile, CComputer* pComputer) {}
-
 CTable::CTable()
 {
     SetFurnitureStart(*this, 40.0f);
@@ -49,11 +42,4 @@ CSofa::CSofa()
 CPlant::CPlant()
 {
     SetFurnitureStart(*this, 20.0f);
-}
-
-CToilet::CToilet()
-{
-    kind = EEntityKind::Toilet;
-    castsShadow = false;
-    castsStaticShadow = true;
 }

@@ -8,25 +8,122 @@
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
 
+#include <cstdint>
+
+class CPolygon;
 class CSmartPoint;
 class CTile;
 class CTrigger;
 
+// Office chairs: sat on, pushed, carried, thrown, knocked over and broken (Chair.cpp).
 class CChair : public CBaseEntity
 {
+  public:
+    CChair();
+
+    void UpdateMovement() override;
+    void OnPushedBy(CBaseEntity* pPusher) override;
+    bool Push(CBaseEntity* pPusher, const CVector3D& pusherPosition) override;
+    void Init(const char* pszTypeName) override;
+    bool IsPushableBy(CBaseEntity* pEntity) override;
+    bool IgnoresCollisionWith(CBaseEntity* pEntity) override;
+    void SetPhysicsEnabled(bool on) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    bool CanOccupyTile(CTile* pCell) override;
+    void ApplyWeaponDefinition() override;
+    void AlignToTile() override;
+    void OnDropped(CBaseEntity* pHolder) override;
+    void RestoreSpawnState() override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
+
+    // Turns toward a blocked neighbour (a desk) of the cell; null: the cell under it.
+    void AlignToCell(CTile* pCell);
+
+    bool pushed = false; // something moved it; the next movement step settles it
 };
 
+// Waste bins: pushed over, catching thrown drinks (WasteBin.cpp).
 class CWasteBin : public CBaseEntity
 {
+  public:
+    // Tip pressure above this knocks a standing bin over.
+    static constexpr float TIP_PRESSURE = 0.5f;
+
+    CWasteBin();
+
+    void UpdateMovement() override;
+    void OnPushedBy(CBaseEntity* pPusher) override;
+    bool Push(CBaseEntity* pPusher, const CVector3D& pusherPosition) override;
+    void Init(const char* pszTypeName) override;
+    bool IsPushableBy(CBaseEntity* pEntity) override;
+    void SetPhysicsEnabled(bool on) override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    bool CanOccupyTile(CTile* pCell) override;
+    void OnDropped(CBaseEntity* pHolder) override;
+    void RestoreSpawnState() override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
+
+    float tipPressure = 0.0f;
+    bool upright = true;
+    bool pushed = false;
 };
 
+// The computer on a desk, with the work place in front of it (Computer.cpp).
 class CComputer : public CBaseEntity
 {
   public:
-    // True when the computer stands on the desk `pDesk`.
-    virtual bool IsOnDesk(CBaseEntity* pDesk);
+    // Seconds between two screen pictures while someone works at it.
+    static constexpr float SCREEN_INTERVAL = 0.25f;
+    // The work place lies this far ahead of the computer.
+    static constexpr float WORKPLACE_DISTANCE = 16.0f;
+
+    CComputer();
+
+    void UpdateTimers() override;
+    void UpdateMovement() override;
+    void OnPushedBy(CBaseEntity* pPusher) override;
+    bool OnHitPolygon(CPolygon* pPolygon, const CVector3D& hit, const CVector3D& normal) override;
+    void OnHitEntity(CBaseEntity* pEntity) override;
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    bool IsPushableBy(CBaseEntity* pEntity) override;
+    bool IgnoresCollisionWith(CBaseEntity* pEntity) override;
+    void SetPhysicsEnabled(bool on) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    bool CanOccupyTile(CTile* pCell) override;
+    void OccupyCurrentTile() override;
+    void ApplyWeaponDefinition() override;
+    void ReleaseLinks() override;
+    void LeaveTiles() override;
+    void AlignToTile() override;
+    void OnDropped(CBaseEntity* pHolder) override;
+    void RestoreSpawnState() override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
+
+    // True when the computer stands on a desk cell (two occupants, the desk first); with
+    // `pDesk`, on that desk.
+    virtual bool IsOnDesk(CBaseEntity* pDesk = nullptr);
     // Turns a computer that stands alone on a desk tile to a free side.
     static void FaceFreeSide(CTile* pTile, CComputer* pComputer);
+    // The cell ahead is free to sit at; never on a diagonal.
+    bool IsFrontFree();
+    void CreateWorkplace();
+    void KillWorkplace();
+    // Shows the screen of the index while on, none while off.
+    void UpdateScreens();
+    // The chair at its work place, whose sitter owns the computer; null without one.
+    CBaseEntity* GetChair();
+
+    CSmartPoint* workplace = nullptr; // its "workplace", owned
+    bool on = false;                  // someone works at it
+    int screenIndex = 0;
+    float screenTimer = SCREEN_INTERVAL;
+    bool pushed = false;
 };
 
 // Desks and the coffee table.
@@ -68,10 +165,28 @@ class CCupboard : public CDynamicCollisionEntity
 {
 };
 
+// The toilet block: walls off its cabins, marks its room, offers two points (Toilet.cpp).
 class CToilet : public CDynamicCollisionEntity
 {
   public:
+    // The blocker bit of the toilet room's cells: workers keep out while another is inside.
+    static constexpr uint16_t ROOM_BLOCKER_BIT = 8;
+
     CToilet();
+    ~CToilet() override;
+
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    bool CanOccupyCurrentTile() override;
+    void OccupyCurrentTile() override;
+    void LeaveTiles() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+    void OccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool footprint) override;
+
+    void CreatePoints();
+    void RemovePoints();
+    // What entering a trigger box does: nothing of its own.
+    void OnTriggerEntered(CBaseEntity* pEntity);
 
     CTrigger* firstTrigger = nullptr; // owned, not registered with the world
     CTrigger* secondTrigger = nullptr;
@@ -79,6 +194,9 @@ class CToilet : public CDynamicCollisionEntity
     CSmartPoint* secondPoint = nullptr;
 };
 
+// A can or a cup as an entity; one that lands in a standing bin is gone (Drink.cpp).
 class CDrink : public CBaseEntity
 {
+  public:
+    void OnHitEntity(CBaseEntity* pEntity) override;
 };

@@ -9,6 +9,9 @@
 
 class CSmartPoint;
 
+// The local point of the drink machines' debris burst.
+const CVector3D MACHINE_DEBRIS_POINT(0.0f, 32.0f, 16.0f);
+
 // A drink machine may be used once the clock value is at least this far past its last use.
 constexpr float MACHINE_USE_INTERVAL = 30.0f; // clock units
 
@@ -16,6 +19,24 @@ class CSodaMachine : public CDynamicCollisionEntity
 {
   public:
     CSodaMachine();
+
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void Interact() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void OccupyCurrentTile() override;
+    void LeaveTiles() override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    void CreateUsePoint();
+    // Shows the broken mesh or the whole one, by the broken byte.
+    void ShowBrokenMesh();
 
     CSmartPoint* usePoint = nullptr; // its "sodapoint", owned
     bool broken = false;
@@ -25,6 +46,24 @@ class CCoffeeMachine : public CDynamicCollisionEntity
 {
   public:
     CCoffeeMachine();
+
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void Interact() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void OccupyCurrentTile() override;
+    void LeaveTiles() override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    void CreateUsePoint();
+    // Shows the broken mesh or the whole one, by the broken byte.
+    void ShowBrokenMesh();
 
     CSmartPoint* usePoint = nullptr; // its "coffeepoint", owned
     bool broken = false;
@@ -55,6 +94,23 @@ class CServer : public CDynamicCollisionEntity
     CVector3D repairFacing;
 };
 
+// The surveillance desk: using it starts the camera view (TVSurveillance.cpp).
 class CTVSurveillance : public CDynamicCollisionEntity
 {
+  public:
+    CTVSurveillance();
+
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void BeginInteract() override;
+    // Fades to black and starts watching; the player's view code shows the camera after.
+    void Interact() override;
+    // The screens switch every 30 frames of "relax", the lights flicker every 4.
+    void OnActionFrame(const char* pszAction, int frame) override;
+    void Activate() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    CVector3D useSpot;
+    CVector3D useFacing;
+    int screenToggle = 0;
 };

@@ -373,14 +373,25 @@ class CExterior : public CDynamicCollisionEntity
     void OccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool footprint) override;
 };
 
+// A roof air-conditioning unit: animated, four rails around it and its corner cells closed
+// (RoofUnits.cpp).
 class CRoofAAC : public CDynamicCollisionEntity
 {
   public:
     CRoofAAC();
+
+    void Init(const char* pszTypeName) override;
+    void OccupyCurrentTile() override;
+    // Adds the rails the first time only.
+    void Activate() override;
 };
 
+// The company banner, with one rail along its side (RoofUnits.cpp).
 class CHalvornBanner : public CDynamicCollisionEntity
 {
   public:
     CHalvornBanner();
+
+    void Init(const char* pszTypeName) override;
+    void Activate() override;
 };

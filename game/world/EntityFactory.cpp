@@ -13,6 +13,7 @@
 #include "props/Decor.h"
 #include "props/Furniture.h"
 #include "props/Machines.h"
+#include "props/SmartPoint.h"
 #include "props/Vehicles.h"
 #include "props/Walls.h"
 #include "world/GameWorld.h"
@@ -82,6 +83,7 @@ CTVSurveillance* CEntityFactory::CreateTVSurveillance(IRenderDevice* d) { return
 CHalvornBanner* CEntityFactory::CreateHalvornBanner(IRenderDevice* d) { return Make<CHalvornBanner>(d); }
 CCoffeeMachine* CEntityFactory::CreateCoffeeMachine(IRenderDevice* d) { return Make<CCoffeeMachine>(d); }
 CDrink* CEntityFactory::CreateDrink(IRenderDevice* d) { return Make<CDrink>(d); }
+CSmartPoint* CEntityFactory::CreateSmartPoint(IRenderDevice* d) { return Make<CSmartPoint>(d); }
 CExteriorWindow* CEntityFactory::CreateExteriorWindow(IRenderDevice* d) { return Make<CExteriorWindow>(d); }
 CExteriorBlockableWindow* CEntityFactory::CreateExteriorBlockableWindow(IRenderDevice* d) { return Make<CExteriorBlockableWindow>(d); }
 CServerEntrance* CEntityFactory::CreateServerEntrance(IRenderDevice* d) { return Make<CServerEntrance>(d); }

@@ -53,6 +53,7 @@ class CRoofAAC;
 class CRoofWall;
 class CServer;
 class CServerEntrance;
+class CSmartPoint;
 class CSodaMachine;
 class CSofa;
 class CStairs;
@@ -115,6 +116,9 @@ class CEntityFactory : public ISingleton<CEntityFactory>
     CHalvornBanner* CreateHalvornBanner(IRenderDevice* pDevice);
     CCoffeeMachine* CreateCoffeeMachine(IRenderDevice* pDevice);
     CDrink* CreateDrink(IRenderDevice* pDevice);
+    // The use points the computers, machines and toilets make for themselves; floor files'
+    // point markers make nothing.
+    CSmartPoint* CreateSmartPoint(IRenderDevice* pDevice);
     CExteriorWindow* CreateExteriorWindow(IRenderDevice* pDevice);
     CExteriorBlockableWindow* CreateExteriorBlockableWindow(IRenderDevice* pDevice);
     CServerEntrance* CreateServerEntrance(IRenderDevice* pDevice);

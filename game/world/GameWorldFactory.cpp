@@ -4,6 +4,8 @@
  * a little higher each time), its turn and one update.
  */
 #include "entities/BaseEntity.h"
+#include "props/Decor.h"
+#include "props/Furniture.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
@@ -59,12 +61,25 @@ CBaseEntity* CGameWorld::CreateEntity(const char* pszTypeName, const CVector3D* 
 
     pEntity->SetRotation(pRotation ? *pRotation : CVector3D());
     pEntity->Update(0.0f);
+    // Anywhere in the list: its set-up may have queued entities of its own after it.
     if (pQueued)
-        *pQueued = pendingEntities.GetTail() && pendingEntities.GetTail()->value == pEntity;
+        *pQueued = pendingEntities.Contains(pEntity);
     return pEntity;
 }
 
 bool CGameWorld::IsFixedInPlace(CBaseEntity* pEntity)
 {
+    if (!pEntity)
+        return false;
+    if (pEntity->typeName == "computer1" || pEntity->typeName == "computer2")
+    {
+        auto* pComputer = dynamic_cast<CComputer*>(pEntity);
+        return pComputer && pComputer->IsOnDesk();
+    }
+    if (std::strstr(pEntity->typeName.GetText(), "picture"))
+    {
+        auto* pPicture = dynamic_cast<CPicture*>(pEntity);
+        return pPicture && pPicture->hanging;
+    }
     return false;
 }

@@ -82,6 +82,9 @@ void CGameWorld::ApplyFloorChange()
         pNode->value->floor = pNew;
     }
     currentScenario = pNew;
+    // On his own floor the lift panel starts at the floor he is on (a camera view is not a visit).
+    if (player && !player->watchingCameras)
+        player->selectedFloor = pNew->floorIndex;
     // The pools give back what may not ride along in the lift, or else everything.
     ReleasePools(CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift));
     pNew->Activate();

@@ -459,6 +459,10 @@ void CLevelEditor::Leave()
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
     pWorld->editorEnabled = false;
+    // A carried entity or trigger goes back where it was first: the held one killed below is
+    // only a menu preview.
+    if (mode == MODE_CARRY)
+        CancelCarry();
     KillHeldEntity();
     delete cursor;
     cursor = nullptr;

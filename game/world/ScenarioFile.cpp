@@ -101,14 +101,21 @@ bool CScenario::ReadSsd(const unsigned char* pData, size_t nSize, std::string* p
                                                     &record.rotation, this, &bQueued);
         if (!pEntity)
             continue; // point markers make nothing
-        // A closable wall's leaf is made for its wall, which owns it: one on its own in a
-        // floor file would belong to nobody.
+        // A closable wall's leaf is made unregistered for its wall, which owns it: one on its
+        // own in a floor file would belong to nobody. An entity the factory registered is kept,
+        // also when its set-up queued others after it.
         if (!bQueued)
         {
             delete pEntity;
             continue;
         }
+        // A prop that made itself usable in its set-up is registered again under this name.
+        const bool usable = pEntity->usable;
+        if (usable)
+            pEntity->SetUsable(false);
         pEntity->name = record.name.c_str();
+        if (usable)
+            pEntity->SetUsable(true);
         pEntity->SetPositionNow(record.position);
         pEntity->heading = record.heading;
         pEntity->SetDirection(record.facing);
@@ -180,8 +187,10 @@ bool CScenario::Save(const char* path, std::string* pReason)
     for (auto* pEntry = entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         const CBaseEntity* pEntity = pEntry->value;
+        // Use points are made by their props at every set-up: no floor file holds them.
         if (pEntity->kind == EEntityKind::Player || pEntity->kind == EEntityKind::Unsaved ||
-            pEntity->killed || pEntity->lifetime > -1.0f)
+            pEntity->kind == EEntityKind::SmartPoint || pEntity->killed ||
+            pEntity->lifetime > -1.0f)
             continue;
         const STFloorEntityRecord record = RecordOf(pEntity);
         const auto loaded =

@@ -35,7 +35,8 @@ bool CTile::IsPassable() const
 
 void CTile::UpdateFlags()
 {
-    closed = blocked = costly = stairs = false;
+    closed = blocked = costly = false;
+    stairs = stairWell;
     for (auto* p = occupants.GetHead(); p; p = p->next)
     {
         switch (p->value->kind)

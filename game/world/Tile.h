@@ -63,6 +63,7 @@ class CTile : public IAStarNode
     bool blocked = false;  // a door or dynamic collision object stands here
     bool costly = false;   // a smart point stands here
     bool stairs = false;
+    bool stairWell = false;   // in a stair well; kept by the stairs, so stairs survives
     bool covered = false;     // under a collision object's footprint; kept by that object
     bool liftTile = false;    // inside the lift; kept by the lift
     bool maskRelease = false; // a path planned from here drops the errand blocker bit for good

@@ -336,6 +336,29 @@ TEST_F(PropContent, EveryRowsModelLoadsWithItsNamedMeshesAndPalette)
     }
 }
 
+TEST_F(PropContent, WhatBreaksInPlaceHasAWholeAndABrokenMesh)
+{
+    // The game swaps the mesh named like the model for "<model>_broken".
+    for (const char* name : {"sodamachine1", "sodamachine2", "coffeemachine", "door"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("models/") + name + "/" + name + ".cds";
+        CModel* model = CModelManager::GetInstance()->GetModel(path.c_str());
+        ASSERT_NE(model, nullptr);
+        int found = 0;
+        for (int i = 0; i < model->GetMeshCount(); ++i)
+        {
+            const std::string mesh = model->GetMesh(i)->GetName();
+            if (mesh == name || mesh == std::string(name) + "_broken")
+            {
+                ++found;
+                EXPECT_GT(model->GetMesh(i)->GetIndexCount(), 0u) << mesh;
+            }
+        }
+        EXPECT_EQ(found, 2);
+    }
+}
+
 TEST_F(PropContent, CollisionMeshesFaceTheWaysTheirKindsNeed)
 {
     const STPropTable table = ReadTable();

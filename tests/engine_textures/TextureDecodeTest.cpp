@@ -142,6 +142,40 @@ TEST(Bitmap, SkipsRowPaddingOfAHandMadeFile)
     EXPECT_EQ(Bytes(image.data, image.data + 6), Bytes(expected, expected + 6));
 }
 
+// A 32-bit file whose header spells the plain byte order out as colour masks, with the longer
+// header image tools write: it reads as the plain layout. Other masks stay refused.
+TEST(Bitmap, ThirtyTwoBitsWithTheStandardColourMasksDecode)
+{
+    constexpr size_t HEADER = 124, OFFSET = 14 + HEADER;
+    Bytes file(OFFSET, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    PokeU32(&file, 10, OFFSET);
+    PokeU32(&file, 14, HEADER);
+    PokeU32(&file, 18, 2);
+    PokeU32(&file, 22, 1);
+    file[26] = 1;
+    file[28] = 32;
+    PokeU32(&file, 30, 3);
+    PokeU32(&file, 54, 0x00ff0000u);
+    PokeU32(&file, 58, 0x0000ff00u);
+    PokeU32(&file, 62, 0x000000ffu);
+    PokeU32(&file, 66, 0xff000000u);
+    const unsigned char rows[] = {0x03, 0x02, 0x01, 0x80, 0x06, 0x05, 0x04, 0x80};
+    file.insert(file.end(), rows, rows + sizeof(rows));
+
+    STImage image;
+    ASSERT_EQ(DecodeBMPBytes(file.data(), file.size(), &image), BMP_OK);
+    const unsigned char expected[] = {1, 2, 3, 255, 4, 5, 6, 255};
+    EXPECT_EQ(Bytes(image.data, image.data + 8), Bytes(expected, expected + 8));
+
+    PokeU32(&file, 54, 0x000000ffu);
+    PokeU32(&file, 62, 0x00ff0000u);
+    std::string why;
+    EXPECT_EQ(DecodeBMPBytes(file.data(), file.size(), &image, &why), BMP_COMPRESSED);
+    EXPECT_EQ(why, "at byte 54: colour masks other than 8-bit red, green, blue");
+}
+
 TEST(Bitmap, ReportsDamagedFilesAndWhereTheyWentWrong)
 {
     const unsigned char pixel[3] = {1, 2, 3};

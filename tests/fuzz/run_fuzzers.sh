@@ -9,6 +9,7 @@
 # sources give the same inputs on every machine: a failure there is a fault, never bad luck.
 # A finding (crash, hang, leak, sanitizer report) is saved with the target's log in
 # <fuzz build folder>/findings/, and the script then ends with status 1.
+# Targets run side by side, as many at once as MRVN_FUZZ_JOBS (default 2, CI's cores).
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
@@ -28,14 +29,25 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # Inputs per target of the CI pass: about ten seconds each on one core of the sanitizer build.
+# The floor reader loads a whole floor with its props' meshes per input: its share is a small
+# number of inputs and at most a minute.
 ci_runs() {
   case "$1" in
     fuzz_bmp | fuzz_tga | fuzz_wav | fuzz_dds) echo 200000 ;;
     fuzz_game_options | fuzz_mesh | fuzz_model_ini) echo 100000 ;;
     fuzz_mtl) echo 10000 ;;
     fuzz_cvk | fuzz_skel | fuzz_anm) echo 3000 ;;
+    fuzz_ssd) echo 2500 ;;
     fuzz_ogg) echo 1000 ;;
     *) echo 20000 ;;
+  esac
+}
+# Seconds a target of the CI pass may take at most: only a machine far slower than expected
+# meets it, and the run count decides otherwise.
+ci_seconds() {
+  case "$1" in
+    fuzz_ssd) echo 60 ;;
+    *) echo 120 ;;
   esac
 }
 
@@ -60,37 +72,56 @@ export ASAN_OPTIONS=abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export MRVN_UNATTENDED=1
 
-status=0
-for target in "${targets[@]}"; do
-  log="$findings/$target.log"
+# One target's run; its summary line goes to <findings>/<target>.line, and its status is the
+# job's.
+run_target() {
+  local target=$1 log="$findings/$1.log" max_len=65536 limits seconds start result runs corpus
   mkdir -p "$corpora/$target"
   # Vorbis decodes every input to its end: long inputs only slow the search.
-  max_len=65536
   if [ "$target" = fuzz_ogg ]; then max_len=8192; fi
   if [ "$budget" = ci ]; then
-    # The time limit only bounds a machine far slower than expected; the run count decides.
-    limits=(-seed=1 -runs="$(ci_runs "$target")" -max_total_time=300)
-    seconds=300
+    seconds=$(ci_seconds "$target")
+    limits=(-seed=1 -runs="$(ci_runs "$target")" -max_total_time="$seconds")
   else
     limits=(-max_total_time="$budget")
     seconds=$budget
   fi
   start=$(date +%s)
   # -timeout: one input taking 10 s is a hang; the outer timeout only guards the run itself.
-  if timeout --kill-after=30 $((seconds + 300)) "$build/fuzz/$target" "${limits[@]}" \
+  if timeout --kill-after=30 $((seconds + 120)) "$build/fuzz/$target" "${limits[@]}" \
       -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -close_fd_mask=3 -print_final_stats=1 \
       -artifact_prefix="$findings/$target-" "$corpora/$target" >"$log" 2>&1; then
     result=ok
   else
     result=FINDING
-    status=1
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   corpus=$(find "$corpora/$target" -type f | wc -l)
-  printf '%-22s %-8s %10s executions %6s inputs %4ss\n' "$target" "$result" "${runs:-?}" \
-    "$corpus" $(($(date +%s) - start))
-  if [ "$result" != ok ]; then
-    grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -20 || true
-  fi
+  {
+    printf '%-22s %-8s %10s executions %6s inputs %4ss\n' "$target" "$result" "${runs:-?}" \
+      "$corpus" $(($(date +%s) - start))
+    if [ "$result" != ok ]; then
+      grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -20 || true
+    fi
+  } >"$findings/$target.line"
+  [ "$result" = ok ]
+}
+
+jobs_at_once=${MRVN_FUZZ_JOBS:-2}
+status=0
+running=0
+finish_one() {
+  if ! wait -n; then status=1; fi
+  running=$((running - 1))
+}
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs_at_once" ]; then finish_one; fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do finish_one; done
+for target in "${targets[@]}"; do
+  cat "$findings/$target.line"
+  rm -f "$findings/$target.line"
 done
 exit $status

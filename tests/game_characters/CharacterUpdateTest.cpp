@@ -1,5 +1,6 @@
 // The character's set-up, its throttled update in its five states, and its timers.
 #include "CharacterTestKit.h"
+#include "entities/SyncedAction.h"
 
 #include "entities/AttachableMeshes.h"
 #include "player/Player.h"
@@ -235,6 +236,15 @@ TEST_F(CharacterUpdateTest, KnockedBackSyncedAndCarriedStatesSkipTheThrottledUpd
     c->isCarried = false;
     EXPECT_EQ(c->thinks, 0);
     EXPECT_EQ(c->dialogueUpdates, 0);
+
+    // In a synced scene the scene moves him; only his line goes on.
+    if (!c->syncedAction)
+        c->syncedAction = new CSyncedAction(c->name.GetText());
+    c->syncedAction->active = true;
+    c->Update(0.1f);
+    c->syncedAction->active = false;
+    EXPECT_EQ(c->thinks, 0);
+    EXPECT_EQ(c->dialogueUpdates, 1);
 
     // Normal again: every frame near the player, or without one.
     c->Update(0.1f);

@@ -180,15 +180,18 @@ TEST_F(FloorContactTest, GroundingByTileFlagsAndRays)
 
 TEST_F(FloorContactTest, AnExteriorPieceOverTheFloorIsLookedThrough)
 {
-    AddFloorSquare(set.polygons, -300, -300, 300, 300, 0);
+    // The same floor and piece twice: on the grid, and off it beyond x 336.
     CDynamicCollisionEntity piece;
     piece.kind = EEntityKind::ExteriorPiece;
+    AddFloorSquare(set.polygons, -300, -300, 300, 300, 0);
+    AddFloorSquare(set.polygons, 380, -20, 420, 20, 0);
     AddFloorSquare(set.polygons, -20, -20, 20, 20, 12, &piece);
+    AddFloorSquare(set.polygons, 380, -20, 420, 20, 12, &piece);
     Cut();
-    // The piece's two polygons are its own (freed with it); the set forgets them.
-    piece.collisionPolygons.PushBack(set.polygons[2]);
-    piece.collisionPolygons.PushBack(set.polygons[3]);
-    set.polygons.resize(2);
+    // The piece's polygons are its own (freed with it); the set forgets them.
+    for (size_t i = 4; i < set.polygons.size(); ++i)
+        piece.collisionPolygons.PushBack(set.polygons[i]);
+    set.polygons.resize(4);
     floor.GetTileAt(CVector3D(1, 0, 2))->stairs = true;
     CCountingEntity* chair = Add("chair", EEntityKind::Plain, {1, 20, 2}, 4);
     CVector3D out;
@@ -196,7 +199,9 @@ TEST_F(FloorContactTest, AnExteriorPieceOverTheFloorIsLookedThrough)
     EXPECT_FLOAT_EQ(out.y, 0.0f);
     EXPECT_TRUE(piece.collisionPolygons.GetHead()->value->IsCollisionEnabled());
     // Off the grid the piece counts.
-    chair->AdjustToFloor(CVector3D(1, 20, 2), out);
+    ASSERT_EQ(floor.GetTileAt(CVector3D(400, 0, 2)), nullptr);
+    chair->AdjustToFloor(CVector3D(400, 20, 2), out);
+    EXPECT_FLOAT_EQ(out.y, 12.0f);
     floor.RemovePolygons(piece.collisionPolygons);
     piece.floor = nullptr;
 }

@@ -126,8 +126,9 @@ TEST_F(HeldItemsTest, ThrowStrengthZeroIsFullStrength)
     const float strengths[2] = {0.0f, 1.0f};
     for (int i = 0; i < 2; ++i)
     {
-        CFighter* c =
-            MakeFighter(i == 0 ? "thrower0" : "thrower1", EEntityKind::OfficeWorker, 0.0f, 0.0f);
+        // Apart, so the second chair does not start inside the first thrower and his chair.
+        CFighter* c = MakeFighter(i == 0 ? "thrower0" : "thrower1", EEntityKind::OfficeWorker,
+                                  100.0f * float(i), 0.0f);
         c->frameTime = FRAME;
         c->SetHeldItem(CKvoString("chair1"));
         c->ThrowHeldItem(strengths[i]);

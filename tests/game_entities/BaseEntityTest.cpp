@@ -10,6 +10,7 @@
 #include "player/Player.h"
 #include "shared/Timer.h"
 #include "story/GameStateManager.h"
+#include "story/StoryStates.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
 
@@ -271,6 +272,24 @@ TEST_F(BaseEntityTest, FireShakeAndHighlight)
     pEntity->Update(0.1f);
     EXPECT_EQ(pEntity->shakeTime, 0.0f);
     ExpectNear(ModelOf(pEntity)->position, CVector3D(0, 0, 0));
+
+    // The use highlight pulses while the player targets the object, from the story state it
+    // starts in, and fades once he looks away.
+    CPlayer player;
+    CGameWorld::GetInstance()->player = &player;
+    pEntity->usable = true;
+    player.useTargetName = pEntity->name;
+    CGameStateManager::GetInstance()->m_state = STORY_STATE_OUTBREAK - 1;
+    pEntity->UpdateHighlight(0.1f);
+    EXPECT_EQ(ModelOf(pEntity)->extraBrightness, 0.0f);
+    CGameStateManager::GetInstance()->m_state = STORY_STATE_OUTBREAK;
+    pEntity->UpdateHighlight(0.1f);
+    EXPECT_FLOAT_EQ(ModelOf(pEntity)->extraBrightness, std::sin(0.8f) * 1.5f);
+    player.useTargetName = "";
+    pEntity->UpdateHighlight(0.1f);
+    EXPECT_FLOAT_EQ(ModelOf(pEntity)->extraBrightness, 0.8f - 0.4f);
+    CGameWorld::GetInstance()->player = nullptr;
+    CGameStateManager::GetInstance()->m_state = STORY_STATE_NOTHING_LOADED;
 }
 
 TEST_F(BaseEntityTest, ARiderKeepsItsOffsetInTheCarriersFrameAndDropsOffWithoutOne)

@@ -446,7 +446,9 @@ TEST_F(EntityFactoryTest, TheClassesOwnStartingFields)
     EXPECT_EQ(pWindow->glassPolygons.GetCount(), 0);
     EXPECT_TRUE(static_cast<CPicture*>(Create("picture3"))->hanging);
     auto* pStairs = static_cast<CStairs*>(Create("stairs2"));
-    EXPECT_EQ(pStairs->upTrigger, nullptr);
+    // A middle stairs makes both of its boxes.
+    EXPECT_NE(pStairs->upTrigger, nullptr);
+    EXPECT_NE(pStairs->downTrigger, nullptr);
     EXPECT_FALSE(pStairs->roofStairs);
     // The exterior flag is set by the wall's own set-up from its type name.
     EXPECT_TRUE(static_cast<CWall*>(Create("exteriorwall"))->exteriorPiece);

@@ -16,6 +16,8 @@
 #include "world/Quad.h"
 #include "world/Scenario.h"
 #include "world/Trigger.h"
+#include "shared/maths/Polygon.h"
+#include "entities/EntityKind.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,37 @@ TEST_F(BuiltFloors, PathsReachBothLiftsAndTheStairs)
     }
 }
 
+// A thrown item lands on the polygons of a storey's floor slabs, so every storey's slabs must
+// collide where people walk.
+TEST_F(BuiltFloors, EveryStoreysSlabsCollideUnderTheWalkways)
+{
+    const CVector3D points[] = {{-25.0f, 0.0f, 3.0f},
+                                {290.0f, 0.0f, -28.0f},
+                                {220.0f, 0.0f, -112.0f},
+                                {-200.0f, 0.0f, 10.0f}};
+    for (int i = 0; i < FLOOR_COUNT; ++i)
+    {
+        SCOPED_TRACE(FloorPath(i));
+        std::string messages;
+        CScenario* pFloor = Load(i, FloorPath(i), &messages);
+        for (const CVector3D& at : points)
+        {
+            if (!pFloor->GetTileAt(at) || pFloor->GetTileAt(at)->closed)
+                continue;
+            CVector3D contact, normal;
+            CPolygon* pHit = pFloor->SweepSphere(at + CVector3D(0.0f, 30.0f, 0.0f),
+                                                 at - CVector3D(0.0f, 5.0f, 0.0f), 4.0f, &contact,
+                                                 &normal, true, CScenario::SURFACE_ALL, nullptr);
+            ASSERT_NE(pHit, nullptr) << "nothing under (" << at.x << ", " << at.z << ")";
+            const auto* pOwner = static_cast<CBaseEntity*>(pHit->GetOwner());
+            ASSERT_NE(pOwner, nullptr);
+            EXPECT_EQ(pOwner->kind, EEntityKind::Floor) << pOwner->typeName.GetText();
+            EXPECT_GT(normal.y, 0.9f);
+            EXPECT_NEAR(contact.y, 0.0f, 0.5f);
+        }
+    }
+}
+
 TEST_F(BuiltFloors, AFloorOfEveryTypeLoadsWithItsCollisionInTheTree)
 {
     // One entity of each exact type name of the factory's table, in a row across the floor.
@@ -233,7 +266,11 @@ TEST_F(BuiltFloors, AFloorOfEveryTypeLoadsWithItsCollisionInTheTree)
         EXPECT_NE(pFloor->entitiesByName.Find(("E" + std::to_string(i)).c_str()), nullptr)
             << types[i];
     }
-    EXPECT_EQ(pFloor->entitiesByName.GetCount(), types.size() - markers);
+    // The use points the props make for themselves come on top.
+    size_t points = 0;
+    for (auto* pEntry = pFloor->entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+        points += pEntry->value->kind == EEntityKind::SmartPoint ? 1 : 0;
+    EXPECT_EQ(pFloor->entitiesByName.GetCount() - points, types.size() - markers);
     // A collision entity's polygons are all in the tree.
     const std::set<CPolygon*> inTree = PolygonsInTree(*pFloor);
     for (auto* pEntry = pFloor->entitiesByName.GetHead(); pEntry; pEntry = pEntry->next)

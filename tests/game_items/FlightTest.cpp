@@ -5,16 +5,20 @@
  */
 #include "../game_collision/CollisionFixture.h"
 
+#include "FakeRenderDevice.h"
 #include "player/Player.h"
 #include "props/Walls.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
+#include "world/EntityPool.h"
 #include "world/WeaponTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -154,28 +158,99 @@ TEST_F(FlightTest, OutsideTheBuildingAnItemBreaksOnTheGroundBelowItsStorey)
 {
     // One step of gravity from rest moves 500 / 30 / 30 = 0.56 down: the ground outside floor
     // k is at -56 k.
+    // k is at -56 k. The storey is the current floor's index, whatever the file is called.
+    // Without a current floor the item is lost without breaking.
     struct Case
     {
-        const char* floorName;
+        int floorIndex; // -1: no current floor
         float startY;
-        bool broken;
+        bool killed, broken;
     } cases[] = {
-        {"floor3.ssd", -167.5f, true},
-        {"floor3.ssd", -167.0f, false},
-        {"floor0.ssd", 0.5f, true},
-        {"floor0.ssd", 1.0f, false},
+        {3, -167.5f, true, true}, {3, -167.0f, false, false}, {0, 0.5f, true, true},
+        {0, 1.0f, false, false},  {-1, 100.0f, true, false},
     };
+    floor.name = "floor7.ssd";
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.floorName) + " " + std::to_string(c.startY));
-        floor.name = c.floorName;
+        SCOPED_TRACE(std::to_string(c.floorIndex) + " " + std::to_string(c.startY));
+        floor.floorIndex = c.floorIndex;
+        world->currentScenario = c.floorIndex < 0 ? nullptr : &floor;
         CHitCountingEntity* item = Throw({400, c.startY, 0}, {0, 0, 0});
         Fly(item, 1);
-        EXPECT_EQ(item->killed, c.broken);
+        EXPECT_EQ(item->killed, c.killed);
         EXPECT_EQ(item->breaks, c.broken ? 1 : 0);
         floor.entitiesByName.Remove("item");
         entities.pop_back();
     }
+    world->currentScenario = &floor;
+}
+
+TEST_F(FlightTest, AChairDroppedOnASlopedStepBouncesByTheStepsOwnNormal)
+{
+    // A step sloping up toward +x by 30 degrees: dropped straight down, the chair must bounce
+    // off toward -x, not straight back up as from a flat floor.
+    CBaseEntity* stairs = Add("stairs", "stairs", EEntityKind::Stairs, {0, 0, 0}, 0.0f);
+    const float rise = std::tan(0.5236f) * 50.0f;
+    set.polygons.push_back(
+        MakeTriangle({-50, -rise, -50}, {-50, -rise, 50}, {50, rise, 50}, stairs));
+    set.polygons.push_back(
+        MakeTriangle({-50, -rise, -50}, {50, rise, 50}, {50, rise, -50}, stairs));
+    Cut();
+    CHitCountingEntity* item = Throw({0, 20, 0}, {0, 0, 0});
+    for (int i = 0; i < MOST_STEPS && item->hitCount == 0 && !item->killed; ++i)
+        Fly(item, 1);
+    ASSERT_EQ(item->hitCount, 1);
+    CVector3D away = item->force;
+    away.Normalize();
+    // Straight down reflected by the normal (-0.5, 0.866, 0): (-0.866, 0.5, 0).
+    EXPECT_NEAR(away.x, -0.866f, 0.05f);
+    EXPECT_NEAR(away.y, 0.5f, 0.05f);
+    EXPECT_NEAR(away.z, 0.0f, 1e-3f);
+}
+
+TEST_F(FlightTest, FloorSplatsComeOnlyFromTheFloorsOwnPolygons)
+{
+    CPlayer player;
+    world->player = &player;
+    CFakeRenderDevice device;
+    CEntityPool pool(16);
+    pool.FillFloorSplats(&device);
+    CEntityPool* pWorldsPool = world->floorSplatPool;
+    world->floorSplatPool = &pool;
+    const struct
+    {
+        const char* type;
+        EEntityKind kind;
+        float top;
+        bool splats;
+    } cases[] = {
+        {"floor", EEntityKind::Floor, 0.0f, true},
+        {"desk1", EEntityKind::DynamicCollision, 15.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        CBaseEntity* surface = Add("surface", c.type, c.kind, {0, 0, 0}, 0.0f);
+        set.polygons.clear();
+        AddFloorSquare(set.polygons, -50, -50, 50, 50, c.top, surface);
+        Cut();
+        CBaseEntity* piece = Throw({0, c.top + 10.0f, 0}, {0, 0, 0}, "generic_flesh0");
+        piece->SetFlightParameters(1, 3, CVector3D(0.05f, 0.025f, 0.05f), 2.0f, 0.5f, 0,
+                                   CVector3D(0, 0, 0), 1, false, true);
+        const int before = pool.inUse.GetCount();
+        Fly(piece);
+        EXPECT_EQ(pool.inUse.GetCount() > before, c.splats);
+        floor.entitiesByName.Remove("item");
+        floor.entitiesByName.Remove("surface");
+        entities.clear();
+        floor.polygons.Clear();
+        floor.FreeQuadLeaves();
+        for (CPolygon* p : set.polygons)
+            delete p;
+        set.polygons.clear();
+    }
+    world->floorSplatPool = pWorldsPool;
+    world->player = nullptr;
 }
 
 TEST_F(FlightTest, AnItemFliesOnThroughAWindowThatShatters)

@@ -141,8 +141,7 @@ TEST_F(ItemUseTest, ThrowInsideZeroLengthUpdateStaysFinite)
     for (auto* node = world->pendingEntities.GetHead(); node; node = node->next)
         if (node->value && node->value->typeName == "chair1")
             item = node->value;
-    if (!item)
-        GTEST_SKIP() << "the entity factory makes no chair yet";
+    ASSERT_NE(item, nullptr) << "the thrown chair is made";
     EXPECT_STREQ(thrower->GetHeldItemName(), "");
     EXPECT_TRUE(std::isfinite(item->force.x) && std::isfinite(item->force.y) &&
                 std::isfinite(item->force.z));
@@ -158,16 +157,25 @@ struct FallCase
     bool broken; // fell outside: broken and killed; inside: killed through the floor
 };
 
+// Counts the breaks of a flight.
+class CBreakCountingEntity : public CBaseEntity
+{
+  public:
+    void BreakIntoPieces() override { ++breaks; }
+    int breaks = 0;
+};
+
 TEST_F(ItemUseTest, FlightWithoutGroundIsEndedInsideAndOutside)
 {
     const FallCase cases[] = {
         {"inside the grid", CVector3D(0.0f, 20.0f, 0.0f), false},
         {"outside the grid", CVector3D(400.0f, 20.0f, 0.0f), true},
     };
+    floor.floorIndex = 2;
     for (const FallCase& c : cases)
     {
         SCOPED_TRACE(c.label);
-        CBaseEntity item;
+        CBreakCountingEntity item;
         item.floor = &floor;
         item.position = c.start;
         item.SetPhysicsEnabled(true);
@@ -184,6 +192,12 @@ TEST_F(ItemUseTest, FlightWithoutGroundIsEndedInsideAndOutside)
         EXPECT_TRUE(item.killed);
         EXPECT_LT(steps, 300);
         EXPECT_LE(item.position.y, c.start.y);
+        EXPECT_EQ(item.breaks, c.broken ? 1 : 0);
+        // Outside it fell to the ground two storeys down.
+        if (c.broken)
+        {
+            EXPECT_LT(item.position.y, -100.0f);
+        }
         item.floor = nullptr;
     }
 }

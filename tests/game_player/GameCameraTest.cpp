@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,33 @@ TEST_F(GameCameraTest, FrameTimeIsCappedAndTheTimeScaleSlowsBlendsButNotTheShake
     EXPECT_NEAR(m_pCamera->shakeTime, 1.0f - 1.0f / 30.0f, 1e-6f);
     // No subject: the device camera keeps its pose.
     EXPECT_EQ(pDevice->position.x, 0.0f);
+
+    // With a subject the blend runs on the scaled time: a capped frame at half speed moves
+    // the camera as far as a sixtieth of a second at full speed, less than a whole frame.
+    CBaseEntity& walker = *new CBaseEntity(); // the world deletes it
+    walker.name = "walker";
+    walker.position = walker.renderedPosition = m_Subject.position;
+    walker.heading = m_Subject.heading;
+    m_pWorld->AddEntity(&walker);
+    m_pWorld->RegisterPendingEntities();
+    m_pCamera->focusName = "walker";
+    m_pCamera->shakeTime = 0.0f;
+    const auto step = [&](float dt, float scale)
+    {
+        pDevice->position = CVector3D(0.0f, 0.0f, 0.0f);
+        m_pCamera->hasPreviousFrame = 1;
+        m_pCamera->snapTime = 0.0f;
+        m_pWorld->timeScale = scale;
+        m_pCamera->Update(dt);
+        return pDevice->position;
+    };
+    const CVector3D halfSpeed = step(0.1f, 0.5f);
+    const CVector3D sixtieth = step(1.0f / 60.0f, 1.0f);
+    const CVector3D wholeFrame = step(1.0f / 30.0f, 1.0f);
+    ExpectVector(halfSpeed, sixtieth.x, sixtieth.y, sixtieth.z);
+    EXPECT_GT(std::fabs(halfSpeed.y), 0.0f);
+    EXPECT_LT(std::fabs(halfSpeed.y), std::fabs(wholeFrame.y));
+    m_pCamera->focusName = "";
     m_pWorld->timeScale = 1.0f;
 }
 

@@ -6,6 +6,7 @@
 #include "FakeModel.h"
 #include "app/gui/GUIButton.h"
 #include "entities/EntityKind.h"
+#include "entities/Rail.h"
 #include "props/PooledEffects.h"
 #include "world/EntityPool.h"
 #include "world/WeaponDefinition.h"
@@ -60,18 +61,22 @@ TEST_F(PlayerHealthTest, MeleeHitsNeedAQuarterOfAClockUnitBetweenThem)
     player->TakeHit(10.0f, nullptr, from);
     EXPECT_FLOAT_EQ(player->health, 180.0f);
 
-    // Ignored while invulnerable, scripted, watching cameras or in a synced scene.
+    // Ignored while invulnerable, scripted, watching cameras or in a synced scene. The cover
+    // is checked between the two groups of gates: a blow ignored only because a sequence holds
+    // the player still takes him out of a cover with no wall behind.
     struct STGate
     {
         const char* what;
         float invulnerable;
         uint8_t scripted;
         bool watching, synced;
+        bool leavesCover;
     };
-    const STGate gates[] = {{"invulnerable", 1.0f, 0, false, false},
-                            {"scripted", -1.0f, 1, false, false},
-                            {"watching cameras", -1.0f, 0, true, false},
-                            {"synced scene", -1.0f, 0, false, true}};
+    const STGate gates[] = {{"invulnerable", 1.0f, 0, false, false, false},
+                            {"scripted", -1.0f, 1, false, false, true},
+                            {"watching cameras", -1.0f, 0, true, false, false},
+                            {"synced scene", -1.0f, 0, false, true, false}};
+    CRail rail(CVector3D(-40.0f, 0.0f, 10.0f), CVector3D(40.0f, 0.0f, 10.0f), nullptr);
     float clock = 200.0f;
     for (const STGate& k : gates)
     {
@@ -82,9 +87,21 @@ TEST_F(PlayerHealthTest, MeleeHitsNeedAQuarterOfAClockUnitBetweenThem)
         player->scriptedEngagement = k.scripted;
         player->watchingCameras = k.watching;
         player->syncedAction->active = k.synced;
+        player->cover = &rail;
         player->TakeHit(10.0f, nullptr, from);
         EXPECT_FLOAT_EQ(player->health, 180.0f);
+        EXPECT_EQ(player->cover == nullptr, k.leavesCover);
+        player->cover = nullptr;
     }
+    player->invulnerableTime = -1.0f;
+    player->scriptedEngagement = 0;
+    player->watchingCameras = false;
+    player->syncedAction->active = false;
+    player->cover = &rail;
+    SetClock(clock += 10.0f);
+    player->TakeHit(10.0f, nullptr, from);
+    EXPECT_EQ(player->cover, nullptr) << "a hit in cover";
+    EXPECT_FLOAT_EQ(player->health, 170.0f);
 }
 
 TEST_F(PlayerHealthTest, AHitFromBehindWithoutRoomTurnsThePlayerAway)
@@ -149,7 +166,19 @@ TEST_F(PlayerHealthTest, ExplosionDamageByDifficultyAndTheBurstBelowIt)
 
     player->health = 15.0f;
     world->options.difficulty = 0;
+    const size_t madeBefore = world->pendingEntities.GetCount();
     player->BlowToPieces(player->position, nullptr);
+    // The burst throws flesh pieces.
+    size_t flesh = 0;
+    for (auto* pNode = world->pendingEntities.GetHead(); pNode; pNode = pNode->next)
+        if (std::strstr(pNode->value->typeName.GetText(), "flesh"))
+            ++flesh;
+    EXPECT_EQ(flesh, 10u);
+    EXPECT_EQ(world->pendingEntities.GetCount(), madeBefore + flesh);
+    for (auto* pNode = world->pendingEntities.GetHead(); pNode; pNode = pNode->next)
+        if (std::strstr(pNode->value->typeName.GetText(), "flesh"))
+            delete pNode->value;
+    world->pendingEntities.Clear();
     EXPECT_EQ(player->health, 0.0f);
     EXPECT_FALSE(player->model->IsVisible());
     EXPECT_STREQ(CurrentAction(), "impact1front");

@@ -1,7 +1,7 @@
 /*
  * What the player's HUD and health tests share: the game on the fake device with a current
  * (empty) floor, a seeded generator, a fixed frame clock, and a set-up player with a fake model,
- * his HUD pictures and the reaction actions the tests look for.
+ * his HUD pictures and his own action set.
  */
 #pragma once
 
@@ -37,9 +37,6 @@ class PlayerTest : public ::testing::Test
         player->device = &game.device;
         player->floor = &floor;
         player->Init("orrin_final");
-        for (const char* name : {"impact1front", "impact2front", "impactsoftback",
-                                 "impactsoftfront", "impactmissile", "zombiecatchbackfail"})
-            player->actions->AddAction(name, "", 0, 3, 0.0f, true, false, true);
         player->frameTime = FRAME;
         world->player = player;
         CGameCamera::GetInstance()->position = player->renderedPosition;

@@ -366,3 +366,21 @@ TEST_F(LevelEditorTest, StartLeavesTheEditorWithThePlayerBack)
     EXPECT_EQ(world->nextFloorRequest, ""); // carried out by the world's update
     EXPECT_EQ(world->currentScenario, floor);
 }
+
+TEST_F(LevelEditorTest, StartWhileCarryingPutsTheEntityBackFirst)
+{
+    CBaseEntity* chair = OfType("chair1").at(0);
+    const CVector3D home = chair->position;
+    PointAt(home);
+    Release(PAD_BUTTON_A);
+    ASSERT_EQ(editor->heldEntity, chair);
+    PointAt(CVector3D(100.0f, 0.0f, -100.0f));
+    Frame();
+    Release(PAD_BUTTON_START);
+    EXPECT_FALSE(world->editorEnabled);
+    EXPECT_EQ(editor->heldEntity, nullptr);
+    EXPECT_FALSE(chair->killed);
+    EXPECT_TRUE(chair->model->IsVisible());
+    EXPECT_EQ(chair->position.x, home.x);
+    EXPECT_TRUE(floor->GetTileAt(home)->occupants.Contains(chair));
+}

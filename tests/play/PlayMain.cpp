@@ -6,8 +6,13 @@
  * generator is re-seeded after the world's own seeding, so a script replays the same game.
  *
  *     mrvn_play <script> [--artefacts <dir>] [--seed <n>] [--max-frames <n>] [--editor]
+ *               [--start-play]
  *
- * `shot` writes the window as <dir>/<name>.png; `probe` prints a MRVN-PLAY probe line; `quit`
+ * --start-play loads as the intro does and begins in play at once, without the intro's timed
+ * states (the script's `after INGAME` frames count from there); without it the whole intro runs.
+ * `shot` writes the window as <dir>/<name>.png (a capture that comes back all black is taken
+ * again after the next drawn frame; black again, it is kept and said on stderr); `probe` prints
+ * a MRVN-PLAY probe line; `level`, `spawn` and `watch` act on the game; `quit`
  * closes the window, so the run ends through the process-end function with status 0. A run
  * that reaches --max-frames without `quit` ends with status 3 and says so; a bad script ends
  * with status 2 before anything starts.
@@ -15,6 +20,7 @@
 #include "FakeTimerClock.h"
 #include "PlayBackend.h"
 #include "PlayScript.h"
+#include "PlayStart.h"
 #include "PngFile.h"
 #include "WindowCapture.h"
 
@@ -44,6 +50,7 @@ struct STOptions
     unsigned int seed = 1;
     int maxFrames = 0;   // 0: no limit
     bool editor = false; // the level editor once play begins, as MRVN --editor
+    bool startPlay = false;
 };
 
 bool ParseOptions(int argc, char** argv, STOptions* options)
@@ -60,6 +67,8 @@ bool ParseOptions(int argc, char** argv, STOptions* options)
             options->maxFrames = std::atoi(argv[++i]);
         else if (arg == "--editor")
             options->editor = true;
+        else if (arg == "--start-play")
+            options->startPlay = true;
         else if (options->script.empty() && arg[0] != '-')
             options->script = arg;
         else
@@ -104,6 +113,15 @@ void ExitOutOfFrames(int)
     std::exit(EXIT_OUT_OF_FRAMES);
 }
 
+// True when every pixel is black: the window was read before anything was drawn into it.
+bool AllBlack(const std::vector<unsigned char>& rgb)
+{
+    for (unsigned char c : rgb)
+        if (c != 0)
+            return false;
+    return true;
+}
+
 class CScriptedRun : public IGameLoopObserver, public IPlayBackend
 {
   public:
@@ -130,6 +148,9 @@ class CScriptedRun : public IGameLoopObserver, public IPlayBackend
             Sys_SetProcessExit(&ExitOutOfFrames);
             Sys_EndProcess();
         }
+        if (m_Options.startPlay && !m_bStarted)
+            m_bStarted = StartPlayWithoutIntro();
+        RetakeBlackShots(framesDrawn);
         const CKvoString mode = CGameWorld::GetInstance()->GetModeName();
         if (RunDuePlayCommands(m_Scheduler, *this, framesDrawn, mode.GetText()))
             m_bQuitting = true;
@@ -147,14 +168,9 @@ class CScriptedRun : public IGameLoopObserver, public IPlayBackend
     void Trigger(bool right, float value) override { Sys_SetVirtualPadTrigger(right, value); }
     void Shot(const std::string& name) override
     {
-        const char* display = std::getenv("DISPLAY");
-        int width = 0, height = 0;
-        std::vector<unsigned char> rgb;
-        const std::string path = m_Options.artefacts + "/" + name + ".png";
-        if (!display || !CaptureWindow(display, &width, &height, &rgb) ||
-            !WritePNG(path, width, height, rgb))
-            std::fprintf(stderr, "mrvn_play: shot \"%s\" could not be written to %s\n",
-                         name.c_str(), path.c_str());
+        const int framesDrawn = g_pZombiesApp ? g_pZombiesApp->GetFramesDrawn() : 0;
+        if (!TakeShot(name, false))
+            m_BlackShots.push_back({name, framesDrawn});
     }
     void Probe(const std::string& line) override
     {
@@ -162,13 +178,68 @@ class CScriptedRun : public IGameLoopObserver, public IPlayBackend
         std::fflush(stdout);
     }
     void Quit() override { Sys_PushCloseEvent(); }
+    void Problem(const std::string& message) override
+    {
+        std::fprintf(stderr, "mrvn_play: %s\n", message.c_str());
+    }
 
   private:
+    struct STBlackShot
+    {
+        std::string name;
+        int framesDrawn; // when the black capture was taken
+    };
+
+    // Writes the window as the shot's picture. An all-black capture is not written unless
+    // `last` is set (then it is kept and said); false for it, true otherwise.
+    bool TakeShot(const std::string& name, bool last)
+    {
+        const char* display = std::getenv("DISPLAY");
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;
+        const std::string path = m_Options.artefacts + "/" + name + ".png";
+        if (!display || !CaptureWindow(display, &width, &height, &rgb))
+        {
+            std::fprintf(stderr, "mrvn_play: shot \"%s\": the window could not be read\n",
+                         name.c_str());
+            return true;
+        }
+        const bool black = AllBlack(rgb);
+        if (black && !last)
+            return false;
+        if (!WritePNG(path, width, height, rgb))
+            std::fprintf(stderr, "mrvn_play: shot \"%s\" could not be written to %s\n",
+                         name.c_str(), path.c_str());
+        if (black)
+            std::fprintf(stderr,
+                         "mrvn_play: shot \"%s\" is all black, again after the next drawn "
+                         "frame\n",
+                         name.c_str());
+        return true;
+    }
+
+    // The black shots are taken once more as soon as a frame was drawn after them.
+    void RetakeBlackShots(int framesDrawn)
+    {
+        for (size_t i = 0; i < m_BlackShots.size();)
+        {
+            if (framesDrawn > m_BlackShots[i].framesDrawn)
+            {
+                TakeShot(m_BlackShots[i].name, true);
+                m_BlackShots.erase(m_BlackShots.begin() + static_cast<long>(i));
+            }
+            else
+                ++i;
+        }
+    }
+
     const STOptions& m_Options;
     const STPlayScript& m_Script;
     CPlayScheduler m_Scheduler;
     CFakeTimerClock m_Clock; // one tick is exactly 1/60 s
     bool m_bQuitting = false;
+    bool m_bStarted = false; // --start-play has begun play
+    std::vector<STBlackShot> m_BlackShots;
 };
 } // namespace
 
@@ -178,7 +249,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, &options))
     {
         std::fprintf(stderr, "usage: mrvn_play <script> [--artefacts <dir>] [--seed <n>] "
-                             "[--max-frames <n>] [--editor]\n");
+                             "[--max-frames <n>] [--editor] [--start-play]\n");
         return EXIT_BAD_SCRIPT;
     }
     STPlayScript script;

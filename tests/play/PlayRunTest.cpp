@@ -1,12 +1,14 @@
 // mrvn_play on the built content under an Xvfb of its own, as the end-to-end checks use it: the
 // pause scripts by pad and by keyboard end with status 0 and nothing on stderr, keep two
 // different pictures that are not one flat colour, and replay identically; started with
-// --editor, play begins in the level editor, whose menu a picture keeps; a run that never
-// quits ends with status 3; and nothing of the script player is in the game program.
+// --editor, play begins in the level editor, whose menu a picture keeps; a worker spawned
+// ahead of the player is watched; a run that never quits ends with status 3; and nothing of
+// the script player is in the game program. The keyboard's pause run plays the whole intro
+// first; the others begin in play at once.
+#include "PlayProgram.h"
 #include "PngFile.h"
 #include "ProbeFields.h"
 #include "ShirtColour.h"
-#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -28,97 +30,20 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// The intro lasts about 29 s of game time; software rendering at a fixed step may run slower
-// than real time, and sanitizer builds much slower still.
-constexpr int RUN_DEADLINE_SECONDS = 560;
-// A smaller screen than the other GL tests': software rendering costs by the pixel.
-constexpr const char* PLAY_SCREEN = "960x540x24";
 // A thrown chair comes to rest at least this far from the player.
 constexpr float THROWN_AWAY = 20.0f;
 // The game camera keeps the player in the middle of the picture: its x stays near his.
 constexpr float CAMERA_FOLLOWS_X = 20.0f;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using STRun = STPlayProgramRun;
 
-struct STRun
-{
-    int status = -1; // exit status; -1 when it did not end by itself
-    std::string out, err;
-    std::vector<std::string> probes;
-};
-
+// A run of the script; unless `wholeIntro`, play begins at once without the intro.
 STRun RunPlay(const std::string& script, const fs::path& artefacts,
-              const std::vector<std::string>& extra = {})
+              std::vector<std::string> extra = {}, bool wholeIntro = false)
 {
-    STRun run;
-    CVirtualDisplay display(PLAY_SCREEN);
-    if (display.Name().empty())
-        return run;
-    const fs::path home = fs::temp_directory_path() / ("mrvn-play-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    fs::create_directories(artefacts);
-    const fs::path out = home / "out.txt", err = home / "err.txt";
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        if (::chdir(MRVN_RUN_DIR) != 0)
-            ::_exit(126);
-        ::setenv("DISPLAY", display.Name().c_str(), 1);
-        ::setenv("HOME", home.c_str(), 1);
-        // A private runtime folder, as a desktop session gives: without one the system's
-        // display libraries complain on stderr while they look for a display server.
-        const std::string runtime = (home / "runtime").string();
-        ::mkdir(runtime.c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        ::unsetenv("XDG_DOCUMENTS_DIR");
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        ::setenv("MRVN_UNATTENDED", "1", 1);
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        // Software rendering on two threads: these runs share the machine with other tests.
-        ::setenv("LP_NUM_THREADS", "2", 1);
-        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
-            ::_exit(126);
-        std::vector<std::string> args = {"./mrvn_play", script, "--artefacts", artefacts.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv("./mrvn_play", argv.data());
-        ::_exit(127);
-    }
-    int raw = 0;
-    bool ended = false;
-    const auto start = std::chrono::steady_clock::now();
-    while (!ended &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(RUN_DEADLINE_SECONDS))
-    {
-        ended = ::waitpid(child, &raw, WNOHANG) == child;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!ended)
-    {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &raw, 0);
-    }
-    else if (WIFEXITED(raw))
-        run.status = WEXITSTATUS(raw);
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("MRVN-PLAY probe", 0) == 0)
-            run.probes.push_back(line);
-    fs::remove_all(home);
-    return run;
+    if (!wholeIntro)
+        extra.push_back("--start-play");
+    return RunPlayProgram(script, artefacts, extra);
 }
 
 struct STPicture
@@ -221,8 +146,8 @@ TEST(PlayRun, PadStartOpensThePauseMenuAndTheRunReplaysIdentically)
 
 TEST(PlayRun, EscapeOnTheKeyboardOpensThePauseMenu)
 {
-    ExpectPauseRun(RunPlay(MRVN_PLAY_SCRIPTS "/pause_keyboard.play", Artefacts()), "play_keyboard",
-                   "pause_keyboard");
+    ExpectPauseRun(RunPlay(MRVN_PLAY_SCRIPTS "/pause_keyboard.play", Artefacts(), {}, true),
+                   "play_keyboard", "pause_keyboard");
 }
 
 TEST(PlayRun, ThePlayRouteChairIsPickedUpThrownAndPickedUpAgainWithThePad)
@@ -249,11 +174,39 @@ TEST(PlayRun, StartedWithEditorPlayBeginsInTheLevelEditorMenu)
     EXPECT_FALSE(menu.FlatColour());
 }
 
+TEST(PlayRun, AWorkerSpawnedAheadOfThePlayerIsWatchedOnTheSecondFloor)
+{
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/spawn_worker.play", Artefacts());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 2u) << run.out;
+    const std::string &before = run.probes[0], &after = run.probes[1];
+    for (const std::string* probe : {&before, &after})
+    {
+        EXPECT_EQ(ProbeField(*probe, "floor"), "floor2.ssd") << *probe;
+        EXPECT_EQ(ProbeField(*probe, "state"), "0") << *probe;
+    }
+    EXPECT_EQ(ProbeField(before, "worker"), "-") << before;
+    const CVector3D player = ProbePoint(ProbeField(after, "player"));
+    const CVector3D worker = ProbePoint(ProbeField(after, "worker"));
+    EXPECT_LT(CVector3D::SqrDist(worker.CutY(), player.CutY()), 40.0f * 40.0f) << after;
+    EXPECT_EQ(ProbeField(after, "worker.health"), "50.0") << after;
+    EXPECT_NE(ProbeField(after, "worker.action"), "-") << after;
+    STPicture beforeShot, afterShot;
+    ASSERT_TRUE(beforeShot.Read(Artefacts() / "spawn_before.png"));
+    ASSERT_TRUE(afterShot.Read(Artefacts() / "spawn_after.png"));
+    EXPECT_FALSE(beforeShot.FlatColour());
+    EXPECT_FALSE(afterShot.FlatColour());
+    EXPECT_NE(beforeShot.rgb, afterShot.rgb);
+}
+
 TEST(PlayRun, ARunThatNeverQuitsEndsWithStatusThree)
 {
-    const fs::path script = fs::temp_directory_path() / "mrvn-noquit.play";
+    const fs::path script =
+        fs::temp_directory_path() / ("mrvn-noquit-" + std::to_string(::getpid()) + ".play");
     std::ofstream(script) << "at 0 probe\n";
     const STRun run = RunPlay(script.string(), Artefacts(), {"--max-frames", "5"});
+    fs::remove(script);
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_NE(run.err.find("did not quit"), std::string::npos) << run.err;
     ASSERT_EQ(run.probes.size(), 1u);

@@ -36,11 +36,15 @@ TEST(PlayScript, GoodLinesParseIntoTheirCommands)
                        "at 5 trigger right 1\n"
                        "at 6 shot walk_1\n"
                        "at 7 probe\n"
-                       "at 8 quit\n";
+                       "at 8 quit\n"
+                       "after INGAME 1 level floor3.ssd 12 -25,0.5,1e2\n"
+                       "after INGAME 2 spawn pawn_final -25,0,22 worker\n"
+                       "after INGAME 2 spawn chair1 1,2,3\n"
+                       "after INGAME 3 watch worker\n";
     STPlayScript script;
     std::string error;
     ASSERT_TRUE(ParsePlayScript(text, "test.play", &script, &error)) << error;
-    ASSERT_EQ(script.steps.size(), 9u);
+    ASSERT_EQ(script.steps.size(), 13u);
     const STPlayStep& ctrl = script.steps[0];
     EXPECT_EQ(ctrl.line, 3);
     EXPECT_EQ(ctrl.command.virtualKey, SYS_VK_CONTROL);
@@ -59,6 +63,21 @@ TEST(PlayScript, GoodLinesParseIntoTheirCommands)
     EXPECT_EQ(script.steps[6].command.name, "walk_1");
     EXPECT_EQ(script.steps[8].command.type, EPlayCommand::Quit);
     EXPECT_TRUE(script.UsesPad());
+    const STPlayCommand &level = script.steps[9].command, &worker = script.steps[10].command,
+                        &chair = script.steps[11].command, &watch = script.steps[12].command;
+    EXPECT_EQ(level.type, EPlayCommand::Level);
+    EXPECT_EQ(level.name, "floor3.ssd");
+    EXPECT_EQ(level.storyState, 12);
+    EXPECT_FLOAT_EQ(level.x, -25.0f);
+    EXPECT_FLOAT_EQ(level.y, 0.5f);
+    EXPECT_FLOAT_EQ(level.z, 100.0f);
+    EXPECT_EQ(worker.type, EPlayCommand::Spawn);
+    EXPECT_EQ(worker.name, "pawn_final");
+    EXPECT_FLOAT_EQ(worker.z, 22.0f);
+    EXPECT_EQ(worker.entityName, "worker");
+    EXPECT_EQ(chair.entityName, "") << "without a name the registry gives one";
+    EXPECT_EQ(watch.type, EPlayCommand::Watch);
+    EXPECT_EQ(watch.entityName, "worker");
 }
 
 TEST(PlayScript, BadLinesAreRefusedWithFileLineAndReason)
@@ -80,6 +99,23 @@ TEST(PlayScript, BadLinesAreRefusedWithFileLineAndReason)
         {"at 1 shot ../escape", "a shot's name has letters, digits, '_' and '-' only"},
         {"at 1 probe now", "usage: probe"},
         {"when 1 probe", "a line starts with \"at\" or \"after\", not \"when\""},
+        {"at 1 level floor2.ssd 0", "usage: level <floor file> <state> <x,y,z>"},
+        {"at 1 level ../floor2.ssd 0 0,0,0",
+         "a floor file's name has letters, digits, '.', '_' and '-' only"},
+        {"at 1 level floor2.ssd 37 0,0,0", "a story state lies in 0..36"},
+        {"at 1 level floor2.ssd -1 0,0,0", "a story state lies in 0..36"},
+        {"at 1 level floor2.ssd 0 1,2", "a position is written x,y,z"},
+        {"at 1 level floor2.ssd 0 1,2,3,4", "a position is written x,y,z"},
+        {"at 1 level floor2.ssd 0 1,,3", "a position is written x,y,z"},
+        {"at 1 level floor2.ssd 0 1,nan,3", "a position is written x,y,z"},
+        {"at 1 spawn pawn_final", "usage: spawn <type> <x,y,z> [<name>]"},
+        {"at 1 spawn pawn_final 0,0,0 a b", "usage: spawn <type> <x,y,z> [<name>]"},
+        {"at 1 spawn pawn/final 0,0,0", "a type name has letters, digits, '_' and '-' only"},
+        {"at 1 spawn pawn_final 0,x,0", "a position is written x,y,z"},
+        {"at 1 spawn pawn_final 0,0,0 a=b",
+         "an entity's name has letters, digits, '_' and '-' only"},
+        {"at 1 watch", "usage: watch <name>"},
+        {"at 1 watch a.b", "an entity's name has letters, digits, '_' and '-' only"},
     };
     for (const STBadLine& bad : cases)
     {
@@ -125,4 +161,13 @@ TEST(PlayScheduler, GivesEachCommandOnceAtItsFrameAndReleasesTapsAFrameLater)
     EXPECT_FALSE(padUp[0].down);
     EXPECT_TRUE(scheduler.Done());
     EXPECT_TRUE(scheduler.Due(6, "INGAME").empty());
+}
+
+TEST(PlayScheduler, WatchedNamesAreKeptOnceEachInOrder)
+{
+    STPlayScript script;
+    CPlayScheduler scheduler(script);
+    for (const char* name : {"worker", "DICK", "worker"})
+        scheduler.Watch(name);
+    EXPECT_EQ(scheduler.Watched(), (std::vector<std::string>{"worker", "DICK"}));
 }

@@ -387,7 +387,9 @@ class CFakeRenderDevice : public IRenderDevice
     void RequestStaticShadowUpdate() override { ++staticShadowRequests; }
     void SetStaticShadowsAlwaysUpdate(bool on) override {}
     bool GetStaticShadowsAlwaysUpdate() override { return false; }
-    IModel* GetShadowSphere() override { return nullptr; }
+    // Null unless a test gives the device one.
+    IModel* GetShadowSphere() override { return shadowSphere; }
+    IModel* shadowSphere = nullptr;
     void SetEmergencyMode(bool on) override { emergencyMode = on; }
     bool IsEmergencyMode() override { return emergencyMode; }
 

@@ -50,6 +50,7 @@ class CFakeDevicePlayBackend : public IPlayBackend
     void Shot(const std::string& name) override { m_Result.shots.push_back(name); }
     void Probe(const std::string& line) override { m_Result.probes.push_back(line); }
     void Quit() override {}
+    void Problem(const std::string& message) override { m_Result.problems.push_back(message); }
 
   private:
     STPlayerInput& Pad0()

@@ -14,11 +14,12 @@
 
 struct STHeadlessPlayResult
 {
-    std::vector<std::string> probes; // the probe lines, in order
-    std::vector<std::string> shots;  // the names of the shots asked for
-    bool quit = false;               // the script said `quit`
-    int frames = 0;                  // passes run
-    std::string error;               // why the script was refused; "" when it ran
+    std::vector<std::string> probes;   // the probe lines, in order
+    std::vector<std::string> shots;    // the names of the shots asked for
+    bool quit = false;                 // the script said `quit`
+    int frames = 0;                    // passes run
+    std::string error;                 // why the script was refused; "" when it ran
+    std::vector<std::string> problems; // commands the game could not carry out, in order
 };
 
 // Runs the script from the harness's current state, one harness frame a pass, until `quit` or

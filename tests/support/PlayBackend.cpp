@@ -1,6 +1,8 @@
 // One pass's play commands handed to a backend (see PlayBackend.h).
 #include "PlayBackend.h"
 
+#include "PlayWorldCommands.h"
+
 bool RunDuePlayCommands(CPlayScheduler& scheduler, IPlayBackend& backend, int framesDrawn,
                         const std::string& mode)
 {
@@ -25,7 +27,15 @@ bool RunDuePlayCommands(CPlayScheduler& scheduler, IPlayBackend& backend, int fr
             backend.Shot(c.name);
             break;
         case EPlayCommand::Probe:
-            backend.Probe(DescribeGameForProbe(framesDrawn - 1));
+            backend.Probe(DescribeGameForProbe(framesDrawn - 1, scheduler.Watched()));
+            break;
+        case EPlayCommand::Level:
+        case EPlayCommand::Spawn:
+            if (const std::string problem = RunPlayWorldCommand(c); !problem.empty())
+                backend.Problem(problem);
+            break;
+        case EPlayCommand::Watch:
+            scheduler.Watch(c.entityName);
             break;
         case EPlayCommand::Quit:
             backend.Quit();

@@ -1,7 +1,8 @@
 /*
  * What carries out a play script's commands. The real program's backend sends key events,
  * moves the virtual pad and reads the window; the fake device's writes the input record.
- * RunDuePlayCommands gives one pass's due commands to a backend.
+ * RunDuePlayCommands gives one pass's due commands to a backend; the commands on the game
+ * itself (level, spawn, watch) it carries out alike for both.
  */
 #pragma once
 
@@ -20,6 +21,8 @@ class IPlayBackend
     virtual void Shot(const std::string& name) = 0;
     virtual void Probe(const std::string& line) = 0;
     virtual void Quit() = 0;
+    // A command the game could not carry out (an unknown floor or type), with its reason.
+    virtual void Problem(const std::string& message) = 0;
 };
 
 // Carries out the commands due at this pass; returns true when one of them was `quit`.

@@ -1,12 +1,17 @@
 // The probe line of play scripts: what a test reads of the running game (see PlayScript.h).
 // Fields are key=value, separated by one space; values hold no spaces.
 #include "PlayScript.h"
+#include "ProbeEntityState.h"
 
+#include "ai/AIBase.h"
+#include "ai/AIBehaviour.h"
 #include "entities/ActionController.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "world/GameWorld.h"
 #include "world/LevelEditor.h"
+#include "story/GameStateManager.h"
+#include "story/TimeLineManager.h"
 #include "world/Scenario.h"
 #include "world/WeaponDefinition.h"
 
@@ -24,6 +29,49 @@ std::string Point(const CVector3D& v)
 std::string Text(const CKvoString& s)
 {
     return s.GetLength() > 0 ? s.GetText() : "-";
+}
+
+std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string ActionName(const CBaseEntity* entity)
+{
+    return Text(entity->actions && entity->actions->current ? entity->actions->current->name
+                                                            : CKvoString(""));
+}
+
+// The story state and the current scripted sequence's id ("-" for none).
+std::string StoryFields()
+{
+    const int state =
+        CGameStateManager::HasInstance() ? CGameStateManager::GetInstance()->m_state : -1;
+    const CTimeLine* sequence =
+        CTimeLineManager::HasInstance() ? CTimeLineManager::GetInstance()->GetCurrent() : nullptr;
+    return " state=" + std::to_string(state) + " sequence=" +
+           (sequence ? std::to_string(static_cast<int>(sequence->GetId())) : std::string("-"));
+}
+
+// A watched entity's fields; every one "-" once it is gone (deleted, or killed and hidden).
+std::string WatchedFields(CGameWorld* world, const std::string& name)
+{
+    CBaseEntity* entity = world ? world->FindEntity(name.c_str(), false) : nullptr;
+    if (entity && entity->killed)
+        entity = nullptr;
+    const std::string key = " " + name;
+    if (!entity)
+        return key + "=-" + key + ".health=-" + key + ".action=-" + key + ".behaviour=-" + key +
+               ".yaw=-" + key + ".state=-";
+    const CAIBehaviour* behaviour = entity->ai ? entity->ai->currentBehaviour : nullptr;
+    char health[32];
+    std::snprintf(health, sizeof health, "%.1f", entity->health);
+    return key + "=" + Point(entity->position) + key + ".health=" + health + key +
+           ".action=" + ActionName(entity) + key + ".behaviour=" +
+           (behaviour ? std::to_string(static_cast<int>(behaviour->type)) : std::string("-")) +
+           key + ".yaw=" + Number(entity->rotation.y) + key + ".state=" + ProbeEntityState(*entity);
 }
 // The items made during play on the current floor (thrown, dropped, broken off), as
 // "<type>@<x,y,z>@<flying|resting>" joined by ';'; "-" for none.
@@ -49,32 +97,36 @@ std::string LooseItems(CGameWorld* world)
 }
 } // namespace
 
-std::string DescribeGameForProbe(int frame)
+std::string DescribeGameForProbe(int frame, const std::vector<std::string>& watched)
 {
     std::string line = "MRVN-PLAY probe frame=" + std::to_string(frame);
     CGameWorld* world = CGameWorld::HasInstance() ? CGameWorld::GetInstance() : nullptr;
     line += " mode=" + Text(world ? world->GetModeName() : CKvoString(""));
     line += " floor=" +
             Text(world && world->currentScenario ? world->currentScenario->name : CKvoString(""));
+    line += StoryFields();
     if (world && world->editorEnabled && CLevelEditor::HasInstance())
         line += " editor=" + std::to_string(CLevelEditor::GetInstance()->mode);
+    std::string watchedFields;
+    for (const std::string& name : watched)
+        watchedFields += WatchedFields(world, name);
     CPlayer* player = world ? world->player : nullptr;
     if (!player)
-        return line + " player=-";
+        return line + " player=-" + watchedFields;
     line += " player=" + Point(player->position);
-    line += " action=" + Text(player->actions && player->actions->current
-                                  ? player->actions->current->name
-                                  : CKvoString(""));
+    line += " action=" + ActionName(player);
     line += " held=" + Text(player->heldWeapon ? player->heldWeapon->itemName : CKvoString(""));
     char health[32];
     std::snprintf(health, sizeof health, "%.1f", player->health);
     line += std::string(" health=") + health;
     line += " usable=" + Text(player->useTargetName);
+    // Whom the head turns to: the listener while he talks, else the talk partner near him.
+    line += " look=" + Text(player->IsTalking() ? player->speech.listener : player->talkTargetName);
     // The play route's chair on floor 2, while it stands where the floor put it.
     CBaseEntity* pRouteChair = world->FindEntity("ROUTECHAIR1", false);
     line += " routechair=" + (pRouteChair ? Point(pRouteChair->position) : std::string("-"));
     line += " loose=" + LooseItems(world);
     if (CGameCamera::HasInstance())
         line += " camera=" + Point(CGameCamera::GetInstance()->position);
-    return line;
+    return line + watchedFields;
 }

@@ -5,9 +5,11 @@
 #include "platform/Platform.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "story/StoryStates.h"
 
 namespace
 {
@@ -65,6 +67,8 @@ constexpr STButtonName BUTTON_NAMES[] = {
     {"DRIGHT", PAD_BUTTON_DPAD_RIGHT},
 };
 
+// The story's last state (the story's states run from 0 to this).
+
 bool ButtonByName(const std::string& name, int* button)
 {
     for (const STButtonName& entry : BUTTON_NAMES)
@@ -95,6 +99,42 @@ bool ParseNumber(const std::string& word, float low, float high, float* value)
     if (word.empty() || *end != '\0' || !(v >= low && v <= high))
         return false;
     *value = v;
+    return true;
+}
+
+// "x,y,z": three finite numbers and nothing else.
+bool ParsePoint(const std::string& word, float* x, float* y, float* z)
+{
+    float v[3];
+    size_t from = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const size_t comma = i < 2 ? word.find(',', from) : word.size();
+        if (comma == std::string::npos)
+            return false;
+        const std::string part = word.substr(from, comma - from);
+        char* end = nullptr;
+        v[i] = std::strtof(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(v[i]))
+            return false;
+        from = comma + 1;
+    }
+    *x = v[0];
+    *y = v[1];
+    *z = v[2];
+    return true;
+}
+
+// Names a script hands to the game or to a file: letters, digits, '_' and '-', and '.' where
+// allowed (floor files).
+bool PlainName(const std::string& word, bool dots)
+{
+    if (word.empty())
+        return false;
+    for (char ch : word)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-' &&
+            !(dots && ch == '.'))
+            return false;
     return true;
 }
 
@@ -211,14 +251,76 @@ bool ParseCommand(const std::vector<std::string>& w, size_t at, STPlayStep* step
     {
         if (!expect(1, "shot <name>"))
             return false;
-        for (char ch : w[at + 1])
-            if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-')
-            {
-                *reason = "a shot's name has letters, digits, '_' and '-' only";
-                return false;
-            }
+        if (!PlainName(w[at + 1], false))
+        {
+            *reason = "a shot's name has letters, digits, '_' and '-' only";
+            return false;
+        }
         c.type = EPlayCommand::Shot;
         c.name = w[at + 1];
+        return true;
+    }
+    if (verb == "level")
+    {
+        if (!expect(3, "level <floor file> <state> <x,y,z>"))
+            return false;
+        c.type = EPlayCommand::Level;
+        if (!PlainName(w[at + 1], true))
+        {
+            *reason = "a floor file's name has letters, digits, '.', '_' and '-' only";
+            return false;
+        }
+        c.name = w[at + 1];
+        if (!ParseFrame(w[at + 2], &c.storyState) || c.storyState > STORY_STATE_AFTER_FINALE)
+        {
+            *reason = "a story state lies in 0.." + std::to_string(STORY_STATE_AFTER_FINALE);
+            return false;
+        }
+        if (!ParsePoint(w[at + 3], &c.x, &c.y, &c.z))
+        {
+            *reason = "a position is written x,y,z";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "spawn")
+    {
+        if (argc != 2 && argc != 3)
+        {
+            *reason = "usage: spawn <type> <x,y,z> [<name>]";
+            return false;
+        }
+        c.type = EPlayCommand::Spawn;
+        if (!PlainName(w[at + 1], false))
+        {
+            *reason = "a type name has letters, digits, '_' and '-' only";
+            return false;
+        }
+        c.name = w[at + 1];
+        if (!ParsePoint(w[at + 2], &c.x, &c.y, &c.z))
+        {
+            *reason = "a position is written x,y,z";
+            return false;
+        }
+        if (argc == 3 && !PlainName(w[at + 3], false))
+        {
+            *reason = "an entity's name has letters, digits, '_' and '-' only";
+            return false;
+        }
+        c.entityName = argc == 3 ? w[at + 3] : "";
+        return true;
+    }
+    if (verb == "watch")
+    {
+        if (!expect(1, "watch <name>"))
+            return false;
+        if (!PlainName(w[at + 1], false))
+        {
+            *reason = "an entity's name has letters, digits, '_' and '-' only";
+            return false;
+        }
+        c.type = EPlayCommand::Watch;
+        c.entityName = w[at + 1];
         return true;
     }
     if (verb == "probe" || verb == "quit")
@@ -405,4 +507,12 @@ bool CPlayScheduler::Done() const
         if (!given)
             return false;
     return true;
+}
+
+void CPlayScheduler::Watch(const std::string& entityName)
+{
+    for (const std::string& watched : m_Watched)
+        if (watched == entityName)
+            return;
+    m_Watched.push_back(entityName);
 }

@@ -6,7 +6,10 @@
  *
  * Commands: `key <VK> down|up`, `tap <VK>` (up again one frame later), `pad <button> down|up`,
  * `press <button>` (up again one frame later), `stick left|right <x> <y>` (-1..1),
- * `trigger left|right <0..1>`, `shot <name>`, `probe`, `quit`. Keys by their Windows
+ * `trigger left|right <0..1>`, `shot <name>`, `probe`, `quit`; and on the game itself
+ * `level <floor file> <state> <x,y,z>` (play continues there in that story state),
+ * `spawn <type> <x,y,z> [<name>]` (made on the current floor, unturned, activated) and
+ * `watch <name>` (later probes carry that entity's fields). Keys by their Windows
  * virtual-key names (RETURN, ESCAPE, LEFT, LSHIFT, LCONTROL, LMENU, A..Z, 0..9 ...), buttons
  * A B X Y LB RB START BACK DUP DDOWN DLEFT DRIGHT.
  *
@@ -28,6 +31,9 @@ enum class EPlayCommand
     Shot,    // name
     Probe,
     Quit,
+    Level, // name (the floor file), storyState, x, y, z
+    Spawn, // name (the type), x, y, z, entityName ("" for the factory's own)
+    Watch, // entityName
 };
 
 struct STPlayCommand
@@ -40,7 +46,10 @@ struct STPlayCommand
     bool right = false;
     float x = 0.0f;
     float y = 0.0f;
+    float z = 0.0f;
+    int storyState = 0;
     std::string name;
+    std::string entityName;
 };
 
 struct STPlayStep
@@ -80,6 +89,10 @@ class CPlayScheduler
     // True once every step and every pending release has been given.
     bool Done() const;
 
+    // The entities `watch` named so far, in order, each once; probes describe them.
+    void Watch(const std::string& entityName);
+    const std::vector<std::string>& Watched() const { return m_Watched; }
+
   private:
     struct STPending
     {
@@ -90,8 +103,10 @@ class CPlayScheduler
     std::vector<bool> m_Given;
     std::vector<STPending> m_Pending;
     std::map<std::string, int> m_ModeFirstFrame; // first frame index seen in each mode
+    std::vector<std::string> m_Watched;
 };
 
 // One probe line: "MRVN-PLAY probe frame=<n> mode=<name> floor=<file or -> ..." with the
-// game's state as key=value fields.
-std::string DescribeGameForProbe(int frame);
+// game's state as key=value fields, then for each watched entity `<name>=<x,y,z>` ("-" once it
+// is gone) and its `<name>.health=`, `.action=`, `.behaviour=`, `.yaw=` and `.state=`.
+std::string DescribeGameForProbe(int frame, const std::vector<std::string>& watched = {});

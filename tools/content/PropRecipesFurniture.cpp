@@ -253,8 +253,20 @@ void RecipePoster(CPropBuilder& b)
 
 void RecipeMachine(CPropBuilder& b)
 {
-    // Body, a lit front panel, a column of buttons, the slot it serves from and a sign.
+    // Body, a lit front panel, a column of buttons, the slot it serves from and a sign; and,
+    // in the broken mesh, the same body with its panel smashed in and its sign knocked askew.
     const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
+    b.UseMesh(1);
+    b.Box(-hx, 0, -hz, hx, h, hz - 0.5f, b.C(0));
+    b.Box(-hx + 1.5f, 14, hz - 1.5f, hx - 5.5f, 20, hz - 0.5f, b.C(1));
+    b.Box(-hx + 1.5f, 28, hz - 1.5f, -hx + 5, h - 6, hz - 0.5f, b.C(1));
+    b.Box(-hx + 3, 4, hz - 0.5f, hx - 3, 9, hz + 0.6f, b.C(2));
+    b.Translate(0, h - 2.5f, hz);
+    b.RotateZ(0.35f);
+    b.Box(-hx, -1.5f, -0.5f, hx, 1.5f, 0.2f, b.C(1));
+    b.ResetTransform();
+    b.Box(-hx, 0, -hz, hx, 1, hz + 0.2f, b.C(2));
+    b.UseMesh(0);
     b.Box(-hx, 0, -hz, hx, h, hz - 0.5f, b.C(0));
     b.Box(-hx + 1.5f, 14, hz - 0.5f, hx - 5.5f, h - 6, hz, b.C(1));
     for (int i = 0; i < 5; ++i)
@@ -265,6 +277,7 @@ void RecipeMachine(CPropBuilder& b)
     b.Box(-hx + 3, 4, hz - 0.5f, hx - 3, 9, hz + 0.6f, b.C(2));
     b.Box(-hx, h - 4, hz - 0.5f, hx, h - 1, hz + 0.2f, b.C(1));
     b.Box(-hx, 0, -hz, hx, 1, hz + 0.2f, b.C(2));
+    b.UseMainMesh();
 }
 
 void RecipeServer(CPropBuilder& b)
