@@ -139,4 +139,17 @@ class CBezierEntity : public CBaseEntity
 // A glass shard drawn with the device's triangle cache.
 class CCrystalPiece : public CBaseEntity
 {
+  public:
+    CCrystalPiece();
+
+    // The shard's own model stays invisible: it is seen only through its triangles.
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    void Draw(float dt) override;
+
+    float size = 1.0f;          // scale of the corner points, 0.7 .. 1.5
+    bool singleTriangle = true; // else two triangles
+
+  private:
+    void DrawShard();
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "entities/DynamicCollisionEntity.h"
+#include "player/RepairGame.h"
 
 class CSmartPoint;
 
@@ -68,8 +69,29 @@ class CCoffeeMachine : public CDynamicCollisionEntity
     bool broken = false;
 };
 
+// A server rack: it idles with "relax", and in one story state the player repairs it through
+// the repair mini-game, after which the story moves on whatever the result.
 class CServer : public CDynamicCollisionEntity
 {
+  public:
+    CServer();
+
+    // Meshes, then its own action controller idling with "relax".
+    void Init(const char* pszTypeName) override;
+    // The base frame, then the use hint.
+    void Update(float dt) override;
+    // Story state 16, no sequence, the player close and not already repairing.
+    bool CanInteract() override;
+    // Starts the repair mini-game at the repair point.
+    void BeginInteract() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void Activate() override;
+
+    // The mini-game's callback: any result starts the next sequence.
+    void OnRepairResult(ERepairMiniGameResult result);
+
+    CVector3D repairPoint;
+    CVector3D repairFacing;
 };
 
 // The surveillance desk: using it starts the camera view (TVSurveillance.cpp).

@@ -29,20 +29,18 @@ CWall::CWall()
     SetWallStart(*this);
 }
 
-CRoofWall::CRoofWall()
-{
-    SetWallStart(*this);
-}
+CRoofWall::CRoofWall() {}
 
 CCrystalWall::CCrystalWall()
 {
     kind = EEntityKind::Wall;
+    health = maxHealth = FULL_HEALTH;
+    meleeTarget = true;
 }
 
 CExteriorBlockableWindow::CExteriorBlockableWindow()
 {
-    firstLeafType = "lockdownwindow1";
-    secondLeafType = "lockdownwindow2";
+    exteriorPiece = true;
 }
 
 CExteriorDoor::CExteriorDoor()
@@ -61,8 +59,6 @@ CServerEntrance::CServerEntrance()
     collisionThreshold = 0.5f;
     hideLeavesWhenOpen = false;
 }
-
-void CExteriorBlockableWindow::PlaceBlockingLeg(const char* pszLegMeshName) {}
 
 CExteriorWallCorner::CExteriorWallCorner()
 {

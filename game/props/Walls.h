@@ -15,6 +15,7 @@
 #include "story/StoryStates.h"
 
 class CPolygon;
+class CTile;
 class CCharacterEntity;
 struct STKnockBack;
 
@@ -52,16 +53,53 @@ class CWall : public CDynamicCollisionEntity
     void CreateRails();
 };
 
-class CRoofWall : public CDynamicCollisionEntity
+// A low wall of the roof that knocked characters are thrown over.
+class CRoofWall : public CWall
 {
   public:
     CRoofWall();
+
+    bool CanVaultOver(CCharacterEntity* pCharacter, const CVector3D& direction) override;
+    bool GetVaultPath(CCharacterEntity* pCharacter, const CVector3D& direction, STKnockBack& path,
+                      float& eventTime) override;
 };
 
+// An office glass partition: a translucent pane over two collision sets, the intact wall and
+// the frame left when the glass is gone ("<type>_col2.obj"). Blows wear it down to a burst.
 class CCrystalWall : public CDynamicCollisionEntity
 {
   public:
+    static constexpr float FULL_HEALTH = 10.0f;
+
     CCrystalWall();
+
+    // Only re-applies the pose, then draws the pane.
+    void UpdateMovement() override;
+    void Init(const char* pszTypeName) override;
+    void Draw(float dt) override;
+    void BreakIntoPieces() override;
+    // Blows closer together than the hit cooldown count once; a broken wall ignores them.
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    // At 0 the wall breaks silently: no shards, no sound.
+    void SetHealth(float value) override;
+    // Into the scene, and two cover rails unless it has them.
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool CanVaultOver(CCharacterEntity* pCharacter, const CVector3D& direction) override;
+    bool GetVaultPath(CCharacterEntity* pCharacter, const CVector3D& direction, STKnockBack& path,
+                      float& eventTime) override;
+    void Smash() override;
+
+    // Switches between the intact and the broken polygon sets, only when the value changes.
+    virtual void SetBroken(bool value);
+    // Bursts the glass into shards flying along the direction.
+    virtual void Shatter(const CVector3D& direction);
+
+    bool broken = false;
+    CKvoList<CPolygon*> brokenWallPolygons; // also in collisionPolygons, which owns them
+
+  private:
+    void DrawPane();
 };
 
 // What a closable wall is doing; the blockable window and the server entrance add their own.
@@ -193,37 +231,146 @@ class CExteriorWindow : public CClosableWall
     void DrawPane();
 };
 
+// An entrance door in the outer wall: sliding leaves that slam shut when the building is
+// sealed, and a doorway whose two cells it frees while open.
 class CExteriorDoor : public CClosableWall
 {
   public:
     CExteriorDoor();
+
+    // The leaves and lock mesh, then the keys' material.
+    void Init(const char* pszTypeName) override;
+    // The arriving agents are seen through the open leaves.
+    void Update(float dt) override;
+    void Activate() override;
+    void OnClosed() override;
+    // Frees the doorway cells (and relinks them) after starting to open.
+    void Open() override;
+    // Takes the doorway cells back.
+    void Close() override;
+
+  private:
+    // The cells under the two doorway points, those that exist.
+    int DoorwayCells(CTile* out[2]);
 };
 
-class CExteriorBlockableWindow : public CClosableWall
+// The exterior window that zombies force from outside: while nothing holds them its shutters
+// burst open and bang shut; a desk leg jammed between them holds for a while.
+class CExteriorBlockableWindow : public CExteriorWindow
 {
   public:
+    // A jammed leg gives way after this many seconds.
+    static constexpr float LEG_HOLD_SECONDS = 8.0f;
+
     CExteriorBlockableWindow();
+
+    // The window's set-up, then the hidden leg meshes.
+    void Init(const char* pszTypeName) override;
+    // The shutters, then the forced swing or the rattle against a jammed leg.
+    void Update(float dt) override;
+    // Forced, no sequence, the player close with a desk leg, no zombie near, shutters gaping.
+    bool CanInteract() override;
+    // Starts the leg-jamming scene with the player at the place point.
+    void BeginInteract() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    // No cover at it during the window lock-down.
+    void Activate() override;
 
     // Shows the leg mesh and the window becomes blocked.
     virtual void PlaceBlockingLeg(const char* pszLegMeshName);
+    // The leg gives way: forced shutters, the leg in pieces.
+    virtual void BreakBlockingLeg();
+    // |sin(swing timer) + 1| x 2: shut at 1 and above, gaping below.
+    virtual float GetShutterSwing() const;
+
+    float swingTimer = 0.0f;
+    float legTimer = 0.0f;
+    bool swingRising = false; // the sequence reads it
+    CKvoString legMeshName;   // empty while no leg is in
+    CVector3D placePoint;     // where the player stands to jam a leg
+    CVector3D placeFacing;    // the way he faces there
+
+  private:
+    void UpdateForced(float dt);
+    void UpdateBlocked(float dt);
+    bool ZombieNear() const;
 };
 
+// The laboratory door in front of a server room: status lights, and a two-second scan of
+// whoever uses it before it opens or refuses.
 class CServerEntrance : public CClosableWall
 {
   public:
+    // How long a scan lasts.
+    static constexpr float SCAN_SECONDS = 2.0f;
+
     CServerEntrance();
+    // Stops the scan loop.
+    ~CServerEntrance() override;
+
+    void Init(const char* pszTypeName) override;
+    // The scan while scanning, else the leaves (a closing twice as fast); the use hint.
+    void Update(float dt) override;
+    // Closed, the player close, facing toward negative x, no sequence holding him.
+    bool CanInteract() override;
+    void BeginInteract() override;
+    // Starts the scan of the player.
+    void Interact() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    // Open or shut by floor and story state; rails on floor 4.
+    void Activate() override;
+    void RestoreSpawnState() override;
+    // Lights, sounds and the doorway cells as well.
+    void Open() override;
+    void Close() override;
+
+    // Begins a scan of the named entity; an empty name means the player.
+    virtual void StartScan(const char* pszUserName);
+
+    CKvoString scanUserName;      // empty: the player
+    int32_t scanSoundSource = -1; // the looping scan sound, -1 when none
+    CVector3D placePoint;         // where a user stands for the scan
+    CVector3D placeFacing;        // the way he faces there
+
+  private:
+    enum class ELights
+    {
+        Red,
+        Yellow,
+        Green
+    };
+    void SetLights(ELights lights);
+    void UpdateScan(float dt);
+    void DrawBeam(float height, float sweep, float halfWidth);
+    void StopScanSound();
+    void FreeDoorway();
+    // The cells under the two doorway points, those that exist.
+    int DoorwayCells(CTile* out[2]);
+    bool OnFloorFile(const char* pszName) const;
 };
 
+// A decorative corner of the outer wall, without collision.
 class CExteriorWallCorner : public CBaseEntity
 {
   public:
     CExteriorWallCorner();
+
+    void Init(const char* pszTypeName) override;
 };
 
+// The outer shell of a floor: a large collision mesh kept on the building's vertical axis.
+// Entities pass through it as entities; its polygons still collide.
 class CExterior : public CDynamicCollisionEntity
 {
   public:
     CExterior();
+
+    void Init(const char* pszTypeName) override;
+    // Only keeps the shell at x = z = 0 at its own height.
+    void Update(float dt) override;
+    bool CanOccupyCurrentTile() override;
+    // The shell takes no cells.
+    void OccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool footprint) override;
 };
 
 // A roof air-conditioning unit: animated, four rails around it and its corner cells closed

@@ -7,6 +7,7 @@
 #include "entities/EntityKind.h"
 #include "player/Player.h"
 #include "props/Building.h"
+#include "props/Walls.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
 #include "story/TimeLineSequences.h"
@@ -73,6 +74,12 @@ void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pF
 
 void CGameStateManager::OnLevelLoaded(CScenario* pFloor)
 {
+    // Once the agents have arrived the zombies force the window on floor 6: it starts forced.
+    constexpr int LEG_WINDOW_FLOOR = 6;
+    if (pFloor && pFloor->floorIndex == LEG_WINDOW_FLOOR && m_state >= STORY_STATE_AGENTS_ARRIVE)
+        if (auto* pEntry = pFloor->entitiesByName.Find("LEGWALL"))
+            if (auto* pWindow = dynamic_cast<CExteriorBlockableWindow*>(pEntry->value))
+                pWindow->BreakBlockingLeg();
     // The roof door stands swung open whenever the roof is entered.
     constexpr int ROOF_FLOOR = 7;
     if (!pFloor || pFloor->floorIndex != ROOF_FLOOR)

@@ -89,11 +89,13 @@ TEST_F(ClosableWall, TheLockCollidesDuringAnOpeningWhileItsFractionIsBelowTheThr
         pWall->Update(FRAME);
         EXPECT_TRUE(LockCollides(pWall)) << c.type;
         pWall->Open();
-        pWall->Update(0.2f);
+        // The door sets its own opening time as it starts.
+        const float duration = pWall->movementDuration;
+        pWall->Update(0.25f * duration);
         EXPECT_EQ(LockCollides(pWall), c.atQuarter) << c.type;
-        pWall->Update(0.4f);
+        pWall->Update(0.5f * duration);
         EXPECT_EQ(LockCollides(pWall), c.atThreeQuarters) << c.type;
-        pWall->Update(0.2f);
+        pWall->Update(0.25f * duration);
         pWall->Update(FRAME);
         EXPECT_EQ(LockCollides(pWall), c.whenOpen) << c.type;
     }

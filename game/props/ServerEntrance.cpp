@@ -1,0 +1,268 @@
+/*
+ * CServerEntrance: the server-room door's lights, its open or shut start by floor and story
+ * state, the use that starts a scan, and the doorway cells it frees while open.
+ */
+#include "props/Walls.h"
+
+#include "app/sound/SoundGroupManager.h"
+#include "app/sound/SoundManager.h"
+#include "entities/CharacterEntity.h"
+#include "entities/Rail.h"
+#include "player/Player.h"
+#include "story/GameStateManager.h"
+#include "story/TimeLineManager.h"
+#include "world/GameWorld.h"
+#include "world/Scenario.h"
+#include "world/Tile.h"
+#include "world/WeaponDefinition.h"
+
+#include "V7R/IModel.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr float kUseReachSquared = 225.0f;
+const CVector3D kPlaceLocal(-30.0f, 0.0f, 20.0f);
+const CVector3D kUseHintAnchor(-30.0f, 5.0f, 20.0f);
+const CVector3D kDoorwayPoints[2] = {{10.0f, 0.0f, 4.0f}, {-10.0f, 0.0f, 4.0f}};
+
+struct STRailSpan
+{
+    CVector3D a, b;
+};
+const STRailSpan kFloor4Rails[] = {
+    {{-32, 2, -4}, {-64, 2, -4}},
+    {{-64, 2, 12}, {-32, 2, 12}},
+    {{64, 2, -4}, {32, 2, -4}},
+    {{32, 2, 12}, {64, 2, 12}},
+};
+
+float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+int StoryState()
+{
+    return CGameStateManager::GetInstance()->m_state;
+}
+
+void PlayAt(CBaseEntity* pEntity, const char* pszSound)
+{
+    if (CSoundGroupManager::HasInstance())
+        CSoundGroupManager::GetInstance()->PlaySound(pEntity, pszSound, false, true, nullptr);
+}
+} // namespace
+
+CServerEntrance::~CServerEntrance()
+{
+    StopScanSound();
+}
+
+void CServerEntrance::Init(const char* pszTypeName)
+{
+    CClosableWall::Init(pszTypeName);
+}
+
+bool CServerEntrance::OnFloorFile(const char* pszName) const
+{
+    return floor && floor->name.GetText() && std::strcmp(floor->name.GetText(), pszName) == 0;
+}
+
+void CServerEntrance::SetLights(ELights lights)
+{
+    if (!model)
+        return;
+    model->SetMeshVisible("yellowlight", lights == ELights::Yellow);
+    model->SetMeshVisible("redlight", lights == ELights::Red);
+    model->SetMeshVisible("greenlight", lights == ELights::Green);
+}
+
+void CServerEntrance::StopScanSound()
+{
+    if (scanSoundSource == -1)
+        return;
+    if (CSoundManager::HasInstance())
+        CSoundManager::GetInstance()->StopSource(static_cast<unsigned int>(scanSoundSource));
+    scanSoundSource = -1;
+}
+
+int CServerEntrance::DoorwayCells(CTile* out[2])
+{
+    int count = 0;
+    if (!floor)
+        return 0;
+    for (const CVector3D& local : kDoorwayPoints)
+    {
+        CVector3D at;
+        LocalToWorld(at, local);
+        if (CTile* pCell = floor->GetTileAt(at))
+            out[count++] = pCell;
+    }
+    return count;
+}
+
+void CServerEntrance::FreeDoorway()
+{
+    CTile* doorway[2];
+    const int count = DoorwayCells(doorway);
+    for (int i = 0; i < count; ++i)
+    {
+        doorway[i]->RemoveOccupant(this);
+        cells.Remove(doorway[i]);
+    }
+    for (int i = 0; i < count; ++i)
+        floor->RelinkTile(doorway[i]);
+}
+
+void CServerEntrance::Activate()
+{
+    CClosableWall::Activate();
+    LocalToWorld(placePoint, kPlaceLocal);
+    CVector3D behind;
+    LocalToWorld(behind, CVector3D(0.0f, 0.0f, -1.0f));
+    placeFacing = behind - position;
+    placeFacing.Normalize();
+    if (OnFloorFile("floor0.ssd"))
+    {
+        const bool open = StoryState() == STORY_STATE_AGENTS_ARRIVE;
+        open ? SetOpen() : SetClosed();
+        SetLights(open ? ELights::Green : ELights::Red);
+        return;
+    }
+    if (!OnFloorFile("floor4.ssd"))
+        return;
+    if (StoryState() < STORY_STATE_OUTBREAK)
+    {
+        SetClosed();
+        SetLights(ELights::Red);
+    }
+    else
+    {
+        SetOpen();
+        SetLights(ELights::Green);
+        FreeDoorway();
+    }
+    if (rails.GetCount() != 0)
+        return;
+    for (const STRailSpan& span : kFloor4Rails)
+    {
+        CVector3D a, b;
+        LocalToWorld(a, span.a);
+        LocalToWorld(b, span.b);
+        rails.PushBack(new CRail(a, b, this));
+    }
+}
+
+void CServerEntrance::RestoreSpawnState()
+{
+    CDynamicCollisionEntity::RestoreSpawnState();
+    scanSoundSource = -1;
+    if (OnFloorFile("floor0.ssd"))
+        state = StoryState() <= STORY_STATE_HACK_SERVER ? EClosableWallState::Closed
+                                                        : EClosableWallState::Open;
+    else if (OnFloorFile("floor4.ssd"))
+        state = StoryState() < STORY_STATE_OUTBREAK ? EClosableWallState::Closed
+                                                    : EClosableWallState::Open;
+}
+
+void CServerEntrance::Open()
+{
+    CClosableWall::Open();
+    SetLights(ELights::Green);
+    StopScanSound();
+    if (!floor)
+        return;
+    PlayAt(this, "labdooropen");
+    FreeDoorway();
+}
+
+void CServerEntrance::Close()
+{
+    CClosableWall::Close();
+    SetLights(ELights::Red);
+    if (!floor)
+        return;
+    PlayAt(this, "labdoorclose");
+    CTile* doorway[2];
+    const int count = DoorwayCells(doorway);
+    for (int i = 0; i < count; ++i)
+        OccupyTile(doorway[i]);
+}
+
+void CServerEntrance::StartScan(const char* pszUserName)
+{
+    SetLights(ELights::Yellow);
+    scanUserName = pszUserName ? pszUserName : "";
+    state = EClosableWallState::Scanning;
+    // A second start keeps the one loop.
+    if (scanSoundSource == -1 && CSoundGroupManager::HasInstance() &&
+        CSoundGroupManager::GetInstance()->PlaySound(this, "labdoorscanloop", true, true,
+                                                     nullptr) &&
+        CSoundManager::HasInstance())
+        scanSoundSource = static_cast<int32_t>(CSoundManager::GetInstance()->GetLastSource());
+    movementTimer = 0.0f;
+}
+
+bool CServerEntrance::CanInteract()
+{
+    if (state != EClosableWallState::Closed)
+        return false;
+    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    if (!pPlayer || IsTimelineBlockingInteraction() || pPlayer->lookAtFlag)
+        return false;
+    return SquaredDistanceXZ(pPlayer->position, placePoint) <= kUseReachSquared &&
+           pPlayer->facing.x < 0.0f;
+}
+
+void CServerEntrance::BeginInteract()
+{
+    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    if (!pPlayer)
+        return;
+    pPlayer->SetPosition(CVector3D(placePoint.x, pPlayer->position.y, placePoint.z));
+    pPlayer->FaceDirection(placeFacing);
+    pPlayer->heading = placeFacing;
+    pPlayer->facing = placeFacing;
+}
+
+CKvoString CServerEntrance::GetInteractAction(CBaseEntity* pUser)
+{
+    if (!pUser)
+        return CKvoString("");
+    const auto* pCharacter = dynamic_cast<CCharacterEntity*>(pUser);
+    const CWeaponDefinition* pHeld = pCharacter ? pCharacter->heldWeapon : nullptr;
+    if (!pHeld || pHeld->itemName.GetLength() == 0)
+        return CKvoString("interact");
+    if (pHeld->itemName.GetText() && std::strcmp(pHeld->itemName.GetText(), "dickhead") == 0)
+        return CKvoString("usedickhead");
+    return CKvoString("interactchair");
+}
+
+void CServerEntrance::Interact()
+{
+    if (state == EClosableWallState::Closed)
+        StartScan("");
+}
+
+void CServerEntrance::Update(float dt)
+{
+    if (state == EClosableWallState::Scanning)
+        UpdateScan(dt);
+    else
+    {
+        // Its closing runs at twice a closable wall's speed.
+        if (state == EClosableWallState::Closing)
+            movementTimer += CLOSING_SPEED_FACTOR * dt;
+        CClosableWall::Update(dt);
+    }
+    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    if (pPlayer && CanInteract())
+    {
+        pPlayer->useTargetName = name;
+        pPlayer->promptAnchor = kUseHintAnchor;
+    }
+}

@@ -1,0 +1,165 @@
+// The server-room door: open or shut by floor and story state, the two-second scan and its
+// outcome per user and floor, a scan whose user vanishes, and when the player may use it.
+#include "BuildingTestKit.h"
+
+#include "entities/CharacterEntity.h"
+#include "player/Player.h"
+#include "props/Walls.h"
+#include "story/TimeLine.h"
+#include "story/TimeLineManager.h"
+
+#include <string>
+
+namespace
+{
+class ServerEntrance : public BuildingTest
+{
+  protected:
+    void SetUp() override
+    {
+        BuildingTest::SetUp();
+        WriteModelPane("serverentrance", "lockobject.obj", -20, 20, 0, 43, 0);
+        timeLines = CTimeLineManager::GetInstance();
+        timeLines->RegisterAll();
+        player = Adopt(std::make_unique<CPlayer>(), "orrin", CVector3D(-30, 0, 20));
+        player->facing = CVector3D(-1, 0, 0);
+        world->player = player;
+    }
+    void TearDown() override
+    {
+        timeLines->SetCurrent(nullptr);
+        BuildingTest::TearDown();
+    }
+    CServerEntrance* MakeDoor(const char* floorFile, int storyState)
+    {
+        floor.name = floorFile;
+        story->m_state = storyState;
+        auto* pDoor = Make<CServerEntrance>("serverentrance", floorFile, CVector3D(0, 0, 0));
+        pDoor->Activate();
+        return pDoor;
+    }
+    std::string Lights(CServerEntrance* pDoor)
+    {
+        std::string lit;
+        for (const char* mesh : {"yellowlight", "redlight", "greenlight"})
+            if (ModelOf(pDoor)->meshVisible[mesh])
+                lit += mesh;
+        return lit;
+    }
+
+    CTimeLineManager* timeLines = nullptr;
+    CPlayer* player = nullptr;
+};
+} // namespace
+
+TEST_F(ServerEntrance, FloorAndStoryStateDecideHowItStarts)
+{
+    struct Case
+    {
+        const char* floorFile;
+        int state;
+        EClosableWallState expected;
+        const char* lights;
+        int rails;
+    };
+    const Case cases[] = {
+        {"floor0.ssd", 17, EClosableWallState::Open, "greenlight", 0},
+        {"floor0.ssd", 16, EClosableWallState::Closed, "redlight", 0},
+        {"floor4.ssd", 4, EClosableWallState::Closed, "redlight", 4},
+        {"floor4.ssd", 5, EClosableWallState::Open, "greenlight", 4},
+    };
+    for (const Case& c : cases)
+    {
+        auto* pDoor = MakeDoor(c.floorFile, c.state);
+        EXPECT_EQ(pDoor->state, c.expected) << c.floorFile << c.state;
+        EXPECT_EQ(Lights(pDoor), c.lights) << c.floorFile << c.state;
+        EXPECT_EQ(pDoor->rails.GetCount(), c.rails) << c.floorFile << c.state;
+        pDoor->Activate(); // rails are made once
+        EXPECT_EQ(pDoor->rails.GetCount(), c.rails) << c.floorFile << c.state;
+        world->entitiesByName.Remove(c.floorFile);
+    }
+}
+
+TEST_F(ServerEntrance, AScanLastsTwoSecondsAndOpensForWhomTheFloorAllows)
+{
+    auto* pWorker = Adopt(std::make_unique<CCharacterEntity>(), "worker", CVector3D(-30, 0, 30));
+    struct Case
+    {
+        const char* floorFile;
+        int state;
+        const char* user;
+        EClosableWallState outcome;
+        ETimeLine sequence;
+        bool sequencePlays;
+    };
+    const Case cases[] = {
+        {"floor4.ssd", 4, "", EClosableWallState::Closed, ETimeLine::CannotOpenServer, true},
+        {"floor4.ssd", 4, "worker", EClosableWallState::Opening, ETimeLine::CannotOpenServer,
+         false},
+        {"floor0.ssd", 3, "", EClosableWallState::Closed, ETimeLine::CannotOpenServer, true},
+        {"floor0.ssd", 15, "", EClosableWallState::Opening, ETimeLine::OpenServer, true},
+        {"floor0.ssd", 16, "", EClosableWallState::Opening, ETimeLine::OpenServer, false},
+    };
+    for (const Case& c : cases)
+    {
+        auto* pDoor = MakeDoor(c.floorFile, c.state);
+        pDoor->SetClosed();
+        timeLines->SetCurrent(nullptr);
+        pDoor->StartScan(c.user);
+        EXPECT_EQ(Lights(pDoor), "yellowlight");
+        device.triangles.clear();
+        pDoor->Update(1.0f);
+        EXPECT_EQ(device.triangles.size(), 40u); // the beam
+        pDoor->Update(0.99f);
+        EXPECT_EQ(pDoor->state, EClosableWallState::Scanning) << c.floorFile << c.state;
+        pDoor->Update(0.02f);
+        EXPECT_EQ(pDoor->state, c.outcome) << c.floorFile << c.state << c.user;
+        EXPECT_EQ(timeLines->IsPlaying(c.sequence), c.sequencePlays) << c.floorFile << c.state;
+        EXPECT_EQ(Lights(pDoor),
+                  c.outcome == EClosableWallState::Closed ? "redlight" : "greenlight");
+        world->entitiesByName.Remove(c.floorFile);
+    }
+    (void)pWorker;
+}
+
+TEST_F(ServerEntrance, AScanWhoseUserVanishedEndsAndStopsItsLoop)
+{
+    auto* pDoor = MakeDoor("floor4.ssd", 4);
+    pDoor->StartScan("nobody");
+    pDoor->scanSoundSource = 7; // as if the loop were playing
+    pDoor->Update(0.1f);
+    EXPECT_EQ(pDoor->state, EClosableWallState::Closed);
+    EXPECT_EQ(Lights(pDoor), "redlight");
+    EXPECT_EQ(pDoor->scanSoundSource, -1);
+}
+
+TEST_F(ServerEntrance, ThePlayerMayScanOnlyFacingNegativeXWhileItIsClosed)
+{
+    auto* pDoor = MakeDoor("floor4.ssd", 4);
+    struct Case
+    {
+        CVector3D facing;
+        CVector3D at;
+        bool scanning;
+        bool offered;
+    };
+    const Case cases[] = {
+        {{-1, 0, 0}, {-30, 0, 20}, false, true},
+        {{1, 0, 0}, {-30, 0, 20}, false, false},
+        {{-1, 0, 0}, {-30, 0, 36}, false, false}, // 16 units off
+        {{-1, 0, 0}, {-30, 0, 20}, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        pDoor->SetClosed();
+        if (c.scanning)
+            pDoor->StartScan("");
+        player->facing = c.facing;
+        player->position = c.at;
+        EXPECT_EQ(pDoor->CanInteract(), c.offered) << c.facing.x << c.at.z << c.scanning;
+    }
+    EXPECT_EQ(pDoor->GetInteractAction(player), "interact");
+    pDoor->SetClosed();
+    pDoor->Interact();
+    EXPECT_EQ(pDoor->state, EClosableWallState::Scanning);
+}
