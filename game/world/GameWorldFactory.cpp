@@ -62,7 +62,8 @@ CBaseEntity* CGameWorld::CreateEntity(const char* pszTypeName, const CVector3D* 
     pEntity->SetRotation(pRotation ? *pRotation : CVector3D());
     pEntity->Update(0.0f);
     if (pQueued)
-        *pQueued = pendingEntities.GetTail() && pendingEntities.GetTail()->value == pEntity;
+        // Anywhere in the list: its set-up may have queued entities of its own after it.
+        *pQueued = pendingEntities.Contains(pEntity);
     return pEntity;
 }
 
