@@ -2,7 +2,8 @@
 // each loads without a message and saves back byte for byte; the path search reaches both lifts
 // and the stairs from the start of the story and from the stairs' arrival on every storey; and
 // a floor holding one entity of every type loads without a message, every collision entity's
-// polygons in the floor's tree.
+// polygons in the floor's tree; and props that make their use points while read are kept and
+// registered once, with their points.
 #include "FakeRenderDevice.h"
 #include "TempFolder.h"
 #include "TestReset.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -287,4 +289,79 @@ TEST_F(BuiltFloors, AFloorOfEveryTypeLoadsWithItsCollisionInTheTree)
         for (auto* pNode = pSolid->collisionPolygons.GetHead(); pNode; pNode = pNode->next)
             EXPECT_EQ(inTree.count(pNode->value), 1u) << type;
     }
+}
+
+TEST_F(BuiltFloors, PropsThatQueueTheirPointsAreKeptAndEveryEntityIsRegisteredOnce)
+{
+    // A desk with a computer on it, a toilet and a coffee machine, each making its use points
+    // while it is read, among entities that make none.
+    CTempFolder folder;
+    STFloorFile file;
+    const struct
+    {
+        const char* type;
+        const char* name;
+        float x, z;
+    } placed[] = {{"chair1", "chairA", -200.0f, 0.0f},
+                  {"desk1", "deskA", 0.0f, 0.0f},
+                  {"computer", "pcA", 0.0f, 0.0f},
+                  {"toilet", "toiletA", 120.0f, 0.0f},
+                  {"coffeemachine", "coffeeA", -100.0f, 100.0f},
+                  {"pawn_final", "workerA", -200.0f, 100.0f}};
+    for (const auto& entity : placed)
+    {
+        STFloorEntityRecord record;
+        record.typeName = entity.type;
+        record.name = entity.name;
+        record.position.Set(entity.x, 0.0f, entity.z);
+        record.heading.Set(0.0f, 0.0f, 1.0f);
+        record.facing.Set(0.0f, 0.0f, 1.0f);
+        record.health = 100.0f;
+        file.entities.push_back(record);
+    }
+    const std::vector<unsigned char> bytes = WriteFloorFile(file);
+    const std::string path = folder.File("floor4.ssd");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = new CScenario();
+    loaded.push_back(pFloor);
+    pWorld->currentScenario = pFloor;
+    std::string why;
+    ASSERT_TRUE(pFloor->Load(4, path.c_str(), &device, &why)) << why;
+
+    // Each record's entity waits once in the pending list, the points beside them.
+    std::set<CBaseEntity*> pending;
+    std::map<std::string, int> points;
+    for (auto* p = pWorld->pendingEntities.GetHead(); p; p = p->next)
+    {
+        EXPECT_TRUE(pending.insert(p->value).second) << p->value->name.GetText();
+        if (p->value->kind == EEntityKind::SmartPoint)
+            ++points[p->value->typeName.GetText()];
+    }
+    for (const auto& entity : placed)
+    {
+        int found = 0;
+        for (CBaseEntity* pEntity : pending)
+            found += pEntity->name == entity.name ? 1 : 0;
+        EXPECT_EQ(found, 1) << entity.name;
+    }
+    EXPECT_EQ(points["toiletpoint"], 2);
+    EXPECT_EQ(points["workplace"], 1);
+    EXPECT_EQ(points["coffeepoint"], 1);
+
+    // The world's registration files each of them once, on this floor.
+    pWorld->RegisterPendingEntities();
+    EXPECT_EQ(pFloor->entitiesByName.GetCount(), pending.size());
+    EXPECT_EQ(pWorld->entitiesByName.GetCount(), pending.size());
+    for (CBaseEntity* pEntity : pending)
+    {
+        const char* name = pEntity->name.GetText();
+        ASSERT_NE(pFloor->entitiesByName.Find(name), nullptr) << name;
+        EXPECT_EQ(pFloor->entitiesByName.Find(name)->value, pEntity) << name;
+        EXPECT_EQ(pEntity->floor, pFloor) << name;
+    }
+    ASSERT_NE(pFloor->pawnsByName.Find("workerA"), nullptr);
+    EXPECT_EQ(pFloor->pawnsByName.GetCount(), 1u);
 }

@@ -2,9 +2,9 @@
 // pause scripts by pad and by keyboard end with status 0 and nothing on stderr, keep two
 // different pictures that are not one flat colour, and replay identically; started with
 // --editor, play begins in the level editor, whose menu a picture keeps; a worker spawned
-// ahead of the player is watched; a run that never quits ends with status 3; and nothing of
-// the script player is in the game program. The keyboard's pause run plays the whole intro
-// first; the others begin in play at once.
+// ahead of the player is watched; the player walks up to a co-worker and looks at him; a run that
+// never quits ends with status 3; and nothing of the script player is in the game program. The
+// keyboard's pause run plays the whole intro first; the others begin in play at once.
 #include "PlayProgram.h"
 #include "PngFile.h"
 #include "ProbeFields.h"
@@ -34,6 +34,9 @@ namespace fs = std::filesystem;
 constexpr float THROWN_AWAY = 20.0f;
 // The game camera keeps the player in the middle of the picture: its x stays near his.
 constexpr float CAMERA_FOLLOWS_X = 20.0f;
+// Standing beside a co-worker: no farther from him than this, having walked at least this far.
+constexpr float BESIDE = 20.0f;
+constexpr float WALKED_TO_HIM = 10.0f;
 
 using STRun = STPlayProgramRun;
 
@@ -198,6 +201,26 @@ TEST(PlayRun, AWorkerSpawnedAheadOfThePlayerIsWatchedOnTheSecondFloor)
     EXPECT_FALSE(beforeShot.FlatColour());
     EXPECT_FALSE(afterShot.FlatColour());
     EXPECT_NE(beforeShot.rgb, afterShot.rgb);
+}
+
+TEST(PlayRun, ThePlayerWalksToACoWorkerAndLooksAtHimOnTheSecondFloor)
+{
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/look_coworker.play", Artefacts());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 2u) << run.out;
+    const std::string &before = run.probes[0], &beside = run.probes[1];
+    EXPECT_EQ(ProbeField(before, "look"), "-") << before;
+    EXPECT_EQ(ProbeField(beside, "floor"), "floor2.ssd") << beside;
+    const CVector3D start = ProbePoint(ProbeField(before, "player"));
+    const CVector3D player = ProbePoint(ProbeField(beside, "player"));
+    const CVector3D worker = ProbePoint(ProbeField(beside, "coworker"));
+    EXPECT_GT(player.z, start.z + WALKED_TO_HIM) << beside;
+    EXPECT_LT(CVector3D::SqrDist(worker.CutY(), player.CutY()), BESIDE * BESIDE) << beside;
+    EXPECT_EQ(ProbeField(beside, "look"), "coworker") << beside;
+    STPicture shot;
+    ASSERT_TRUE(shot.Read(Artefacts() / "look_coworker.png"));
+    EXPECT_FALSE(shot.FlatColour());
 }
 
 TEST(PlayRun, ARunThatNeverQuitsEndsWithStatusThree)
