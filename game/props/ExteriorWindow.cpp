@@ -142,7 +142,8 @@ void CExteriorWindow::OnClosed()
 
 bool CExteriorWindow::ShatterGlass(const CVector3D& direction)
 {
-    if (!glassIntact || state != EClosableWallState::Open || StoryState() > STORY_STATE_WARNING_DICK)
+    if (!glassIntact || state != EClosableWallState::Open ||
+        StoryState() > STORY_STATE_WARNING_DICK)
         return false;
     glassIntact = false;
     for (auto* node = glassPolygons.GetHead(); node; node = node->next)
