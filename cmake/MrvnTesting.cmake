@@ -33,12 +33,11 @@ function(mrvn_add_test name)
   if(T_GL)
     set(labels gl)
   endif()
-  # Two whole-program runs side by side, each on an Xvfb of its own, have come back with every
-  # capture black; they take turns, beside the other tests.
-  set(lock "")
+  # Whole-program runs on a loaded machine have come back with every capture black, also each
+  # on an Xvfb of its own: they run alone.
   if(T_PROGRAM)
     list(APPEND labels program)
-    set(lock program_window)
+    set(T_SERIAL TRUE)
   endif()
   # What the sanitizer pass builds: the headless tests and the whole-program runs.
   if(NOT T_GL OR T_PROGRAM)
@@ -50,7 +49,6 @@ function(mrvn_add_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${T_SERIAL}
-      RESOURCE_LOCK "${lock}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

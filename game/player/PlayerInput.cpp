@@ -20,6 +20,7 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "story/TimeLineSequences.h"
 #include "world/GameWorld.h"
 #include "world/Scenario.h"
 #include "world/WeaponDefinition.h"
@@ -291,8 +292,12 @@ void CPlayer::Think()
             // The vending machine's sequence plays the use; without it the use does nothing.
             if (KvoCompareNoCase(action.GetText(), "usemachine") == 0)
             {
-                if (pTimelines->Get(ETimeLine::UseVendingMachine))
+                if (auto* pUse = dynamic_cast<CTimeLineUseVendingMachine*>(
+                        pTimelines->Get(ETimeLine::UseVendingMachine)))
+                {
+                    pUse->Prepare(pTarget, action);
                     pTimelines->Play(ETimeLine::UseVendingMachine);
+                }
                 return;
             }
             if (!Playing(*this, action.GetText()))

@@ -14,6 +14,8 @@ CTimeLine* MakeTimeLine(ETimeLine id)
         return new CTimeLineDickToLift;
     case ETimeLine::OrrinWarnsDick:
         return new CTimeLineOrrinWarnsDick;
+    case ETimeLine::UseVendingMachine:
+        return new CTimeLineUseVendingMachine;
     case ETimeLine::ChangeLevel:
         return new CTimeLineChangeLevel;
     case ETimeLine::ChangeLevelInLift:

@@ -38,6 +38,13 @@ void CTimeLineChangeLevel::Start()
     RequestFloor(toFloor, false);
 }
 
+void CTimeLineUseVendingMachine::Prepare(CBaseEntity* pMachine, const CKvoString& actionName)
+{
+    m_machine = pMachine;
+    m_actionName = actionName;
+    ++prepareCalls;
+}
+
 void CTimeLineChangeLevelInLift::Prepare(CLift* pLift, int nFromFloor, int nToFloor)
 {
     lift = pLift;

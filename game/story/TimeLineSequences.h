@@ -67,6 +67,19 @@ class CTimeLineOrrinWarnsDick : public CTimeLine
     int32_t phase = 0; // the step reached
 };
 
+// The player's use of a coffee or soda machine: the player's input prepares it with the
+// machine and the action to play there, then plays it.
+class CTimeLineUseVendingMachine : public CTimeLine
+{
+  public:
+    CTimeLineUseVendingMachine() : CTimeLine(ETimeLine::UseVendingMachine) {}
+    virtual void Prepare(CBaseEntity* pMachine, const CKvoString& actionName);
+
+    CBaseEntity* m_machine = nullptr; // not owned
+    CKvoString m_actionName;
+    int32_t prepareCalls = 0;
+};
+
 class CTimeLineChangeLevel : public CTimeLine
 {
   public:

@@ -11,6 +11,7 @@
 #include "V7R/STInputState.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
+#include "story/TimeLineSequences.h"
 
 #include <cmath>
 #include <memory>
@@ -349,6 +350,13 @@ TEST_F(PlayerMovementTest, BOnTheDynamiteOrTheVendingMachinePlaysItsSequence)
             EXPECT_EQ(pTimelines->GetCurrent(), nullptr);
         }
     }
+    // The machine's sequence was told which machine and which action before it played.
+    auto* pUse =
+        dynamic_cast<CTimeLineUseVendingMachine*>(pTimelines->Get(ETimeLine::UseVendingMachine));
+    ASSERT_NE(pUse, nullptr);
+    EXPECT_EQ(pUse->prepareCalls, 1);
+    EXPECT_EQ(pUse->m_machine, &target);
+    EXPECT_STREQ(pUse->m_actionName.GetText(), "usemachine");
     pTimelines->SetCurrent(nullptr);
     world->pendingEntities.Remove(&target);
 }
