@@ -35,8 +35,9 @@ function(mrvn_add_test name)
   endif()
   # Whole-program runs on a loaded machine have come back with every capture black, also each
   # on an Xvfb of its own: they run alone.
+  # One label each: the discovered tests' properties take no list.
   if(T_PROGRAM)
-    list(APPEND labels program)
+    set(labels program)
     set(T_SERIAL TRUE)
   endif()
   # What the sanitizer pass builds: the headless tests and the whole-program runs.
