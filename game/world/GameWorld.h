@@ -316,6 +316,10 @@ class CGameWorld : public ISingleton<CGameWorld>
     CKvoString unknownModeReported; // the last unknown mode name said on stderr, said once
     int32_t materialIds[MATERIAL_COUNT];
 
+    // Forgets an entity its floor is deleting: the seven entity hashes, the pending and the
+    // delete lists keep no pointer to it.
+    void ForgetEntity(CBaseEntity* pEntity);
+
   private:
     // The end of a fade: lands on the target; with exitAfterFade a fade to black quits.
     void FinishFade();

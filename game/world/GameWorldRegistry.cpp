@@ -146,6 +146,13 @@ void CGameWorld::RemoveFromEntityHashes(CBaseEntity* pEntity)
     }
 }
 
+void CGameWorld::ForgetEntity(CBaseEntity* pEntity)
+{
+    RemoveFromEntityHashes(pEntity);
+    pendingEntities.Remove(pEntity);
+    deleteQueue.Remove(pEntity);
+}
+
 void CGameWorld::FlushDeletedEntities()
 {
     // Deleting may not queue anything new; take the list as it is.

@@ -86,8 +86,15 @@ CScenario::~CScenario()
     // The polygon lists go before their owners, so no owner searches them on its way out.
     FreeQuadLeaves();
     polygons.Clear();
+    // A floor deleted while the world lives (a test's own floor) takes its entities out of the
+    // world's lists too, so the world never reaches a freed one.
+    CGameWorld* pWorld = CGameWorld::HasInstance() ? CGameWorld::GetInstance() : nullptr;
     for (auto* p = entities.GetHead(); p; p = p->next)
+    {
+        if (pWorld)
+            pWorld->ForgetEntity(p->value);
         delete p->value;
+    }
     for (auto* pEntry = triggersByName.GetHead(); pEntry; pEntry = pEntry->next)
         delete pEntry->value;
     triggersByName.Clear();

@@ -251,6 +251,7 @@ TEST_F(FlightTest, FloorSplatsComeOnlyFromTheFloorsOwnPolygons)
     }
     world->floorSplatPool = pWorldsPool;
     world->player = nullptr;
+    pool.DeleteEntities();
 }
 
 TEST_F(FlightTest, AnItemFliesOnThroughAWindowThatShatters)

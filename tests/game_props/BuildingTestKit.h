@@ -88,6 +88,19 @@ class BuildingTest : public testing::Test
 
     void TearDown() override
     {
+        // What the game made during the test and left pending (debris, shards) goes here.
+        std::vector<CBaseEntity*> made;
+        for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
+        {
+            bool owned = p->value->pool != nullptr;
+            for (auto& e : entities)
+                owned = owned || e.get() == p->value;
+            if (!owned)
+                made.push_back(p->value);
+        }
+        for (CBaseEntity* pEntity : made)
+            if (world->pendingEntities.RemoveFirst(pEntity))
+                delete pEntity;
         for (auto& e : entities)
             world->entitiesByName.Remove(e->name.GetText());
         world->deleteQueue.Clear();
