@@ -139,7 +139,7 @@ case "$cmd" in
   stage)
     case "${2:-}" in
       install) install_packages; install_fuzz_packages ;;
-      build) check_format; configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+      build) check_format; tools/check_vocabulary.sh; configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
       tests) run_tests build ;;
       sanitizer-build) sanitizer_build ;;
       sanitizer-tests) sanitizer_tests ;;
