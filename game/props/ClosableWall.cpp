@@ -276,3 +276,45 @@ void CClosableWall::Deactivate()
     else
         SetOpen();
 }
+
+namespace
+{
+// Where a doorway wall's opening lies, in its own space.
+const CVector3D kDoorwayPoints[2] = {{10.0f, 0.0f, 4.0f}, {-10.0f, 0.0f, 4.0f}};
+} // namespace
+
+int CClosableWall::DoorwayCells(CTile* out[2])
+{
+    int count = 0;
+    if (!floor)
+        return 0;
+    for (const CVector3D& local : kDoorwayPoints)
+    {
+        CVector3D at;
+        LocalToWorld(at, local);
+        if (CTile* pCell = floor->GetTileAt(at))
+            out[count++] = pCell;
+    }
+    return count;
+}
+
+void CClosableWall::FreeDoorway()
+{
+    CTile* doorway[2];
+    const int count = DoorwayCells(doorway);
+    for (int i = 0; i < count; ++i)
+    {
+        doorway[i]->RemoveOccupant(this);
+        cells.Remove(doorway[i]);
+    }
+    for (int i = 0; i < count; ++i)
+        floor->RelinkTile(doorway[i]);
+}
+
+void CClosableWall::TakeDoorway()
+{
+    CTile* doorway[2];
+    const int count = DoorwayCells(doorway);
+    for (int i = 0; i < count; ++i)
+        OccupyTile(doorway[i]);
+}

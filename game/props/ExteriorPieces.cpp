@@ -24,7 +24,6 @@ constexpr float kWarningOpeningSeconds = 1.0f;
 constexpr float kClosedShake = 2.0f;
 constexpr float kClosedShakeSeconds = 0.3f;
 // The doorway's two cells lie under these door-local points.
-const CVector3D kDoorwayPoints[2] = {{10.0f, 0.0f, 4.0f}, {-10.0f, 0.0f, 4.0f}};
 
 constexpr float kShellReceiveShadowFactor = 0.5f;
 constexpr float kShellOutlineWidth = 0.4f;
@@ -70,44 +69,18 @@ void CExteriorDoor::Update(float dt)
     CClosableWall::Update(dt);
 }
 
-int CExteriorDoor::DoorwayCells(CTile* out[2])
-{
-    int count = 0;
-    if (!floor)
-        return 0;
-    for (const CVector3D& local : kDoorwayPoints)
-    {
-        CVector3D at;
-        LocalToWorld(at, local);
-        if (CTile* pCell = floor->GetTileAt(at))
-            out[count++] = pCell;
-    }
-    return count;
-}
-
 void CExteriorDoor::Open()
 {
     movementDuration =
         Playing(ETimeLine::OrrinWarnsDick) ? kWarningOpeningSeconds : kOpeningSeconds;
     CClosableWall::Open();
-    CTile* doorway[2];
-    const int count = DoorwayCells(doorway);
-    for (int i = 0; i < count; ++i)
-    {
-        doorway[i]->RemoveOccupant(this);
-        cells.Remove(doorway[i]);
-    }
-    for (int i = 0; i < count; ++i)
-        floor->RelinkTile(doorway[i]);
+    FreeDoorway();
 }
 
 void CExteriorDoor::Close()
 {
     CClosableWall::Close();
-    CTile* doorway[2];
-    const int count = DoorwayCells(doorway);
-    for (int i = 0; i < count; ++i)
-        OccupyTile(doorway[i]);
+    TakeDoorway();
 }
 
 void CExteriorDoor::OnClosed()

@@ -211,14 +211,13 @@ bool CLift::CanInteract()
     CPlayer* player = world->player;
     if (CGameStateManager::GetInstance()->m_powerOff || !floor || !player)
         return false;
-    CTimeLineManager* timeLines = CTimeLineManager::GetInstance();
-    if (timeLines->GetCurrent() && timeLines->GetCurrent()->m_blockInteract)
+    if (IsTimelineBlockingInteraction())
         return false;
     if (IsAtCallButton(player))
         return doorState == DOOR_CLOSED && (arrivalCountdown <= 0.0f || !called);
     if (IsAtPanel(player))
         return player->selectedFloor == floor->floorIndex &&
-               !timeLines->IsPlaying(ETimeLine::ChangeLevelInLift);
+               !CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift);
     return false;
 }
 

@@ -25,7 +25,6 @@ namespace
 constexpr float kUseReachSquared = 225.0f;
 const CVector3D kPlaceLocal(-30.0f, 0.0f, 20.0f);
 const CVector3D kUseHintAnchor(-30.0f, 5.0f, 20.0f);
-const CVector3D kDoorwayPoints[2] = {{10.0f, 0.0f, 4.0f}, {-10.0f, 0.0f, 4.0f}};
 
 struct STRailSpan
 {
@@ -88,34 +87,6 @@ void CServerEntrance::StopScanSound()
     if (CSoundManager::HasInstance())
         CSoundManager::GetInstance()->StopSource(static_cast<unsigned int>(scanSoundSource));
     scanSoundSource = -1;
-}
-
-int CServerEntrance::DoorwayCells(CTile* out[2])
-{
-    int count = 0;
-    if (!floor)
-        return 0;
-    for (const CVector3D& local : kDoorwayPoints)
-    {
-        CVector3D at;
-        LocalToWorld(at, local);
-        if (CTile* pCell = floor->GetTileAt(at))
-            out[count++] = pCell;
-    }
-    return count;
-}
-
-void CServerEntrance::FreeDoorway()
-{
-    CTile* doorway[2];
-    const int count = DoorwayCells(doorway);
-    for (int i = 0; i < count; ++i)
-    {
-        doorway[i]->RemoveOccupant(this);
-        cells.Remove(doorway[i]);
-    }
-    for (int i = 0; i < count; ++i)
-        floor->RelinkTile(doorway[i]);
 }
 
 void CServerEntrance::Activate()
@@ -187,10 +158,7 @@ void CServerEntrance::Close()
     if (!floor)
         return;
     PlayAt(this, "labdoorclose");
-    CTile* doorway[2];
-    const int count = DoorwayCells(doorway);
-    for (int i = 0; i < count; ++i)
-        OccupyTile(doorway[i]);
+    TakeDoorway();
 }
 
 void CServerEntrance::StartScan(const char* pszUserName)

@@ -77,12 +77,6 @@ CVector3D WorldPoint(CBaseEntity& machine, const CVector3D& local)
     return out;
 }
 
-bool IsTimelineBlockingInteraction()
-{
-    CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
-    return pTimeline && pTimeline->m_blockInteract;
-}
-
 void ShowBrokenMesh(CBaseEntity& machine, bool broken)
 {
     if (!machine.model)

@@ -175,6 +175,11 @@ class CClosableWall : public CWall
     const char* secondLeafType = nullptr;
     float leafCreationOffset = DEFAULT_LEAF_OFFSET;
 
+    // A doorway wall's two doorway cells: freed (and relinked for the path search) while it
+    // stands open, taken again when it closes.
+    void FreeDoorway();
+    void TakeDoorway();
+
     // Loads "models/<type>/<file>" into `out` and into the wall's own polygons, owned by the
     // wall and added to its floor.
     void LoadOwnPolygons(const char* pszFile, CKvoList<CPolygon*>& out);
@@ -183,6 +188,8 @@ class CClosableWall : public CWall
     bool HasLeaves() const { return firstLeaf && secondLeaf; }
 
   private:
+    // The cells under the two doorway points, those that exist.
+    int DoorwayCells(CTile* out[2]);
     void SetupLeaves();
     // The leaf at the local point (side x offset, 0, 0), with the wall's rotation.
     void PlaceLeaf(CBaseEntity* pLeaf, float side, float offset);
@@ -248,10 +255,6 @@ class CExteriorDoor : public CClosableWall
     void Open() override;
     // Takes the doorway cells back.
     void Close() override;
-
-  private:
-    // The cells under the two doorway points, those that exist.
-    int DoorwayCells(CTile* out[2]);
 };
 
 // The exterior window that zombies force from outside: while nothing holds them its shutters
@@ -343,9 +346,6 @@ class CServerEntrance : public CClosableWall
     void UpdateScan(float dt);
     void DrawBeam(float height, float sweep, float halfWidth);
     void StopScanSound();
-    void FreeDoorway();
-    // The cells under the two doorway points, those that exist.
-    int DoorwayCells(CTile* out[2]);
     bool OnFloorFile(const char* pszName) const;
 };
 
