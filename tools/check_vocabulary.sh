@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Numbers that cross subsystems have one name each, in one header: story states in
-# game/story/StoryStates.h, sound groups in game/app/sound/SoundGroups.h, effect ids in
+# game/story/StoryStates.h, sound groups in game/sound/SoundGroups.h, effect ids in
 # engine/include/V7R/RenderValues.h. This fails on a new local constant for one of them
 # elsewhere in game/, tools/ or tests/, naming the rule. A constant that only looks like one
 # (a prop's own state, a count) says so with "// not shared" on its line.
 set -uo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-HOMES='^(game/story/StoryStates\.h|game/app/sound/SoundGroups\.h|engine/include/V7R/RenderValues\.h):'
+HOMES='^(game/story/StoryStates\.h|game/sound/SoundGroups\.h|engine/include/V7R/RenderValues\.h):'
 INT='(static[[:space:]]+)?(constexpr|const)[[:space:]]+(int|int32_t|uint32_t|unsigned|short)'
 NUM='[[:space:]]*=[[:space:]]*\{?[[:space:]]*-?[0-9]'
 
@@ -25,6 +25,6 @@ check() { # <what, with its article> <name pattern> <home>
 }
 
 check "a story state" '[A-Z_]*STATES?[A-Z_]*' "game/story/StoryStates.h (STORY_STATE_...)"
-check "a sound group" '[A-Z_]*(SOUND_GROUP|GROUP_)[A-Z_]*' "game/app/sound/SoundGroups.h (SOUND_GROUP_...)"
+check "a sound group" '[A-Z_]*(SOUND_GROUP|GROUP_)[A-Z_]*' "game/sound/SoundGroups.h (SOUND_GROUP_...)"
 check "an effect id" '[A-Z_]*(EFFECT|_FX)[A-Z_]*' "engine/include/V7R/RenderValues.h (EFFECT_...)"
 exit $fail

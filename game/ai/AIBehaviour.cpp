@@ -3,8 +3,8 @@
 
 #include "ai/AIBase.h"
 #include "entities/BaseEntity.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 void CAIBehaviour::OnStuck()
 {

@@ -9,9 +9,9 @@
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
 #include "story/TimeLineManager.h"
-#include "world/AStar.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/AStar.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include "entities/BaseEntity.h"
 #include "shared/maths/MathHelpers.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <cmath>
 

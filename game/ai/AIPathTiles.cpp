@@ -6,8 +6,8 @@
 #include "entities/EntityKind.h"
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 namespace
 {

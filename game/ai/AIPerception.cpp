@@ -13,8 +13,8 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Quad.h"
-#include "world/Scenario.h"
+#include "floor/Quad.h"
+#include "floor/Scenario.h"
 
 #include <cstring>
 

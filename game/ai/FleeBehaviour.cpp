@@ -7,8 +7,8 @@
 #include "player/Player.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 namespace
 {

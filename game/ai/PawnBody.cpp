@@ -15,8 +15,8 @@
 #include "player/GameCamera.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "ai/Pawn.h"
 
 #include "V7R/IModel.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
@@ -14,7 +14,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cstring>
 #include <typeinfo>

@@ -9,7 +9,7 @@
 #include "shared/Random.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cstring>
 #include <strings.h>

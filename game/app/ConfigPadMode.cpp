@@ -4,9 +4,9 @@
 
 #include "V7R/IRenderDevice.h"
 #include "app/MenuMode.h"
-#include "app/gui/GUIButton.h"
-#include "app/gui/GUIWindow.h"
-#include "app/gui/GuiSound.h"
+#include "gui/GUIButton.h"
+#include "gui/GUIWindow.h"
+#include "gui/GuiSound.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"

@@ -3,10 +3,10 @@
 #include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
-#include "app/gui/GUIButton.h"
-#include "app/gui/GUIWindow.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GUIButton.h"
+#include "gui/GUIWindow.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundManager.h"
 #include "world/GameWorld.h"
 
 namespace

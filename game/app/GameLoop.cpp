@@ -10,7 +10,7 @@
 
 #include "V7R/IRenderDevice.h"
 #include "app/ZombiesApp.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 #include "platform/Platform.h"
 #include "world/GameWorld.h"
 

@@ -5,10 +5,10 @@
 
 #include "app/ArchiveSet.h"
 #include "app/SteamManager.h"
-#include "app/gui/GUIWindow.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GUIWindow.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 #include "entities/DebrisSpawner.h"
 #include "player/CameraSet.h"
 #include "player/GameCamera.h"
@@ -16,9 +16,9 @@
 #include "story/ProgressFile.h"
 #include "story/StoryDispatcher.h"
 #include "story/TimeLineManager.h"
-#include "world/EntityFactory.h"
+#include "supply/EntityFactory.h"
 #include "world/GameWorld.h"
-#include "world/LevelEditor.h"
+#include "editor/LevelEditor.h"
 #include "world/PerformanceItem.h"
 
 #include <cstdio>

@@ -3,9 +3,9 @@
 #include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
-#include "app/gui/GuiSound.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GuiSound.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundManager.h"
 #include "world/GameWorld.h"
 
 namespace

@@ -3,9 +3,9 @@
 #include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
-#include "app/gui/GUIWindow.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GUIWindow.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundManager.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"

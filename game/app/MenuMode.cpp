@@ -3,10 +3,10 @@
 #include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
-#include "app/gui/GuiSound.h"
+#include "gui/GuiSound.h"
 #include "entities/BaseEntity.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cmath>
 

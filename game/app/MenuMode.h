@@ -12,9 +12,9 @@
 #pragma once
 
 #include "app/GameModeBase.h"
-#include "app/gui/GUIButton.h"
-#include "app/gui/GUICombo.h"
-#include "app/gui/GUIWindow.h"
+#include "gui/GUIButton.h"
+#include "gui/GUICombo.h"
+#include "gui/GUIWindow.h"
 #include "shared/KvoDList.h"
 
 struct STInputState;

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "app/ArchiveSet.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "app/GameModeNames.h"
 
 #include "V7R/IRenderDevice.h"
-#include "app/gui/GuiSound.h"
+#include "gui/GuiSound.h"
 #include "world/GameWorld.h"
 
 #include <iterator>

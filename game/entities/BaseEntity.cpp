@@ -7,8 +7,8 @@
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
 #include "ai/AIBase.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 #include "entities/ActionController.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
@@ -20,8 +20,8 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // (see BaseEntity.h).
 #include "entities/BaseEntity.h"
 
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
 #include "entities/FloorQueries.h"
@@ -13,8 +13,8 @@
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <algorithm>
 #include <cmath>

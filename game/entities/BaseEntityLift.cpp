@@ -4,8 +4,8 @@
 #include "entities/BaseEntity.h"
 
 #include "props/Building.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 CBaseEntity* CBaseEntity::GetLift(CBaseEntity* pEntity)
 {

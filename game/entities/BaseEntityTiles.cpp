@@ -2,8 +2,8 @@
 // A plain entity stands on the one cell under its position.
 #include "entities/BaseEntity.h"
 
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 bool CBaseEntity::CanOccupyTile(CTile* pCell)
 {

@@ -7,8 +7,8 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cstring>
 

@@ -21,7 +21,7 @@
 #include "shared/maths/Polygon.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <vector>
 

@@ -21,9 +21,9 @@
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
-#include "world/Quad.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Quad.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <algorithm>
 

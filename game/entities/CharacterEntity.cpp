@@ -7,7 +7,7 @@
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
 #include "V7R/IRenderDevice.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/AttachableMeshes.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"

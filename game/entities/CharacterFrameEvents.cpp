@@ -5,7 +5,7 @@
  */
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterActions.h"
 #include "entities/CharacterEntity.h"
@@ -16,8 +16,8 @@
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 namespace
 {

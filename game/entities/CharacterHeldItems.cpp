@@ -8,7 +8,7 @@
 #include "V7R/IModel.h"
 #include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/AttachableMeshes.h"
 #include "entities/CharacterText.h"
@@ -23,9 +23,9 @@
 #include "props/Furniture.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cmath>
 

@@ -11,8 +11,8 @@
 #include "player/GameCamera.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
 #include "V7R/STInputState.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"

@@ -8,7 +8,7 @@
 #include "entities/Debris.h"
 
 #include "V7R/RenderValues.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/BaseEntity.h"
 #include "entities/DebrisSpawner.h"
 #include "props/Decor.h"
@@ -17,10 +17,10 @@
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "story/TimeLineManager.h"
-#include "world/EntityFactory.h"
+#include "supply/EntityFactory.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
  */
 #include "entities/DynamicCollisionEntity.h"
 
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
@@ -13,9 +13,9 @@
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/ObjMeshLoader.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/ObjMeshLoader.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"

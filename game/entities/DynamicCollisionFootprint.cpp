@@ -9,8 +9,8 @@
 #include "entities/DynamicCollisionEntity.h"
 
 #include "entities/Rail.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
  */
 #include "entities/FloorQueries.h"
 
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 CPolygon* SweepWalls(CScenario* pFloor, const CVector3D& from, const CVector3D& to, float radius,
                      CVector3D* pContact, CVector3D* pNormal)

@@ -4,7 +4,7 @@
 #include "entities/FrameEvents.h"
 
 #include "V7R/IModel.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/BaseEntity.h"
 #include "shared/maths/Matrix4x4.h"
 #include "world/GameWorld.h"

@@ -16,8 +16,8 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/LevelEditor.h"
-#include "world/Scenario.h"
+#include "editor/LevelEditor.h"
+#include "floor/Scenario.h"
 
 #include <algorithm>
 #include <cmath>

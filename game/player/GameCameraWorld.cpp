@@ -10,9 +10,9 @@
 #include "player/Player.h"
 #include "props/Building.h"
 #include "props/TVCamera.h"
-#include "world/Quad.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Quad.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 STCameraCell CameraCellAt(CScenario* pFloor, const CVector3D& point)
 {

@@ -1,13 +1,13 @@
 // The player's set-up, faces and moods, HUD pictures and restore (see Player.h).
 #include "player/Player.h"
 
-#include "world/FloorFiles.h"
+#include "floor/FloorFiles.h"
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
 #include "V7R/IRenderDevice.h"
 #include "V7R/ISprite.h"
 #include "ai/AIControllers.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/AttachableMeshes.h"
 #include "entities/EntityKind.h"
@@ -15,7 +15,7 @@
 #include "props/TVCamera.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cmath>
 #include <cstdio>

@@ -13,9 +13,9 @@
 #include "V7R/IModel.h"
 #include "ai/Pawn.h"
 #include "app/SteamManager.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 #include "entities/ActionController.h"
 #include "ai/AIBase.h"
 #include "entities/DynamicCollisionEntity.h"
@@ -33,8 +33,8 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,15 +6,15 @@
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
 #include "V7R/STInputState.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
 #include "shared/maths/Matrix4x4.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <algorithm>
 #include <cmath>

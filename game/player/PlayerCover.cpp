@@ -11,8 +11,8 @@
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
  */
 #include "player/Player.h"
 
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include "V7R/IRenderDevice.h"
 #include "ai/AIBase.h"
 #include "ai/BehaviourType.h"
-#include "app/gui/GUIButton.h"
-#include "app/sound/SoundGroupManager.h"
+#include "gui/GUIButton.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
@@ -26,8 +26,8 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "player/Player.h"
 
 #include "V7R/IRenderDevice.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
 #include "shared/maths/MathHelpers.h"

@@ -7,7 +7,7 @@
 #include "V7R/STInputState.h"
 #include "ai/AIBase.h"
 #include "ai/Pawn.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/Rail.h"
 #include "entities/SyncedAction.h"
@@ -22,8 +22,8 @@
 #include "story/TimeLineManager.h"
 #include "story/TimeLineSequences.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cmath>
 #include <utility>

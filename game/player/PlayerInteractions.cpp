@@ -8,8 +8,8 @@
 #include "V7R/IRenderDevice.h"
 #include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
-#include "app/gui/GUIButton.h"
-#include "app/sound/SoundGroupManager.h"
+#include "gui/GUIButton.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "player/GameCamera.h"
 #include "props/Decor.h"
@@ -23,9 +23,9 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cstring>
 #include <limits>

@@ -6,7 +6,7 @@
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
 #include "ai/AIBase.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/Rail.h"
 #include "entities/SyncedAction.h"

@@ -18,8 +18,8 @@
 #include "shared/maths/Matrix4x4.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <algorithm>
 #include <cmath>

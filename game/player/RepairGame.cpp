@@ -3,8 +3,8 @@
 
 #include "V7R/IRenderDevice.h"
 #include "V7R/STInputState.h"
-#include "app/gui/GUIButton.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GUIButton.h"
+#include "sound/SoundManager.h"
 #include "shared/Random.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "props/Decor.h"
 
 #include "V7R/IModel.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
 #include "shared/maths/MathHelpers.h"

@@ -5,8 +5,8 @@
  */
 #include "props/Walls.h"
 
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundGroups.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundGroups.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
@@ -18,7 +18,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include "V7R/IModel.h"
 

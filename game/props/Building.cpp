@@ -4,7 +4,7 @@
 #include "props/Building.h"
 
 #include "entities/EntityKind.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 CFloor::CFloor()
 {

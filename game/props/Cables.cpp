@@ -7,7 +7,7 @@
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"

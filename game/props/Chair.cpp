@@ -4,7 +4,7 @@
  */
 #include "props/Furniture.h"
 
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
@@ -12,10 +12,10 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/LevelEditor.h"
-#include "world/EditorCursor.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "editor/LevelEditor.h"
+#include "editor/EditorCursor.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include "V7R/IModel.h"
 

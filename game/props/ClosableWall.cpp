@@ -10,8 +10,8 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/ObjMeshLoader.h"
-#include "world/Scenario.h"
+#include "floor/ObjMeshLoader.h"
+#include "floor/Scenario.h"
 
 #include "V7R/IModel.h"
 

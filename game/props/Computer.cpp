@@ -11,11 +11,11 @@
 #include "props/SmartPoint.h"
 #include "shared/Random.h"
 #include "story/GameStateManager.h"
-#include "world/EditorCursor.h"
+#include "editor/EditorCursor.h"
 #include "world/GameWorld.h"
-#include "world/LevelEditor.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "editor/LevelEditor.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include "V7R/IModel.h"
 

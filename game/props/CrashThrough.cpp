@@ -8,7 +8,7 @@
 #include "entities/KnockBack.h"
 #include "entities/SyncedAction.h"
 #include "shared/maths/Polygon.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "props/Walls.h"
 
 #include "ai/AIBase.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundGroups.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundGroups.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
@@ -20,9 +20,9 @@
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/ObjMeshLoader.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/ObjMeshLoader.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include "V7R/IModel.h"
 

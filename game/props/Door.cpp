@@ -6,12 +6,12 @@
 #include "props/Building.h"
 
 #include "ai/Zombie.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/EntityKind.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "shared/maths/Polygon.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include "V7R/IModel.h"
 

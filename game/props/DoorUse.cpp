@@ -4,18 +4,18 @@
  */
 #include "props/Building.h"
 
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
-#include "world/WeaponDefinition.h"
+#include "supply/WeaponDefinition.h"
 #include "player/Player.h"
 #include "shared/Timer.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include "V7R/IModel.h"
 

@@ -10,8 +10,8 @@
 #include "props/CrashThrough.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include "V7R/IModel.h"
 

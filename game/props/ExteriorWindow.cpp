@@ -5,7 +5,7 @@
  */
 #include "props/Walls.h"
 
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"

@@ -6,7 +6,7 @@
 
 #include "V7R/IModel.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cstdio>
 

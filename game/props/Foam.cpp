@@ -8,15 +8,15 @@
 #include "V7R/IFXManager.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "player/Player.h"
 #include "props/Building.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <cmath>
 #include <V7R/RenderValues.h>

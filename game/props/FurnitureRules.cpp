@@ -10,8 +10,8 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 #include "story/StoryStates.h"
 
 namespace

@@ -15,9 +15,9 @@
 #include "story/TimeLineManager.h"
 #include "story/TimeLineSequences.h"
 #include "world/GameWorld.h"
-#include "world/ObjMeshLoader.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/ObjMeshLoader.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 #include "ai/AIBase.h"
 #include "story/StoryStates.h"
 

@@ -11,8 +11,8 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 namespace
 {

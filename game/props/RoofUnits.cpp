@@ -7,7 +7,7 @@
 #include "V7R/IModel.h"
 #include "entities/ActionController.h"
 #include "entities/Rail.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 namespace
 {

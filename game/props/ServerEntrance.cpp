@@ -4,17 +4,17 @@
  */
 #include "props/Walls.h"
 
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Rail.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
+#include "supply/WeaponDefinition.h"
 
 #include "V7R/IModel.h"
 

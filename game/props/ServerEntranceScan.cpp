@@ -4,7 +4,7 @@
  */
 #include "props/Walls.h"
 
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"
 #include "entities/EntityKind.h"
@@ -14,7 +14,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include "V7R/IRenderDevice.h"
 

@@ -9,7 +9,7 @@
 #include "V7R/IRenderDevice.h"
 #include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"
 #include "props/Vehicles.h"
@@ -17,8 +17,8 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Quad.h"
-#include "world/Scenario.h"
+#include "floor/Quad.h"
+#include "floor/Scenario.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
  */
 #include "props/SmartPoint.h"
 
-#include "world/EntityFactory.h"
+#include "supply/EntityFactory.h"
 #include "world/GameWorld.h"
 
 CSmartPoint::CSmartPoint()

@@ -14,9 +14,9 @@
 #include "story/TimeLineManager.h"
 #include "story/TimeLineSequences.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
+#include "floor/Trigger.h"
 
 #include <cstring>
 #include "story/StoryStates.h"

@@ -12,7 +12,7 @@
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cmath>
 #include <cstring>

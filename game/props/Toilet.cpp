@@ -8,9 +8,9 @@
 #include "props/SmartPoint.h"
 #include "shared/Functor.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
+#include "floor/Trigger.h"
 
 #include "V7R/IModel.h"
 

@@ -11,10 +11,10 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
 #include "story/TimeLineSequences.h"
-#include "world/FloorFiles.h"
+#include "floor/FloorFiles.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 namespace
 {

@@ -4,13 +4,13 @@
 #include "ai/AIControllers.h"
 #include "ai/Zombie.h"
 #include "app/SteamManager.h"
-#include "app/sound/MusicPlayer.h"
+#include "sound/MusicPlayer.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Trigger.h"
+#include "floor/Trigger.h"
 
 namespace
 {

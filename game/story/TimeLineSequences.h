@@ -8,7 +8,7 @@
 #include "story/TimeLine.h"
 
 #include "shared/KvoString.h"
-#include "world/FloorFiles.h" // FloorFileName
+#include "floor/FloorFiles.h" // FloorFileName
 
 #include <cstdint>
 

@@ -13,11 +13,11 @@
 #include "app/OptionsMenuMode.h"
 #include "app/SteamManager.h"
 #include "app/ViewControlsMode.h"
-#include "app/gui/GUIButton.h"
-#include "app/sound/ISoundWorld.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GUIButton.h"
+#include "sound/ISoundWorld.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 #include "entities/BaseEntity.h"
 #include "entities/DebrisSpawner.h"
 #include "platform/Platform.h"
@@ -28,8 +28,8 @@
 #include "app/GameSingletons.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 #include <cmath>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "entities/BaseEntity.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include "V7R/IModel.h"
 

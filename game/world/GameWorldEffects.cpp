@@ -4,7 +4,7 @@
 #include "V7R/IRenderDevice.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 namespace
 {

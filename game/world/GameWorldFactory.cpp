@@ -9,8 +9,8 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "world/EntityFactory.h"
-#include "world/EntityTypeTable.h"
+#include "supply/EntityFactory.h"
+#include "supply/EntityTypeTable.h"
 #include "world/GameWorld.h"
 
 #include "V7R/IModel.h"

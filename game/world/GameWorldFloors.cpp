@@ -2,7 +2,7 @@
 // player's creation, the level start and the objective texts (see GameWorld.h).
 #include "V7R/IRenderDevice.h"
 #include "app/GameModeNames.h"
-#include "world/FloorFiles.h"
+#include "floor/FloorFiles.h"
 #include "entities/BaseEntity.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
@@ -10,10 +10,10 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "shared/KvoString.h"
-#include "world/EntityFactory.h"
+#include "supply/EntityFactory.h"
 #include "world/GameWorld.h"
 #include "world/Objectives.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cstdio>
 #include <string>

@@ -1,18 +1,18 @@
 // The world's game-over screen and the restarts from a checkpoint or from the beginning (see
 // GameWorld.h).
 #include "V7R/IRenderDevice.h"
-#include "world/FloorFiles.h"
+#include "floor/FloorFiles.h"
 #include "app/SteamManager.h"
-#include "app/gui/GUIButton.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GUIButton.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundManager.h"
 #include "entities/BaseEntity.h"
 #include "platform/Platform.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // showing the HUD (see GameWorld.h). A hint is text split at "|": the pieces in between are
 // highlighted, and a highlighted A, B, X or Y is drawn as the button's icon.
 #include "V7R/IRenderDevice.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "player/Player.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"

@@ -1,7 +1,7 @@
 // The world's four entity pools: floor splats, wall splats, shots and foam (see GameWorld.h,
 // EntityPool.h).
 #include "entities/BaseEntity.h"
-#include "world/EntityPool.h"
+#include "supply/EntityPool.h"
 #include "world/GameWorld.h"
 
 void CGameWorld::CreatePools()

@@ -12,7 +12,7 @@
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "world/PopulationRules.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cmath>
 #include <strings.h>

@@ -4,8 +4,8 @@
 #include "entities/BaseEntity.h"
 #include "player/Player.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,8 +6,8 @@
 
 #include "player/GameCamera.h"
 #include "player/Player.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 CBaseEntity* CGameWorld::GetPlayerEntity() const
 {

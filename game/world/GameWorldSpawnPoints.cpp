@@ -6,7 +6,7 @@
 #include "player/Player.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "props/PooledEffects.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cmath>
 

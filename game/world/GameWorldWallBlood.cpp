@@ -10,7 +10,7 @@
 #include "shared/maths/Aabb.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <algorithm>
 #include <cmath>

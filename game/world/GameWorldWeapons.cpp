@@ -3,8 +3,8 @@
  * WeaponTable.cpp; the world owns the definitions and deletes them.
  */
 #include "world/GameWorld.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
 void CGameWorld::CreateWeaponDefinitions()
 {

@@ -11,7 +11,7 @@
 #include "shared/Random.h"
 #include "world/GameWorld.h"
 #include "world/PopulationRules.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <cstring>
 #include <strings.h>

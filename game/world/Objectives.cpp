@@ -1,7 +1,7 @@
 // The objective texts of the story states.
 #include "world/Objectives.h"
 
-#include "world/FloorFiles.h"
+#include "floor/FloorFiles.h"
 #include "shared/KvoString.h"
 
 namespace

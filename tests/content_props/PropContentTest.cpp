@@ -13,12 +13,12 @@
 #include "shared/KvoHash.h"
 #include "shared/maths/Obb.h"
 #include "shared/maths/Polygon.h"
-#include "world/ObjMeshLoader.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "floor/ObjMeshLoader.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
-#if __has_include("world/EntityTypeTable.h")
-#include "world/EntityTypeTable.h"
+#if __has_include("supply/EntityTypeTable.h")
+#include "supply/EntityTypeTable.h"
 #define MRVN_HAS_ENTITY_TYPE_TABLE 1
 #endif
 

@@ -7,8 +7,8 @@
 
 #include "entities/BaseEntity.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 #include <cstdlib>
 

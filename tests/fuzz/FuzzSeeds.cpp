@@ -8,8 +8,8 @@
 #include "animation/SkeletonFile.h"
 #include "app/GameOptions.h"
 #include "billboards/Grass.h"
-#include "app/sound/OggFile.h"
-#include "app/sound/WavFile.h"
+#include "sound/OggFile.h"
+#include "sound/WavFile.h"
 #include "input/GamepadManager.h"
 #include "materials/MaterialFile.h"
 #include "models/ModelFile.h"
@@ -17,8 +17,8 @@
 #include "shared/FilePacker.h"
 #include "textures/DDSImage.h"
 #include "textures/TextureWriter.h"
-#include "world/FloorFileRecords.h"
-#include "world/ObjMeshWriter.h"
+#include "floor/FloorFileRecords.h"
+#include "floor/ObjMeshWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "shared/maths/Polygon.h"
-#include "world/ObjMeshLoader.h"
+#include "floor/ObjMeshLoader.h"
 
 #include <cmath>
 #include <cstdlib>

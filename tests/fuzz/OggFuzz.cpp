@@ -2,7 +2,7 @@
 // uses, decoded to the end.
 #include "FuzzSupport.h"
 
-#include "app/sound/OggFile.h"
+#include "sound/OggFile.h"
 
 #include <cstdlib>
 

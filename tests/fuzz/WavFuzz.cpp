@@ -2,7 +2,7 @@
 // whole number of sample frames of a format OpenAL takes.
 #include "FuzzSupport.h"
 
-#include "app/sound/WavFile.h"
+#include "sound/WavFile.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // whatever was made, and nothing is left to name.
 #include "app/GameSingletons.h"
 
-#include "app/sound/SoundGroupManager.h"
+#include "sound/SoundGroupManager.h"
 #include "entities/DebrisSpawner.h"
 #include "player/GameCamera.h"
 #include "story/GameStateManager.h"

@@ -3,7 +3,7 @@
 #include "app/IngameMode.h"
 
 #include "GameHarness.h"
-#include "app/gui/GUIWindow.h"
+#include "gui/GUIWindow.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 

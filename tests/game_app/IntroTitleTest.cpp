@@ -4,14 +4,14 @@
 // loads.
 #include "GameHarness.h"
 #include "app/IntroTitle.h"
-#include "app/gui/GUIButton.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GUIButton.h"
+#include "sound/SoundManager.h"
 #include "app/ArchiveSet.h"
 #include "shared/FilePacker.h"
 #include "story/ProgressFile.h"
-#include "world/FloorFileRecords.h"
+#include "floor/FloorFileRecords.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "entities/SyncedAction.h"
 #include "player/Player.h"
-#include "world/EntityPool.h"
+#include "supply/EntityPool.h"
 #include "player/GameCamera.h"
 
 #include <cmath>

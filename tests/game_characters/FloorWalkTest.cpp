@@ -4,7 +4,7 @@
 
 #include "entities/CharacterText.h"
 #include "entities/DynamicCollisionEntity.h"
-#include "world/Tile.h"
+#include "floor/Tile.h"
 
 #include <algorithm>
 #include <filesystem>

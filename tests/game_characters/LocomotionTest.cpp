@@ -4,7 +4,7 @@
 
 #include "ai/AIBase.h"
 #include "player/Player.h"
-#include "world/WeaponDefinition.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "CharacterTestKit.h"
 
 #include "V7R/STInputState.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "player/Player.h"
 #include "shared/Functor.h"
 #include "story/GameStateManager.h"

@@ -13,7 +13,7 @@
 #include "shared/KvoDList.h"
 #include "shared/maths/Matrix4x4.h"
 #include "shared/maths/Polygon.h"
-#include "world/ObjMeshWriter.h"
+#include "floor/ObjMeshWriter.h"
 
 #include <filesystem>
 #include <fstream>

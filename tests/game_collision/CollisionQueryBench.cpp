@@ -5,9 +5,9 @@
 // timing, every query is run both ways and the hits compared; the time per query and the
 // ratio are printed at the end.
 #include "shared/maths/Polygon.h"
-#include "world/ObjMeshLoader.h"
-#include "world/Quad.h"
-#include "world/Scenario.h"
+#include "floor/ObjMeshLoader.h"
+#include "floor/Quad.h"
+#include "floor/Scenario.h"
 
 #include <benchmark/benchmark.h>
 

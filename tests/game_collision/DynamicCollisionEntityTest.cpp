@@ -6,9 +6,9 @@
 #include "entities/Rail.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Quad.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Quad.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "entities/DynamicCollisionEntity.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Collision-mesh files: the format subset line by line, both sources (archive entry and loose
 // file), the memory line reader, lines outside the format, and the writer read back.
-#include "world/ObjMeshLoader.h"
-#include "world/ObjMeshWriter.h"
+#include "floor/ObjMeshLoader.h"
+#include "floor/ObjMeshWriter.h"
 
 #include "TempFolder.h"
 #include "app/ArchiveSet.h"

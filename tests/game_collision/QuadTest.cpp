@@ -1,9 +1,9 @@
 // The collision-polygon tree: the cut, which polygons a box takes, and the two box tests.
-#include "world/Quad.h"
+#include "floor/Quad.h"
 
 #include "CollisionFixture.h"
 #include "entities/BaseEntity.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The floor's queries: rays and sphere sweeps through the collision tree, the corridor test,
 // the entity searches by kind, and the push-back searches.
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include "CollisionFixture.h"
 #include "entities/BaseEntity.h"
-#include "world/Quad.h"
+#include "floor/Quad.h"
 
 #include <gtest/gtest.h>
 

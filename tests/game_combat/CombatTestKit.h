@@ -8,8 +8,8 @@
 #include "../game_characters/CharacterTestKit.h"
 #include "entities/SyncedAction.h"
 #include "shared/Timer.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "entities/AttachableMeshes.h"
 #include "entities/CharacterText.h"
 #include "story/GameStateManager.h"
-#include "world/Tile.h"
+#include "floor/Tile.h"
 
 #include <cmath>
 #include <set>

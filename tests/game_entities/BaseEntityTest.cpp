@@ -12,7 +12,7 @@
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "entities/FrameEvents.h"
 
 #include "TestReset.h"
-#include "app/sound/SoundGroups.h"
+#include "sound/SoundGroups.h"
 #include "entities/BaseEntity.h"
 
 #include <gtest/gtest.h>

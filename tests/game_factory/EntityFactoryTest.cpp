@@ -20,9 +20,9 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "world/EntityFactory.h"
+#include "supply/EntityFactory.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
  * conditions (the current sequence, the story state).
  */
 #include "story/TimeLine.h"
-#include "world/EntityTypeTable.h"
+#include "supply/EntityTypeTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "FakeRenderDevice.h"
 
 #include "entities/BaseEntity.h"
-#include "world/EntityPool.h"
+#include "supply/EntityPool.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

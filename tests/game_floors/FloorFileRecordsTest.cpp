@@ -1,7 +1,7 @@
 // The floor file's reader and writer: records round trip byte for byte, the empty file is
 // 8 bytes, and damaged files (long names, counts the file cannot hold, cuts) are refused with
 // the place named.
-#include "world/FloorFileRecords.h"
+#include "floor/FloorFileRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "FakeRenderDevice.h"
 
 #include "entities/BaseEntity.h"
-#include "world/FloorFileRecords.h"
+#include "floor/FloorFileRecords.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 #include <benchmark/benchmark.h>
 

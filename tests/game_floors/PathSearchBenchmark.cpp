@@ -2,8 +2,8 @@
 // on the same 42 x 42 grids with obstacles, the same links and costs, and the same start and
 // goal pairs. Prints the time per search of both, their ratio and the mean path lengths, and
 // fails when any query gets paths of different lengths from the two.
-#include "world/AStar.h"
-#include "world/Scenario.h"
+#include "floor/AStar.h"
+#include "floor/Scenario.h"
 
 #include <benchmark/benchmark.h>
 

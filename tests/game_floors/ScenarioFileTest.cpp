@@ -6,10 +6,10 @@
 #include "TempFolder.h"
 
 #include "entities/BaseEntity.h"
-#include "world/FloorFileRecords.h"
+#include "floor/FloorFileRecords.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 #include <gtest/gtest.h>
 

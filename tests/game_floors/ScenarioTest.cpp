@@ -3,7 +3,7 @@
 #include "entities/BaseEntity.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The floor's tile grid and the shared path search: cells under positions, flags from the
 // occupants' kinds, costs, the link rule and its order, and the greedy search with its limits.
 #include "entities/BaseEntity.h"
-#include "world/AStar.h"
-#include "world/Scenario.h"
+#include "floor/AStar.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // intro after a fade).
 #include "MenuTestSupport.h"
 #include "app/ConfigPadMode.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // keyboard and for a pad, and its ways out.
 #include "MenuTestSupport.h"
 #include "app/CreditsMode.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundManager.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // GUI controls: text metrics, glide timing, hit tests, combos, the alpha fade and the outlined
 // text.
 #include "GuiTestSupport.h"
-#include "app/gui/GUIButton.h"
-#include "app/gui/GUICombo.h"
-#include "app/gui/GUIControl.h"
+#include "gui/GUIButton.h"
+#include "gui/GUICombo.h"
+#include "gui/GUIControl.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "FakeRenderDevice.h"
 #include "FakeTimerClock.h"
-#include "app/gui/GuiSound.h"
+#include "gui/GuiSound.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
 

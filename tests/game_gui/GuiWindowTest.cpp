@@ -1,9 +1,9 @@
 // GUI windows: pad navigation with its repeat gate, accept arming, blocked input, the mouse
 // path and the deletion queue, with scripted input records and a driven clock.
 #include "GuiTestSupport.h"
-#include "app/gui/GUIButton.h"
-#include "app/gui/GUICombo.h"
-#include "app/gui/GUIWindow.h"
+#include "gui/GUIButton.h"
+#include "gui/GUICombo.h"
+#include "gui/GUIWindow.h"
 
 #include <gtest/gtest.h>
 

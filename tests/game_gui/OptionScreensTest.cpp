@@ -2,8 +2,8 @@
 // the frame-rate cap, the volumes in tenths and the resolution change under a fade.
 #include "MenuTestSupport.h"
 #include "app/OptionsMenuMode.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundManager.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundManager.h"
 #include "shared/Timer.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
  */
 #include "HazardTestKit.h"
 #include "props/Decor.h"
-#include "world/EntityPool.h"
+#include "supply/EntityPool.h"
 
 #include <cmath>
 #include <cstring>

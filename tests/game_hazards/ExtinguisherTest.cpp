@@ -4,9 +4,9 @@
  */
 #include "HazardTestKit.h"
 #include "V7R/IRenderDevice.h"
-#include "world/EntityPool.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "supply/EntityPool.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include "props/Building.h"
 #include "props/PooledEffects.h"
 #include "shared/maths/Polygon.h"
-#include "world/EntityPool.h"
-#include "world/Tile.h"
+#include "supply/EntityPool.h"
+#include "floor/Tile.h"
 
 #include <array>
 #include <V7R/RenderValues.h>

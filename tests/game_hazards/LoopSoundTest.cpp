@@ -6,11 +6,11 @@
 #include "HazardTestKit.h"
 #include "app/ArchiveSet.h"
 #include "app/ResourceStartup.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 #include "props/Building.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
 namespace
 {

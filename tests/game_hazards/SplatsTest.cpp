@@ -6,7 +6,7 @@
 #include "HazardTestKit.h"
 #include "props/Decor.h"
 #include "props/PooledEffects.h"
-#include "world/EntityPool.h"
+#include "supply/EntityPool.h"
 #include <V7R/RenderValues.h>
 
 namespace

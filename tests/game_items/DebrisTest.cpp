@@ -12,8 +12,8 @@
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponTable.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponTable.h"
 
 #include <gtest/gtest.h>
 

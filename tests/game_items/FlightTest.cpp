@@ -10,9 +10,9 @@
 #include "props/Walls.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/EntityPool.h"
-#include "world/WeaponTable.h"
+#include "floor/Scenario.h"
+#include "supply/EntityPool.h"
+#include "supply/WeaponTable.h"
 
 #include <gtest/gtest.h>
 

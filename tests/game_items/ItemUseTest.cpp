@@ -4,8 +4,8 @@
  * throw that stays finite when it happens inside a zero-length update.
  */
 #include "../game_characters/CharacterTestKit.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,8 +6,8 @@
  */
 #include "../game_characters/CharacterTestKit.h"
 #include "player/Player.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
 #include <memory>
 

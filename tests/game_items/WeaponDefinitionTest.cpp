@@ -4,7 +4,7 @@
  * operations.
  */
 #include "entities/BaseEntity.h"
-#include "world/WeaponDefinition.h"
+#include "supply/WeaponDefinition.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
  * cover rules, the gun and the extinguisher without a second wide attack).
  */
 #include "world/GameWorld.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "world/WeaponDefinition.h"
+#include "supply/WeaponDefinition.h"
 
 #include <memory>
 #include <string>

@@ -10,7 +10,7 @@
 #include "player/Player.h"
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
-#include "world/WeaponDefinition.h"
+#include "supply/WeaponDefinition.h"
 
 #include <memory>
 #include <string>

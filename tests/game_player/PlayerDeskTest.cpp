@@ -3,9 +3,9 @@
 #include "PlayerTestKit.h"
 
 #include "props/Decor.h"
-#include "world/Tile.h"
-#include "world/WeaponDefinition.h"
-#include "world/WeaponTable.h"
+#include "floor/Tile.h"
+#include "supply/WeaponDefinition.h"
+#include "supply/WeaponTable.h"
 
 #include <memory>
 #include <string>

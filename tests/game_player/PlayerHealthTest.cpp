@@ -4,12 +4,12 @@
 #include "PlayerTestKit.h"
 
 #include "FakeModel.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/EntityKind.h"
 #include "entities/Rail.h"
 #include "props/PooledEffects.h"
-#include "world/EntityPool.h"
-#include "world/WeaponDefinition.h"
+#include "supply/EntityPool.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // the story and prompt gates, the check at most every quarter clock unit, and never twice.
 #include "PlayerTestKit.h"
 
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 

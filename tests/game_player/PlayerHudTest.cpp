@@ -4,7 +4,7 @@
 #include "PlayerTestKit.h"
 
 #include "FakeModel.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "story/GameStateManager.h"
 
 #include <cmath>

@@ -4,11 +4,11 @@
 #include "CharacterTestKit.h"
 
 #include "ai/AIControllers.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/SyncedAction.h"
 #include "player/Player.h"
 #include "props/TVCamera.h"
-#include "world/WeaponDefinition.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <gtest/gtest.h>
 

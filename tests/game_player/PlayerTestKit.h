@@ -13,7 +13,7 @@
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "shared/maths/Vector3D.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/ObjMeshWriter.h"
-#include "world/Scenario.h"
+#include "floor/ObjMeshWriter.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

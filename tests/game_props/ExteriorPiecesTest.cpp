@@ -7,7 +7,7 @@
 #include "props/Walls.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "world/Tile.h"
+#include "floor/Tile.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include "../game_characters/CharacterTestKit.h"
 #include "props/SmartPoint.h"
 #include "story/GameStateManager.h"
-#include "world/Tile.h"
-#include "world/WeaponTable.h"
+#include "floor/Tile.h"
+#include "supply/WeaponTable.h"
 
 #include <deque>
 

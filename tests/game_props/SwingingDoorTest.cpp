@@ -7,8 +7,8 @@
 #include "player/Player.h"
 #include "props/Building.h"
 #include "shared/Timer.h"
-#include "world/Tile.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Tile.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cmath>
 

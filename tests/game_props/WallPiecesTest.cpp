@@ -4,7 +4,7 @@
 
 #include "entities/Rail.h"
 #include "props/Walls.h"
-#include "world/Tile.h"
+#include "floor/Tile.h"
 
 #include <cstring>
 

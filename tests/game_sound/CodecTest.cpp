@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/sound/OggFile.h"
-#include "app/sound/WavFile.h"
+#include "sound/OggFile.h"
+#include "sound/WavFile.h"
 
 namespace
 {

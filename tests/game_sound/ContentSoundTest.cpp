@@ -10,9 +10,9 @@
 
 #include "MusicContent.h"
 #include "app/ResourceStartup.h"
-#include "app/sound/OggFile.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/WavFile.h"
+#include "sound/OggFile.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/WavFile.h"
 #include "shared/FilePacker.h"
 
 namespace

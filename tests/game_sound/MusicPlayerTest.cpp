@@ -9,9 +9,9 @@
 
 #include "SoundTestSupport.h"
 #include "app/ArchiveSet.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/OggStream.h"
-#include "app/sound/SoundManager.h"
+#include "sound/MusicPlayer.h"
+#include "sound/OggStream.h"
+#include "sound/SoundManager.h"
 #include "platform/Platform.h"
 
 namespace

@@ -5,10 +5,10 @@
 #include "SoundTestSupport.h"
 #include "app/ArchiveSet.h"
 #include "app/ResourceStartup.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/OggStream.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "sound/MusicPlayer.h"
+#include "sound/OggStream.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 
 namespace
 {

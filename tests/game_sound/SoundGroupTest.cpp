@@ -7,8 +7,8 @@
 #include "SoundTestSupport.h"
 #include "app/ArchiveSet.h"
 #include "app/ResourceStartup.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundManager.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
 

@@ -8,7 +8,7 @@
 
 #include "SoundTestSupport.h"
 #include "app/ArchiveSet.h"
-#include "app/sound/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/sound/ISoundWorld.h"
-#include "app/sound/OggFile.h"
-#include "app/sound/WavFile.h"
+#include "sound/ISoundWorld.h"
+#include "sound/OggFile.h"
+#include "sound/WavFile.h"
 #include "entities/BaseEntity.h"
 #include "shared/CvkWriter.h"
 

@@ -6,7 +6,7 @@
 #include "props/Building.h"
 #include "entities/Rail.h"
 #include "props/Walls.h"
-#include "world/Tile.h"
+#include "floor/Tile.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "../game_hazards/HazardTestKit.h"
 #include "props/Building.h"
 #include "story/TimeLineSequences.h"
-#include "world/Tile.h"
+#include "floor/Tile.h"
 
 #include <string>
 #include "story/StoryStates.h"

@@ -5,8 +5,8 @@
 #include "../game_hazards/HazardTestKit.h"
 #include "props/Building.h"
 #include "story/TimeLineSequences.h"
-#include "world/Tile.h"
-#include "world/Trigger.h"
+#include "floor/Tile.h"
+#include "floor/Trigger.h"
 
 namespace
 {

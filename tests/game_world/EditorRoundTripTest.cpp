@@ -9,7 +9,7 @@
 
 #include "entities/BaseEntity.h"
 #include "story/GameStateManager.h"
-#include "world/FloorFileRecords.h"
+#include "floor/FloorFileRecords.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "TestReset.h"
 #include "entities/BaseEntity.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 #include <gtest/gtest.h>
 

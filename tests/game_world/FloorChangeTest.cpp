@@ -10,9 +10,9 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "world/EntityPool.h"
+#include "supply/EntityPool.h"
 #include "world/Objectives.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

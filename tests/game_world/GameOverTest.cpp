@@ -3,11 +3,11 @@
 #include "world/GameWorld.h"
 
 #include "GameHarness.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/BaseEntity.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 
 #include "V7R/IModel.h"
 #include "entities/DynamicCollisionEntity.h"
-#include "world/FloorFileRecords.h"
+#include "floor/FloorFileRecords.h"
 #include "world/GameWorld.h"
-#include "world/LevelEditor.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "editor/LevelEditor.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "GameHarness.h"
 #include "player/Player.h"
 #include "props/PooledEffects.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

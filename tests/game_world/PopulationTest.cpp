@@ -8,7 +8,7 @@
 #include "entities/BaseEntity.h"
 #include "shared/Random.h"
 #include "shared/maths/Polygon.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

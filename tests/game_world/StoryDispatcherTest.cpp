@@ -7,15 +7,15 @@
 #include "TestReset.h"
 #include "ai/Pawn.h"
 #include "ai/Zombie.h"
-#include "app/sound/MusicPlayer.h"
+#include "sound/MusicPlayer.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "player/Player.h"
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Trigger.h"
+#include "floor/Scenario.h"
+#include "floor/Trigger.h"
 
 #include <gtest/gtest.h>
 

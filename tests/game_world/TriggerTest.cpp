@@ -1,6 +1,6 @@
 // A trigger's box, its enter and exit reports and its tile marks, on a floor of the world
 // without the device.
-#include "world/Trigger.h"
+#include "floor/Trigger.h"
 
 #include "StoryRecorder.h"
 #include "TestReset.h"
@@ -8,8 +8,8 @@
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <gtest/gtest.h>
 

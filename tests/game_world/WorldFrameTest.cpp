@@ -4,9 +4,9 @@
 
 #include "GameHarness.h"
 #include "app/GameModeBase.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "entities/BaseEntity.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include "TempFolder.h"
 #include "TestReset.h"
 #include "app/GameModeBase.h"
-#include "app/gui/GUIButton.h"
-#include "app/sound/MusicPlayer.h"
-#include "app/sound/SoundManager.h"
+#include "gui/GUIButton.h"
+#include "sound/MusicPlayer.h"
+#include "sound/SoundManager.h"
 #include "entities/BaseEntity.h"
 #include "platform/Platform.h"
 #include "story/TimeLineManager.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,7 @@
 // ahead of the player is watched; the player walks up to a co-worker and looks at him; a run that
 // never quits ends with status 3; and nothing of the script player is in the game program. The
 // keyboard's pause run plays the whole intro first; the others begin in play at once.
-#include "PlayProgram.h"
-#include "PngFile.h"
+#include "PlayRunKit.h"
 #include "ProbeFields.h"
 #include "ShirtColour.h"
 
@@ -37,41 +36,6 @@ constexpr float CAMERA_FOLLOWS_X = 20.0f;
 // Standing beside a co-worker: no farther from him than this, having walked at least this far.
 constexpr float BESIDE = 20.0f;
 constexpr float WALKED_TO_HIM = 10.0f;
-
-using STRun = STPlayProgramRun;
-
-// A run of the script; unless `wholeIntro`, play begins at once without the intro.
-STRun RunPlay(const std::string& script, const fs::path& artefacts,
-              std::vector<std::string> extra = {}, bool wholeIntro = false)
-{
-    if (!wholeIntro)
-        extra.push_back("--start-play");
-    return RunPlayProgram(script, artefacts, extra);
-}
-
-struct STPicture
-{
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool Read(const fs::path& path)
-    {
-        std::string why;
-        return ReadPNG(path.string(), &width, &height, &rgb, &why);
-    }
-    bool FlatColour() const
-    {
-        for (size_t i = 3; i + 2 < rgb.size(); i += 3)
-            if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2])
-                return false;
-        return true;
-    }
-};
-
-fs::path Artefacts()
-{
-    return fs::current_path() / "artefacts";
-}
 
 void ExpectPauseRun(const STRun& run, const std::string& playShot, const std::string& pauseShot)
 {

@@ -13,10 +13,10 @@
 #include "entities/BaseEntity.h"
 #include "shared/Timer.h"
 #include "shared/maths/Polygon.h"
-#include "world/AStar.h"
+#include "floor/AStar.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
-#include "world/Tile.h"
+#include "floor/Scenario.h"
+#include "floor/Tile.h"
 
 #include <string>
 #include <vector>

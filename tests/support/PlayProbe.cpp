@@ -9,11 +9,11 @@
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "world/GameWorld.h"
-#include "world/LevelEditor.h"
+#include "editor/LevelEditor.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
-#include "world/Scenario.h"
-#include "world/WeaponDefinition.h"
+#include "floor/Scenario.h"
+#include "supply/WeaponDefinition.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include "app/GameModeNames.h"
 #include "app/IntroTitle.h"
 #include "app/SteamManager.h"
-#include "app/gui/GUIButton.h"
+#include "gui/GUIButton.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 

@@ -12,7 +12,7 @@
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"
 #include "world/GameWorld.h"
-#include "world/Scenario.h"
+#include "floor/Scenario.h"
 
 #include <algorithm>
 

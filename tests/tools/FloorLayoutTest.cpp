@@ -2,7 +2,7 @@
 // expands into, and the eight committed layouts with the story's names and fixed points.
 #include "FloorContent.h"
 #include "FloorLayout.h"
-#include "world/FloorFileRecords.h"
+#include "floor/FloorFileRecords.h"
 
 #include <gtest/gtest.h>
 

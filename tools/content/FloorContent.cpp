@@ -4,8 +4,8 @@
 #include "ContentBuilder.h"
 #include "FloorContent.h"
 
-#include "world/FloorFileRecords.h"
-#include "world/FloorFiles.h"
+#include "floor/FloorFileRecords.h"
+#include "floor/FloorFiles.h"
 
 #include <cstdio>
 #include <fstream>

@@ -22,7 +22,7 @@
 //   '#' starts a comment line.
 #pragma once
 
-#include "world/Tile.h"
+#include "floor/Tile.h"
 
 #include <array>
 #include <string>

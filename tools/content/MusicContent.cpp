@@ -14,7 +14,7 @@
 
 #include "ContentBuilder.h"
 #include "SoundSynth.h"
-#include "app/sound/OggFile.h"
+#include "sound/OggFile.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "PropMeshes.h"
 
 #include "PropRecipes.h"
-#include "world/ObjMeshWriter.h"
+#include "floor/ObjMeshWriter.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // the "props" content family and by the tests that check what it made.
 #pragma once
 
-#include "world/Tile.h"
+#include "floor/Tile.h"
 
 #include <string>
 #include <vector>

@@ -13,8 +13,8 @@
 #include "ContentBuilder.h"
 #include "SoundSynth.h"
 #include "app/ResourceStartup.h"
-#include "app/sound/SoundGroupManager.h"
-#include "app/sound/WavFile.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/WavFile.h"
 
 namespace
 {

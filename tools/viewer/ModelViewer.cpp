@@ -28,7 +28,7 @@
 #include "platform/Platform.h"
 #include "shaders/ShaderManager.h"
 #include "view/ViewProjection.h"
-#include "world/FloorFileRecords.h"
+#include "floor/FloorFileRecords.h"
 
 #include <GL/glew.h>
 
