@@ -11,7 +11,7 @@
 #include "V7R/STInputState.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineUseVendingMachine.h"
 
 #include <cmath>
 #include <memory>
