@@ -14,6 +14,7 @@
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "story/GameStateManager.h"
+#include "story/StoryStates.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -44,7 +45,7 @@ constexpr STReadyAfter READY_AFTER[] = {
     {"impact3front", 24}, {"impact3back", 17}, {"impact4front", 32}, {"impact4back", 17}};
 // The floor and state in which Dickhead's scene keeps the zombies off the player.
 constexpr int DICK_ZOMBIE_FLOOR = 6;
-constexpr int DICK_ZOMBIE_STATE = 13;
+constexpr int DICK_ZOMBIE_STATE = STORY_STATE_ZOMBIE_DICK_LOCATED;
 constexpr float IGNORE_SECONDS = 10.0f;
 // View cone of a catch.
 constexpr float CATCH_VIEW_ANGLE = 30.0f;
