@@ -13,9 +13,9 @@ TEST(PlayRunZombie, AZombieStruckWithAChairReelsOnTheSecondFloor)
     const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombie_hit.play", Artefacts());
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    ASSERT_EQ(run.probes.size(), 4u) << run.out;
-    const std::string &before = run.probes[0], &holding = run.probes[1], &facing = run.probes[2],
-                      &struck = run.probes[3];
+    ASSERT_EQ(run.probes.size(), 5u) << run.out;
+    const std::string &before = run.probes[1], &holding = run.probes[2], &facing = run.probes[3],
+                      &struck = run.probes[4];
     EXPECT_EQ(ProbeField(before, "floor"), "floor2.ssd") << before;
     EXPECT_EQ(ProbeField(holding, "held"), "chair1") << holding;
     EXPECT_EQ(ProbeField(facing, "zombie.health"), "50.0") << facing;
