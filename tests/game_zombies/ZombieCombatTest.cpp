@@ -397,3 +397,37 @@ TEST_F(ZombieCombat, AZombieKilledInItsCatchOfThePlayerCountsOnce)
     EXPECT_EQ(steam.Count("StoreStats"), 1);
     CSteamManager::DestroyInstance();
 }
+
+TEST_F(ZombieCombat, AKilledZombieFallsAtTheFallFrameOfItsImpactOrWhenItsDeathPoseBegins)
+{
+    struct STCase
+    {
+        const char* action;
+        int fallFrame;
+    } cases[] = {{"impact3front", 16},   {"impact3back", 10},      {"impact4front", 20},
+                 {"impact4back", 10},    {"impactbreakfront", 16}, {"dyncolbreakend", 7},
+                 {"impactbreakback", 12}};
+    int n = 0;
+    for (const STCase& c : cases)
+    {
+        CZombie* z = MakeZombie(("Z" + std::to_string(n)).c_str(), 4 + n, 4);
+        ++n;
+        z->SetTrappedInWasteBin(true);
+        z->health = 0.0f;
+        Play(z, c.action, c.fallFrame - 2);
+        PlayTo(z, c.fallFrame - 1);
+        EXPECT_EQ(z->deathMode, 0) << c.action;
+        PlayTo(z, c.fallFrame);
+        EXPECT_EQ(z->deathMode, 1) << c.action;
+        EXPECT_FALSE(z->trappedInWasteBin) << c.action;
+    }
+    // Still alive at the fall frame: it only reels.
+    CZombie* alive = MakeZombie("ALIVE", 20, 20);
+    Play(alive, "impact3front", 15);
+    PlayTo(alive, 16);
+    EXPECT_EQ(alive->deathMode, 0);
+    // A death pose lays it down at once.
+    Play(alive, "deathpose5");
+    EXPECT_EQ(alive->deathMode, 1);
+    FreeMade();
+}
