@@ -1,7 +1,7 @@
 /*
  * Small props: the newspaper, the sparking cables and the emergency switch, the fire
  * extinguisher, wall pictures, the whisky puddle, objects on a Bezier flight and glass shards.
- * Stand-ins that carry their base class, kind and starting values.
+ * Each class's body lives in the file named beside it.
  */
 #pragma once
 
