@@ -92,6 +92,8 @@ class CFireExtinguisher : public CBaseEntity
     void SetPhysicsEnabled(bool on) override;
     bool CanOccupyTile(CTile* pCell) override;
     void OccupyCurrentTile() override;
+    // The item's values; one on its mount stays there instead of being grounded.
+    void ApplyWeaponDefinition() override;
     void OnDropped(CBaseEntity* pHolder) override;
     void RestoreSpawnState() override;
     void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
@@ -100,6 +102,9 @@ class CFireExtinguisher : public CBaseEntity
     bool hanging = true; // on its mount, not yet taken
     // Foam left, once the extinguisher has been in someone's hands; a fresh one is full.
     std::optional<float> charge;
+
+  private:
+    void HoldOnMount();
 };
 
 // A framed picture on a wall; taken down it is an item like any other (Picture.cpp).
@@ -119,6 +124,8 @@ class CPicture : public CBaseEntity
     bool CanOccupyTile(CTile* pCell) override;
     bool CanOccupyCurrentTile() override;
     void OccupyCurrentTile() override;
+    // The item's values; one on its wall stays there instead of being grounded.
+    void ApplyWeaponDefinition() override;
     bool CanBeUsedBy(CBaseEntity* pUser, const char* pszFilter) override;
     void OnDropped(CBaseEntity* pHolder) override;
     void RestoreSpawnState() override;
@@ -128,6 +135,9 @@ class CPicture : public CBaseEntity
     static CVector3D HangingRotation(const CVector3D& facing);
 
     bool hanging = true; // on its wall, not yet taken
+
+  private:
+    void HoldOnWall();
 };
 
 // What the picture and the extinguisher share once they leave the wall: physics switched off

@@ -77,9 +77,22 @@ void CFireExtinguisher::Update(float dt)
         CBaseEntity::Update(dt);
         return;
     }
+    HoldOnMount();
+    UpdateHighlight(dt);
+}
+
+void CFireExtinguisher::HoldOnMount()
+{
     SetPositionNow(CVector3D(position.x, CPicture::HANGING_HEIGHT, position.z));
     SetRotationNow(CVector3D(MOUNTED_PITCH, rotation.y, 0.0f));
-    UpdateHighlight(dt);
+}
+
+void CFireExtinguisher::ApplyWeaponDefinition()
+{
+    CBaseEntity::ApplyWeaponDefinition();
+    // The floor's record of a mounted extinguisher is its pose on the mount, not on the floor.
+    if (hanging && !flying)
+        HoldOnMount();
 }
 
 void CFireExtinguisher::SetPhysicsEnabled(bool on)

@@ -102,10 +102,23 @@ void CPicture::Update(float dt)
         return;
     }
     // On the wall nothing moves it: its pose comes from its facing, only the highlight runs.
+    HoldOnWall();
+    UpdateHighlight(dt);
+}
+
+void CPicture::HoldOnWall()
+{
     rotationMode = ROTATE_AT_ONCE;
     SetRotationNow(HangingRotation(facing));
     SetPositionNow(CVector3D(position.x, HANGING_HEIGHT, position.z));
-    UpdateHighlight(dt);
+}
+
+void CPicture::ApplyWeaponDefinition()
+{
+    CBaseEntity::ApplyWeaponDefinition();
+    // The floor's record of a hanging picture is its pose on the wall, not on the floor.
+    if (hanging && !flying)
+        HoldOnWall();
 }
 
 bool CPicture::IgnoresCollisionWith(CBaseEntity*)

@@ -6,6 +6,7 @@
 #include "entities/DynamicCollisionEntity.h"
 #include "floor/Tile.h"
 #include "props/Decor.h"
+#include "supply/WeaponTable.h"
 
 namespace
 {
@@ -121,6 +122,14 @@ TEST_F(WallItems, AHangingPictureIsTurnedByTheAxisItFacesAndHeldAtWallHeight)
         ExpectNear(ModelOf(pPicture)->rotation, c.rotation);
         ExpectNear(pPicture->position, CVector3D(5, 25, 7));
     }
+    // Given its item values as a floor's items are when it loads, it stays on its wall, so the
+    // floor's record of it does not change.
+    BuildWeaponTable(world->weaponDefinitions);
+    pPicture->SetDirection(CVector3D(1, 0, 0));
+    pPicture->ApplyWeaponDefinition();
+    ExpectNear(pPicture->position, CVector3D(5, 25, 7));
+    ExpectNear(pPicture->rotation, CVector3D(0, HALF_PI, -HALF_PI));
+    EXPECT_TRUE(pPicture->usable);
 }
 
 TEST_F(WallItems, LaidDownAnItemLiesOnTheFloorTurnedAsItsHolderWasEvenWithNoFloorUnderIt)
