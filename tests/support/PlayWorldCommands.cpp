@@ -2,6 +2,8 @@
 #include "PlayWorldCommands.h"
 
 #include "entities/BaseEntity.h"
+#include "entities/DynamicCollisionEntity.h"
+#include "floor/Scenario.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 
@@ -32,6 +34,9 @@ std::string Spawn(const STPlayCommand& c)
     if (!c.entityName.empty())
         entity->name = c.entityName.c_str();
     entity->Activate();
+    // As the level editor places one: a collision object's polygons join the floor's tree.
+    if (dynamic_cast<CDynamicCollisionEntity*>(entity))
+        world->currentScenario->BuildCollisionTree();
     return "";
 }
 } // namespace
