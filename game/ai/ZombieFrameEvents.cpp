@@ -22,7 +22,7 @@
 #include "story/StoryStates.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineConvinceBrad.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 
