@@ -251,7 +251,8 @@ void CZombie::UpdateLocomotion()
             else if (isCurrent(run) && frame >= RUN_TO_WALK_FIRST && frame <= RUN_TO_WALK_LAST)
                 actions->PlayAction(walk.GetText(), false);
         }
-        else if (!Contains(pszCurrent, "run"))
+        // Under a bin the run gait is "walkbin": already running it, it must not start again.
+        else if (!Contains(pszCurrent, "run") && !isCurrent(run) && !isCurrent(runStart))
             StartAction(actions, runStart);
         return;
     }

@@ -92,6 +92,10 @@ TEST_F(ZombieBody, TrappedGaitsAndRunningStartUseTheirOwnNames)
     Play(z, "relaxbin");
     z->UpdateLocomotion();
     EXPECT_EQ(Current(z), "walkbininit");
+    // Running under the bin is walking under it: the gait is not started again every frame.
+    Play(z, "walkbin", 3);
+    z->UpdateLocomotion();
+    EXPECT_EQ(Current(z), "walkbin");
     z->moveInput = CVector3D(0.0f, 0.0f, 0.0f);
     Play(z, "walkbin", 3);
     z->UpdateLocomotion();
