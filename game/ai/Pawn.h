@@ -54,6 +54,22 @@ class CPawn : public CCharacterEntity
     // A team-mate walks a little faster, but not on stairs nor in a synced action.
     virtual void UpdateMoveFactor();
 
+    // --- Actions, hits and reactions (PawnActions.cpp, PawnActionFrames.cpp, PawnHits.cpp).
+    void CreateActions() override;
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    bool ChainAttack() override;
+    bool IsInAttackRange(CBaseEntity* pEntity) override;
+    int ResolveCatchStruggle() override;
+    // Whether a blow may start a new impact reaction now (agents and zombies ask it too).
+    virtual bool CanReactToHit();
+    virtual void PlayActionFrameSounds(const char* pszAction, int nFrame);
+    // The numbers of the next light (1, 2) and heavy (3, 4) impact actions, shared by every
+    // office worker and agent for the whole run; both step after each knock-back.
+    static int32_t lightImpact;
+    static int32_t heavyImpact;
+    static void StepImpactCounters();
+
     // --- The look (PawnLooks.cpp).
     virtual void SetSkin(int nSkin);
     virtual void SetFaceExpression(int nExpression);
