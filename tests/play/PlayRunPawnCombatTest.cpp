@@ -15,10 +15,13 @@ TEST(PlayRun, AWorkerStruckWithAChairReelsFromTheBlow)
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 5u) << run.out;
     const std::string &before = run.probes[0], &holding = run.probes[1];
-    EXPECT_EQ(ProbeField(before, "held"), "") << before;
+    EXPECT_EQ(ProbeField(before, "held"), "-") << before;
     EXPECT_EQ(ProbeField(before, "worker.health"), "50.0") << before;
     EXPECT_EQ(ProbeField(holding, "held"), "chair1") << holding;
-    EXPECT_EQ(ProbeField(holding, "chair"), "-") << "picked up: " << holding;
+    EXPECT_NE(ProbeField(before, "loose").find("chair1@-25.00,0.00,10.00"), std::string::npos)
+        << before;
+    EXPECT_EQ(ProbeField(holding, "loose").find("chair1@-25.00,0.00,10.00"), std::string::npos)
+        << "picked up: " << holding;
     bool reeled = false;
     for (size_t i = 2; i < run.probes.size(); ++i)
         reeled = reeled ||
