@@ -117,6 +117,8 @@ class CMike : public CPawn
 {
   public:
     CMike() = default;
+    // Blows do nothing to him.
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
 };
 
 // Arnold, who flies the helicopter.
@@ -124,6 +126,8 @@ class CDuvidiRoride : public CPawn
 {
   public:
     CDuvidiRoride();
+    // Blows do nothing to him.
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
 
     CHelicopter* hangingHelicopter = nullptr; // not null while he hangs on his helicopter
 };
@@ -148,6 +152,8 @@ class CBrad : public CPawn
 {
   public:
     CBrad();
+    // Blows do nothing to him.
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
 };
 
 // The zombie Brad: fast and big, but still counted as an office worker.
@@ -155,4 +161,6 @@ class CBradZombie : public CPawn
 {
   public:
     CBradZombie();
+    // He never loses health (what a blow does to the attacker comes with his own code).
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
 };
