@@ -43,10 +43,18 @@ class CWatchedPawnAi : public CAIPawn
         CAIPawn::StopAttack(bUnarmed);
     }
     void TeamFollowPlayer() override { ++followCalls; }
+    void OnAttackActionEnd() override
+    {
+        said += "attack-end ";
+        CAIPawn::OnAttackActionEnd();
+    }
+    void OnUseActionEnd() override { said += "use-end "; }
+    void OnHitRecovered() override { said += "recovered "; }
 
     int stops = 0;
     bool lastUnarmed = false;
     int followCalls = 0;
+    std::string said;
 };
 
 // A piece of furniture a knocked worker may fly over: a straight flight 40 units along the
@@ -449,6 +457,37 @@ TEST_F(PawnActions, TheSodaMachineGivesACanAndADeathPoseKills)
     SetFrame(w, "deathpose1", 0);
     EXPECT_EQ(w->deathMode, 1);
     EXPECT_EQ(w->health, 0.0f);
+}
+
+TEST_F(PawnActions, ChangesOfActionTellTheControllerAndSetTheHands)
+{
+    CPawn* w = MakePawn("WORKER", 10, 10);
+    CWatchedPawnAi* ai = Watch(w);
+    EXPECT_TRUE(w->actions->GetAction("throwchair")->locked) << "a worker stays in his throw";
+    struct STChange
+    {
+        const char *from, *to, *said;
+        bool fists;
+    } changes[] = {
+        {"attackwchair", "relax", "attack-end ", true},
+        {"attackdchair", "throwchair", "", true},
+        {"usesodamachine", "relaxdrink", "use-end ", true},
+        {"pee", "peeend", "use-end ", true},
+        {"impact1front", "relax", "recovered ", true},
+        {"impact1front", "impact2front", "", true},
+        {"relax", "sit", "", false},
+        {"relax", "sprint", "", false},
+        {"relax", "talk", "", false},
+    };
+    for (const STChange& c : changes)
+    {
+        ai->said.clear();
+        w->SetFists(!c.fists);
+        w->OnActionChanged(c.from, c.to);
+        EXPECT_EQ(ai->said, c.said) << c.from << " > " << c.to;
+        if (std::string(c.from) != "pee") // the end of the toilet skips the rest
+            EXPECT_EQ(w->fistsClenched, c.fists) << c.from << " > " << c.to;
+    }
 }
 
 TEST_F(PawnActions, ChainAttackOnlyInTheSecondHalfOfAWindowAndNeverUnarmed)
