@@ -61,7 +61,7 @@ std::vector<STCharacterClassRow> MakeRows()
          With(WORKER_PARTS,
               {{"face%i%i", 4, 3}, {"hair%i", 5}, {"eyebrows%i%i", 5, 2}, {"moustache%i%i", 4, 2}}),
          NO_PLAIN_PARTS,
-         {"base"}},
+         {"base", "worker", "held_more"}},
         {"CZombie",
          {"zombie_final", "zombie2_final"},
          With(WORKER_PARTS, {{"neck%i", 4}, {"eyeL"}, {"eyeR"}}),
