@@ -146,24 +146,6 @@ CCharacterEntity* SyncedPartner(const CZombie& zombie)
                                : nullptr;
 }
 
-// May a blow start a new impact reaction now: not in a flight or a crash, nor while winning a
-// catch, nor early in the heavy impacts.
-bool CanReactToHit(const CCharacterEntity& self)
-{
-    const char* pszAction = CurrentName(&self);
-    if (self.knockBack.active || Contains(pszAction, "dyncolbreak") ||
-        (Contains(pszAction, "zombiecatch") && Contains(pszAction, "win")))
-        return false;
-    const int frame = self.actions ? self.actions->GetFrame() : 0;
-    if (SameText(pszAction, "impact3front"))
-        return frame > 24;
-    if (SameText(pszAction, "impact3back") || SameText(pszAction, "impact4back"))
-        return frame > 17;
-    if (SameText(pszAction, "impact4front"))
-        return frame > 32;
-    return !Contains(pszAction, "impactbreak");
-}
-
 bool HitIgnoredByScene()
 {
     const CTimeLineManager* pSequences = CTimeLineManager::GetInstance();
@@ -316,7 +298,7 @@ void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     }
     CVector3D aimed = renderedPosition + d * push;
 
-    if (CanReactToHit(*this))
+    if (CanReactToHit())
     {
         float smashAt = 1.0f;
         if (pCrash && !knockBack.active && pCrash->GetVaultPath(this, d, knockBack, smashAt))
