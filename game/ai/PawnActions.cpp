@@ -169,7 +169,8 @@ bool CPawn::IsInAttackRange(CBaseEntity* pEntity)
     if (!pEntity || !heldWeapon)
         return false;
     const float reach = heldWeapon->reach + heldWeapon->strikeRadius;
-    return (pEntity->position - position).GetSqrMagnitude() <= reach * reach;
+    // Reach is measured on the floor plane: a target up a step is still in reach.
+    return (pEntity->position - position).CutY().GetSqrMagnitude() <= reach * reach;
 }
 
 bool CPawn::ChainAttack()

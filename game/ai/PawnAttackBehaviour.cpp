@@ -77,7 +77,8 @@ void CAIPawnAttackBehaviour::Step()
     CBaseEntity* pItem = CGameWorld::GetInstance()->FindEntity(weaponItemName.GetText(), false);
     if (pItem && pItem->attachName.GetLength() == 0)
     {
-        if ((pItem->position - itemPosition).GetSqrMagnitude() <= ITEM_MOVED * ITEM_MOVED)
+        // On the floor plane: an item bouncing in place has not moved away.
+        if ((pItem->position - itemPosition).CutY().GetSqrMagnitude() <= ITEM_MOVED * ITEM_MOVED)
             return;
         if (controller->PathToEntity(pItem, CAIBase::NO_NODE_LIMIT))
             itemPosition = pItem->position;

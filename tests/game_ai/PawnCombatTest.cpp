@@ -186,7 +186,7 @@ class PawnActions : public PawnCombatTest
 };
 
 // With the keyboard sounds on OpenAL's null device and a sound clock the test moves.
-class PawnActionSounds : public PawnCombatTest
+class PawnActionsHeard : public PawnCombatTest
 {
   protected:
     void SetUp() override
@@ -413,7 +413,7 @@ TEST_F(PawnHit, OnlyThePlayersBlowsTurnTheOfficeAgainstHim)
 
 // --- The worker's own actions --------------------------------------------------------------
 
-TEST_F(PawnActionSounds, TypingAtTheDeskIsHeardWithinSixtyAndStopsWhenHeStandsUp)
+TEST_F(PawnActionsHeard, TypingAtTheDeskIsHeardWithinSixtyAndStopsWhenHeStandsUp)
 {
     CPawn* w = MakePawn("WORKER", 10, 10);
     SetFrame(w, "sit", 0);
