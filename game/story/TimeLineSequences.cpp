@@ -1,7 +1,9 @@
 // The hooks of the sequences called by type, and the floor changes (see TimeLineSequences.h).
 #include "story/TimeLineSequences.h"
 
+#include "ai/Pawn.h"
 #include "entities/BaseEntity.h"
+#include "player/Player.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
 
@@ -14,6 +16,16 @@ void RequestFloor(int nFloor, bool bByLift)
     CGameWorld* pWorld = CGameWorld::GetInstance();
     pWorld->nextFloorRequest = FloorFileName(nFloor);
     pWorld->floorChangeByLift = bByLift;
+    pWorld->floorChangeByStairs = !bByLift;
+    // The player goes along, with his team and whom he carries.
+    if (CPlayer* pPlayer = pWorld->player)
+    {
+        pWorld->AddFloorTraveller(pPlayer);
+        for (auto* pNode = pPlayer->teamMates.GetHead(); pNode; pNode = pNode->next)
+            pWorld->AddFloorTraveller(pNode->value);
+        if (pPlayer->carriedCharacter)
+            pWorld->AddFloorTraveller(pPlayer->carriedCharacter);
+    }
 }
 } // namespace
 
