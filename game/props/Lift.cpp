@@ -41,6 +41,7 @@ constexpr float ROOF_SHADE_INSET = 8.0f;
 constexpr float ROOF_SHADE_RATE = 5.0f;
 // The cabins of the new floor this close to the ride's cabin are the one it arrives in.
 constexpr float RIDE_ARRIVAL_REACH_SQUARED = 64.0f;
+constexpr float BORDER_NUDGE = 0.5f;
 
 const CVector3D CALL_BUTTON_SPOT(-24.0f, 0.0f, 60.0f);
 const CVector3D PANEL_SPOT(24.0f, 0.0f, 20.0f);
@@ -214,8 +215,12 @@ void CLift::OccupyCurrentTile()
     {
         for (float z = collisionBoxMinimum.z + CELL; z < collisionBoxMaximum.z; z += CELL)
         {
+            // A cabin standing half a cell off the grid puts the sample on a cell border; taken
+            // a little to the step's + side it falls in one cell whichever way it is turned.
+            const CVector3D local(x - CELL / 2.0f + BORDER_NUDGE, 0.0f,
+                                  z - CELL / 2.0f + BORDER_NUDGE);
             CVector3D at;
-            LocalToWorld(at, CVector3D(x - CELL / 2.0f, 0.0f, z - CELL / 2.0f));
+            LocalToWorld(at, local);
             CTile* pCell = floor->GetTileAt(at);
             if (!pCell)
                 continue;
@@ -287,7 +292,7 @@ void CLift::UpdateUseHint()
     CPlayer* player = CGameWorld::GetInstance()->player;
     if (!player || !CanInteract())
         return;
-    player->useTargetName = name;
+    player->targetName = name;
     player->promptAnchor = IsAtCallButton(player) ? CALL_BUTTON_SPOT + CALL_BUTTON_HINT_RAISE
                                                   : PANEL_SPOT + PANEL_HINT_SHIFT;
 }

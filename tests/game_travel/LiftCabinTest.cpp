@@ -219,6 +219,28 @@ TEST_F(LiftCabin, EdgeCellsAreClosedAndInnerCellsBelongToTheLift)
     EXPECT_EQ(pInner->lift, lift);
 }
 
+TEST_F(LiftCabin, ACabinHalfACellOffTheGridStillHoldsThePlayerAtItsPanel)
+{
+    // As the floors place their lifts: an 80-wide cabin turned to face -x, its origin on cell
+    // borders, so its steps sample the borders between cells.
+    CFakeModel turnedModel; // its world matrix follows the pose
+    CLift* pTurned = Place(std::make_unique<CLift>(), "TURNED", CVector3D(0, 0, 0));
+    pTurned->model = &turnedModel;
+    pTurned->collisionBoxMinimum = CVector3D(-40, 0, -40);
+    pTurned->collisionBoxMaximum = CVector3D(40, 56, 43);
+    pTurned->SetPositionNow(CVector3D(-112, 0, -112));
+    pTurned->SetRotationNow(CVector3D(0, 4.712389f, 0));
+    pTurned->OccupyCurrentTile();
+    player->SetPositionNow(pTurned->panelSpot);
+    EXPECT_EQ(CBaseEntity::GetLift(player.get()), pTurned);
+    // The first row of steps, along the back wall, is closed.
+    CTile* pBackRow = floor.GetTileAt(CVector3D(-112 + 31, 0, -112 + 8));
+    ASSERT_NE(pBackRow, nullptr);
+    EXPECT_TRUE(pBackRow->closed);
+    pTurned->LeaveTiles();
+    pTurned->model = nullptr;
+}
+
 TEST_F(LiftCabin, ThePanelsConfirmClosesTheDoorsAtOnceAndCancelResetsTheFloor)
 {
     Open();

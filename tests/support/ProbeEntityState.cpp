@@ -1,5 +1,6 @@
 // A watched entity's own state for probes (see ProbeEntityState.h): a door tells whether it is
-// latched, a closable wall (and so a server-room door or a window) its state number.
+// latched, a closable wall (and so a server-room door or a window) its state number, a lift
+// the state number of its doors.
 #include "ProbeEntityState.h"
 
 #include "props/Building.h"
@@ -11,5 +12,7 @@ std::string ProbeEntityState(const CBaseEntity& entity)
         return pDoor->latched ? "latched" : "open";
     if (const auto* pWall = dynamic_cast<const CClosableWall*>(&entity))
         return std::to_string(static_cast<int>(pWall->state));
+    if (const auto* pLift = dynamic_cast<const CLift*>(&entity))
+        return std::to_string(static_cast<int>(pLift->doorState));
     return "-";
 }
