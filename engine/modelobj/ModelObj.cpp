@@ -347,6 +347,16 @@ CMatrix4x4* CModelObj::GetBoneMatrix(CMatrix4x4* out, const char* bone)
     return out;
 }
 
+CVector3D* CModelObj::GetBonePosition(CVector3D* out, const char* bone)
+{
+    if (!out)
+        return out;
+    CMatrix4x4 matrix;
+    GetBoneMatrix(&matrix, bone);
+    *out = matrix.GetTranslation();
+    return out;
+}
+
 void CModelObj::SetBoneMatrix(const char* bone, const CMatrix4x4* matrix)
 {
     if (m_pSkeleton)

@@ -94,6 +94,7 @@ class CModelObj : public IModel
     void SetBoneRotation(const char* bone, const CVector3D* angles) override;
     void ResetBoneRotation(const char* bone) override;
     CMatrix4x4* GetBoneMatrix(CMatrix4x4* out, const char* bone) override;
+    CVector3D* GetBonePosition(CVector3D* out, const char* bone) override;
     void SetBoneMatrix(const char* bone, const CMatrix4x4* matrix) override;
     void UpdateMaterialTimers() override;
     int Stub57() override { return 0; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CHelicopter;
+enum class EFrameFlow;
 
 class CPawn : public CCharacterEntity
 {
@@ -50,6 +51,10 @@ class CPawn : public CCharacterEntity
     void Die(int nMode) override;
     void Blink() override;
     bool UsesTileNavigation() override { return true; }
+
+    // --- Doors (PawnDoors.cpp): a latched door walked into is opened by its use action, whose
+    // frame 6 uses the target.
+    void OnBlockedByDoor(CBaseEntity* pDoor) override;
 
     // A team-mate walks a little faster, but not on stairs nor in a synced action.
     virtual void UpdateMoveFactor();

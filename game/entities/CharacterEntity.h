@@ -197,4 +197,5 @@ class CCharacterEntity : public CBaseEntity
     CKvoString lookTargetName;
     float invulnerableTime = -1.0f; // negative = off
     uint8_t subclassFlag = 0;
+    bool scanned = false; // held under the server-room door's scanner beam
 };

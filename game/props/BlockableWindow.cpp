@@ -99,7 +99,7 @@ void CExteriorBlockableWindow::Update(float dt)
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (pPlayer && CanInteract())
     {
-        pPlayer->useTargetName = name;
+        pPlayer->targetName = name;
         pPlayer->promptAnchor = kUseHintAnchor;
     }
     if (!HasLeaves())

@@ -34,6 +34,8 @@ class CStairs : public CDynamicCollisionEntity
     void Update(float dt) override;
     // The wall line along the well's side and the stair-well cells that paths avoid.
     void OccupyCurrentTile() override;
+    // Arriving by the stairs, the player steps out of this floor's boxes.
+    void Activate() override;
 
     void OnClimbUp(CBaseEntity* pEntity);
     void OnClimbDown(CBaseEntity* pEntity);
@@ -49,6 +51,7 @@ class CStairs : public CDynamicCollisionEntity
   private:
     // The player may take the stairs now (checkGeneralTimer: the way up also waits for it).
     bool MayClimb(CBaseEntity* pEntity, bool checkGeneralTimer) const;
+    void StepOutOfBoxes(CBaseEntity* pPlayer);
 };
 
 // A lift cabin with two sliding door leaves, a call button outside and a floor panel inside
@@ -103,6 +106,13 @@ class CLift : public CDynamicCollisionEntity
     void SetDoorCollision(bool on);
     // The lift becomes the player's use target, the hint at the spot he stands at.
     void UpdateUseHint();
+    // The black quad over the cabin roof, fading toward shut-without-the-player.
+    void UpdateRoofShade(float dt);
+    // On the floor a ride arrives at, the cabin the player rode in opens.
+    void Activate() override;
+    // The model and both door leaves.
+    void AddToScene() override;
+    void RemoveFromScene() override;
 
     bool IsAtCallButton(const CBaseEntity* pEntity) const;
     bool IsAtPanel(const CBaseEntity* pEntity) const;
@@ -126,6 +136,7 @@ class CLift : public CDynamicCollisionEntity
     bool called = false; // the button was pressed since the doors last started to move
 
   private:
+    void LoadDoorPolygons();
     void BeginOpening();
     void PlaceLeaves(bool open);
     void SetDoorCells(bool occupied);

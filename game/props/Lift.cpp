@@ -5,6 +5,7 @@
 #include "props/Building.h"
 
 #include "V7R/IModel.h"
+#include "V7R/IRenderDevice.h"
 #include "shared/maths/Polygon.h"
 
 #include "entities/EntityKind.h"
@@ -21,6 +22,8 @@
 #include "ai/AIBase.h"
 #include "story/StoryStates.h"
 
+#include <algorithm>
+
 namespace
 {
 // The story states in which the lifts are out of order.
@@ -32,6 +35,13 @@ constexpr float SPOT_REACH_SQUARED = 144.0f;
 constexpr float CELL = 16.0f;
 constexpr float ZOMBIE_MARGIN = 24.0f;
 constexpr int MAX_ARRIVAL_ZOMBIES = 4;
+// The roof shade: a quad just under the cabin's top, inset from its walls.
+constexpr float ROOF_SHADE_DROP = 2.0f;
+constexpr float ROOF_SHADE_INSET = 8.0f;
+constexpr float ROOF_SHADE_RATE = 5.0f;
+// The cabins of the new floor this close to the ride's cabin are the one it arrives in.
+constexpr float RIDE_ARRIVAL_REACH_SQUARED = 64.0f;
+constexpr float BORDER_NUDGE = 0.5f;
 
 const CVector3D CALL_BUTTON_SPOT(-24.0f, 0.0f, 60.0f);
 const CVector3D PANEL_SPOT(24.0f, 0.0f, 20.0f);
@@ -100,8 +110,85 @@ void CLift::Init(const char* pszTypeName)
         pLeaf->floor = floor;
         pLeaf->Init("liftdoor");
     }
-    // The leaves' own collision polygons (liftdoorcol.obj) are not loaded yet: they would
-    // have to follow the lift's placement like its other polygons.
+    LoadDoorPolygons();
+}
+
+void CLift::LoadDoorPolygons()
+{
+    // Kept among the lift's own polygons, so they follow its placement; a lift without the
+    // file simply has no door polygons.
+    CKvoString path = "models/";
+    path += typeName;
+    path += "/liftdoorcol.obj";
+    CKvoDList<CPolygon*> loaded;
+    CObjMeshLoader loader;
+    loader.Load(path.GetText(), &loaded);
+    for (auto* node = loaded.GetHead(); node; node = node->next)
+    {
+        node->value->SetOwner(this);
+        node->value->SetCollisionEnabled(doorCollisionOn);
+        doorPolygons.PushBack(node->value);
+        collisionPolygons.PushBack(node->value);
+    }
+    if (floor)
+        floor->AddPolygons(loaded);
+}
+
+void CLift::Activate()
+{
+    CDynamicCollisionEntity::Activate();
+    // The cabin the player rode up or down in stands open for him on the new floor.
+    if (!CGameWorld::GetInstance()->floorChangeByLift)
+        return;
+    auto* pRide = dynamic_cast<CTimeLineChangeLevelInLift*>(
+        CTimeLineManager::GetInstance()->Get(ETimeLine::ChangeLevelInLift));
+    if (!pRide || !pRide->lift || pRide->lift == this)
+        return;
+    const float dx = pRide->lift->position.x - position.x;
+    const float dz = pRide->lift->position.z - position.z;
+    if (dx * dx + dz * dz > RIDE_ARRIVAL_REACH_SQUARED)
+        return;
+    doorState = DOOR_CLOSED;
+    UpdateDoors(0.0f);
+    BeginOpening();
+}
+
+void CLift::AddToScene()
+{
+    CDynamicCollisionEntity::AddToScene();
+    for (CBaseEntity* pLeaf : {doorLeafA, doorLeafB})
+        if (pLeaf)
+            pLeaf->AddToScene();
+}
+
+void CLift::RemoveFromScene()
+{
+    CDynamicCollisionEntity::RemoveFromScene();
+    for (CBaseEntity* pLeaf : {doorLeafA, doorLeafB})
+        if (pLeaf)
+            pLeaf->RemoveFromScene();
+}
+
+void CLift::UpdateRoofShade(float dt)
+{
+    if (!device || !CGameWorld::GetInstance()->player)
+        return;
+    const CVector3D& lo = collisionBoxMinimum;
+    const CVector3D& hi = collisionBoxMaximum;
+    const float top = hi.y - ROOF_SHADE_DROP;
+    CVector3D corners[4];
+    LocalToWorld(corners[0], CVector3D(lo.x + ROOF_SHADE_INSET, top, lo.z + ROOF_SHADE_INSET));
+    LocalToWorld(corners[1], CVector3D(hi.x - ROOF_SHADE_INSET, top, lo.z + ROOF_SHADE_INSET));
+    LocalToWorld(corners[2], CVector3D(hi.x - ROOF_SHADE_INSET, top, hi.z - ROOF_SHADE_INSET));
+    LocalToWorld(corners[3], CVector3D(lo.x + ROOF_SHADE_INSET, top, hi.z - ROOF_SHADE_INSET));
+    // A shut cabin without the player is roofed over; with him, or open, it fades clear.
+    const bool shut = doorState == DOOR_CLOSED || doorState == DOOR_CLOSING;
+    roofShadeTarget = shut && !HoldsPlayer() ? 1.0f : 0.0f;
+    const float t = std::clamp(ROOF_SHADE_RATE * dt, 0.0f, 1.0f);
+    roofShade = (1.0f - t) * roofShade + t * roofShadeTarget;
+    const float colour[4] = {0.0f, 0.0f, 0.0f, roofShade};
+    device->AddFilledTriangle(&corners[0], &corners[1], &corners[2], colour);
+    device->AddFilledTriangle(&corners[2], &corners[3], &corners[0], colour);
 }
 
 bool CLift::IsAtCallButton(const CBaseEntity* pEntity) const
@@ -128,8 +215,12 @@ void CLift::OccupyCurrentTile()
     {
         for (float z = collisionBoxMinimum.z + CELL; z < collisionBoxMaximum.z; z += CELL)
         {
+            // A cabin standing half a cell off the grid puts the sample on a cell border; taken
+            // a little to the step's + side it falls in one cell whichever way it is turned.
+            const CVector3D local(x - CELL / 2.0f + BORDER_NUDGE, 0.0f,
+                                  z - CELL / 2.0f + BORDER_NUDGE);
             CVector3D at;
-            LocalToWorld(at, CVector3D(x - CELL / 2.0f, 0.0f, z - CELL / 2.0f));
+            LocalToWorld(at, local);
             CTile* pCell = floor->GetTileAt(at);
             if (!pCell)
                 continue;
@@ -191,6 +282,7 @@ void CLift::Update(float dt)
         doorState = DOOR_CLOSED;
         arrivalCountdown = HOLD_BACK;
     }
+    UpdateRoofShade(dt);
     UpdateDoors(dt);
     UpdateUseHint();
 }
@@ -200,7 +292,7 @@ void CLift::UpdateUseHint()
     CPlayer* player = CGameWorld::GetInstance()->player;
     if (!player || !CanInteract())
         return;
-    player->useTargetName = name;
+    player->targetName = name;
     player->promptAnchor = IsAtCallButton(player) ? CALL_BUTTON_SPOT + CALL_BUTTON_HINT_RAISE
                                                   : PANEL_SPOT + PANEL_HINT_SHIFT;
 }

@@ -70,7 +70,7 @@ void CServer::Update(float dt)
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (pPlayer && CanInteract())
     {
-        pPlayer->useTargetName = name;
+        pPlayer->targetName = name;
         pPlayer->promptAnchor = kUseHintAnchor;
     }
 }

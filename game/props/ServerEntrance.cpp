@@ -230,7 +230,7 @@ void CServerEntrance::Update(float dt)
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (pPlayer && CanInteract())
     {
-        pPlayer->useTargetName = name;
+        pPlayer->targetName = name;
         pPlayer->promptAnchor = kUseHintAnchor;
     }
 }

@@ -74,6 +74,9 @@ void CServerEntrance::UpdateScan(float dt)
     const bool usesDickhead = pUser->actions && pUser->actions->current &&
                               pUser->actions->current == pUser->actions->GetAction("usedickhead");
     pUser->timer = kUserTimerSeconds;
+    auto* pCharacter = dynamic_cast<CCharacterEntity*>(pUser);
+    if (pCharacter)
+        pCharacter->scanned = true;
     if (pUser->kind != EEntityKind::Agent)
     {
         CVector3D hold;
@@ -95,6 +98,8 @@ void CServerEntrance::UpdateScan(float dt)
         return;
 
     StopScanSound();
+    if (pCharacter)
+        pCharacter->scanned = false;
     const int storyState = CGameStateManager::GetInstance()->m_state;
     const bool floor0 = OnFloorFile("floor0.ssd");
     if (usesDickhead || (floor0 && storyState >= STORY_STATE_DICK_WENT_DOWN))

@@ -47,6 +47,9 @@ const CVector3D FIRE_GATE_CHECKPOINT(235.0f, 0.0f, 0.0f);
 constexpr int WALL_LINE_CELLS = 8;
 constexpr float CELL = 16.0f;
 constexpr float WALL_LINE_Z = -16.0f;
+// Arriving by the stairs, the player stands this far beyond a box's edge on the well's door side.
+constexpr float ARRIVAL_CLEARANCE = 1.0f;
+const CVector3D DOOR_SIDE(-1.0f, 0.0f, 0.0f);
 // What a stair-well cell's blocker bits become.
 constexpr uint16_t STAIR_WELL_BLOCKER = 1;
 
@@ -68,14 +71,20 @@ CTrigger* MakeTrigger(CStairs* pStairs, void (CStairs::*pfn)(CBaseEntity*))
     return pTrigger;
 }
 
+void Place(CStairs* pStairs, CTrigger* pTrigger, const CVector3D& localCentre,
+           const CVector3D& size)
+{
+    pStairs->LocalToWorld(pTrigger->centre, localCentre);
+    pTrigger->SetSize(size);
+    pTrigger->floor = pStairs->floor;
+}
+
 void PlaceAndTest(CStairs* pStairs, CTrigger* pTrigger, const CVector3D& localCentre,
                   const CVector3D& size)
 {
     if (!pTrigger)
         return;
-    pStairs->LocalToWorld(pTrigger->centre, localCentre);
-    pTrigger->SetSize(size);
-    pTrigger->floor = pStairs->floor;
+    Place(pStairs, pTrigger, localCentre, size);
     // The boxes watch the player alone; a new game brings a new player, so start afresh.
     CBaseEntity* player = CGameWorld::GetInstance()->player;
     if (pTrigger->watched.GetCount() > 0 && pTrigger->watched.GetHead()->value != player)
@@ -126,6 +135,47 @@ void CStairs::Update(float dt)
         PlaceAndTest(this, downTrigger, ROOF_DOWN_CENTRE, ROOF_DOWN_SIZE);
     else
         PlaceAndTest(this, downTrigger, DOWN_CENTRE, BOX_SIZE);
+}
+
+void CStairs::Activate()
+{
+    CDynamicCollisionEntity::Activate();
+    CGameWorld* world = CGameWorld::GetInstance();
+    CPlayer* player = world->player;
+    if (world->floorChangeByStairs && player && player->floor == floor)
+        StepOutOfBoxes(player);
+}
+
+void CStairs::StepOutOfBoxes(CBaseEntity* pPlayer)
+{
+    if (!model || !model->GetWorldMatrix())
+        return;
+    // He keeps where he stood on the floor he left, which may lie in one of this floor's boxes:
+    // out of the well's door he stands clear of them, or he would climb on at once.
+    struct STBox
+    {
+        CTrigger* trigger;
+        CVector3D centre, size;
+    };
+    const STBox boxes[] = {
+        {upTrigger, UP_CENTRE, BOX_SIZE},
+        {downTrigger, roofStairs ? ROOF_DOWN_CENTRE : DOWN_CENTRE,
+         roofStairs ? ROOF_DOWN_SIZE : BOX_SIZE},
+    };
+    for (const STBox& box : boxes)
+    {
+        if (!box.trigger)
+            continue;
+        Place(this, box.trigger, box.centre, box.size);
+        if (!box.trigger->IsInside(pPlayer))
+            continue;
+        const float doorSide = box.trigger->centre.x - box.trigger->size.x / 2.0f;
+        CVector3D out = pPlayer->position;
+        out.x = doorSide - pPlayer->GetRadius() - ARRIVAL_CLEARANCE;
+        pPlayer->SetPositionNow(out);
+        pPlayer->heading = DOOR_SIDE;
+        pPlayer->FaceDirection(DOOR_SIDE);
+    }
 }
 
 void CStairs::OccupyCurrentTile()

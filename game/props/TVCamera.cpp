@@ -9,6 +9,7 @@
 #include "V7R/IRenderDevice.h"
 #include "ai/AIBase.h"
 #include "entities/BaseEntity.h"
+#include "gui/GUIButton.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
@@ -51,6 +52,16 @@ const CVector3D CHECKPOINT_AFTER_SPOTTING(-238.0f, 0.0f, 150.0f);
 const CVector3D DICK_WALKS_OFF(50.0f, 0.0f, -50.0f);
 constexpr const char* SPOTTED_LINE = "Mr. Dick is on the 4th floor!";
 constexpr float FADE_IN_SECONDS = 0.5f;
+// The marker over Mr. Dick on the one camera that can see him.
+constexpr const char* MARKER_FLOOR = "floor5.ssd";
+constexpr const char* MARKER_IMAGE = "Textures/scorer/marker.tga";
+constexpr const char* MARKER_BONE = "head";
+constexpr float MARKER_WIDTH = 0.1f;
+constexpr float MARKER_ALPHA = 0.5f;
+constexpr float MARKER_RAISE = 5.0f;
+constexpr float MARKER_PERIOD = 0.5f;
+// Too near the screen's edge the marker would stick out of the picture.
+constexpr float MARKER_EDGE = 0.05f;
 
 const STCameraRow* RowOf(const CKvoString& floorFile)
 {
@@ -67,6 +78,50 @@ void CTVCamera::Set(const char* pszFloorFile, const CVector3D& cameraPosition,
     floorFile = pszFloorFile;
     position = cameraPosition;
     lookAt = target;
+    IRenderDevice* device = CGameWorld::GetInstance()->renderDevice;
+    if (marker || !device || !(floorFile == MARKER_FLOOR))
+        return;
+    float width = 0.0f, height = 0.0f;
+    device->GetScreenSizeF(&width, &height);
+    const float aspect = height > 0.0f ? width / height : 1.0f;
+    marker = new CGUIButton(device, 0.0f, 0.0f, MARKER_WIDTH, MARKER_WIDTH * aspect);
+    marker->SetImage(MARKER_IMAGE);
+    marker->m_fAlpha = marker->m_fAlphaTarget = MARKER_ALPHA;
+    marker->ApplyAlpha();
+}
+
+void CTVCamera::UpdateMarker(CBaseEntity* pDick)
+{
+    if (!marker)
+        return;
+    if (std::fmod(effectTime, MARKER_PERIOD) >= MARKER_PERIOD / 2.0f)
+    {
+        marker->SetVisible(false);
+        return;
+    }
+    IRenderDevice* device = CGameWorld::GetInstance()->renderDevice;
+    float width = 0.0f, height = 0.0f;
+    if (device)
+        device->GetScreenSizeF(&width, &height);
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    CVector3D head;
+    pDick->model->GetBonePosition(&head, MARKER_BONE);
+    head.y += MARKER_RAISE;
+    CVector3D overHead;
+    pDick->LocalToWorld(overHead, head);
+    int pixel[2] = {0, 0};
+    device->WorldToScreen(&overHead, pixel);
+    const float x = static_cast<float>(pixel[0]) / width;
+    const float y = static_cast<float>(pixel[1]) / height;
+    const auto inside = [](float f) { return f > MARKER_EDGE && f < 1.0f - MARKER_EDGE; };
+    // Seen from behind he is not marked.
+    if (pDick->renderedFacing.z >= 0.0f || !inside(x) || !inside(y))
+        return;
+    const CVector3D corner(x - marker->m_vSize.x / 2.0f, 0.0f, y - marker->m_vSize.z / 2.0f);
+    marker->SetPosition(&corner);
+    marker->SetVisible(true);
+    marker->Render();
 }
 
 void CTVCamera::UpdateView(float dt)
@@ -121,6 +176,7 @@ void CTVCamera::UpdateView(float dt)
         dick = found->value;
     if (!dick || !dick->model || !dick->model->IsInFrustum())
         return;
+    UpdateMarker(dick);
     effectTime += dt;
     if (story->m_dickSeenOnCamera)
         return;

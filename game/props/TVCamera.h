@@ -8,6 +8,7 @@
 #include "shared/KvoString.h"
 #include "shared/maths/Vector3D.h"
 
+class CBaseEntity;
 class CGUIButton;
 
 class CTVCamera
@@ -24,11 +25,13 @@ class CTVCamera
     void UpdateView(float dt);
     // Fades in on the camera's floor when it is current, else asks for that floor.
     void ShowFloor();
+    // The blinking marker over Mr. Dick's head, while he faces the camera away from the edges.
+    void UpdateMarker(CBaseEntity* pDick);
 
     CKvoString floorFile;
     CVector3D position;
     CVector3D lookAt;
     CGUIButton* marker = nullptr; // owned by the player, who deletes it first
     float viewTime = 0.0f;
-    float effectTime = 0.0f;
+    float effectTime = 0.0f; // the marker's clock: time Mr. Dick has been in view
 };

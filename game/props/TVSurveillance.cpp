@@ -52,7 +52,7 @@ void CTVSurveillance::Update(float dt)
     CPlayer* player = CGameWorld::GetInstance()->player;
     if (!player || !CanInteract())
         return;
-    player->useTargetName = name;
+    player->targetName = name;
     player->promptAnchor = HINT_POINT;
 }
 

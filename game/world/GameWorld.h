@@ -316,6 +316,7 @@ class CGameWorld : public ISingleton<CGameWorld>
     float hintElapsed = 0.0f;
     GameOptions options;
     bool floorChangeByLift = false;
+    bool floorChangeByStairs = false; // set by the stairs' floor change until the floor is entered
     bool editorEnabled = false;
     CKvoString modeRequest;         // name of the mode to switch to; "" for none
     CKvoString previousModeName;    // name of the mode left at the last switch

@@ -67,6 +67,7 @@ void CGameWorld::ApplyFloorChange()
                      nextFloorRequest.GetText(),
                      currentScenario ? currentScenario->name.GetText() : "no floor");
         nextFloorRequest = "";
+        floorChangeByStairs = false;
         floorTravellers.Clear();
         return;
     }
@@ -89,6 +90,7 @@ void CGameWorld::ApplyFloorChange()
     ReleasePools(CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift));
     pNew->Activate();
     nextFloorRequest = "";
+    floorChangeByStairs = false;
     floorTravellers.Clear();
 }
 
@@ -127,6 +129,7 @@ void CGameWorld::StartLevel(const CVector3D* pPosition, int storyState, const ch
     }
     nextFloorRequest = pszFloorFile ? pszFloorFile : "";
     floorChangeByLift = false;
+    floorChangeByStairs = false;
     CreatePlayer();
     if (player)
     {

@@ -1,6 +1,8 @@
 // The server-room door: open or shut by floor and story state, the two-second scan and its
-// outcome per user and floor, a scan whose user vanishes, and when the player may use it.
+// outcome per user and floor (the user marked as scanned meanwhile), a scan whose user vanishes,
+// and when the player may use it.
 #include "BuildingTestKit.h"
+#include "ProbeEntityState.h"
 
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"
@@ -108,18 +110,22 @@ TEST_F(ServerEntrance, AScanLastsTwoSecondsAndOpensForWhomTheFloorAllows)
         pDoor->StartScan(c.user);
         EXPECT_EQ(Lights(pDoor), "yellowlight");
         device.triangles.clear();
+        CCharacterEntity* pUser = c.user[0] ? pWorker : static_cast<CCharacterEntity*>(player);
         pDoor->Update(1.0f);
         EXPECT_EQ(device.triangles.size(), 40u); // the beam
         pDoor->Update(0.99f);
         EXPECT_EQ(pDoor->state, EClosableWallState::Scanning) << c.floorFile << c.state;
+        EXPECT_TRUE(pUser->scanned) << c.floorFile << c.state << c.user;
+        EXPECT_EQ(ProbeEntityState(*pDoor), "6");
         pDoor->Update(0.02f);
         EXPECT_EQ(pDoor->state, c.outcome) << c.floorFile << c.state << c.user;
+        EXPECT_FALSE(pUser->scanned) << c.floorFile << c.state << c.user;
+        EXPECT_EQ(ProbeEntityState(*pDoor), std::to_string(static_cast<int>(c.outcome)));
         EXPECT_EQ(timeLines->IsPlaying(c.sequence), c.sequencePlays) << c.floorFile << c.state;
         EXPECT_EQ(Lights(pDoor),
                   c.outcome == EClosableWallState::Closed ? "redlight" : "greenlight");
         world->entitiesByName.Remove(c.floorFile);
     }
-    (void)pWorker;
 }
 
 TEST_F(ServerEntrance, AScanWhoseUserVanishedEndsAndStopsItsLoop)

@@ -1,9 +1,15 @@
 // Swinging doors: the player's use, pushes and the swept leaf, blows, breaking and the
-// unbreakable basement door, the power cut, the cells, and the roof door swung open on entry.
+// unbreakable basement door, the power cut, the cells, the roof door swung open on entry, and
+// the worker who opens a door he walked into.
 #include "BuildingTestKit.h"
+#include "FakeModel.h"
+#include "ProbeEntityState.h"
 
 #include "ai/AIBehaviour.h"
 #include "ai/AIControllers.h"
+#include "ai/Pawn.h"
+#include "entities/ActionController.h"
+#include "entities/SyncedAction.h"
 #include "player/Player.h"
 #include "props/Building.h"
 #include "shared/Timer.h"
@@ -287,8 +293,11 @@ TEST_F(SwingingDoor, AnotherCharactersUseOpensItAndBreakingItFreesTheDoorway)
     CObstacle* pWorker = Adopt(std::make_unique<CObstacle>(), "worker", CVector3D(20, 0, -10));
     pWorker->heading = CVector3D(0, 0, 1);
     pWorker->hidden = true; // not in the leaf's sweep
+    EXPECT_EQ(ProbeEntityState(*pDoor), "latched");
+    EXPECT_EQ(ProbeEntityState(*pWorker), "-");
     pDoor->InteractBy(pWorker);
     EXPECT_FALSE(pDoor->latched);
+    EXPECT_EQ(ProbeEntityState(*pDoor), "open");
     const float swung = pDoor->rotation.y;
     EXPECT_NE(swung, 0.0f);
     pDoor->InteractBy(pWorker); // unlatched: only the sound
@@ -303,4 +312,52 @@ TEST_F(SwingingDoor, AnotherCharactersUseOpensItAndBreakingItFreesTheDoorway)
     EXPECT_TRUE(pDoor->hidden);
     EXPECT_FALSE(pDoorway->occupants.Contains(pDoor));
     EXPECT_FALSE(floor.polygons.Contains(pDoor->collisionPolygons.GetHead()->value));
+}
+
+TEST_F(SwingingDoor, AWorkerWhoWalksIntoALatchedDoorOpensItAtFrameSixOfHisUse)
+{
+    CDoor* pDoor = MakeDoor();
+    pDoor->frameTime = FRAME;
+    CFakeModel workerModel;
+    CPawn* pWorker = Adopt(std::make_unique<CPawn>(), "worker", CVector3D(20, 0, -10));
+    pWorker->model = &workerModel; // no device: the test keeps the model
+    pWorker->hidden = true;        // not in the leaf's sweep
+    pWorker->heading = CVector3D(1, 0, 0);
+    pWorker->actions = new CActionController(pWorker);
+    for (const char* action : {"walk", "interact", "interactchair"})
+        pWorker->actions->AddAction(action, "", 0, 3, 1.0f, true, false, false);
+
+    // He turns to the handle (20, 0, 0) and plays the door's use action; the door waits.
+    pWorker->OnBlockedByDoor(pDoor);
+    EXPECT_STREQ(pWorker->targetName.GetText(), "door1");
+    ExpectNear(pWorker->heading, CVector3D(0, 0, 1));
+    EXPECT_TRUE(pWorker->actions->IsPlaying("interact"));
+    pWorker->OnActionFrame("interact", 5);
+    EXPECT_TRUE(pDoor->latched);
+
+    pWorker->OnActionFrame("interact", 6);
+    EXPECT_FALSE(pDoor->latched);
+    EXPECT_NE(pDoor->rotation.y, 0.0f) << "swung away from him";
+    EXPECT_STREQ(pWorker->targetName.GetText(), "");
+
+    // An open door is no obstacle to open; a worker in a synced action ignores doors; one
+    // holding something uses it with the item in hand.
+    pWorker->actions->PlayAction("walk", true);
+    pWorker->OnBlockedByDoor(pDoor);
+    EXPECT_STREQ(pWorker->targetName.GetText(), "");
+    EXPECT_TRUE(pWorker->actions->IsPlaying("walk"));
+
+    pDoor->latched = true;
+    pWorker->syncedAction = new CSyncedAction("worker");
+    pWorker->syncedAction->active = true;
+    pWorker->OnBlockedByDoor(pDoor);
+    EXPECT_TRUE(pWorker->actions->IsPlaying("walk"));
+
+    pWorker->syncedAction->active = false;
+    CWeaponDefinition chair("chair1", "", "", "", "", "");
+    pWorker->heldWeapon = &chair;
+    pWorker->OnBlockedByDoor(pDoor);
+    EXPECT_TRUE(pWorker->actions->IsPlaying("interactchair"));
+    pWorker->heldWeapon = nullptr;
+    pWorker->model = nullptr;
 }

@@ -1,13 +1,19 @@
 /*
  * The lift: the door cycle and its countdown, calls, the doorway that holds or reopens the
- * doors, the out-of-order states, the panel and the ride it starts, the arrival zombies and
- * the cabin's cells.
+ * doors, the out-of-order states, the panel and the ride it starts, the arrival zombies, the
+ * cabin's cells, the door polygons and leaves, and the shade over the cabin's roof.
  */
 #include "../game_hazards/HazardTestKit.h"
+#include "FakeModel.h"
+#include "TempFolder.h"
 #include "props/Building.h"
+#include "floor/ObjMeshWriter.h"
+#include "shared/maths/Polygon.h"
 #include "story/sequences/TimeLineChangeLevelInLift.h"
 #include "floor/Tile.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include "story/StoryStates.h"
 
@@ -18,6 +24,13 @@ const CVector3D PANEL(24, 0, 20);
 const CVector3D CABIN(-8, 0, 16);
 const CVector3D DOORWAY(0, 0, 44);
 const CVector3D AWAY(-250, 0, -250);
+
+void ExpectNear(const CVector3D& a, const CVector3D& b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
 
 class LiftCabin : public HazardTest
 {
@@ -206,6 +219,28 @@ TEST_F(LiftCabin, EdgeCellsAreClosedAndInnerCellsBelongToTheLift)
     EXPECT_EQ(pInner->lift, lift);
 }
 
+TEST_F(LiftCabin, ACabinHalfACellOffTheGridStillHoldsThePlayerAtItsPanel)
+{
+    // As the floors place their lifts: an 80-wide cabin turned to face -x, its origin on cell
+    // borders, so its steps sample the borders between cells.
+    CFakeModel turnedModel; // its world matrix follows the pose
+    CLift* pTurned = Place(std::make_unique<CLift>(), "TURNED", CVector3D(0, 0, 0));
+    pTurned->model = &turnedModel;
+    pTurned->collisionBoxMinimum = CVector3D(-40, 0, -40);
+    pTurned->collisionBoxMaximum = CVector3D(40, 56, 43);
+    pTurned->SetPositionNow(CVector3D(-112, 0, -112));
+    pTurned->SetRotationNow(CVector3D(0, 4.712389f, 0));
+    pTurned->OccupyCurrentTile();
+    player->SetPositionNow(pTurned->panelSpot);
+    EXPECT_EQ(CBaseEntity::GetLift(player.get()), pTurned);
+    // The first row of steps, along the back wall, is closed.
+    CTile* pBackRow = floor.GetTileAt(CVector3D(-112 + 31, 0, -112 + 8));
+    ASSERT_NE(pBackRow, nullptr);
+    EXPECT_TRUE(pBackRow->closed);
+    pTurned->LeaveTiles();
+    pTurned->model = nullptr;
+}
+
 TEST_F(LiftCabin, ThePanelsConfirmClosesTheDoorsAtOnceAndCancelResetsTheFloor)
 {
     Open();
@@ -252,4 +287,105 @@ TEST_F(LiftCabin, EnteringAFloorResetsThePanelUnlessItIsOnlyWatched)
     player->watchingCameras = false;
     world->currentScenario = &floor;
     world->scenariosByName.Remove("floor5.ssd");
+}
+
+TEST_F(LiftCabin, TheDoorPolygonsComeFromTheirFileAndTheLeavesShareTheScene)
+{
+    EXPECT_EQ(lift->doorPolygons.GetCount(), 0) << "a lift without the file still works";
+
+    CTempFolder folder;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::filesystem::create_directories("models/lift");
+    std::string text;
+    WriteObjMesh({{-15, 0, 44}, {15, 0, 44}, {15, 40, 44}, {-15, 40, 44}}, {{0, 1, 2}, {0, 2, 3}},
+                 text);
+    std::ofstream("models/lift/liftdoorcol.obj", std::ios::binary) << text;
+    game.device.makeModels = true;
+    CLift* pLift = Place(std::make_unique<CLift>(), "LIFTFLOOR2B", CVector3D(0, 0, 0));
+    pLift->device = &game.device;
+    pLift->Init("lift");
+    std::filesystem::current_path(old);
+
+    ASSERT_EQ(pLift->doorPolygons.GetCount(), 2);
+    for (auto* node = pLift->doorPolygons.GetHead(); node; node = node->next)
+    {
+        CPolygon* pPolygon = node->value;
+        EXPECT_EQ(pPolygon->GetOwner(), static_cast<void*>(static_cast<CBaseEntity*>(pLift)));
+        EXPECT_TRUE(floor.polygons.Contains(pPolygon));
+        EXPECT_TRUE(pLift->collisionPolygons.Contains(pPolygon)) << "they follow the lift";
+        EXPECT_TRUE(pPolygon->IsCollisionEnabled());
+    }
+    pLift->SetPositionNow(CVector3D(200, 0, 0));
+    EXPECT_FLOAT_EQ(pLift->doorPolygons.GetHead()->value->GetPoints()[0].x, 185.0f);
+    pLift->SetDoorCollision(false);
+    EXPECT_FALSE(pLift->doorPolygons.GetHead()->value->IsCollisionEnabled());
+
+    // The leaves come and go with the cabin.
+    auto* pLeaf = static_cast<CFakeModel*>(pLift->doorLeafA->model);
+    ASSERT_NE(pLeaf, nullptr);
+    pLift->Activate();
+    EXPECT_TRUE(pLeaf->inScene);
+    EXPECT_TRUE(static_cast<CFakeModel*>(pLift->doorLeafB->model)->inScene);
+    pLift->Deactivate();
+    EXPECT_FALSE(pLeaf->inScene);
+}
+
+TEST_F(LiftCabin, TheRoofIsShadedOverAShutCabinWithoutThePlayerAndFadesClearWithHim)
+{
+    lift->device = &game.device;
+    game.device.triangles.clear();
+    lift->Update(FRAME);
+    ASSERT_EQ(game.device.triangles.size(), 2u);
+    const auto& first = game.device.triangles[0];
+    EXPECT_FLOAT_EQ(first.colour[3], 1.0f);
+    // Just under the top (60), inset by 8 from the box's walls.
+    ExpectNear(first.a, CVector3D(-48, 58, 0));
+    ExpectNear(first.c, CVector3D(46, 58, 42));
+
+    player->SetPositionNow(CABIN);
+    lift->Update(0.1f);
+    EXPECT_NEAR(game.device.triangles.back().colour[3], 0.5f, 1e-4f) << "five per second";
+    Run(lift, 1.0f);
+    EXPECT_LT(game.device.triangles.back().colour[3], 0.01f);
+
+    // Out again with the doors open: still clear; shut without him: dark again.
+    player->SetPositionNow(AWAY);
+    Open();
+    Run(lift, 1.0f);
+    EXPECT_LT(game.device.triangles.back().colour[3], 0.01f);
+    lift->doorState = CLift::DOOR_CLOSED;
+    Run(lift, 1.5f);
+    EXPECT_GT(game.device.triangles.back().colour[3], 0.99f);
+}
+
+TEST_F(LiftCabin, OnTheFloorARideArrivesAtTheCabinAtTheSamePlaceOpens)
+{
+    auto* pRide = dynamic_cast<CTimeLineChangeLevelInLift*>(
+        CTimeLineManager::GetInstance()->Get(ETimeLine::ChangeLevelInLift));
+    ASSERT_NE(pRide, nullptr);
+    pRide->Prepare(lift, 2, 3);
+    struct Case
+    {
+        CVector3D at;
+        bool byLift;
+        CLift::EDoorState expected;
+    };
+    const Case cases[] = {
+        {CVector3D(0, 0, 7.9f), true, CLift::DOOR_OPENING},
+        {CVector3D(0, 0, 8.1f), true, CLift::DOOR_CLOSED}, // the other cabin of the lobby
+        {CVector3D(0, 0, 0), false, CLift::DOOR_CLOSED},   // the floor entered otherwise
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(n);
+        const std::string name = "ARRIVAL" + std::to_string(n++);
+        CLift* pThere = Place(std::make_unique<CLift>(), name.c_str(), c.at);
+        pThere->Init("lift");
+        world->floorChangeByLift = c.byLift;
+        pThere->Activate();
+        EXPECT_EQ(pThere->doorState, c.expected);
+    }
+    world->floorChangeByLift = false;
 }

@@ -1,6 +1,7 @@
 /*
  * The stairs: which box leads where, which variant has which box, the story gates on floors 1
- * and 6, what keeps the player from climbing, and the stair-well cells paths keep out of.
+ * and 6, what keeps the player from climbing, the stair-well cells paths keep out of, and
+ * where the player stands when he arrives by the stairs.
  */
 #include "../game_hazards/HazardTestKit.h"
 #include "props/Building.h"
@@ -227,4 +228,42 @@ TEST_F(Stairs, TheWellStaysOutOfPathsWhenItsCellsChangeOccupants)
     EXPECT_FALSE(pWell->IsPassable());
     searchBlockerMask = 0;
     floor.RemoveEntity(pVisitor);
+}
+
+TEST_F(Stairs, ArrivingByTheStairsThePlayerStepsOutOfTheNewFloorsBoxes)
+{
+    CStairs* pStairs = MakeStairs("stairs3");
+    WalkTo(pStairs, UP_BOX);
+    EXPECT_TRUE(world->floorChangeByStairs) << "the change was asked for by the stairs";
+    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
+
+    // Both boxes span x 35..65; out of them he stands on the well's door side, facing it.
+    const float doorSide = 35.0f - player->GetRadius() - 1.0f;
+    struct Case
+    {
+        CVector3D at;
+        bool byStairs;
+        CVector3D expected;
+    };
+    const Case cases[] = {
+        {UP_BOX, true, CVector3D(doorSide, 0, 32)},
+        {DOWN_BOX, true, CVector3D(doorSide, 0, -32)},
+        {UP_BOX, false, UP_BOX}, // a level started there keeps him where it put him
+        {AWAY, true, AWAY},
+    };
+    for (const Case& c : cases)
+    {
+        world->floorChangeByStairs = c.byStairs;
+        player->SetPositionNow(c.at);
+        pStairs->Activate();
+        EXPECT_NEAR(player->position.x, c.expected.x, 1e-3f) << c.at.z << c.byStairs;
+        EXPECT_NEAR(player->position.z, c.expected.z, 1e-3f) << c.at.z << c.byStairs;
+        if (c.byStairs && c.at.x != AWAY.x)
+        {
+            EXPECT_LT(player->heading.x, -0.99f);
+            pStairs->Update(FRAME);
+            EXPECT_NE(Current(), ETimeLine::ChangeLevel) << "he does not climb on at once";
+        }
+    }
+    world->floorChangeByStairs = false;
 }

@@ -1,8 +1,11 @@
 /*
  * Looking through a surveillance camera: the blinking caption, the comment said once per
- * floor, the hint on the very first view, spotting Mr. Dick, and the player's A and B.
+ * floor, the hint on the very first view, spotting Mr. Dick and the marker over him, and the
+ * player's A and B.
  */
 #include "../game_hazards/HazardTestKit.h"
+#include "FakeModel.h"
+#include "gui/GUIButton.h"
 #include "props/Machines.h"
 #include "props/TVCamera.h"
 
@@ -24,6 +27,8 @@ class SurveillanceView : public HazardTest
     }
     void TearDown() override
     {
+        delete camera.marker; // the player's cameras leave theirs to him
+        camera.marker = nullptr;
         world->currentScenario = nullptr;
         world->nextFloorRequest = "";
         HazardTest::TearDown();
@@ -161,4 +166,63 @@ TEST_F(SurveillanceView, TheDeskOffersItselfWithinReachAndStartsTheView)
     EXPECT_TRUE(player->watchingCameras);
     EXPECT_FLOAT_EQ(world->fadeTarget, 0.0f);
     player->watchingCameras = false;
+}
+
+TEST_F(SurveillanceView, TheMarkerBlinksOverMrDicksHeadWhileHeFacesTheCameraAwayFromTheEdges)
+{
+    camera.Set("floor3.ssd", CVector3D(0, 100, 0), CVector3D(0, 0, 10));
+    EXPECT_EQ(camera.marker, nullptr) << "only the camera that can see him has one";
+    CGameStateManager::GetInstance()->m_dickSeenOnCamera = true;
+    game.device.projectsXZ = true; // a point's (x, z) are its pixels on the 1280 x 720 screen
+    auto* pDick = PlaceCharacter("DICKZOMBIE", EEntityKind::Zombie, CVector3D(0, 0, 0));
+    CFakeModel dickModel;
+    dickModel.inFrustum = true;
+    CMatrix4x4 head;
+    head.Identity();
+    head.Translate(64.0f, 60.0f, 0.0f);
+    dickModel.bones["head"] = head;
+    pDick->model = &dickModel;
+
+    Watch("floor5.ssd", 5, 0.0f);
+    ASSERT_NE(camera.marker, nullptr);
+    auto* pSprite = static_cast<CFakeSprite*>(camera.marker->m_pCurrentSprite);
+    ASSERT_NE(pSprite, nullptr);
+    EXPECT_FLOAT_EQ(camera.marker->m_vSize.x, 0.1f);
+    EXPECT_NEAR(camera.marker->m_vSize.z, 0.1f * 1280.0f / 720.0f, 1e-5f);
+    struct Case
+    {
+        float clock;
+        CVector3D at;
+        float facingZ;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {0.1f, CVector3D(576, 0, 360), -1.0f, true},
+        {0.3f, CVector3D(576, 0, 360), -1.0f, false}, // the dark half of the blink
+        {0.6f, CVector3D(576, 0, 360), -1.0f, true},
+        {0.1f, CVector3D(576, 0, 360), 1.0f, false},  // facing away
+        {0.1f, CVector3D(-32, 0, 360), -1.0f, false}, // head at the left edge
+        {0.1f, CVector3D(576, 0, 700), -1.0f, false}, // at the bottom edge
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.clock);
+        pDick->SetPositionNow(c.at);
+        pDick->renderedFacing = CVector3D(0, 0, c.facingZ);
+        camera.effectTime = c.clock;
+        camera.marker->SetVisible(false);
+        const int draws = pSprite->drawCount;
+        camera.UpdateView(FRAME);
+        EXPECT_EQ(pSprite->drawCount > draws, c.drawn) << c.at.x << " " << c.facingZ;
+        EXPECT_EQ(camera.marker->m_bVisible, c.drawn);
+        if (c.drawn)
+        {
+            // Centred over the head, 64 to the side of his origin.
+            EXPECT_NEAR(camera.marker->m_vPosition.x + 0.05f, 0.5f, 1e-4f);
+            EXPECT_NEAR(camera.marker->m_vPosition.z + camera.marker->m_vSize.z / 2.0f,
+                        c.at.z / 720.0f, 1e-4f);
+        }
+    }
+    pDick->model = nullptr;
+    floor.RemoveEntity(pDick);
 }

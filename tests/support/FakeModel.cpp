@@ -83,3 +83,11 @@ CMatrix4x4* CFakeModel::GetBoneMatrix(CMatrix4x4* out, const char* bone)
         *out = it->second;
     return out;
 }
+
+CVector3D* CFakeModel::GetBonePosition(CVector3D* out, const char* bone)
+{
+    CMatrix4x4 matrix;
+    GetBoneMatrix(&matrix, bone);
+    *out = matrix.GetTranslation();
+    return out;
+}

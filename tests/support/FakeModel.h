@@ -54,6 +54,8 @@ class CFakeModel : public CStubModel
     void SetEmergencyFactor(float value) override { emergencyFactor = value; }
     float GetEmergencyFactor() override { return emergencyFactor; }
     CMatrix4x4* GetBoneMatrix(CMatrix4x4* out, const char* bone) override;
+    // The translation of the bone's matrix in `bones`; the origin for a bone not listed.
+    CVector3D* GetBonePosition(CVector3D* out, const char* bone) override;
     void SetShadowCaster(bool on) override { shadowCaster = on; }
     void SetStaticShadowCaster(bool on) override { staticShadowCaster = on; }
     bool IsInFrustum() override { return inFrustum; }

@@ -119,7 +119,9 @@ std::string DescribeGameForProbe(int frame, const std::vector<std::string>& watc
     char health[32];
     std::snprintf(health, sizeof health, "%.1f", player->health);
     line += std::string(" health=") + health;
-    line += " usable=" + Text(player->useTargetName);
+    // What the use button acts on, else the item in reach of the hands.
+    CBaseEntity* pUseTarget = player->GetTarget();
+    line += " usable=" + Text(pUseTarget ? pUseTarget->name : player->useTargetName);
     // Whom the head turns to: the listener while he talks, else the talk partner near him.
     line += " look=" + Text(player->IsTalking() ? player->speech.listener : player->talkTargetName);
     // The play route's chair on floor 2, while it stands where the floor put it.

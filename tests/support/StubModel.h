@@ -32,6 +32,11 @@ class CStubModel : public IModel
     void SetBoneRotation(const char*, const CVector3D*) override {}
     void ResetBoneRotation(const char*) override {}
     CMatrix4x4* GetBoneMatrix(CMatrix4x4* out, const char*) override { return out; }
+    CVector3D* GetBonePosition(CVector3D* out, const char*) override
+    {
+        out->Set(0.0f, 0.0f, 0.0f);
+        return out;
+    }
     void SetBoneMatrix(const char*, const CMatrix4x4*) override {}
     void SetHighlighted(bool) override {}
 };

@@ -84,6 +84,8 @@ class IModel
     virtual void Stub67(int) {}
     virtual bool Stub68() { return false; }
     virtual CMatrix4x4* GetWorldMatrix() = 0;
+    // The animated model-space position of a bone; the origin when the model has no such bone.
+    virtual CVector3D* GetBonePosition(CVector3D* out, const char* bone) = 0;
 
     unsigned char m_bVisible = 1;
 };
