@@ -47,8 +47,8 @@ void DeskWreck(CPropBuilder& b, EDeskWreck kind)
     b.RotateZ(0.35f);
     b.Box(-hx + 1.5f, 0, -hz, 0, TOP, hz, b.C(0));
     b.ResetTransform();
-    b.Translate(-hx - 1, 0, 1);
-    b.RotateY(0.15f);
+    b.Translate(-hx - 0.5f, 0, 0.5f);
+    b.RotateY(0.06f);
     b.RotateZ(std::atan2(h * 0.45f, hx - 1));
     b.Box(0, 0, -hz + 0.5f, hx - 1.5f, TOP, hz - 0.5f, b.C(0));
     b.ResetTransform();
@@ -61,15 +61,15 @@ void DeskWreck(CPropBuilder& b, EDeskWreck kind)
     {
         b.Box(hx - 2.5f, 0, -hz + 1, hx - 1, top, -hz + 2.5f, b.C(1));
         b.Box(hx - 2.5f, 0, hz - 2.5f, hx - 1, top, hz - 1, b.C(1));
-        Lying(b, -hx + 8, hz + 2, 0.3f, top, 1.5f, 1.5f, b.C(1));
-        Lying(b, -4, -hz - 2, -0.5f, top, 1.5f, 1.5f, b.C(1));
+        Lying(b, -hx + 9, hz - 3, 0.25f, top, 1.5f, 1.5f, b.C(1));
+        Lying(b, -3, -hz + 3, -0.3f, top, 1.5f, 1.5f, b.C(1));
     }
     if (kind == EDeskWreck::Drawers)
-        Lying(b, 4, hz + 4, 0.6f, 8, 3.6f, 6, b.C(0));
+        Lying(b, 3, hz - 4, 0.4f, 8, 3.6f, 6, b.C(0));
     // Splinters of the top.
-    Lying(b, -2, hz + 1, 1.1f, 5, 0.8f, 1.2f, b.C(0));
-    Lying(b, 3, -hz - 1, -0.8f, 4, 0.8f, 1.0f, b.C(0));
-    Lying(b, hx + 2, 2, 0.2f, 3, 0.8f, 1.5f, b.C(0));
+    Lying(b, -2, hz - 2, 1.1f, 5, 0.8f, 1.2f, b.C(0));
+    Lying(b, 3, -hz + 2, -0.8f, 4, 0.8f, 1.0f, b.C(0));
+    Lying(b, hx - 3, 2, 0.2f, 3, 0.8f, 1.5f, b.C(0));
     b.UseMainMesh();
 }
 
@@ -434,16 +434,16 @@ void RecipeServer(CPropBuilder& b)
     }
     for (int side = 0; side < 2; ++side)
     {
-        const float x = side ? 3.6f : -3.6f, y = h - 3.6f;
+        const float x = side ? 3.8f : -3.8f, y = h - 4.0f;
         b.UsePart(side ? "reel2" : "reel1");
         b.ResetTransform();
         b.Translate(x, y, hz);
         b.RotateY(PI / 2); // the cylinder's axis along z, out of the front
-        b.CylinderX(0, 0, 2.8f, -0.6f, 0, 14, b.C(1));
+        b.CylinderX(0, 0, 3.4f, -0.6f, 0, 14, b.C(1));
         b.CylinderX(0, 0, 0.8f, -1.0f, -0.6f, 8, b.C(0));
         b.ResetTransform();
-        // One spoke from the hub to the rim shows the turn.
-        b.Box(x + 0.6f, y - 0.4f, hz + 0.6f, x + 2.6f, y + 0.4f, hz + 0.9f, b.C(2));
+        // One wide spoke from the hub to the rim shows the turn.
+        b.Box(x + 0.6f, y - 0.8f, hz + 0.6f, x + 3.2f, y + 0.8f, hz + 0.9f, b.Named("white"));
     }
     b.UsePart("fan");
     b.ResetTransform();
@@ -455,7 +455,7 @@ void RecipeServer(CPropBuilder& b)
         b.ResetTransform();
         b.Translate(0, 4.6f, hz + 0.3f);
         b.RotateZ(2 * PI * static_cast<float>(i) / 3);
-        b.Box(0.6f, -0.7f, 0, 3.4f, 0.7f, 0.4f, b.C(i == 0 ? 2 : 1));
+        b.Box(0.6f, -0.8f, 0, 3.6f, 0.8f, 0.4f, i == 0 ? b.C(2) : b.Named("steel"));
     }
     b.ResetTransform();
     b.UsePart("");
