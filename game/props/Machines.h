@@ -100,6 +100,8 @@ class CTVSurveillance : public CDynamicCollisionEntity
   public:
     CTVSurveillance();
 
+    // Meshes, then its own action controller idling with "relax".
+    void Init(const char* pszTypeName) override;
     void Update(float dt) override;
     bool CanInteract() override;
     void BeginInteract() override;

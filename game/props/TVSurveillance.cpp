@@ -5,6 +5,7 @@
 #include "props/Machines.h"
 
 #include "V7R/IModel.h"
+#include "entities/ActionController.h"
 #include "player/Player.h"
 #include "shared/Random.h"
 #include "story/GameStateManager.h"
@@ -24,6 +25,17 @@ constexpr int LIGHT_FRAMES = 4;
 CTVSurveillance::CTVSurveillance()
 {
     health = maxHealth = 100.0f;
+}
+
+void CTVSurveillance::Init(const char* pszTypeName)
+{
+    CDynamicCollisionEntity::Init(pszTypeName);
+    // The screens and lights change on the frames of "relax", so the desk always plays it.
+    delete actions;
+    actions = new CActionController(this);
+    CAction* pRelax = actions->AddAction("relax", "", 1, 0, 0.0f, false, false, false);
+    if (pRelax && actions->current != pRelax)
+        actions->SetAction(pRelax);
 }
 
 void CTVSurveillance::Activate()

@@ -339,7 +339,9 @@ TEST_F(PropContent, EveryRowsModelLoadsWithItsNamedMeshesAndPalette)
 TEST_F(PropContent, WhatBreaksInPlaceHasAWholeAndABrokenMesh)
 {
     // The game swaps the mesh named like the model for "<model>_broken".
-    for (const char* name : {"sodamachine1", "sodamachine2", "coffeemachine", "door"})
+    for (const char* name :
+         {"sodamachine1", "sodamachine2", "coffeemachine", "door", "desk1", "desk2", "desk3",
+          "desk4", "desk5", "desk6", "desk7", "desk8", "coffeetable", "sofa", "sofabig"})
     {
         SCOPED_TRACE(name);
         const std::string path = std::string("models/") + name + "/" + name + ".cds";

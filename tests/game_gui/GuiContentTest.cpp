@@ -52,7 +52,8 @@ TEST(GuiContent, EveryPictureTheScreensNameDecodes)
                     {"textures/scorer/buttonB.tga", 64, 64, 32},
                     {"textures/scorer/buttonX.tga", 64, 64, 32},
                     {"textures/scorer/buttonY.tga", 64, 64, 32},
-                    {"textures/scorer/buttonStart.tga", 64, 64, 32}};
+                    {"textures/scorer/buttonStart.tga", 64, 64, 32},
+                    {"Textures/scorer/marker.tga", 64, 64, 32}};
     for (const auto& p : pictures)
     {
         STImage image;

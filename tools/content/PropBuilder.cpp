@@ -135,12 +135,17 @@ CVector3D CPropBuilder::Turn(const CVector3D& v) const
     return Apply(v) - Apply(CVector3D(0, 0, 0));
 }
 
-STModelFileMesh& CPropBuilder::Target()
+STModelFileMesh& CPropBuilder::Target(size_t* index)
 {
     const std::string material = m_bGlass ? GlassMaterial() : PaintMaterial();
-    for (STModelFileMesh& mesh : m_Meshes)
-        if (mesh.name == m_Mesh && mesh.material == material)
-            return mesh;
+    for (size_t i = 0; i < m_Meshes.size(); ++i)
+        if (m_Meshes[i].name == m_Mesh && m_Meshes[i].material == material)
+        {
+            *index = i;
+            return m_Meshes[i];
+        }
+    *index = m_Meshes.size();
+    m_VertexParts.emplace_back();
     m_Meshes.emplace_back();
     m_Meshes.back().name = m_Mesh;
     m_Meshes.back().material = material;
@@ -160,7 +165,15 @@ void CPropBuilder::Solid(const std::vector<CVector3D>& local,
     centre *= 1.0f / static_cast<float>(points.size());
     float u, v;
     PropPaletteUV(colour, &u, &v);
-    STModelFileMesh& mesh = Target();
+    size_t meshIndex = 0;
+    STModelFileMesh& mesh = Target(&meshIndex);
+    if (m_PartNames.empty())
+        m_PartNames.push_back("");
+    size_t part = 0;
+    while (part < m_PartNames.size() && m_PartNames[part] != m_Part)
+        ++part;
+    if (part == m_PartNames.size())
+        m_PartNames.push_back(m_Part);
     for (const std::vector<int>& face : faces)
     {
         // Newell's normal, then turned to point away from the solid's centre.
@@ -188,6 +201,7 @@ void CPropBuilder::Solid(const std::vector<CVector3D>& local,
             mesh.positions.insert(mesh.positions.end(), {p.x, p.y, p.z});
             mesh.normals.insert(mesh.normals.end(), {normal.x, normal.y, normal.z});
             mesh.uvs.insert(mesh.uvs.end(), {u, v});
+            m_VertexParts[meshIndex].push_back(part);
         }
         // A fan; the engine draws counter-clockwise faces in its left-handed space as front
         // faces, where (b - a) x (c - a) points into the solid.
@@ -362,6 +376,14 @@ void CPropBuilder::ColWallAround(const std::string& file, float x0, float x1, fl
     // The jambs, facing into the opening.
     ColBox(file, x0, hy0, z0, hx0, hy1, z1, PROP_FACE_POS_X);
     ColBox(file, hx1, hy0, z0, x1, hy1, z1, PROP_FACE_NEG_X);
+}
+
+const std::string& CPropBuilder::VertexPart(size_t mesh, size_t vertex) const
+{
+    static const std::string none;
+    if (mesh >= m_VertexParts.size() || vertex >= m_VertexParts[mesh].size())
+        return none;
+    return m_PartNames[m_VertexParts[mesh][vertex]];
 }
 
 std::vector<STModelFileMaterial> CPropBuilder::Materials() const

@@ -57,6 +57,8 @@ class CPropBuilder
     void UseNamedMesh(const std::string& name) { m_Mesh = name; }
     // Following parts are drawn translucent (the glass material) while on.
     void UseGlass(bool on) { m_bGlass = on; }
+    // Following parts carry this label (empty: none), by which a rig binds them to a bone.
+    void UsePart(const std::string& part) { m_Part = part; }
 
     // The transform applied to the following parts: rotations turn about the current origin.
     void ResetTransform();
@@ -94,6 +96,8 @@ class CPropBuilder
     std::vector<STModelFileMaterial> Materials() const;
     bool UsesGlass() const;
     const std::vector<STPropObjMesh>& ObjMeshes() const { return m_Obj; }
+    // The part label vertex `vertex` of mesh `mesh` was made under (empty for none).
+    const std::string& VertexPart(size_t mesh, size_t vertex) const;
     // Faces that could not be oriented (a degenerate solid): a recipe fault.
     int DegenerateFaces() const { return m_nDegenerate; }
 
@@ -105,7 +109,7 @@ class CPropBuilder
     // points' centre.
     void Solid(const std::vector<CVector3D>& points, const std::vector<std::vector<int>>& faces,
                int colour);
-    STModelFileMesh& Target();
+    STModelFileMesh& Target(size_t* index);
     STPropObjMesh& Obj(const std::string& file);
     void ColQuad(STPropObjMesh& obj, const CVector3D& a, const CVector3D& b, const CVector3D& c,
                  const CVector3D& d, const CVector3D& normal);
@@ -116,7 +120,10 @@ class CPropBuilder
     const STPropTable& m_Table;
     std::string m_Mesh;
     bool m_bGlass = false;
-    float m_Matrix[3][4] = {}; // rows: x', y', z' = M * (x, y, z, 1)
+    std::string m_Part;
+    std::vector<std::string> m_PartNames;           // label places; 0 is no label
+    std::vector<std::vector<size_t>> m_VertexParts; // per mesh, per vertex
+    float m_Matrix[3][4] = {};                      // rows: x', y', z' = M * (x, y, z, 1)
     std::vector<STModelFileMesh> m_Meshes;
     std::vector<STPropObjMesh> m_Obj;
     int m_nDegenerate = 0;

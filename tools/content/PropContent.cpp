@@ -1,8 +1,9 @@
 // Content family "props": a model folder for every row of data/props.txt. Each holds
 // "<name>.cds" (the recipe's meshes), "material.mtl" and the palette strip "palette.tga",
 // "<name>_col.obj" when the row collides, "<name>_srr.obj" when it has a footprint, and the
-// extra collision meshes its recipe writes. Every file goes into "Resources.cvk" and is also
-// written loose.
+// extra collision meshes its recipe writes. A row rigged in data/propactions.txt also gets
+// "<name>.skel" and its actions' "Anm/<name>_<action>.anm" (in the archive only, as the
+// characters' animations). Every other file goes into "Resources.cvk" and is also written loose.
 #include "ContentBuilder.h"
 #include "PropMeshes.h"
 
@@ -59,13 +60,20 @@ bool GenerateProps(CContentBuilder& builder)
     std::string why;
     if (!ReadPropTable(builder.GetSourceDir() + "/props.txt", &table, &why))
         return builder.Fail("%s", why.c_str());
+    CPropRigTable rigs;
+    if (!rigs.Load(builder.GetSourceDir() + "/propactions.txt", &why))
+        return builder.Fail("%s", why.c_str());
+    for (const STPropRig& rig : rigs.GetRigs())
+        if (!table.Find(rig.model))
+            return builder.Fail("propactions.txt:%d: %s has no row in props.txt", rig.line,
+                                rig.model.c_str());
     std::vector<unsigned char> palette;
     if (!MakePropPalette(table, &palette))
         return builder.Fail("the prop palette could not be encoded");
     for (const STPropRow& row : table.rows)
     {
         STPropFiles files;
-        if (!BuildPropFiles(table, row, &files, &why))
+        if (!BuildPropFiles(table, row, &files, &why, rigs.Find(row.name)))
             return builder.Fail("props.txt:%d: %s: %s", row.line, row.name.c_str(), why.c_str());
         const std::string folder = "models/" + row.name + "/";
         const std::string mtl = WriteMaterialFile(MaterialBlocks(*files.builder, table));
@@ -76,6 +84,14 @@ bool GenerateProps(CContentBuilder& builder)
             return false;
         for (const auto& [file, text] : files.obj)
             if (!AddPropFile(builder, folder + file, text.data(), text.size()))
+                return false;
+        if (!files.skeleton.empty() && !AddPropFile(builder, folder + row.name + ".skel",
+                                                    files.skeleton.data(), files.skeleton.size()))
+            return false;
+        for (const auto& [action, data] : files.animations)
+            if (!builder.AddArchiveEntry("Resources.cvk",
+                                         folder + "Anm/" + row.name + "_" + action + ".anm",
+                                         data.data(), data.size()))
                 return false;
     }
     return true;

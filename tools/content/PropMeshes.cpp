@@ -45,7 +45,7 @@ bool AddKindCollision(CPropBuilder& b)
 } // namespace
 
 bool BuildPropFiles(const STPropTable& table, const STPropRow& row, STPropFiles* files,
-                    std::string* why)
+                    std::string* why, const STPropRig* rig)
 {
     const PropRecipe recipe = FindPropRecipe(row.recipe);
     if (!recipe)
@@ -101,6 +101,18 @@ bool BuildPropFiles(const STPropTable& table, const STPropRow& row, STPropFiles*
         if (!WriteObjMesh(obj.vertices, triangles, text, why))
             return false;
         files->obj.emplace_back(obj.file, std::move(text));
+    }
+    if (!rig)
+        return true;
+    std::vector<std::vector<STSkinRecord>> skins;
+    if (!BuildPropSkins(*rig, b, &skins, why) ||
+        !WriteSkeletonFile(row.name, BuildPropSkeleton(*rig), skins, &files->skeleton, why))
+        return false;
+    for (const STPropAction& action : rig->actions)
+    {
+        files->animations.emplace_back(action.name, std::vector<char>());
+        if (!WritePropAnimation(*rig, action, &files->animations.back().second, why))
+            return false;
     }
     return true;
 }

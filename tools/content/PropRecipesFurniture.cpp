@@ -2,6 +2,7 @@
 // of desks, machines and the surveillance desk; chair and sofa backs are on -z.
 #include "PropRecipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -14,6 +15,62 @@ void DeskTop(CPropBuilder& b)
 {
     const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
     b.Box(-hx, h - TOP, -hz, hx, h, hz, b.C(0));
+}
+
+// A box lying on the floor, turned by `yaw` about its own middle (x, z).
+void Lying(CPropBuilder& b, float x, float z, float yaw, float length, float height, float depth,
+           int colour)
+{
+    b.ResetTransform();
+    b.Translate(x, 0, z);
+    b.RotateY(yaw);
+    b.Box(-length / 2, 0, -depth / 2, length / 2, height, depth / 2, colour);
+    b.ResetTransform();
+}
+
+enum class EDeskWreck
+{
+    Legs,
+    Panels,
+    Drawers
+};
+
+// The wrecked desk beside the whole one ("<model>_broken"): the top split in two, its right
+// half sagging from the last standing support, its left half fallen with one end on the floor;
+// the other supports lie about.
+void DeskWreck(CPropBuilder& b, EDeskWreck kind)
+{
+    const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y(), top = h - TOP;
+    b.UseNamedMesh(b.Row().name + "_broken");
+    b.ResetTransform();
+    b.Translate(hx - 1, top, 0);
+    b.RotateZ(0.35f);
+    b.Box(-hx + 1.5f, 0, -hz, 0, TOP, hz, b.C(0));
+    b.ResetTransform();
+    b.Translate(-hx - 0.5f, 0, 0.5f);
+    b.RotateY(0.06f);
+    b.RotateZ(std::atan2(h * 0.45f, hx - 1));
+    b.Box(0, 0, -hz + 0.5f, hx - 1.5f, TOP, hz - 0.5f, b.C(0));
+    b.ResetTransform();
+    if (kind == EDeskWreck::Panels)
+    {
+        b.Box(hx - 2, 0, -hz + 0.5f, hx - 0.5f, top, hz - 0.5f, b.C(1));
+        Lying(b, -hx + 8, 0, 0.2f, 2 * hz - 1, 1.5f, top, b.C(1));
+    }
+    else
+    {
+        b.Box(hx - 2.5f, 0, -hz + 1, hx - 1, top, -hz + 2.5f, b.C(1));
+        b.Box(hx - 2.5f, 0, hz - 2.5f, hx - 1, top, hz - 1, b.C(1));
+        Lying(b, -hx + 9, hz - 3, 0.25f, top, 1.5f, 1.5f, b.C(1));
+        Lying(b, -3, -hz + 3, -0.3f, top, 1.5f, 1.5f, b.C(1));
+    }
+    if (kind == EDeskWreck::Drawers)
+        Lying(b, 3, hz - 4, 0.4f, 8, 3.6f, 6, b.C(0));
+    // Splinters of the top.
+    Lying(b, -2, hz - 2, 1.1f, 5, 0.8f, 1.2f, b.C(0));
+    Lying(b, 3, -hz + 2, -0.8f, 4, 0.8f, 1.0f, b.C(0));
+    Lying(b, hx - 3, 2, 0.2f, 3, 0.8f, 1.5f, b.C(0));
+    b.UseMainMesh();
 }
 
 } // namespace
@@ -29,6 +86,7 @@ void RecipeDesk4Legs(CPropBuilder& b)
     }
     // A rail under the back edge.
     b.Box(-hx + 1, top - 2, -hz + 1, hx - 1, top, -hz + 2.5f, b.C(1));
+    DeskWreck(b, EDeskWreck::Legs);
 }
 
 void RecipeDesk2Legs(CPropBuilder& b)
@@ -43,6 +101,7 @@ void RecipeDesk2Legs(CPropBuilder& b)
         b.Box(x - 0.2f, top - 1, -hz + 2, x + 1.7f, top, hz - 2, b.C(1));
     }
     b.Box(-hx + 3, top - 3, -1.5f, hx - 3, top - 1, -0.5f, b.C(1));
+    DeskWreck(b, EDeskWreck::Legs);
 }
 
 void RecipeDeskPanels(CPropBuilder& b)
@@ -52,6 +111,7 @@ void RecipeDeskPanels(CPropBuilder& b)
     b.Box(-hx + 0.5f, 0, -hz + 0.5f, -hx + 2, top, hz - 0.5f, b.C(1));
     b.Box(hx - 2, 0, -hz + 0.5f, hx - 0.5f, top, hz - 0.5f, b.C(1));
     b.Box(-hx + 2, 4, -hz + 1, hx - 2, top, -hz + 2, b.C(1));
+    DeskWreck(b, EDeskWreck::Panels);
 }
 
 void RecipeDeskDrawers(CPropBuilder& b)
@@ -69,6 +129,7 @@ void RecipeDeskDrawers(CPropBuilder& b)
     }
     b.Box(-hx + 0.5f, 0, -hz + 1, -hx + 2, top, hz - 0.5f, b.C(1));
     b.Box(-hx + 2, 5, -hz + 1, p0, top, -hz + 2, b.C(1));
+    DeskWreck(b, EDeskWreck::Drawers);
 }
 
 void RecipeLowTable(CPropBuilder& b)
@@ -81,6 +142,34 @@ void RecipeLowTable(CPropBuilder& b)
         b.Box(x, 0, z, x + 1, h - 1, z + 1, b.C(1));
     }
     b.Box(-hx + 1, 2, -hz + 1, hx - 1, 2.6f, hz - 1, b.C(1));
+    // Wrecked ("<model>_broken"): the top shattered into shards on the floor, the frame down
+    // on the lower shelf, two legs fallen and two still standing askew.
+    b.UseNamedMesh(b.Row().name + "_broken");
+    b.Box(-hx + 1, 0, -hz + 1, hx - 1, 0.6f, hz - 1, b.C(1));
+    b.ResetTransform();
+    b.Translate(hx - 2, 0, hz - 2);
+    b.RotateZ(0.3f);
+    b.Box(0, 0, 0, 1, h - 2, 1, b.C(1));
+    b.ResetTransform();
+    b.Translate(-hx + 1, 0, -hz + 1);
+    b.RotateX(-0.35f);
+    b.Box(0, 0, 0, 1, h - 2, 1, b.C(1));
+    b.ResetTransform();
+    Lying(b, -hx - 2, 3, 1.2f, h - 1, 1, 1, b.C(1));
+    Lying(b, hx + 1, -4, 0.4f, h - 1, 1, 1, b.C(1));
+    const float shards[7][3] = {{-10, 2, 0.3f}, {-4, -5, 1.2f},  {3, 4, 2.1f}, {9, -2, 0.8f},
+                                {13, 5, 2.6f},  {-13, -6, 1.7f}, {0, 9, 0.5f}};
+    for (const auto& shard : shards)
+    {
+        b.ResetTransform();
+        b.Translate(shard[0], 0.6f, shard[1]);
+        b.RotateY(shard[2]);
+        b.RotateX(0.15f);
+        const float points[3][2] = {{-3, -2}, {3.5f, -1}, {0, 2.5f}};
+        b.PrismY(points, 3, 0, 0.4f, b.C(0));
+    }
+    b.ResetTransform();
+    b.UseMainMesh();
 }
 
 void RecipeWhiskyTable(CPropBuilder& b)
@@ -122,6 +211,37 @@ void RecipeSofa(CPropBuilder& b)
         const float x = (i & 1) ? hx - 2 : -hx + 1, z = (i & 2) ? hz - 2 : -hz + 1;
         b.Box(x, 0, z, x + 1, 1.5f, z + 1, b.Named("darkwood"));
     }
+    // Wrecked ("<model>_broken"): the frame broken in the middle with both halves sagging to
+    // the floor there, the back fallen over behind, an arm torn off and the cushions thrown.
+    b.UseNamedMesh(b.Row().name + "_broken");
+    for (int half = 0; half < 2; ++half)
+    {
+        b.ResetTransform();
+        b.Translate(half ? hx : -hx, 1.5f, 0);
+        // Sagging to just above the floor in the middle.
+        const float sag = std::atan2(1.4f, hx);
+        b.RotateZ(half ? sag : -sag);
+        const float x0 = half ? -hx + 0.5f : 0, x1 = half ? 0 : hx - 0.5f;
+        b.Box(x0, 0, -hz, x1, 2.5f, hz, b.C(1));
+    }
+    b.ResetTransform();
+    b.Translate(0, 0, -hz);
+    b.RotateX(-0.55f);
+    b.Box(-hx + 1, 0, 0, hx - 1, h - 1.5f, 3.5f, b.C(1));
+    b.ResetTransform();
+    b.Box(hx - 2.5f, 0, -hz, hx, 7, hz, b.C(1));
+    Lying(b, -hx + 6, hz + 4, 0.3f, 2 * hz, 2.5f, 7, b.C(1));
+    for (int i = 0; i < 3; ++i)
+    {
+        const float x = -hx + 6 + static_cast<float>(i) * (b.X() - 12) / 2;
+        b.ResetTransform();
+        b.Translate(x, 1.5f + static_cast<float>(i % 2), hz * 0.2f + static_cast<float>(i));
+        b.RotateY(0.5f + 0.9f * static_cast<float>(i));
+        b.RotateZ(i == 1 ? 0.25f : -0.2f);
+        b.Box(-5, 0, -4, 5, 2.5f, 4, b.C(0));
+    }
+    b.ResetTransform();
+    b.UseMainMesh();
 }
 
 void RecipeChair(CPropBuilder& b)
@@ -157,14 +277,33 @@ void RecipeOfficeChair(CPropBuilder& b)
 
 void RecipeCupboard(CPropBuilder& b)
 {
-    // The doors are on -z, where its user stands.
-    const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
-    b.Box(-hx, 1, -hz + 0.5f, hx, h, hz, b.C(0));
+    // A hollow carcass with two shelves; its doors are on -z, where its user stands, each on
+    // its hinge at an outer edge ("leftdoor", "rightdoor", which the rig swings open).
+    const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y(), side = 0.8f, front = -hz + 0.5f;
+    b.Box(-hx, 1, front, -hx + side, h, hz, b.C(0));
+    b.Box(hx - side, 1, front, hx, h, hz, b.C(0));
+    b.Box(-hx + side, 1, hz - side, hx - side, h, hz, b.C(0));
+    b.Box(-hx + side, 1, front, hx - side, 2, hz - side, b.C(0));
+    b.Box(-hx + side, h - 2, front, hx - side, h - 1, hz - side, b.C(0));
+    b.Box(-hx + side, 2, hz - side - 0.3f, hx - side, h - 2, hz - side, b.Named("black"));
+    for (const float y : {14.0f, 27.0f})
+        b.Box(-hx + side, y, front, hx - side, y + 0.8f, hz - side - 0.3f, b.C(1));
+    // Files on the shelves.
+    for (int i = 0; i < 5; ++i)
+    {
+        const float x = -hx + 2 + 2.4f * static_cast<float>(i);
+        b.Box(x, 14.8f, -2, x + 2, 22 - static_cast<float>(i % 2), 5,
+              b.Named(i % 2 ? "red" : "blue"));
+    }
+    b.Box(2, 27.8f, -3, 12, 31, 5, b.Named("paper"));
     b.Box(-hx + 0.5f, 0, -hz + 1, hx - 0.5f, 1, hz - 0.5f, b.C(1));
-    b.Box(-hx + 0.8f, 2, -hz, -0.3f, h - 1, -hz + 0.5f, b.C(1));
-    b.Box(0.3f, 2, -hz, hx - 0.8f, h - 1, -hz + 0.5f, b.C(1));
+    b.UsePart("leftdoor");
+    b.Box(-hx + side, 2, -hz, -0.3f, h - 1, front, b.C(1));
     b.Box(-2, 18, -hz - 0.6f, -1, 24, -hz, b.C(2));
+    b.UsePart("rightdoor");
+    b.Box(0.3f, 2, -hz, hx - side, h - 1, front, b.C(1));
     b.Box(1, 18, -hz - 0.6f, 2, 24, -hz, b.C(2));
+    b.UsePart("");
     b.Box(-hx - 0.3f, h - 1, -hz - 0.3f, hx + 0.3f, h, hz + 0.3f, b.C(1));
     // The dynamite kept on top.
     b.UseMesh(0);
@@ -282,15 +421,44 @@ void RecipeMachine(CPropBuilder& b)
 
 void RecipeServer(CPropBuilder& b)
 {
+    // A rack of six units facing +z, two tape reels above them and a fan below; the rig turns
+    // the reels ("reel1", "reel2") and the fan ("fan").
     const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
     b.Box(-hx, 0, -hz, hx, h, hz, b.C(0));
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 6; ++i)
     {
-        const float y = 3 + 4.8f * static_cast<float>(i);
-        b.Box(-hx + 1, y, hz, hx - 1, y + 3.8f, hz + 0.4f, b.C(1));
-        b.Box(hx - 3, y + 1.4f, hz + 0.4f, hx - 2, y + 2.4f, hz + 0.7f, b.C(i % 3 == 2 ? 0 : 2));
-        b.Box(hx - 5, y + 1.4f, hz + 0.4f, hx - 4, y + 2.4f, hz + 0.7f, b.C(2));
+        const float y = 9 + 4.6f * static_cast<float>(i);
+        b.Box(-hx + 1, y, hz, hx - 1, y + 3.6f, hz + 0.4f, b.C(1));
+        b.Box(hx - 3, y + 1.3f, hz + 0.4f, hx - 2, y + 2.3f, hz + 0.7f, b.C(i % 3 == 2 ? 0 : 2));
+        b.Box(hx - 5, y + 1.3f, hz + 0.4f, hx - 4, y + 2.3f, hz + 0.7f, b.C(2));
     }
+    for (int side = 0; side < 2; ++side)
+    {
+        const float x = side ? 3.8f : -3.8f, y = h - 4.0f;
+        b.UsePart(side ? "reel2" : "reel1");
+        b.ResetTransform();
+        b.Translate(x, y, hz);
+        b.RotateY(PI / 2); // the cylinder's axis along z, out of the front
+        b.CylinderX(0, 0, 3.4f, -0.6f, 0, 14, b.C(1));
+        b.CylinderX(0, 0, 0.8f, -1.0f, -0.6f, 8, b.C(0));
+        b.ResetTransform();
+        // One wide spoke from the hub to the rim shows the turn.
+        b.Box(x + 0.6f, y - 0.8f, hz + 0.6f, x + 3.2f, y + 0.8f, hz + 0.9f, b.Named("white"));
+    }
+    b.UsePart("fan");
+    b.ResetTransform();
+    b.Translate(0, 4.6f, hz);
+    b.RotateY(PI / 2);
+    b.CylinderX(0, 0, 0.9f, -1.0f, 0, 8, b.C(1));
+    for (int i = 0; i < 3; ++i)
+    {
+        b.ResetTransform();
+        b.Translate(0, 4.6f, hz + 0.3f);
+        b.RotateZ(2 * PI * static_cast<float>(i) / 3);
+        b.Box(0.6f, -0.8f, 0, 3.6f, 0.8f, 0.4f, i == 0 ? b.C(2) : b.Named("steel"));
+    }
+    b.ResetTransform();
+    b.UsePart("");
 }
 
 void RecipeTVDesk(CPropBuilder& b)
@@ -320,6 +488,23 @@ void RecipeTVDesk(CPropBuilder& b)
     b.UseMesh(3);
     b.Box(hx - 9, top, hz - 3, hx - 7, top + 1.5f, hz - 1, b.Named("red"));
     b.UseMainMesh();
+    // A desk fan on the front left corner: its head ("fanhead") pans and its blades
+    // ("fanblades") turn.
+    const float fx = -hx + 4, fz = hz - 3;
+    b.Box(fx - 1.5f, top, fz - 1.5f, fx + 1.5f, top + 0.6f, fz + 1.5f, b.C(1));
+    b.Box(fx - 0.3f, top + 0.6f, fz - 0.3f, fx + 0.3f, top + 3.5f, fz + 0.3f, b.C(1));
+    b.UsePart("fanhead");
+    b.Box(fx - 0.8f, top + 3.5f, fz - 1.2f, fx + 0.8f, top + 5.1f, fz + 0.6f, b.C(1));
+    b.UsePart("fanblades");
+    for (int i = 0; i < 3; ++i)
+    {
+        b.ResetTransform();
+        b.Translate(fx, top + 4.3f, fz + 0.7f);
+        b.RotateZ(2 * PI * static_cast<float>(i) / 3);
+        b.Box(0.3f, -0.5f, 0, 2.4f, 0.5f, 0.2f, b.C(i == 0 ? 3 : 0));
+    }
+    b.ResetTransform();
+    b.UsePart("");
 }
 
 void RecipeAAC(CPropBuilder& b)
@@ -335,6 +520,7 @@ void RecipeAAC(CPropBuilder& b)
     }
     // The fan on top, behind its ring.
     b.CylinderY(0, 0, hx - 3, h - 2, h, 16, b.C(1));
+    b.UsePart("fan"); // the rig turns the hub and the blades
     b.CylinderY(0, 0, 2, h, h + 1, 8, b.C(0));
     for (int i = 0; i < 3; ++i)
     {
@@ -344,6 +530,7 @@ void RecipeAAC(CPropBuilder& b)
         b.Box(0, 0.1f, -1.5f, hx - 4, 0.6f, 1.5f, b.C(0));
     }
     b.ResetTransform();
+    b.UsePart("");
 }
 
 void RecipeBanner(CPropBuilder& b)
@@ -410,23 +597,53 @@ void RecipeHeliTail(CPropBuilder& b)
 
 void RecipeVan(CPropBuilder& b)
 {
-    // Cab on +x: a box body, the bonnet, windows and four wheels.
-    const float hx = b.X() / 2, hz = b.Z() / 2, h = b.Y();
-    b.Box(-hx, 4, -hz, hx - 14, h, hz, b.C(0));
-    b.Box(hx - 14, 4, -hz, hx, 16, hz, b.C(0));
-    const float cab[4][2] = {{hx - 14, 16}, {hx - 3, 16}, {hx - 8, h - 2}, {hx - 14, h - 2}};
-    b.PrismZ(cab, 4, -hz + 0.5f, hz - 0.5f, b.C(0));
+    // Cab on +z, where it drives (the model's forward): a box body, the bonnet, windows, two
+    // rear doors on -z and four wheels. Built along a local x turned onto +z. The rig's parts:
+    // "body" (everything above the wheels), "leftdoor" and "rightdoor" (hinged at the rear
+    // corners, seen from behind), "frontwheels" and "rearwheels".
+    const float length = b.Z(), hl = length / 2, hw = b.X() / 2, h = b.Y();
+    auto place = [&b]()
+    {
+        b.ResetTransform();
+        b.RotateY(-PI / 2); // local +x onto +z, local +z onto -x
+    };
+    place();
+    b.UsePart("body");
+    b.Box(-hl, 4, -hw, hl - 14, h, hw, b.C(0));
+    b.Box(hl - 14, 4, -hw, hl, 16, hw, b.C(0));
+    const float cab[4][2] = {{hl - 14, 16}, {hl - 3, 16}, {hl - 8, h - 2}, {hl - 14, h - 2}};
+    b.PrismZ(cab, 4, -hw + 0.5f, hw - 0.5f, b.C(0));
     const float screen[4][2] = {
-        {hx - 13.5f, 17}, {hx - 3.6f, 17}, {hx - 8.2f, h - 3}, {hx - 13.5f, h - 3}};
-    b.PrismZ(screen, 4, -hz + 0.2f, hz - 0.2f, b.C(2));
-    b.Box(-hx - 0.5f, 4, -hz - 0.5f, hx + 0.5f, 6, hz + 0.5f, b.C(1));
+        {hl - 13.5f, 17}, {hl - 3.6f, 17}, {hl - 8.2f, h - 3}, {hl - 13.5f, h - 3}};
+    b.PrismZ(screen, 4, -hw + 0.2f, hw - 0.2f, b.C(2));
+    b.Box(-hl - 0.5f, 4, -hw - 0.5f, hl + 0.5f, 6, hw + 0.5f, b.C(1));
+    b.Box(hl, 8, -hw + 3, hl + 0.4f, 11, hw - 3, b.C(1)); // the grille
+    // The dark load space the rear doors close.
+    b.Box(-hl - 0.2f, 6.5f, -hw + 0.8f, -hl, h - 1.5f, hw - 0.8f, b.C(1));
+    for (int door = 0; door < 2; ++door)
+    {
+        // Local z is world -x: the left door (world -x side) is local z > 0.
+        b.UsePart(door ? "rightdoor" : "leftdoor");
+        const float z0 = door ? -hw + 0.6f : 0.1f, z1 = door ? -0.1f : hw - 0.6f;
+        b.Box(-hl - 0.6f, 6.2f, z0, -hl, h - 1.2f, z1, b.C(0));
+        b.Box(-hl - 0.8f, 18, z0 + 1.5f, -hl - 0.6f, h - 4, z1 - 1.5f, b.C(2));
+        const float handle = door ? z1 - 1.2f : z0 + 0.4f;
+        b.Box(-hl - 1.0f, 13, handle, -hl - 0.6f, 14, handle + 0.8f, b.C(1));
+    }
     for (int i = 0; i < 4; ++i)
     {
-        const float x = (i & 1) ? hx - 10 : -hx + 10, z = (i & 2) ? hz - 2 : -hz + 2;
-        b.ResetTransform();
+        const bool front = i & 1;
+        const float x = front ? hl - 10 : -hl + 10, z = (i & 2) ? hw - 2 : -hw + 2;
+        b.UsePart(front ? "frontwheels" : "rearwheels");
+        place();
         b.Translate(x, 4, z);
         b.RotateY(PI / 2);
         b.CylinderX(0, 0, 4, -2.5f, 2.5f, 12, b.C(1));
+        // A hub mark off the axle, on the wheel's outer face, shows the wheel turn.
+        const float outer = z > 0 ? -2.5f : 2.5f;
+        b.Box(std::min(outer, outer * 1.12f), 1, -0.8f, std::max(outer, outer * 1.12f), 3.2f, 0.8f,
+              b.Named("steel"));
     }
     b.ResetTransform();
+    b.UsePart("");
 }

@@ -1,0 +1,189 @@
+// The prop lint on the built prop content: it passes there, and on a copy of the archive with
+// one animation removed and one cut short it fails naming both. And the game's own
+// registrations: every animated prop is made on the fake device through the entity factory
+// with a model that records the animations its action set asks for; every recorded name must
+// exist in the built content for that model, at least as long as the lint asks.
+#include "FakeRenderDevice.h"
+#include "PropLint.h"
+#include "PropRig.h"
+#include "StubModel.h"
+#include "TempFolder.h"
+#include "TestReset.h"
+#include "entities/BaseEntity.h"
+#include "floor/Scenario.h"
+#include "shared/CvkWriter.h"
+#include "shared/FilePacker.h"
+#include "world/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const std::string TABLE = std::string(MRVN_TEST_SOURCE_DIR) + "/tools/content/data/propactions.txt";
+const std::string ARCHIVE = std::string(MRVN_RUN_DIR) + "/Resources.cvk";
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+CPropRigTable LoadTable()
+{
+    CPropRigTable table;
+    std::string why;
+    EXPECT_TRUE(table.Load(TABLE, &why)) << why;
+    return table;
+}
+
+TEST(PropLint, TheBuiltContentPasses)
+{
+    const CPropRigTable table = LoadTable();
+    CPropLint lint;
+    std::string why;
+    ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
+    EXPECT_EQ(Join(lint.Check(table)), "");
+}
+
+// The copy leaves out the cupboard's "opening" and cuts the exploding floor's "destroy" to
+// 40 frames, short of the frame 41 from which the game drops the floor.
+TEST(PropLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
+{
+    const std::string removed = "models/cupboard/Anm/cupboard_opening.anm";
+    const std::string cut = "models/explodingfloor7/Anm/explodingfloor7_destroy.anm";
+    CFilePacker source;
+    ASSERT_TRUE(source.Open(ARCHIVE.c_str()));
+    CCvkWriter copy;
+    std::string why;
+    bool sawRemoved = false, sawCut = false;
+    for (auto* node = source.m_FileNames.GetHead(); node; node = node->next)
+    {
+        const std::string name = node->value.GetText();
+        if (name.rfind("models/", 0) != 0)
+            continue; // the lint reads model folders only
+        if (name == removed)
+        {
+            sawRemoved = true;
+            continue;
+        }
+        char* data = nullptr;
+        int size = 0;
+        ASSERT_TRUE(source.ReadFile(ARCHIVE.c_str(), name.c_str(), &data, &size)) << name;
+        if (name == cut)
+        {
+            sawCut = true;
+            const float end = 40.0f / 30.0f;
+            memcpy(data + MODEL_NAME_FIELD + 4, &end, 4);
+        }
+        ASSERT_TRUE(copy.AddEntry(name, data, static_cast<size_t>(size), &why)) << why;
+        free(data);
+    }
+    ASSERT_TRUE(sawRemoved && sawCut);
+    CTempFolder folder;
+    const std::string path = folder.File("Resources.cvk");
+    ASSERT_TRUE(copy.Write(path, &why)) << why;
+
+    CPropLint lint;
+    ASSERT_TRUE(lint.Open(path, &why)) << why;
+    EXPECT_EQ(Join(lint.Check(LoadTable())),
+              "cupboard: action opening: no animation (" + removed + ")\n" +
+                  "explodingfloor7: action destroy: lasts 40 frames, needs at least 42\n");
+}
+
+TEST(PropLint, AnActionTheGameUsesWithoutARigIsNamed)
+{
+    CPropRigTable table;
+    std::string why;
+    ASSERT_TRUE(table.Parse("", "empty.txt", &why)) << why;
+    CPropLint lint;
+    ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
+    const std::string problems = Join(lint.Check(table));
+    EXPECT_NE(problems.find("van: action brake: not in the prop rig table"), std::string::npos)
+        << problems;
+}
+
+class CRecordingModel : public CStubModel
+{
+  public:
+    CRecordingModel() { m_World.Identity(); }
+    int LoadAnimation(const char* name) override
+    {
+        animations.push_back(name);
+        return 1;
+    }
+    void SetPosition(const CVector3D* position) override { m_Position = *position; }
+    CVector3D* GetPosition() override { return &m_Position; }
+    CVector3D* GetRotation() override { return &m_Rotation; }
+    CObb* GetOBB() override { return nullptr; }
+    void SetCullingExempt(bool) override {}
+    bool CastsShadow() override { return false; }
+    void SetCastsShadow(bool) override {}
+    CMatrix4x4* GetWorldMatrix() override { return &m_World; }
+
+    std::vector<std::string> animations;
+
+  private:
+    CVector3D m_Position, m_Rotation;
+    CMatrix4x4 m_World;
+};
+
+class CRecordingDevice : public CFakeRenderDevice
+{
+  public:
+    IModel* CreateModel(const char* file, const CVector3D*, const CVector3D*) override
+    {
+        files.push_back(file);
+        models.push_back(std::make_unique<CRecordingModel>());
+        return models.back().get();
+    }
+    std::vector<std::string> files;
+    std::vector<std::unique_ptr<CRecordingModel>> models;
+};
+
+TEST(PropActionRegistration, EveryNameAnAnimatedPropRegistersHasItsAnimation)
+{
+    const CPropRigTable table = LoadTable();
+    CPropLint lint;
+    std::string why;
+    ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
+    // The props whose game code plays their actions today; the others are checked as soon
+    // as they register any.
+    const std::set<std::string> playing = {
+        "server",          "tvsurveillance",    "roofaac",           "explodingfloor1",
+        "explodingfloor7", "explodingfloor6_2", "explodingfloor7_1", "explodingfloor7_2"};
+    CGameWorld* world = CGameWorld::GetInstance();
+    CScenario floor;
+    for (const STPropRig& rig : table.GetRigs())
+    {
+        SCOPED_TRACE(rig.model);
+        CRecordingDevice device;
+        world->renderDevice = &device;
+        CBaseEntity* pProp = world->CreateEntity(rig.model.c_str(), nullptr, nullptr, &floor);
+        ASSERT_NE(pProp, nullptr);
+        world->pendingEntities.Clear();
+        pProp->model = nullptr; // the device owns it
+        delete pProp;
+        world->renderDevice = nullptr;
+        ASSERT_FALSE(device.models.empty());
+        EXPECT_EQ(device.files[0], "models/" + rig.model + "/" + rig.model + ".cds");
+        const std::vector<std::string>& names = device.models[0]->animations;
+        if (playing.count(rig.model))
+        {
+            EXPECT_FALSE(names.empty());
+        }
+        EXPECT_EQ(Join(lint.CheckNames(table, rig.model, names)), "");
+    }
+    ResetGameSingletons();
+}
+
+} // namespace
