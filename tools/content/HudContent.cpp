@@ -134,23 +134,6 @@ CCanvas KeyCap(const char* label)
     return canvas;
 }
 
-// The surveillance view's marker over Mr. Dick: a red ring round a dot, on a dark rim so it
-// shows over any part of the picture.
-CCanvas Marker()
-{
-    CCanvas canvas(64, 64);
-    const auto ring = [](float halfWidth)
-    {
-        return [halfWidth](float x, float y)
-        { return std::fabs(std::hypot(x - 32.0f, y - 32.0f) - 22.0f) - halfWidth; };
-    };
-    const STColour red = {1.0f, 0.12f, 0.08f, 1.0f};
-    canvas.Fill({0.0f, 0.0f, 0.0f, 0.6f}, ring(6.0f));
-    canvas.Fill(red, ring(3.5f));
-    canvas.Fill(red, [](float x, float y) { return std::hypot(x - 32.0f, y - 32.0f) - 5.0f; });
-    return canvas;
-}
-
 bool GenerateHudPictures(CContentBuilder& builder)
 {
     return WriteTga(builder, "Textures/text_bkg.tga", HintStrip()) &&
@@ -165,8 +148,7 @@ bool GenerateHudPictures(CContentBuilder& builder)
            WriteTga(builder, "Textures/scorer/ctrl.tga", KeyCap("CTRL")) &&
            WriteTga(builder, "Textures/scorer/shift.tga", KeyCap("SHIFT")) &&
            WriteTga(builder, "Textures/scorer/alt.tga", KeyCap("ALT")) &&
-           WriteTga(builder, "Textures/scorer/shiftctrl.tga", KeyCap("SHIFT+CTRL")) &&
-           WriteTga(builder, "Textures/scorer/marker.tga", Marker());
+           WriteTga(builder, "Textures/scorer/shiftctrl.tga", KeyCap("SHIFT+CTRL"));
 }
 } // namespace
 
