@@ -3,10 +3,15 @@
 
 #include "ai/AIBehaviour.h"
 #include "ai/DoNothingBehaviour.h"
+#include "ai/ErrandBehaviours.h"
 #include "ai/FleeBehaviour.h"
 #include "ai/GoToAndCallbackBehaviour.h"
 #include "ai/Pawn.h"
+#include "ai/TakeBackBehaviours.h"
 #include "ai/TakeDecisionBehaviour.h"
+#include "ai/TalkToBehaviour.h"
+#include "ai/WanderBehaviour.h"
+#include "ai/WorkBehaviours.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "player/Player.h"
@@ -23,10 +28,20 @@ CAIPawn::CAIPawn(CBaseEntity* pOwner) : CAIBase(pOwner)
 
 void CAIPawn::Init()
 {
-    // Registration order is the worker's; the errands and chases arrive with their behaviours.
+    // Registration order is the worker's; the chases arrive with their behaviours.
+    AddBehaviour(new CAIGoToWorkBehaviour(this));
+    AddBehaviour(new CAIWorkBehaviour(this));
+    AddBehaviour(new CAIWanderBehaviour(this));
     AddBehaviour(new CAIFleeBehaviour(this));
+    AddBehaviour(new CAIGoToDrinkBehaviour(this));
+    AddBehaviour(new CAITalkToBehaviour(this));
+    AddBehaviour(new CAIChasePlayerForItemBehaviour(this));
     AddBehaviour(new CAITakeDecisionBehaviour(this));
+    AddBehaviour(new CAIGoToThrowDrinkBehaviour(this));
+    AddBehaviour(new CAIGoToFixWasteBinBehaviour(this));
+    AddBehaviour(new CAIGoToFixComputerBehaviour(this));
     AddBehaviour(new CAIGoToAndCallbackBehaviour(this));
+    AddBehaviour(new CAIGoToPeeBehaviour(this));
     AddBehaviour(new CAIDoNothingBehaviour(this));
 }
 

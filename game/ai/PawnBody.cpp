@@ -43,6 +43,7 @@ void CPawn::Update(float dt)
 {
     CCharacterEntity::Update(dt);
     UpdateMoveFactor();
+    OfferToPlayer();
 }
 
 void CPawn::UpdateMoveFactor()

@@ -1,0 +1,107 @@
+// The office running by itself for two minutes of game time: workers sit at their desks,
+// use the machines and the toilets, never hold a claim for an errand they are not on, never
+// search a path frame after frame, and give every tile cost and reservation back.
+#include "OfficeTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+using B = EBehaviourType;
+
+// The errands during which a worker may be the user of a point or bin of that class.
+bool MayHold(const CKvoString& itemClass, B behaviour)
+{
+    if (itemClass == "coffeepoint" || itemClass == "sodapoint")
+        return behaviour == B::GoToDrink;
+    if (itemClass == "toiletpoint")
+        return behaviour == B::GoToPee;
+    if (itemClass == "wastebin")
+        return behaviour == B::GoToThrowDrink || behaviour == B::GoToFixWasteBin;
+    return true;
+}
+} // namespace
+
+class OfficeLife : public OfficeTest, public ::testing::WithParamInterface<int>
+{
+  protected:
+    // Four desks with computers in a row, two chairs at their workplaces and two about, a
+    // coffee and a soda point, a toilet room with two points and two bins by the walls.
+    void BuildOffice()
+    {
+        for (int column : {12, 16, 20, 24})
+            computers.push_back(MakeDeskWithComputer(column, 12));
+        MakeProp("chair1", 12, 13);
+        MakeProp("chair2", 20, 13);
+        MakeProp("chair1", 14, 24);
+        MakeProp("chair3", 26, 20);
+        points.push_back(MakePoint("coffeepoint", 30, 18));
+        points.push_back(MakePoint("sodapoint", 30, 22));
+        MakeToiletRoom(10, 27, 3, 4);
+        for (auto* pEntry = floor.usableByName.GetHead(); pEntry; pEntry = pEntry->next)
+            if (pEntry->value->itemClass == "toiletpoint")
+                points.push_back(pEntry->value);
+        points.push_back(MakeProp("wastebin", 9, 20));
+        points.push_back(MakeProp("wastebin", 31, 12));
+    }
+
+    std::vector<CComputer*> computers;
+    std::vector<CBaseEntity*> points;
+};
+
+TEST_P(OfficeLife, RunsByItselfForTwoMinutes)
+{
+    KvoSrand(GetParam());
+    BuildOffice();
+    // As the floor starts them: a man heads for the toilet, a woman wanders; the two others
+    // come back from a work spell and decide.
+    CPawn* first = MakeWorker("ALAN", 18, 20);
+    CPawn* second = MakeWorker("BETTY", 22, 24, "pawn2_final");
+    CPawn* third = MakeWorker("CARL", 14, 18);
+    CPawn* fourth = MakeWorker("DAVE", 26, 26);
+    first->Activate();
+    second->Activate();
+    Ai(third)->GoToWork();
+    Ai(fourth)->GoToDrink();
+
+    bool sawWorkWithComputerOn = false;
+    std::set<std::string> usesSeen;
+    std::string leak;
+    for (int frame = 0; frame < 120 * 30 && leak.empty(); ++frame)
+    {
+        Step();
+        for (auto& p : pawns)
+        {
+            const std::string action = ActionOf(p.get());
+            if (action == "usesodamachine" || action == "usecoffeemachine" || action == "pee")
+                usesSeen.insert(action == "pee" ? "toilet" : "machine");
+            if (Current(p.get()) == B::Work)
+                for (CComputer* c : computers)
+                    sawWorkWithComputerOn = sawWorkWithComputerOn || c->on;
+        }
+        for (CBaseEntity* pPoint : points)
+        {
+            if (pPoint->userName.GetLength() == 0)
+                continue;
+            CBaseEntity* pUser = world->FindEntity(pPoint->userName.GetText(), false);
+            if (pUser && pUser->ai && !MayHold(pPoint->itemClass, Current(pUser)))
+                leak = std::string(pPoint->itemClass.GetText()) + " held by " +
+                       pUser->name.GetText() + " in behaviour " +
+                       std::to_string(int(Current(pUser))) + " at frame " + std::to_string(frame);
+        }
+    }
+    EXPECT_EQ(leak, "");
+    EXPECT_TRUE(sawWorkWithComputerOn);
+    EXPECT_EQ(usesSeen.count("machine"), 1u);
+    EXPECT_EQ(usesSeen.count("toilet"), 1u);
+    EXPECT_LE(longestSearchStreak, 10);
+
+    for (auto& p : pawns)
+        p->ai->ClearPath();
+    std::string why;
+    EXPECT_TRUE(grid->IsClean(&why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OfficeLife, ::testing::Values(1, 2, 3));
