@@ -88,7 +88,9 @@ class OfficeTest : public AiTest
         world->deleteQueue.Clear();
         for (CBaseEntity* pDesk : desks)
             delete pDesk;
+        desks.clear();
         pawns.clear();
+        searchStreaks.clear();
         CGameStateManager::GetInstance()->m_state = STORY_STATE_NOTHING_LOADED;
         AiTest::TearDown();
     }
