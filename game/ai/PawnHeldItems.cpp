@@ -82,9 +82,12 @@ void CPawn::PutHeldItemBack()
     const char* pszType = pItem->typeName.GetText();
     if (std::strstr(pszType, "computer") && !std::strstr(pszType, "piece"))
     {
-        // The screen toward where the worker stood.
+        // The screen toward where the worker stands: against his wish to move toward the
+        // cell, or from the cell to him when he no longer wishes to move.
         CVector3D back = moveInput * -1.0f;
         back.y = 0.0f;
+        if (back.GetSqrMagnitude() == 0.0f)
+            back = CVector3D(position.x - at.x, 0.0f, position.z - at.z);
         if (back.GetSqrMagnitude() > 0.0f)
         {
             back.Normalize();
