@@ -168,6 +168,9 @@ void CAIGoToWorkBehaviour::Enter()
     controller->SetOwnerMovementMode(0);
     phase = PHASE_NONE;
     chairName = "";
+    // Starting over: the workplace of the last attempt is free again.
+    if (!seated)
+        ReleaseWorkplace();
     workplaceName = "";
     seated = false;
     CBaseEntity* pWorkplace = FindWorkplace();
@@ -195,7 +198,13 @@ void CAIGoToWorkBehaviour::Enter()
 void CAIGoToWorkBehaviour::Exit()
 {
     // A workplace claimed for an errand that came to nothing is free again.
-    if (seated || !controller || !controller->owner)
+    if (!seated)
+        ReleaseWorkplace();
+}
+
+void CAIGoToWorkBehaviour::ReleaseWorkplace()
+{
+    if (!controller || !controller->owner || workplaceName.GetLength() == 0)
         return;
     if (CBaseEntity* pWorkplace =
             CGameWorld::GetInstance()->FindEntity(workplaceName.GetText(), true))
@@ -258,7 +267,7 @@ void CAIGoToWorkBehaviour::Replan()
     CTile* pTile = pWorkplace && pFloor ? pFloor->GetTileAt(pWorkplace->position) : nullptr;
     if (pTile && pTile->CountOccupantsExcept(pOwner) == 0)
         return;
-    Exit(); // the old workplace's claim goes back before another is chosen
+    ReleaseWorkplace(); // the old claim goes back before another is chosen
     controller->workplaceName = "";
     pWorkplace = FindWorkplace();
     if (!pWorkplace ||

@@ -53,6 +53,8 @@ class CAIGoToWorkBehaviour : public CAIBehaviour
   private:
     void Replan();
     void ForgetChair();
+    // Gives back the claim on the chosen workplace when it is still this worker's.
+    void ReleaseWorkplace();
     bool seated = false; // the errand ended in a seat; its workplace claim stays
 };
 

@@ -147,3 +147,16 @@ TEST_F(Errands, ABinMovedAwayIsGivenUpAndAnotherChosen)
     EXPECT_EQ(nearBin->userName, "");
     EXPECT_EQ(farBin->userName, "WORKER");
 }
+
+TEST_F(Errands, AToiletErrandWithoutAPointGivesUpAndLooksNoFurther)
+{
+    CPawn* worker = MakeWorker("WORKER", 14, 20);
+    Ai(worker)->GoToPee();
+    auto* errand = BehaviourOf<CAIGoToPeeBehaviour>(worker, B::GoToPee);
+    CSearchCounter searches;
+    errand->PlanRoute();
+    EXPECT_EQ(Current(worker), B::TakeDecision);
+    // The stuck handling of the errand it left plans nothing for the next behaviour.
+    EXPECT_EQ(searches.Take(), 0u);
+    EXPECT_EQ(worker->ai->blockerMask & CTile::ERRAND_ZONE_BIT, CTile::ERRAND_ZONE_BIT);
+}

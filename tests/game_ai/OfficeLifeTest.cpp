@@ -1,10 +1,16 @@
 // The office running by itself for two minutes of game time: workers sit at their desks,
 // use the machines and the toilets, never hold a claim for an errand they are not on, never
 // search a path frame after frame, and give every tile cost and reservation back.
+#include "HeadlessPlay.h"
 #include "OfficeTestKit.h"
+#include "ProbeFields.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace
@@ -105,3 +111,40 @@ TEST_P(OfficeLife, RunsByItselfForTwoMinutes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OfficeLife, ::testing::Values(1, 2, 3));
+
+// The floor's own workers and one more spawned among the desks, on the real second floor with
+// the whole game update (the characters' own walk along their paths), on the fake device.
+TEST(OfficeLifeOnTheSecondFloor, WorkersWalkAboutAmongTheDesks)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(MRVN_RUN_DIR);
+    std::string text = "at 1 level floor2.ssd 0 -176,100,184\n"
+                       "after INGAME 30 spawn pawn2_final -112,0,168 spawned\n"
+                       "after INGAME 31 watch spawned\n";
+    for (int frame = 60; frame <= 1440; frame += 60)
+        text += "after INGAME " + std::to_string(frame) + " probe\n";
+    text += "after INGAME 1441 quit\n";
+    STPlayScript script;
+    std::string error;
+    ASSERT_TRUE(ParsePlayScript(text, "office.play", &script, &error)) << error;
+    CGameHarness game;
+    game.device.makeModels = true;
+    game.device.modelAnimationSeconds = 1.0f;
+    CGameWorld::GetInstance()->LoadFloors();
+    const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 2000);
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.probes.size(), 24u);
+    int twoMoving = 0;
+    float walked = 0.0f;
+    for (const std::string& probe : result.probes)
+    {
+        twoMoving += std::atoi(ProbeField(probe, "moving").c_str()) >= 2 ? 1 : 0;
+        if (ProbeField(probe, "spawned") != "-")
+            walked = std::max(walked, std::sqrt(CVector3D::SqrDist(
+                                          ProbePoint(ProbeField(probe, "spawned")).CutY(),
+                                          CVector3D(-112.0f, 0.0f, 168.0f))));
+    }
+    EXPECT_GT(twoMoving, int(result.probes.size()) / 2);
+    EXPECT_GT(walked, 16.0f);
+}

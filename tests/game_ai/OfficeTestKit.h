@@ -213,8 +213,9 @@ class OfficeTest : public AiTest
                   CVector3D(0.0f, 0.0f, 1.0f));
     }
 
-    // One frame for every worker: think, walk (actions of priority 0 are the locomotion, which
-    // gives way to walking; others move only by their speed factor), play the actions; then the
+    // One frame for every worker: think, walk at a walk or a run unless his move speed is 0
+    // (actions of priority 0 are the locomotion, which gives way to walking; others move only
+    // by their speed factor), play the actions; then the
     // game's new entities join the floor and the clock runs on.
     void Step()
     {
@@ -223,9 +224,7 @@ class OfficeTest : public AiTest
             CPawn* pPawn = p.get();
             if (pPawn->killed)
                 continue;
-            const float speed = pPawn->gait > 0 ? RUN_SPEED : WALK_SPEED;
             pPawn->frameTime = STEP;
-            pPawn->moveSpeed = speed;
             pPawn->moveInput = CVector3D(0.0f, 0.0f, 0.0f);
             const unsigned int searchesBefore = CAStar::GetInstance().searchCount;
             pPawn->Think();
@@ -234,6 +233,10 @@ class OfficeTest : public AiTest
             if (streak > longestSearchStreak)
                 longestSearchStreak = streak;
             const CAction* pAction = pPawn->actions ? pPawn->actions->current : nullptr;
+            // A move speed of 0 stops him, as it does the real walk.
+            const float speed = pPawn->moveSpeed <= 0.0f ? 0.0f
+                                : pPawn->gait > 0        ? RUN_SPEED
+                                                         : WALK_SPEED;
             float factor = 1.0f;
             if (pAction && pAction->priority > 0)
                 factor = pAction->locked ? 0.0f : pAction->speedFactor;

@@ -207,3 +207,15 @@ TEST_F(Wander, AKnockedOverBinNearbySendsAnEmptyHandedWorkerToFixIt)
         EXPECT_EQ(Current(worker) == B::GoToFixWasteBin, c.fixes) << c.label;
     }
 }
+
+TEST_F(Wander, AStuckWandererWalksOnAlongHisNewWay)
+{
+    CPawn* worker = MakeWorker("WORKER", 20, 20);
+    Ai(worker)->Wander(0);
+    worker->ai->currentBehaviour->OnStuck();
+    ASSERT_GT(worker->ai->waypoints.GetCount(), 0u);
+    const CVector3D stuckAt = worker->position;
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_GT(FlatSquaredDistance(worker->position, stuckAt), 10.0f * 10.0f);
+}
