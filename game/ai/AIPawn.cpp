@@ -2,11 +2,13 @@
 #include "ai/AIControllers.h"
 
 #include "ai/AIBehaviour.h"
+#include "ai/ChaseEnemyBehaviour.h"
 #include "ai/DoNothingBehaviour.h"
 #include "ai/ErrandBehaviours.h"
 #include "ai/FleeBehaviour.h"
 #include "ai/GoToAndCallbackBehaviour.h"
 #include "ai/Pawn.h"
+#include "ai/PawnAttackBehaviour.h"
 #include "ai/TakeBackBehaviours.h"
 #include "ai/TakeDecisionBehaviour.h"
 #include "ai/TalkToBehaviour.h"
@@ -28,10 +30,12 @@ CAIPawn::CAIPawn(CBaseEntity* pOwner) : CAIBase(pOwner)
 
 void CAIPawn::Init()
 {
-    // Registration order is the worker's; the chases arrive with their behaviours.
+    // Registration order is the worker's; the team follow arrives with its behaviour.
     AddBehaviour(new CAIGoToWorkBehaviour(this));
     AddBehaviour(new CAIWorkBehaviour(this));
     AddBehaviour(new CAIWanderBehaviour(this));
+    AddBehaviour(new CAIPawnAttackBehaviour(this));
+    AddBehaviour(new CAIChaseAndAttackEnemyBehaviour(this));
     AddBehaviour(new CAIFleeBehaviour(this));
     AddBehaviour(new CAIGoToDrinkBehaviour(this));
     AddBehaviour(new CAITalkToBehaviour(this));

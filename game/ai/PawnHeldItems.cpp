@@ -55,9 +55,8 @@ void CPawn::PlaceHeldItem()
         actions->SetAction(pPlace);
 }
 
-void CPawn::OnActionFrame(const char* pszAction, int nFrame)
+void CPawn::PutBackOnPlaceFrame(const char* pszAction, int nFrame)
 {
-    CCharacterEntity::OnActionFrame(pszAction, nFrame);
     if (pszAction && std::strcmp(pszAction, PLACE_ACTION) == 0 && nFrame >= PLACE_FRAME)
         PutHeldItemBack();
 }

@@ -34,7 +34,9 @@ bool CPawn::CanInteract()
     if (pPlayer->IsTalking() || pPlayer->teamMates.GetCount() >= CPlayer::MAX_TEAM_MATES ||
         IsTimelineBlockingInteraction() || pPlayer->scriptedEngagement != 0)
         return false;
-    return FlatSquaredDistance(position, pPlayer->position) <= RECRUIT_DISTANCE_SQUARED;
+    if (FlatSquaredDistance(position, pPlayer->position) > RECRUIT_DISTANCE_SQUARED)
+        return false;
+    return CanReactToHit();
 }
 
 void CPawn::OfferToPlayer()

@@ -130,19 +130,6 @@ void CPawn::StopVoice()
     voiceSource = NO_VOICE;
 }
 
-void CPawn::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
-{
-    if (pszOldAction && std::strcmp(pszOldAction, "sit") == 0)
-        StopVoice();
-    CCharacterEntity::OnActionChanged(pszOldAction, pszNewAction);
-    // The end of a use at a machine or a toilet ends the errand and gives its point back.
-    if (ai && pszOldAction &&
-        (std::strcmp(pszOldAction, "pee") == 0 ||
-         std::strcmp(pszOldAction, "usesodamachine") == 0 ||
-         std::strcmp(pszOldAction, "usecoffeemachine") == 0))
-        ai->OnUseActionEnd();
-}
-
 void CPawn::Kill()
 {
     CCharacterEntity::Kill();

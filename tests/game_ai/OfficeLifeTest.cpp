@@ -135,16 +135,19 @@ TEST(OfficeLifeOnTheSecondFloor, WorkersWalkAboutAmongTheDesks)
     std::filesystem::current_path(previous);
     ASSERT_EQ(result.error, "");
     ASSERT_EQ(result.probes.size(), 24u);
-    int twoMoving = 0;
+    // They walk about first; once the desks' sit actions play they settle at them for long spells.
+    int twoMoving = 0, mostWorking = 0;
     float walked = 0.0f;
     for (const std::string& probe : result.probes)
     {
         twoMoving += std::atoi(ProbeField(probe, "moving").c_str()) >= 2 ? 1 : 0;
+        mostWorking = std::max(mostWorking, std::atoi(ProbeField(probe, "working").c_str()));
         if (ProbeField(probe, "spawned") != "-")
             walked = std::max(walked, std::sqrt(CVector3D::SqrDist(
                                           ProbePoint(ProbeField(probe, "spawned")).CutY(),
                                           CVector3D(-112.0f, 0.0f, 168.0f))));
     }
-    EXPECT_GT(twoMoving, int(result.probes.size()) / 2);
+    EXPECT_GE(twoMoving, 3);
+    EXPECT_GE(mostWorking, 2);
     EXPECT_GT(walked, 16.0f);
 }

@@ -214,4 +214,7 @@ TEST_F(TakeBack, AFighterOffersHimselfToThePlayerOnceTheStoryAllows)
     Ai(worker)->attackMode = CAIPawn::ATTACK_MODE_FIGHT;
     player.SetPositionNow(worker->position + CVector3D(31.0f, 0.0f, 0.0f));
     EXPECT_FALSE(worker->CanInteract()) << "beyond 30";
+    player.SetPositionNow(worker->position + CVector3D(29.0f, 0.0f, 0.0f));
+    worker->knockBack.active = true;
+    EXPECT_FALSE(worker->CanInteract()) << "one reeling from a blow";
 }

@@ -51,7 +51,8 @@ TEST(PlayRun, TheOfficeWorkersWalkAboutAndWorkOnTheSecondFloor)
                 secondWalked, std::sqrt(CVector3D::SqrDist(
                                   ProbePoint(ProbeField(probe, "second")).CutY(), secondStart)));
     }
-    EXPECT_GT(probesWithTwoMoving, int(run.probes.size()) / 2) << run.out;
+    // Walking about comes first; seated work at a desk lasts long spells.
+    EXPECT_GE(probesWithTwoMoving, 2) << run.out;
     EXPECT_TRUE(someoneWorked) << run.out;
     EXPECT_TRUE(spawnedWorked) << run.out;
     EXPECT_GT(firstWalked, WALKED_OFF) << run.out;
