@@ -25,7 +25,8 @@ const char* const BUSY_SODA_ACTION = "usesodamachine";
 } // namespace
 
 CAIBase::CAIBase(CBaseEntity* pOwner)
-    : owner(pOwner), perceptionTimer(RandomFloat(0.0f, PERCEPTION_INTERVAL))
+    : owner(pOwner), perceptionTimer(RandomFloat(0.0f, PERCEPTION_INTERVAL)),
+      ownerMoveSpeed(pOwner ? pOwner->moveSpeed : 0.0f)
 {
 }
 

@@ -114,6 +114,9 @@ bool CAIBase::PathTo(const CVector3D& from, const CVector3D& to, int nNodeLimit)
         reservedTile = pToTile;
     }
     currentWaypoint = waypoints.GetHead();
+    // A way on after being stopped: walking speed again.
+    if (owner->moveSpeed <= 0.0f && ownerMoveSpeed > 0.0f)
+        owner->moveSpeed = ownerMoveSpeed;
     return true;
 }
 

@@ -4,11 +4,16 @@
 #include "ai/AIBehaviour.h"
 #include "ai/ChaseEnemyBehaviour.h"
 #include "ai/DoNothingBehaviour.h"
+#include "ai/ErrandBehaviours.h"
 #include "ai/FleeBehaviour.h"
 #include "ai/GoToAndCallbackBehaviour.h"
 #include "ai/Pawn.h"
 #include "ai/PawnAttackBehaviour.h"
+#include "ai/TakeBackBehaviours.h"
 #include "ai/TakeDecisionBehaviour.h"
+#include "ai/TalkToBehaviour.h"
+#include "ai/WanderBehaviour.h"
+#include "ai/WorkBehaviours.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "player/Player.h"
@@ -25,12 +30,22 @@ CAIPawn::CAIPawn(CBaseEntity* pOwner) : CAIBase(pOwner)
 
 void CAIPawn::Init()
 {
-    // Registration order is the worker's; the errands and chases arrive with their behaviours.
+    // Registration order is the worker's; the team follow arrives with its behaviour.
+    AddBehaviour(new CAIGoToWorkBehaviour(this));
+    AddBehaviour(new CAIWorkBehaviour(this));
+    AddBehaviour(new CAIWanderBehaviour(this));
     AddBehaviour(new CAIPawnAttackBehaviour(this));
     AddBehaviour(new CAIChaseAndAttackEnemyBehaviour(this));
     AddBehaviour(new CAIFleeBehaviour(this));
+    AddBehaviour(new CAIGoToDrinkBehaviour(this));
+    AddBehaviour(new CAITalkToBehaviour(this));
+    AddBehaviour(new CAIChasePlayerForItemBehaviour(this));
     AddBehaviour(new CAITakeDecisionBehaviour(this));
+    AddBehaviour(new CAIGoToThrowDrinkBehaviour(this));
+    AddBehaviour(new CAIGoToFixWasteBinBehaviour(this));
+    AddBehaviour(new CAIGoToFixComputerBehaviour(this));
     AddBehaviour(new CAIGoToAndCallbackBehaviour(this));
+    AddBehaviour(new CAIGoToPeeBehaviour(this));
     AddBehaviour(new CAIDoNothingBehaviour(this));
 }
 

@@ -42,6 +42,13 @@ class CPawn : public CCharacterEntity
     // catch or finisher can pair it up with another character; then the controller restarts.
     void Activate() override;
     void Deactivate() override;
+    // The player may recruit this worker now (PawnRecruit.cpp).
+    bool CanInteract() override;
+    // Puts the worker under the player's use button while he may be recruited.
+    void OfferToPlayer();
+    // The held item's put-down at frame 6 of "place", after the frame's other events
+    // (PawnHeldItems.cpp).
+    void PutBackOnPlaceFrame(const char* pszAction, int nFrame);
 
     // --- Overrides of the character base (PawnThink.cpp, PawnLooks.cpp).
     void UpdateCorpse(float dt) override;
@@ -51,6 +58,10 @@ class CPawn : public CCharacterEntity
     void Die(int nMode) override;
     void Blink() override;
     bool UsesTileNavigation() override { return true; }
+    // A placeable item with a return cell goes back there; anything else is dropped.
+    bool DropHeldItem() override;
+    // Plays "place"; its frame event puts the item back.
+    void PlaceHeldItem() override;
 
     // --- Doors (PawnDoors.cpp): a latched door walked into is opened by its use action, whose
     // frame 6 uses the target.
@@ -90,6 +101,9 @@ class CPawn : public CCharacterEntity
     // Stops the keyboard typing this pawn started, when it still sounds. Called when "sit"
     // ends, on Deactivate and on Kill (never per frame, which would cut it at once).
     void StopVoice();
+    // Sets the held item down on its return cell, on the desk there when there is one, and
+    // tells the behaviour (PawnHeldItems.cpp).
+    void PutHeldItemBack();
 
     bool teamMember = false;    // true while the worker follows the player
     float riseCountdown = 0.0f; // seconds until a dead worker rises as a zombie; 0 = never

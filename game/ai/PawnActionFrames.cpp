@@ -313,6 +313,7 @@ void CPawn::OnActionFrame(const char* pszAction, int nFrame)
     CCharacterEntity::OnActionFrame(pszAction, nFrame);
     PlayActionFrameSounds(pszAction, nFrame);
     CallFrameEvents(PAWN_FRAME_ROWS, *this, pszAction, nFrame);
+    PutBackOnPlaceFrame(pszAction, nFrame);
 }
 
 void CPawn::PlayActionFrameSounds(const char* pszAction, int nFrame)

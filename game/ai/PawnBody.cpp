@@ -43,6 +43,7 @@ void CPawn::Update(float dt)
 {
     CCharacterEntity::Update(dt);
     UpdateMoveFactor();
+    OfferToPlayer();
 }
 
 void CPawn::UpdateMoveFactor()
@@ -88,6 +89,13 @@ void CPawn::UpdateMovement()
 {
     ClearPushedEntities();
     const CVector3D old = position;
+    // The step goes where the controller wants to go; standing, the last way is kept.
+    if (moveInput.GetSqrMagnitude() > 0.0f)
+    {
+        heading = moveInput;
+        heading.y = 0.0f;
+        heading.Normalize();
+    }
     UpdateLocomotion();
     MoveStep();
 

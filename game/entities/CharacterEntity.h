@@ -179,6 +179,8 @@ class CCharacterEntity : public CBaseEntity
     float subclassValue1 = 0.0f;
     float spineYawTarget = 0.0f;
     CTile* deskCell = nullptr;
+    CTile* returnCell = nullptr; // where a held item is put back (the worker's fixing errands)
+    bool seated = false;         // sits at a workplace
     CGUIButton* bubbleBackground = nullptr; // owned
     CGUIButton* bubbleArrow = nullptr;      // owned
     STSpeech speech;

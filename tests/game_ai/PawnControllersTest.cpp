@@ -74,8 +74,9 @@ TEST_F(AiControllers, RegisterTheirBehavioursWithTheirFilters)
         {"pawn",
          [] { return new CAIPawn; },
          7,
-         {B::PawnAttack, B::ChaseAndAttackEnemy, B::Flee, B::TakeDecision, B::GoToAndCallback,
-          B::DoNothing}},
+         {B::GoToWork, B::Work, B::Wander, B::PawnAttack, B::ChaseAndAttackEnemy, B::Flee,
+          B::GoToDrink, B::TalkTo, B::ChasePlayerForItem, B::TakeDecision, B::GoToThrowDrink,
+          B::GoToFixWasteBin, B::GoToFixComputer, B::GoToAndCallback, B::GoToPee, B::DoNothing}},
         {"agent", [] { return new CAIAgent; }, 6, {B::GoToAndCallback, B::DoNothing}},
         {"zombie", [] { return new CAIZombie; }, 5, {B::TakeDecision, B::GoToAndCallback}},
         {"brad zombie",
@@ -281,16 +282,14 @@ TEST_F(PawnFlight, EndsInAWalkOrARun)
 {
     CPawn* worker = MakePawn("WORKER", 10, 20);
     auto* ai = worker->ai;
-    auto* wander = new CRecordingBehaviour(ai, B::Wander);
-    ai->AddBehaviour(wander);
     ai->Flee(grid->Centre(6, 20), 2);
     ai->ClearPath();
     ai->currentBehaviour->Update(DT);
-    EXPECT_EQ(ai->currentBehaviour, wander);
+    EXPECT_TRUE(ai->IsBehaviour(B::Wander));
     EXPECT_EQ(worker->gait, 0) << "path end: walk";
     ai->Flee(grid->Centre(6, 20), 2);
     ai->currentBehaviour->OnStuck();
-    EXPECT_EQ(ai->currentBehaviour, wander);
+    EXPECT_TRUE(ai->IsBehaviour(B::Wander));
     EXPECT_EQ(worker->gait, 1) << "stuck: run";
 }
 

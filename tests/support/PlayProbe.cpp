@@ -6,6 +6,7 @@
 #include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
 #include "entities/ActionController.h"
+#include "entities/CharacterEntity.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "world/GameWorld.h"
@@ -16,6 +17,7 @@
 #include "supply/WeaponDefinition.h"
 
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -95,6 +97,33 @@ std::string LooseItems(CGameWorld* world)
     }
     return items.empty() ? "-" : items;
 }
+// The floor's characters other than the player: how many moved more than a unit since the
+// previous probe, and how many work at a desk. Positions are kept between probes by name.
+std::string OfficeFields(CGameWorld* world)
+{
+    static std::map<std::string, CVector3D> s_LastPositions;
+    std::map<std::string, CVector3D> positions;
+    int moving = 0, working = 0;
+    if (world->currentScenario)
+        for (auto* pEntry = world->currentScenario->entitiesByName.GetHead(); pEntry;
+             pEntry = pEntry->next)
+        {
+            const CBaseEntity* pEntity = pEntry->value;
+            if (!pEntity || pEntity->killed || pEntity == world->player ||
+                !dynamic_cast<const CCharacterEntity*>(pEntity))
+                continue;
+            const std::string name = pEntity->name.GetText() ? pEntity->name.GetText() : "";
+            positions[name] = pEntity->position;
+            auto last = s_LastPositions.find(name);
+            if (last != s_LastPositions.end() &&
+                CVector3D::SqrDist(last->second, pEntity->position) > 1.0f)
+                ++moving;
+            if (pEntity->ai && pEntity->ai->IsBehaviour(EBehaviourType::Work))
+                ++working;
+        }
+    s_LastPositions.swap(positions);
+    return " moving=" + std::to_string(moving) + " working=" + std::to_string(working);
+}
 } // namespace
 
 std::string DescribeGameForProbe(int frame, const std::vector<std::string>& watched)
@@ -127,6 +156,7 @@ std::string DescribeGameForProbe(int frame, const std::vector<std::string>& watc
     // The play route's chair on floor 2, while it stands where the floor put it.
     CBaseEntity* pRouteChair = world->FindEntity("ROUTECHAIR1", false);
     line += " routechair=" + (pRouteChair ? Point(pRouteChair->position) : std::string("-"));
+    line += OfficeFields(world);
     line += " loose=" + LooseItems(world);
     if (CGameCamera::HasInstance())
         line += " camera=" + Point(CGameCamera::GetInstance()->position);

@@ -1,0 +1,63 @@
+// The office living under the real program: on floor 2 early in the day the floor's own
+// workers and two spawned in the open office walk about, and some sit down to work.
+#include "PlayRunKit.h"
+#include "ProbeFields.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+// Farther than this from where they were spawned, the spawned workers walked off.
+constexpr float WALKED_OFF = 16.0f;
+
+// A count field of the probe; -1 when it is missing.
+int CountField(const std::string& probe, const std::string& key)
+{
+    const std::string text = ProbeField(probe, key);
+    return text.empty() ? -1 : std::atoi(text.c_str());
+}
+} // namespace
+
+TEST(PlayRun, TheOfficeWorkersWalkAboutAndWorkOnTheSecondFloor)
+{
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/office_life.play", Artefacts());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 12u) << run.out;
+    int probesWithTwoMoving = 0;
+    bool someoneWorked = false, spawnedWorked = false;
+    float firstWalked = 0.0f, secondWalked = 0.0f;
+    const CVector3D firstStart(-112.0f, 0.0f, 168.0f), secondStart(-80.0f, 0.0f, 168.0f);
+    for (const std::string& probe : run.probes)
+    {
+        EXPECT_EQ(ProbeField(probe, "floor"), "floor2.ssd") << probe;
+        if (CountField(probe, "moving") >= 2)
+            ++probesWithTwoMoving;
+        someoneWorked = someoneWorked || CountField(probe, "working") >= 1;
+        for (const char* name : {"first", "second"})
+            spawnedWorked =
+                spawnedWorked || ProbeField(probe, std::string(name) + ".behaviour") == "3";
+        if (ProbeField(probe, "first") != "-")
+            firstWalked = std::max(firstWalked,
+                                   std::sqrt(CVector3D::SqrDist(
+                                       ProbePoint(ProbeField(probe, "first")).CutY(), firstStart)));
+        if (ProbeField(probe, "second") != "-")
+            secondWalked = std::max(
+                secondWalked, std::sqrt(CVector3D::SqrDist(
+                                  ProbePoint(ProbeField(probe, "second")).CutY(), secondStart)));
+    }
+    // Walking about comes first; seated work at a desk lasts long spells.
+    EXPECT_GE(probesWithTwoMoving, 2) << run.out;
+    EXPECT_TRUE(someoneWorked) << run.out;
+    EXPECT_TRUE(spawnedWorked) << run.out;
+    EXPECT_GT(firstWalked, WALKED_OFF) << run.out;
+    EXPECT_GT(secondWalked, WALKED_OFF) << run.out;
+    STPicture shot;
+    ASSERT_TRUE(shot.Read(Artefacts() / "office_life.png"));
+    EXPECT_FALSE(shot.FlatColour());
+}
