@@ -3,11 +3,12 @@
 
 #include "floor/FloorFiles.h"
 #include "shared/KvoString.h"
+#include "story/StoryStates.h"
 
 namespace
 {
 constexpr float LONG_SECONDS = 6.0f;
-// The state-13 sequence on the fifth floor plays the first time only.
+// The sequence of the located zombie Dick on the fifth floor plays the first time only.
 constexpr int ZOMBIE_DICK_SEQUENCE_SHOWINGS = 2;
 
 bool OnFloor(const char* pszFloorFile, int floor)
@@ -37,60 +38,60 @@ STObjective ChooseObjective(const char* pszFloorFile, int storyState,
 {
     switch (storyState)
     {
-    case 1:
-    case 2:
+    case STORY_STATE_SENT_TO_DICK:
+    case STORY_STATE_AT_DICKS_OFFICE:
         return OnFloor(pszFloorFile, 3)
                    ? Hint("Enter| Mr. Dick Rivuvav's| office room.")
                    : Hint("Go to| Mr. Dick Rivuvav's| office room on the| second| floor.");
-    case 5:
+    case STORY_STATE_OUTBREAK:
         return Hint("Get out of here and warn |Mr. Dick|!");
-    case 7:
-    case 8:
+    case STORY_STATE_BUILDING_SEALED:
+    case STORY_STATE_BRAD_MET:
         return OnFloor(pszFloorFile, 0)
                    ? Hint("Enter the| main computer room| to open the building doors.",
                           LONG_SECONDS)
                    : Hint("Go to the| basement| and enter the |main computer room|.", LONG_SECONDS);
-    case 9:
+    case STORY_STATE_BRAD_ZOMBIE:
         return counters.bradZombies > 0 ? Hint("Get rid of | Zombie Brad|.") : STObjective();
-    case 10:
+    case STORY_STATE_BRAD_ZOMBIE_DEAD:
         return Hint("Enter the| main computer room|.");
-    case 11:
+    case STORY_STATE_SERVER_LOCKED:
         return Start(ETimeLine::TeamUpTutorial);
-    case 12:
+    case STORY_STATE_LOCATE_ZOMBIE_DICK:
         return Hint("Find a way to locate |Mr. Zombie Dick|.");
-    case 13:
+    case STORY_STATE_ZOMBIE_DICK_LOCATED:
         if (!OnFloor(pszFloorFile, 5))
             return Hint("Go to the |4th floor| and capture |Mr. Zombie Dick|!");
         return counters.zombieDickShown < ZOMBIE_DICK_SEQUENCE_SHOWINGS
                    ? Start(ETimeLine::DickFoundInFloor)
                    : Hint("Capture |Mr. Zombie Dick|!");
-    case 14:
-    case 15:
+    case STORY_STATE_DICKS_HEAD_OFF:
+    case STORY_STATE_DICKHEAD_ESCAPED:
         return Hint("Capture |Mr. Dickhead|.");
-    case 16:
+    case STORY_STATE_HACK_SERVER:
         return Hint("Hack the |main computer| to open the doors.");
-    case 17:
+    case STORY_STATE_AGENTS_ARRIVE:
         return OnFloor(pszFloorFile, 0) ? Hint("|Get out| of the building!") : STObjective();
-    case 18:
+    case STORY_STATE_FIRST_AGENT:
         return Start(ETimeLine::StealthTuto);
-    case 19:
+    case STORY_STATE_CAUGHT_BY_AGENT:
         return Hint("Escape from |agents| and find a |way out| of the building.");
-    case 20:
-    case 21:
-    case 22:
+    case STORY_STATE_UP_FROM_GROUND_FLOOR:
+    case STORY_STATE_WHISKY_FIRE:
+    case STORY_STATE_FIRE_OUT:
         return Hint("Find a |way out| of the building.");
-    case 23:
+    case STORY_STATE_POWER_OFF:
         return Hint("Find the| emergency light switch| and turn it on.");
-    case 25:
-    case 28:
-    case 29:
+    case STORY_STATE_FIND_ROOFTOP:
+    case STORY_STATE_FLOOR6_BY_STAIRS:
+    case STORY_STATE_WINDOW_LOCKDOWN:
         return Hint("Find a way to the |rooftop|.");
-    case 26:
-    case 27:
+    case STORY_STATE_AMBUSH:
+    case STORY_STATE_ON_THE_WAY_UP:
         return Hint("Escape from |agents| and find a way to the |rooftop|.");
-    case 31:
+    case STORY_STATE_ON_THE_ROOF:
         return Hint("Hide from the |agents| and get to the |chopper|.");
-    case 34:
+    case STORY_STATE_ROOF_BATTLE:
         return Hint("Save |your ass|!");
     default:
         return STObjective();
