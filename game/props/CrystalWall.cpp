@@ -5,6 +5,7 @@
  */
 #include "props/Walls.h"
 
+#include "props/FurnitureRules.h"
 #include "ai/AIBase.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
@@ -37,8 +38,6 @@ constexpr float kReceiveShadowFactor = 0.5f;
 constexpr float kHitCooldown = 0.2f;
 constexpr float kBurstShake = 5.0f;
 constexpr float kBurstShakeSeconds = 0.33f;
-constexpr int kLastAssetsState = 2;
-constexpr float kAssetsCountdownSeconds = 1.0f;
 // Crash-through: the landing cell lies this far beyond the hit point.
 constexpr float kVaultLandingBeyond = 16.0f;
 constexpr float kVaultLiftCap = 15.0f;
@@ -60,9 +59,7 @@ float Clock()
 
 void ArmAssetsCountdown()
 {
-    CGameStateManager* pStory = CGameStateManager::GetInstance();
-    if (pStory->m_state >= 0 && pStory->m_state <= kLastAssetsState)
-        pStory->m_assetsCountdown = kAssetsCountdownSeconds;
+    ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
 }
 } // namespace
 

@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr int kSlamSoundGroup = 10; // "doorslam.wav", also the knock
 constexpr float kShutRate = 15.0f;
 constexpr float kOpenRate = 10.0f;
 constexpr float kYawTolerance = 0.01f;
@@ -94,8 +93,8 @@ void CDoor::UpdateMovement()
             SetRotation(CVector3D(rotation.x, latchedRotation.y, rotation.z));
             latched = true;
             swingShutRequest = false;
-            CSoundGroupManager::GetInstance()->PlayGroupSound(kSlamSoundGroup, this, false, true,
-                                                              nullptr);
+            CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_DOOR_SLAM, this, false,
+                                                              true, nullptr);
             ShakeCamera(2.0f, 0.2f);
         }
     }
@@ -135,7 +134,8 @@ void CDoor::Slam()
 {
     if (rattleTime != 0.0f)
         return;
-    CSoundGroupManager::GetInstance()->PlayGroupSound(kSlamSoundGroup, this, false, true, nullptr);
+    CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_DOOR_SLAM, this, false, true,
+                                                      nullptr);
     rattleTime = 0.5f;
     ShakeCamera(1.0f, 0.15f);
 }

@@ -4,6 +4,7 @@
  */
 #include "props/Building.h"
 
+#include "props/FurnitureRules.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Debris.h"
@@ -23,9 +24,6 @@
 
 namespace
 {
-constexpr int kOpenSoundGroup = 8;   // "dooropen.wav"
-constexpr int kCloseSoundGroup = 9;  // "doorclose.wav"
-constexpr int kBreakSoundGroup = 17; // "furniturebreak01/02.wav"
 constexpr float kUseReachSquared = 625.0f;
 // Offered only at or near its latched position (about 18 degrees).
 constexpr float kNearLatchedDot = 0.95f;
@@ -35,8 +33,6 @@ constexpr float kPushReach = 64.0f;
 // Blows closer together on the game clock count once.
 constexpr float kHitCooldown = 0.2f;
 constexpr float kBreakNoiseRadius = 80.0f;
-constexpr int kLastAssetsState = 2;
-constexpr float kAssetsCountdownSeconds = 1.0f;
 const CVector3D kUseHintAnchor(22.0f, 25.0f, 0.0f);
 const CVector3D kDebrisOrigin(16.0f, 0.0f, 0.0f);
 const CVector3D kCellPoints[] = {{0.0f, 0.0f, 0.0f},
@@ -179,11 +175,11 @@ void CDoor::Interact()
         latched = false;
         Push(pPlayer, pPlayer->renderedPosition + pPlayer->heading * kPushReach);
         pushSpeed = PUSH_SPEED;
-        PlayAt(kOpenSoundGroup, this);
+        PlayAt(SOUND_GROUP_DOOR_OPEN, this);
     }
     else
     {
-        PlayAt(kCloseSoundGroup, this);
+        PlayAt(SOUND_GROUP_DOOR_CLOSE, this);
         latched = true;
         SetRotation(latchedRotation);
     }
@@ -199,10 +195,10 @@ void CDoor::InteractBy(CBaseEntity* pUser)
         latched = false;
         Push(pUser, pUser->renderedPosition + pUser->heading * kPushReach);
         if (inView)
-            PlayAt(kOpenSoundGroup, this);
+            PlayAt(SOUND_GROUP_DOOR_OPEN, this);
     }
     else if (inView)
-        PlayAt(kCloseSoundGroup, this);
+        PlayAt(SOUND_GROUP_DOOR_CLOSE, this);
 }
 
 void CDoor::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
@@ -233,10 +229,8 @@ void CDoor::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 void CDoor::BreakIntoPieces()
 {
     ShakeCamera(3.0f, 0.25f);
-    PlayAt(kBreakSoundGroup, this);
-    CGameStateManager* pStory = CGameStateManager::GetInstance();
-    if (pStory->m_state >= 0 && pStory->m_state <= kLastAssetsState)
-        pStory->m_assetsCountdown = kAssetsCountdownSeconds;
+    PlayAt(SOUND_GROUP_FURNITURE_BREAK, this);
+    ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
     CVector3D at;
     LocalToWorld(at, kDebrisOrigin);
     SpawnDoorDebris(DebrisSpawner::GetInstance(), at);

@@ -5,6 +5,7 @@
  */
 #include "props/Walls.h"
 
+#include "props/FurnitureRules.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Debris.h"
@@ -28,11 +29,6 @@ namespace
 constexpr float kWindowHealth = 20.0f;
 constexpr const char* kPaneMesh = "windowframe";
 constexpr const char* kFrameMesh = "exteriorframe";
-constexpr int kShutSoundGroup = 11;  // "windowclose01/02.wav"
-constexpr int kGlassSoundGroup = 18; // "glassbreak01/02.wav"
-constexpr int kDustEffect = 54;
-constexpr int kLastAssetsState = 2;
-constexpr float kAssetsCountdownSeconds = 1.0f;
 // A blow breaks the pane only from closer than this (squared, x-z).
 constexpr float kBlowReachSquared = 625.0f;
 // Crash-through: the hit must lie this close to the window (squared, x-z); the flight ends
@@ -129,10 +125,12 @@ void CExteriorWindow::OnClosed()
 {
     const CVector3D dustExtra(0.0f, 0.0f, -30.0f);
     const float scale = static_cast<float>(std::rand()) / 32767.0f * 0.4f + 0.35f;
-    CGameWorld::GetInstance()->SpawnEffect(position + CVector3D(0.0f, 20.0f, 0.0f), kDustEffect,
-                                           scale, nullptr, &dustExtra, nullptr);
+    CGameWorld::GetInstance()->SpawnEffect(position + CVector3D(0.0f, 20.0f, 0.0f),
+                                           EFFECT_SMOKE_PUFF_LIGHT, scale, nullptr, &dustExtra,
+                                           nullptr);
     // Heard at full volume wherever the player is: the whole building is being sealed.
-    CSoundGroupManager::GetInstance()->PlayGroupSound(kShutSoundGroup, this, false, false, nullptr);
+    CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_WINDOW_CLOSE, this, false, false,
+                                                      nullptr);
     glassIntact = false;
     for (auto* node = glassPolygons.GetHead(); node; node = node->next)
         node->value->SetCollisionEnabled(false);
@@ -152,7 +150,8 @@ bool CExteriorWindow::ShatterGlass(const CVector3D& direction)
     if (device)
         device->RequestStaticShadowUpdate();
     SpawnCrystalWallDebris(DebrisSpawner::GetInstance(), this, direction);
-    CSoundGroupManager::GetInstance()->PlayGroupSound(kGlassSoundGroup, this, false, true, nullptr);
+    CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_GLASS_BREAK, this, false, true,
+                                                      nullptr);
     ShakeCamera(2.0f, 0.25f);
     return true;
 }
@@ -176,10 +175,9 @@ void CExteriorWindow::Smash()
     HidePane();
     if (device)
         device->RequestStaticShadowUpdate();
-    CSoundGroupManager::GetInstance()->PlayGroupSound(kGlassSoundGroup, this, false, true, nullptr);
-    CGameStateManager* pStory = CGameStateManager::GetInstance();
-    if (pStory->m_state >= 0 && pStory->m_state <= kLastAssetsState)
-        pStory->m_assetsCountdown = kAssetsCountdownSeconds;
+    CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_GLASS_BREAK, this, false, true,
+                                                      nullptr);
+    ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
 }
 
 bool CExteriorWindow::IsMeleeTarget()

@@ -1,7 +1,7 @@
 // Content family "hud": the pictures of the hint strip and the game-over screen: the strip
 // behind hint texts, the game-over pictures (fired, dead, game over, fail), and the keyboard key
 // icons (ctrl, shift, alt and shift + ctrl) drawn inside hint texts beside the pad's face-button
-// icons, and the surveillance view's marker.
+// icons.
 #include "ContentBuilder.h"
 #include "ContentCanvas.h"
 
