@@ -86,6 +86,13 @@ void CPawn::Think()
 {
     if (deathMode != 0 || health <= 0.0f)
         return;
+    // In the level editor nobody goes about his day: a worker who walked off while the floor is
+    // edited would be saved where he wandered to.
+    if (CGameWorld::GetInstance()->editorEnabled)
+    {
+        moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+        return;
+    }
     forcedMove.Update(frameTime);
     if (IsActionLocked())
         return;
