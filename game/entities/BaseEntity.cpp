@@ -313,6 +313,15 @@ void CBaseEntity::Init(const char* pszTypeName)
         RemoveFromScene();
 }
 
+void CBaseEntity::LoadModelFile(const char* path)
+{
+    const CVector3D origin(0.0f, 0.0f, 0.0f);
+    if (device && !model)
+        model = device->CreateModel(path, &origin, &origin);
+    if (model)
+        model->Prepare();
+}
+
 void CBaseEntity::Kill()
 {
     if (killed)

@@ -74,6 +74,9 @@ class CBaseEntity
     // Grounds `in` on the floor under it.
     virtual void AdjustToFloor(const CVector3D& in, CVector3D& out);
     virtual void Init(const char* pszTypeName);
+    // Loads `path` as the model when the type name gave none, and prepares it (a prop whose
+    // model file is not named after its type).
+    void LoadModelFile(const char* path);
     virtual void Kill();
     virtual void SetLifetime(float seconds);
     virtual void Update(float dt);

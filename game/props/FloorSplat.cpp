@@ -58,11 +58,7 @@ CFloorSplat::CFloorSplat()
 void CFloorSplat::Init(const char* pszTypeName)
 {
     CBaseEntity::Init(pszTypeName);
-    const CVector3D origin(0.0f, 0.0f, 0.0f);
-    if (device && !model)
-        model = device->CreateModel(MODEL_FILE, &origin, &origin);
-    if (model)
-        model->Prepare();
+    LoadModelFile(MODEL_FILE);
     radius = 1.0f;
     rotation.y = RandomFloat(0.0f, FULL_TURN);
     const float yaw = RandomFloat(0.0f, FULL_TURN);

@@ -55,12 +55,9 @@ CFoam::CFoam()
 void CFoam::Init(const char* pszTypeName)
 {
     CBaseEntity::Init(pszTypeName);
-    const CVector3D origin(0.0f, 0.0f, 0.0f);
-    if (device && !model)
-        model = device->CreateModel(MODEL_FILE, &origin, &origin);
+    LoadModelFile(MODEL_FILE);
     if (model)
     {
-        model->Prepare();
         model->SetVisible(false);
         model->SetCastsShadow(false);
     }

@@ -100,12 +100,9 @@ CShot::CShot()
 void CShot::Init(const char* pszTypeName)
 {
     CBaseEntity::Init(pszTypeName);
-    const CVector3D origin(0.0f, 0.0f, 0.0f);
-    if (device && !model)
-        model = device->CreateModel(MODEL_FILE, &origin, &origin);
+    LoadModelFile(MODEL_FILE);
     if (model)
     {
-        model->Prepare();
         model->SetCastsShadow(false);
     }
     radius = SHOT_RADIUS;
