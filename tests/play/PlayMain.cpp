@@ -12,11 +12,11 @@
  * states (the script's `after INGAME` frames count from there); without it the whole intro runs.
  * `shot` writes the window as <dir>/<name>.png (a capture that comes back all black is taken
  * again after the next drawn frame; black again, it is kept and said on stderr; a display that
- * shows no window is said on stderr); under X the game must open its window on the display; `probe`
- * prints a MRVN-PLAY probe line; `level`, `spawn` and `watch` act on the game; `quit` closes the
- * window, so the run ends through the process-end function with status 0. A run that reaches
- * --max-frames without `quit` ends with status 3 and says so; a bad script ends with status 2
- * before anything starts.
+ * shows no window fails the shot, said on stderr). Under X the game opens its window on the
+ * display or does not start. `probe` prints a MRVN-PLAY probe line; `level`, `spawn` and
+ * `watch` act on the game; `quit` closes the window, so the run ends through the process-end
+ * function with status 0. A run that reaches --max-frames without `quit` ends with status 3
+ * and says so; a bad script ends with status 2 before anything starts.
  */
 #include "FakeTimerClock.h"
 #include "PlayBackend.h"
