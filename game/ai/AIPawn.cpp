@@ -2,10 +2,12 @@
 #include "ai/AIControllers.h"
 
 #include "ai/AIBehaviour.h"
+#include "ai/ChaseEnemyBehaviour.h"
 #include "ai/DoNothingBehaviour.h"
 #include "ai/FleeBehaviour.h"
 #include "ai/GoToAndCallbackBehaviour.h"
 #include "ai/Pawn.h"
+#include "ai/PawnAttackBehaviour.h"
 #include "ai/TakeDecisionBehaviour.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
@@ -24,6 +26,8 @@ CAIPawn::CAIPawn(CBaseEntity* pOwner) : CAIBase(pOwner)
 void CAIPawn::Init()
 {
     // Registration order is the worker's; the errands and chases arrive with their behaviours.
+    AddBehaviour(new CAIPawnAttackBehaviour(this));
+    AddBehaviour(new CAIChaseAndAttackEnemyBehaviour(this));
     AddBehaviour(new CAIFleeBehaviour(this));
     AddBehaviour(new CAITakeDecisionBehaviour(this));
     AddBehaviour(new CAIGoToAndCallbackBehaviour(this));

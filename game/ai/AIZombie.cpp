@@ -2,6 +2,7 @@
 #include "ai/AIControllers.h"
 
 #include "ai/AIBehaviour.h"
+#include "ai/BradChaseBehaviour.h"
 #include "ai/DickAFBehaviours.h"
 #include "ai/FleeBehaviour.h"
 #include "ai/GoToAndCallbackBehaviour.h"
@@ -115,6 +116,7 @@ CBaseEntity* CAIZombie::FindNearestVictim(float fRadius)
 
 void CAIBradZombie::Init()
 {
+    AddBehaviour(new CAIBradChaseAndAttackEnemyBehaviour(this));
     AddBehaviour(new CAIGoToAndCallbackBehaviour(this));
 }
 

@@ -54,6 +54,22 @@ class CPawn : public CCharacterEntity
     // A team-mate walks a little faster, but not on stairs nor in a synced action.
     virtual void UpdateMoveFactor();
 
+    // --- Actions, hits and reactions (PawnActions.cpp, PawnActionFrames.cpp, PawnHits.cpp).
+    void CreateActions() override;
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    bool ChainAttack() override;
+    bool IsInAttackRange(CBaseEntity* pEntity) override;
+    int ResolveCatchStruggle() override;
+    // Whether a blow may start a new impact reaction now (agents and zombies ask it too).
+    virtual bool CanReactToHit();
+    virtual void PlayActionFrameSounds(const char* pszAction, int nFrame);
+    // The numbers of the next light (1, 2) and heavy (3, 4) impact actions, shared by every
+    // office worker and agent for the whole run; both step after each knock-back.
+    static int32_t lightImpact;
+    static int32_t heavyImpact;
+    static void StepImpactCounters();
+
     // --- The look (PawnLooks.cpp).
     virtual void SetSkin(int nSkin);
     virtual void SetFaceExpression(int nExpression);
@@ -101,6 +117,8 @@ class CMike : public CPawn
 {
   public:
     CMike() = default;
+    // Blows do nothing to him.
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
 };
 
 // Arnold, who flies the helicopter.
@@ -108,6 +126,8 @@ class CDuvidiRoride : public CPawn
 {
   public:
     CDuvidiRoride();
+    // Blows do nothing to him.
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
 
     CHelicopter* hangingHelicopter = nullptr; // not null while he hangs on his helicopter
 };
@@ -132,6 +152,8 @@ class CBrad : public CPawn
 {
   public:
     CBrad();
+    // Blows do nothing to him.
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
 };
 
 // The zombie Brad: fast and big, but still counted as an office worker.
@@ -139,4 +161,6 @@ class CBradZombie : public CPawn
 {
   public:
     CBradZombie();
+    // He never loses health (what a blow does to the attacker comes with his own code).
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
 };

@@ -130,13 +130,6 @@ void CPawn::StopVoice()
     voiceSource = NO_VOICE;
 }
 
-void CPawn::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
-{
-    if (pszOldAction && std::strcmp(pszOldAction, "sit") == 0)
-        StopVoice();
-    CCharacterEntity::OnActionChanged(pszOldAction, pszNewAction);
-}
-
 void CPawn::Kill()
 {
     CCharacterEntity::Kill();

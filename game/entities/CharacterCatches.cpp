@@ -12,7 +12,6 @@
 #include "entities/CharacterText.h"
 #include "entities/FloorQueries.h"
 #include "entities/SyncedAction.h"
-#include "player/Player.h"
 #include "shared/KvoDList.h"
 #include "shared/Random.h"
 #include "story/GameStateManager.h"
@@ -64,7 +63,7 @@ constexpr float DICKHEAD_WASTEBIN_DISTANCE = 15.0f;
 
 bool IsPlayer(const CBaseEntity* pEntity)
 {
-    return pEntity && pEntity == static_cast<const CBaseEntity*>(CGameWorld::GetInstance()->player);
+    return pEntity && pEntity == CGameWorld::GetInstance()->GetPlayerEntity();
 }
 
 bool IsTrappedZombie(const CCharacterEntity* pVictim)
@@ -199,7 +198,7 @@ bool CCharacterEntity::TryFinisher()
     if (type < FinisherStick1 || type > FinisherWasteBin)
         return false;
     const bool bPlayer = IsPlayer(this);
-    const bool bBoosted = bPlayer && CGameWorld::GetInstance()->player->IsCoffeeBoosted();
+    const bool bBoosted = bPlayer && CGameWorld::GetInstance()->IsPlayerCoffeeBoosted();
 
     CKvoDList<CBaseEntity*> candidates;
     floor->CollectEntitiesInView(

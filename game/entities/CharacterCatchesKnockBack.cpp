@@ -12,8 +12,6 @@
 #include "entities/DynamicCollisionEntity.h"
 #include "entities/FloorQueries.h"
 #include "entities/SyncedAction.h"
-#include "player/GameCamera.h"
-#include "player/Player.h"
 #include "shared/KvoDList.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
@@ -107,9 +105,8 @@ void CCharacterEntity::KnockBackPartners()
         return;
     lastEscapeTime = CTimer::GetInstance().m_fClock.load();
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    const bool bPartnerIsPlayer =
-        syncedAction->GetPartner() == static_cast<CBaseEntity*>(pWorld->player);
-    const bool bEscaperIsPlayer = static_cast<CBaseEntity*>(this) == pWorld->player;
+    const bool bPartnerIsPlayer = syncedAction->GetPartner() == pWorld->GetPlayerEntity();
+    const bool bEscaperIsPlayer = static_cast<CBaseEntity*>(this) == pWorld->GetPlayerEntity();
     const bool bTableScene = bEscaperIsPlayer && CTimeLineManager::HasInstance() &&
                              CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ZombieFire);
 
@@ -180,12 +177,8 @@ void CCharacterEntity::KnockBackPartners()
         MakeRoom(floor, c, landing);
     }
 
-    CGameCamera* pCamera = CGameCamera::GetInstance();
-    if (model && model->IsInFrustum() && pCamera->shakeTime <= ESCAPE_SHAKE_SECONDS)
-    {
-        pCamera->shakeAmplitude = ESCAPE_SHAKE_AMPLITUDE;
-        pCamera->shakeTime = ESCAPE_SHAKE_SECONDS;
-    }
+    if (model && model->IsInFrustum())
+        CGameWorld::GetInstance()->ShakeView(ESCAPE_SHAKE_AMPLITUDE, ESCAPE_SHAKE_SECONDS);
     EndRecord(syncedAction);
 }
 
@@ -203,9 +196,8 @@ void STKnockBack::Start(const char* pszTargetName, bool bCameraFollow, float fEv
 void STKnockBack::Update(float dt, CCharacterEntity* pCharacter)
 {
     const float t = elapsed / duration;
-    CGameCamera* pCamera = CGameCamera::GetInstance();
     if (t == 0.0f && cameraFollow)
-        pCamera->focusName = pCharacter->name;
+        CGameWorld::GetInstance()->FocusCameraOn(pCharacter->name);
     CVector3D point = QuadraticBezier(start, control, end, t);
 
     if (t >= eventTime && !eventFired)
@@ -219,8 +211,7 @@ void STKnockBack::Update(float dt, CCharacterEntity* pCharacter)
     bool bLanded = false;
     if (t >= 1.0f)
     {
-        if (pCamera->focusName == pCharacter->name)
-            pCamera->focusName = "";
+        CGameWorld::GetInstance()->ReleaseCameraFocus(pCharacter->name);
         bLanded = pCharacter->floor &&
                   RayFloors(pCharacter->floor, point + CVector3D(0.0f, LANDING_PROBE_UP, 0.0f),
                             point - CVector3D(0.0f, LANDING_PROBE_DOWN, 0.0f), nullptr);

@@ -11,7 +11,6 @@
 #include "entities/AttachableMeshes.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
-#include "player/Player.h"
 #include "shared/Random.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
@@ -260,7 +259,7 @@ float CCharacterEntity::GetUpdateInterval()
     const CTimeLine* pTimeLine = CTimeLineManager::GetInstance()->GetCurrent();
     if (pTimeLine && pTimeLine->GetId() == UNTHROTTLED_TIMELINE)
         return EVERY_FRAME;
-    const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    const CBaseEntity* pPlayer = CGameWorld::GetInstance()->GetPlayerEntity();
     if (!pPlayer)
         return EVERY_FRAME;
     const float fDistanceSquared = CVector3D::SqrDist(renderedPosition, pPlayer->position);

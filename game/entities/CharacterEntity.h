@@ -110,6 +110,9 @@ class CCharacterEntity : public CBaseEntity
              float fOffsetX, float fOffsetY);
     void StopTalking();
     void DrawSpeechBubble();
+    // The bubble sits at a fixed place of the screen instead of over the head (the player
+    // watching the surveillance cameras).
+    virtual bool CentresSpeechBubble() const { return false; }
     // The screen's size in pixels for the 2D drawing over the scene; false without a device or
     // before the window has a size.
     bool GetScreenSize(float& W, float& H) const;

@@ -8,7 +8,6 @@
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"
 #include "entities/CharacterText.h"
-#include "player/Player.h"
 #include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
@@ -126,7 +125,7 @@ void CCharacterEntity::UpdateHeadLook()
     bool bPlayerFallback = false;
     if (!pLook || bTargetLost)
     {
-        pLook = pWorld->player;
+        pLook = pWorld->GetPlayerEntity();
         bPlayerFallback = true;
     }
 

@@ -17,8 +17,6 @@
 #include "entities/FloorQueries.h"
 #include "entities/ModelBones.h"
 #include "entities/Rail.h"
-#include "player/GameCamera.h"
-#include "player/Player.h"
 #include "props/Decor.h"
 #include "props/Furniture.h"
 #include "story/GameStateManager.h"
@@ -95,7 +93,7 @@ void RestoreHeldState(CBaseEntity* pItem, const char* pszName, float fCondition,
 bool IsPlayer(const CCharacterEntity* pCharacter)
 {
     return static_cast<const CBaseEntity*>(pCharacter) ==
-           static_cast<const CBaseEntity*>(CGameWorld::GetInstance()->player);
+           CGameWorld::GetInstance()->GetPlayerEntity();
 }
 
 CTile* CellAt(CScenario* pFloor, const CVector3D& point)
@@ -329,7 +327,8 @@ void CCharacterEntity::BreakHeldItem()
                                  SameText(pszItem, "chair3") || Contains(pszItem, "computer") ||
                                  Contains(pszItem, "picture");
     CGameStateManager* pStory = CGameStateManager::GetInstance();
-    if (bOfficeProperty && pStory->m_state >= 0 && pStory->m_state <= STORY_STATE_AT_DICKS_OFFICE)
+    if (bOfficeProperty && pStory->m_state >= STORY_STATE_OFFICE_DAY &&
+        pStory->m_state <= STORY_STATE_AT_DICKS_OFFICE)
         pStory->m_assetsCountdown = ASSETS_COUNTDOWN_START;
     CKvoList<CBaseEntity*>& made = CGameWorld::GetInstance()->pendingEntities;
     auto* pBefore = made.GetTail();
@@ -337,12 +336,8 @@ void CCharacterEntity::BreakHeldItem()
     // The pieces fall from the hands: they never strike the one who held them.
     for (auto* pNode = pBefore ? pBefore->next : made.GetHead(); pNode; pNode = pNode->next)
         pNode->value->throwerName = name;
-    CGameCamera* pCamera = CGameCamera::GetInstance();
-    if (model && model->IsInFrustum() && pCamera->shakeTime <= BREAK_SHAKE_SECONDS)
-    {
-        pCamera->shakeAmplitude = BREAK_SHAKE_AMPLITUDE;
-        pCamera->shakeTime = BREAK_SHAKE_SECONDS;
-    }
+    if (model && model->IsInFrustum())
+        CGameWorld::GetInstance()->ShakeView(BREAK_SHAKE_AMPLITUDE, BREAK_SHAKE_SECONDS);
     SetHeldItem(CKvoString(""));
 }
 

@@ -8,7 +8,6 @@
 #include "entities/CharacterText.h"
 #include "ai/AIBase.h"
 #include "entities/FloorQueries.h"
-#include "player/GameCamera.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -99,7 +98,7 @@ void CCharacterEntity::UpdateLocomotion()
             }
             else
             {
-                heading = CGameCamera::GetInstance()->RotateByYaw(moveInput);
+                heading = CGameWorld::GetInstance()->TurnByViewYaw(moveInput);
                 heading.Normalize();
             }
         }

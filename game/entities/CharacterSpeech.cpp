@@ -10,7 +10,6 @@
 #include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"
-#include "player/Player.h"
 #include "shared/Functor.h"
 #include "shared/KvoList.h"
 #include "shared/Timer.h"
@@ -210,10 +209,10 @@ float CCharacterEntity::ReadSpeedUp(float dt)
     CGameWorld* pWorld = CGameWorld::GetInstance();
     CGameStateManager* pState = CGameStateManager::GetInstance();
     if (pad.pressed[PAD_BUTTON_A] && !pWorld->IsHintVisible() && !pState->m_speedUpHintShown &&
-        pWorld->player)
+        pWorld->GetPlayerEntity())
     {
         // The repair mini-game takes A for itself.
-        CActionController* pActions = pWorld->player->actions;
+        CActionController* pActions = pWorld->GetPlayerEntity()->actions;
         if (!pActions || !pActions->IsPlayingLike("repair"))
         {
             pWorld->ShowHint(SPEED_UP_HINT, SPEED_UP_HINT_SECONDS);
@@ -312,8 +311,7 @@ void CCharacterEntity::DrawSpeechBubble()
         nLongest = std::max(nLongest, p->value.GetLength());
 
     float ax = 0.0f, ay = 0.0f;
-    const auto* pPlayer = dynamic_cast<const CPlayer*>(this);
-    const bool bCentred = pPlayer && pPlayer->watchingCameras;
+    const bool bCentred = CentresSpeechBubble();
     if (bCentred)
     {
         ax = CAMERA_VIEW_ANCHOR_X;

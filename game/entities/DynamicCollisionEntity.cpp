@@ -28,8 +28,6 @@ namespace
 // Model settings of every collision object.
 constexpr float kReceiveShadowFactor = 0.5f;
 constexpr float kOutlineWidth = 0.4f;
-// Story states in which breaking an object starts the destroyed-assets game over.
-constexpr int kLastAssetsState = 2;
 constexpr float kAssetsCountdownSeconds = 1.0f;
 
 float Yaw(float y, float x)
@@ -400,7 +398,8 @@ void CDynamicCollisionEntity::BreakIntoPieces()
 {
     SpawnDebris(DebrisSpawner::GetInstance(), typeName, position);
     CGameStateManager* story = CGameStateManager::GetInstance();
-    if (story->m_state >= 0 && story->m_state <= kLastAssetsState)
+    // Breaking the office's things before the outbreak starts the destroyed-assets game over.
+    if (story->m_state >= STORY_STATE_OFFICE_DAY && story->m_state <= STORY_STATE_AT_DICKS_OFFICE)
         story->m_assetsCountdown = kAssetsCountdownSeconds;
 }
 

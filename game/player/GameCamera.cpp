@@ -336,8 +336,9 @@ STCameraFraming CGameCamera::FrameSubject(CBaseEntity* pSubject, float h)
         if (pFloor && !cell.liftTile && std::fabs(M.x) > SIDE_PROBE_MIN_HEADING_X &&
             CameraSideProbeHits(pFloor, P, P + M * 50.0f))
         {
-            const bool keep = (StoryState() <= 1 && FloorIndexOf(pFloor) == 4) ||
-                              TimelinePlaying(ETimeLine::VanAgents);
+            const bool keep =
+                (StoryState() <= STORY_STATE_SENT_TO_DICK && FloorIndexOf(pFloor) == 4) ||
+                TimelinePlaying(ETimeLine::VanAgents);
             if (!keep)
             {
                 E = P + CVector3D(-M.x * 80.0f, 150.0f, -150.0f);

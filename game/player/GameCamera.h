@@ -85,8 +85,8 @@ class CGameCamera : public ISingleton<CGameCamera>
     void UpdateShake(float dt);
     // The subject of the frame: the focus entity, the editor's entity, or the player.
     CBaseEntity* FindSubject() const;
-    // The shots of the sequences that own camera work; true when the frame is theirs
-    // (GameCameraShots.cpp).
+    // The shots of the sequences that own camera work (their rows in story/shots/, played by
+    // GameCameraShots.cpp); true when the frame is theirs.
     bool UpdateScriptedShot(CBaseEntity* pSubject, float h);
     void ShotHelicopterArnold(CBaseEntity* pSubject, float h);
     void ShotHelicopterHitArnold(CBaseEntity* pSubject, float h);

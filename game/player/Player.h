@@ -106,6 +106,7 @@ class CPlayer : public CCharacterEntity
     // Shows the face mesh of one expression ("face0" to "face3").
     void ShowFace(int index);
     bool IsCoffeeBoosted() const { return coffeeBoostTime > 0.0f; }
+    bool CentresSpeechBubble() const override { return watchingCameras; }
     // The modal views of the input step.
     void SetWatchingCameras(bool on);
     void SetReadingNewspaper(bool on);
@@ -271,7 +272,7 @@ class CPlayer : public CCharacterEntity
     void LayoutHud();
 
   private:
-    // The handlers of his frame-event rows (PlayerAnimationEvents.cpp).
+    // The handlers of his frame-event rows (PlayerFrameEventKit.h).
     friend struct STPlayerFrameEvents;
 
     void CreateHud();

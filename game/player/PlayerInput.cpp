@@ -20,7 +20,7 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineUseVendingMachine.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"

@@ -253,6 +253,12 @@ void CPlayer::PutHeldItemOnDesk()
     if (KvoCompareNoCase(itemName.GetText(), "fireext") == 0)
         if (auto* pExtinguisher = dynamic_cast<CFireExtinguisher*>(pItem))
             pExtinguisher->charge = heldCharge;
+    // A picture or an extinguisher is made as if on its wall; on a desk it lies, or it would
+    // rise to the wall's height.
+    if (auto* pExtinguisher = dynamic_cast<CFireExtinguisher*>(pItem))
+        pExtinguisher->hanging = false;
+    if (auto* pPicture = dynamic_cast<CPicture*>(pItem))
+        pPicture->hanging = false;
     CVector3D toPlayer = (floor->GetTileAt(position)->centre - deskCell->centre).CutY();
     toPlayer.Normalize();
     pItem->FaceDirection(toPlayer);

@@ -130,11 +130,11 @@ void CPlayer::UpdateMovement()
             UpdateLocomotion();
             MoveStep();
 
-            if (heading.x != 0.0f || heading.z != 0.0f)
-            {
-                rotation.y = std::atan2(heading.x, heading.z);
+            // Standing still, the logical yaw is 0; the facing stays as it was.
+            const bool moving = heading.x != 0.0f || heading.z != 0.0f;
+            rotation.y = moving ? std::atan2(heading.x, heading.z) : 0.0f;
+            if (moving)
                 SetDirection(heading);
-            }
         }
     }
     UpdateWeaponTrail();

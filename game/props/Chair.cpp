@@ -90,6 +90,7 @@ CChair::CChair()
     turnSpeed = TURN_SPEED;
     rotationMode = 0;
     flightRadius = CHAIR_RADIUS;
+    registryFlag = true; // in the flagged registries, where blows and foam find it
 }
 
 void CChair::Init(const char* pszTypeName)

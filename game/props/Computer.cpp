@@ -57,6 +57,7 @@ CComputer::CComputer()
     turnSpeed = TURN_SPEED;
     health = maxHealth = COMPUTER_HEALTH;
     rotationMode = 0;
+    registryFlag = true; // in the flagged registries, where blows and foam find it
 }
 
 void CComputer::Init(const char* pszTypeName)

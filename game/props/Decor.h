@@ -1,7 +1,7 @@
 /*
  * Small props: the newspaper, the sparking cables and the emergency switch, the fire
  * extinguisher, wall pictures, the whisky puddle, objects on a Bezier flight and glass shards.
- * Stand-ins that carry their base class, kind and starting values.
+ * Each class's body lives in the file named beside it.
  */
 #pragma once
 
@@ -80,20 +80,71 @@ class CEmergencySwitch : public CCables
     void ApplySwitchState();
 };
 
+// The extinguisher on its wall mount; taken down it is an item whose foam the holder sprays
+// (FireExtinguisher.cpp).
 class CFireExtinguisher : public CBaseEntity
 {
   public:
+    CFireExtinguisher();
+
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    void SetPhysicsEnabled(bool on) override;
+    bool CanOccupyTile(CTile* pCell) override;
+    void OccupyCurrentTile() override;
+    // The item's values; one on its mount stays there instead of being grounded.
+    void ApplyWeaponDefinition() override;
+    void OnDropped(CBaseEntity* pHolder) override;
+    void RestoreSpawnState() override;
+    void OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
+                   const CVector3D& direction) override;
+
+    bool hanging = true; // on its mount, not yet taken
     // Foam left, once the extinguisher has been in someone's hands; a fresh one is full.
     std::optional<float> charge;
+
+  private:
+    void HoldOnMount();
 };
 
+// A framed picture on a wall; taken down it is an item like any other (Picture.cpp).
 class CPicture : public CBaseEntity
 {
   public:
+    // Hanging items are held this high on their wall, whatever the floor under them.
+    static constexpr float HANGING_HEIGHT = 25.0f;
+
     CPicture();
 
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    bool IgnoresCollisionWith(CBaseEntity* pEntity) override;
+    void SetPhysicsEnabled(bool on) override;
+    void BreakIntoPieces() override;
+    bool CanOccupyTile(CTile* pCell) override;
+    bool CanOccupyCurrentTile() override;
+    void OccupyCurrentTile() override;
+    // The item's values; one on its wall stays there instead of being grounded.
+    void ApplyWeaponDefinition() override;
+    bool CanBeUsedBy(CBaseEntity* pUser, const char* pszFilter) override;
+    void OnDropped(CBaseEntity* pHolder) override;
+    void RestoreSpawnState() override;
+
+    // The wall rotation of a hanging picture, from the one component of its facing that
+    // points along an axis; (0, 0, 0) for any other facing.
+    static CVector3D HangingRotation(const CVector3D& facing);
+
     bool hanging = true; // on its wall, not yet taken
+
+  private:
+    void HoldOnWall();
 };
+
+// What the picture and the extinguisher share once they leave the wall: physics switched off
+// (landing) ends the hanging, and an item set down lies flat on the floor under it, turned
+// as its holder was.
+void EndHangingOnLanding(bool on, bool& hanging);
+void LayDownItem(CBaseEntity& item, bool& hanging, CBaseEntity* pHolder);
 
 // Spilled whisky, the fuel of the whisky fire (WhiskySplat.cpp).
 class CWhiskySplat : public CBaseEntity

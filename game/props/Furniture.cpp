@@ -1,5 +1,6 @@
 /*
- * Starting values of the furniture and the stand-in bodies of its operations.
+ * Starting values of the heavy furniture; the bodies of its operations are in the files of
+ * each class (Table.cpp, WhiskyTable.cpp, Sofa.cpp, Plant.cpp, Cupboard.cpp).
  */
 #include "props/Furniture.h"
 
@@ -32,8 +33,6 @@ CWhiskyTable::CWhiskyTable()
     SetFurnitureStart(*this, 10.0f);
 }
 
-void CWhiskyTable::SetBottleCount(int nCount) {}
-
 CSofa::CSofa()
 {
     SetFurnitureStart(*this, 40.0f);
@@ -42,4 +41,10 @@ CSofa::CSofa()
 CPlant::CPlant()
 {
     SetFurnitureStart(*this, 20.0f);
+}
+
+CCupboard::CCupboard()
+{
+    heightOffset = 0.0f;
+    health = maxHealth = COLLISION_HEALTH;
 }

@@ -1,7 +1,8 @@
 /*
  * The office furniture: chairs, waste bins, computers, desks and tables, the whisky table,
- * sofas, plants, the cupboard, the toilet block and drinks. Stand-ins that carry their base
- * class, kind and starting values; their behaviour comes with the props code.
+ * sofas, plants, the cupboard, the toilet block and drinks. Each class's body lives in a file
+ * of its own (named beside the class); the heavy furniture's starting values are in
+ * Furniture.cpp.
  */
 #pragma once
 
@@ -10,10 +11,12 @@
 
 #include <cstdint>
 
+class CCharacterEntity;
 class CPolygon;
 class CSmartPoint;
 class CTile;
 class CTrigger;
+struct STKnockBack;
 
 // Office chairs: sat on, pushed, carried, thrown, knocked over and broken (Chair.cpp).
 class CChair : public CBaseEntity
@@ -126,20 +129,49 @@ class CComputer : public CBaseEntity
     bool pushed = false;
 };
 
-// Desks and the coffee table.
+// Desks and the coffee table: low cover, vaulted over by knocked characters, damaged and
+// broken by blows (Table.cpp).
 class CTable : public CDynamicCollisionEntity
 {
   public:
     CTable();
 
+    void UpdateMovement() override;
+    void Init(const char* pszTypeName) override;
+    void Draw(float dt) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool CanVaultOver(CCharacterEntity* pCharacter, const CVector3D& direction) override;
+    bool GetVaultPath(CCharacterEntity* pCharacter, const CVector3D& direction, STKnockBack& path,
+                      float& eventTime) override;
+    void Smash() override;
+
+    // Shows the "<model>_broken" mesh instead of the whole one.
+    virtual void SetBroken(bool value);
+
     bool broken = false;      // the "<model>_broken" mesh is shown
     bool coffeeTable = false; // the model is the "coffeetable"
 };
 
+// The whisky table with its four bottles: any blow breaks it, and during a sequence its
+// bottles fly off (WhiskyTable.cpp).
 class CWhiskyTable : public CDynamicCollisionEntity
 {
   public:
     CWhiskyTable();
+
+    void UpdateMovement() override;
+    void Init(const char* pszTypeName) override;
+    void Draw(float dt) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    bool CanBeUsedBy(CBaseEntity* pUser, const char* pszFilter) override;
+    bool CanVaultOver(CCharacterEntity* pCharacter, const CVector3D& direction) override;
+    bool GetVaultPath(CCharacterEntity* pCharacter, const CVector3D& direction, STKnockBack& path,
+                      float& eventTime) override;
+    void Smash() override;
 
     // Shows at most four bottles.
     virtual void SetBottleCount(int nCount);
@@ -147,22 +179,55 @@ class CWhiskyTable : public CDynamicCollisionEntity
     int bottles = 4; // bottles left on it, 0 to 4
 };
 
+// Sofas: low cover, damaged and broken by blows (Sofa.cpp).
 class CSofa : public CDynamicCollisionEntity
 {
   public:
     CSofa();
 
+    void Init(const char* pszTypeName) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+
+    // Shows the broken mesh or the whole one, by the broken byte.
+    void ShowBrokenMesh();
+
     bool broken = false;
 };
 
+// Potted plants: every blow shakes leaves off, enough of them break the pot (Plant.cpp).
 class CPlant : public CDynamicCollisionEntity
 {
   public:
     CPlant();
+
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
 };
 
+// The cupboard the player takes the dynamite from early in the story (Cupboard.cpp).
 class CCupboard : public CDynamicCollisionEntity
 {
+  public:
+    // Offered within this distance of its front (squared, x-z).
+    static constexpr float REACH_SQUARED = 144.0f;
+
+    CCupboard();
+
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void BeginInteract() override;
+    void Interact() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void Activate() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    CVector3D useSpot;   // the model origin in the world, taken when its floor becomes current
+    CVector3D useFacing; // from the cupboard toward its front
 };
 
 // The toilet block: walls off its cabins, marks its room, offers two points (Toilet.cpp).

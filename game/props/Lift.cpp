@@ -13,7 +13,7 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineChangeLevelInLift.h"
 #include "world/GameWorld.h"
 #include "floor/ObjMeshLoader.h"
 #include "floor/Scenario.h"

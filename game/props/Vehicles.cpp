@@ -1,5 +1,5 @@
 /*
- * Starting values of the vehicles and the stand-in bodies of their operations.
+ * Starting values of the helicopter and the stand-in bodies of its operations.
  */
 #include "props/Vehicles.h"
 
@@ -11,8 +11,3 @@ CHelicopter::CHelicopter()
 }
 
 void CHelicopter::FlyAway() {}
-
-CVan::CVan()
-{
-    kind = EEntityKind::Van;
-}

@@ -66,6 +66,7 @@ CWasteBin::CWasteBin()
     turnSpeed = TURN_SPEED;
     health = maxHealth = BIN_HEALTH;
     rotationMode = 0;
+    registryFlag = true; // in the flagged registries, where blows and foam find it
 }
 
 void CWasteBin::Init(const char* pszTypeName)

@@ -10,7 +10,8 @@
 #include "props/Walls.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineBuildingExplodes.h"
+#include "story/sequences/TimeLineOrrinWarnsDick.h"
 #include "floor/FloorFiles.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -66,7 +67,7 @@ void CGameStateManager::ContinueFromCheckpoint()
     // Checkpoints are not read yet: every start is the start of the story, the player dropping
     // in above the floor.
     const CVector3D start(-25.0f, 100.0f, 0.0f);
-    SetState(0);
+    SetState(STORY_STATE_OFFICE_DAY);
     CGameWorld::GetInstance()->StartLevel(&start, 0, FloorFileName(START_FLOOR).GetText());
 }
 
@@ -175,7 +176,7 @@ void CGameStateManager::OnCoworkerAttacked()
 
 void CGameStateManager::OnPlaceTaken()
 {
-    if (m_state < 0 || m_state > STORY_STATE_AT_DICKS_OFFICE)
+    if (m_state < STORY_STATE_OFFICE_DAY || m_state > STORY_STATE_AT_DICKS_OFFICE)
         return;
     if (m_complaintCount++ == COMPLAINTS_BEFORE_ANNOYING)
         m_annoyingCountdown = COUNTDOWN_START;

@@ -49,26 +49,28 @@ struct STEntry
 
 void BlockerRoofBattle(STEntry& e)
 {
-    if (e.State() == 34 && e.NoSequence() && e.Player() && e.Player()->IsAlive())
+    if (e.State() == STORY_STATE_ROOF_BATTLE && e.NoSequence() && e.Player() &&
+        e.Player()->IsAlive())
         e.story.Play(ETimeLine::ZombieBlockerInRoof);
 }
 
 void PowerOffStart(STEntry& e)
 {
-    if (e.State() == 22 && !e.Playing(ETimeLine::PowerOff))
+    if (e.State() == STORY_STATE_FIRE_OUT && !e.Playing(ETimeLine::PowerOff))
         e.story.Play(ETimeLine::PowerOff);
 }
 
 void DickheadBattle(STEntry& e)
 {
-    if (e.State() == 15 && !e.state.m_dickheadFound)
+    if (e.State() == STORY_STATE_DICKHEAD_ESCAPED && !e.state.m_dickheadFound)
         e.story.Play(ETimeLine::DickHeadFoundInFloor);
 }
 
 void WhereIsMike(STEntry& e)
 {
     // Only on arrival by lift.
-    if (e.world.floorChangeByLift && e.State() == 1 && !e.state.m_whereIsMikeDone)
+    if (e.world.floorChangeByLift && e.State() == STORY_STATE_SENT_TO_DICK &&
+        !e.state.m_whereIsMikeDone)
         e.story.Play(ETimeLine::WhereIsMike);
 }
 
@@ -85,9 +87,9 @@ CBaseEntity* SpawnBurning(STEntry& e, const char* pszType, const CVector3D& posi
 
 void LockWindow(STEntry& e)
 {
-    if (e.State() != 28 || e.entity->burning)
+    if (e.State() != STORY_STATE_FLOOR6_BY_STAIRS || e.entity->burning)
         return;
-    e.story.SetState(29);
+    e.story.SetState(STORY_STATE_WINDOW_LOCKDOWN);
     e.story.SaveCheckpoint(&LOCK_WINDOW_CHECKPOINT);
     if (CBaseEntity* pRunner = SpawnBurning(e, "zombie_final", LOCK_WINDOW_ZOMBIE))
     {
@@ -101,15 +103,16 @@ void LockWindow(STEntry& e)
 
 void EndEmergency(STEntry& e)
 {
-    if (e.State() != 24)
+    if (e.State() != STORY_STATE_EMERGENCY_LIGHTING)
         return;
-    e.story.SetState(25);
+    e.story.SetState(STORY_STATE_FIND_ROOFTOP);
     e.story.SaveCheckpoint(nullptr);
 }
 
 void FindDickZombie(STEntry& e)
 {
-    if (e.State() == 13 && !e.state.m_dickZombieFound && e.state.m_dickSeenOnCamera)
+    if (e.State() == STORY_STATE_ZOMBIE_DICK_LOCATED && !e.state.m_dickZombieFound &&
+        e.state.m_dickSeenOnCamera)
     {
         e.state.m_dickZombieFound = true;
         e.story.Play(ETimeLine::DickFoundInFloor);
@@ -118,23 +121,24 @@ void FindDickZombie(STEntry& e)
 
 void FindDickhead(STEntry& e)
 {
-    if (e.State() == 14 && !e.Playing(ETimeLine::DickHeadEscapes))
+    if (e.State() == STORY_STATE_DICKS_HEAD_OFF && !e.Playing(ETimeLine::DickHeadEscapes))
         e.story.Play(ETimeLine::DickHeadEscapes);
-    else if (e.State() == 17 && !e.Playing(ETimeLine::FirstAgent))
+    else if (e.State() == STORY_STATE_AGENTS_ARRIVE && !e.Playing(ETimeLine::FirstAgent))
         e.story.Play(ETimeLine::FirstAgent);
 }
 
 void MeetMike(STEntry& e)
 {
-    if (e.State() < 10 && !e.state.m_mikeMet && (e.state.m_mikeCount == 0 || e.State() >= 7))
+    if (e.State() < STORY_STATE_BRAD_ZOMBIE_DEAD && !e.state.m_mikeMet &&
+        (e.state.m_mikeCount == 0 || e.State() >= STORY_STATE_BUILDING_SEALED))
         e.story.Play(ETimeLine::Mike);
 }
 
 void TalkToBrad(STEntry& e)
 {
-    if (e.State() < 8)
+    if (e.State() < STORY_STATE_BRAD_MET)
         e.story.Play(ETimeLine::TalkBrad);
-    else if (e.State() == 8 && e.Player())
+    else if (e.State() == STORY_STATE_BRAD_MET && e.Player())
         e.story.Play(e.Player()->carriedCharacter ? ETimeLine::ConvinceBrad : ETimeLine::TalkBrad);
 }
 
@@ -145,7 +149,7 @@ bool BothFoundForBrad(const STEntry& e)
 
 void ZombieBrad(STEntry& e)
 {
-    if (e.NoSequence() && e.State() == 9 && !BothFoundForBrad(e))
+    if (e.NoSequence() && e.State() == STORY_STATE_BRAD_ZOMBIE && !BothFoundForBrad(e))
         e.story.Play(ETimeLine::BradZombie);
 }
 
@@ -163,12 +167,12 @@ void KillZombieBrad(STEntry& e)
 {
     if (!e.NoSequence())
         return;
-    if (e.State() == 9 && BothFoundForBrad(e))
+    if (e.State() == STORY_STATE_BRAD_ZOMBIE && BothFoundForBrad(e))
     {
         e.story.Play(ETimeLine::KillBradZombie);
         return;
     }
-    if (e.State() != 11)
+    if (e.State() != STORY_STATE_SERVER_LOCKED)
         return;
     CBaseEntity* pLucy = e.world.FindEntity("PAWN_TUTORIAL_TEAMUP", false);
     if (!pLucy)
@@ -178,22 +182,22 @@ void KillZombieBrad(STEntry& e)
         e.story.Play(ETimeLine::TeamWithLucy);
         return;
     }
-    e.story.SetState(12);
+    e.story.SetState(STORY_STATE_LOCATE_ZOMBIE_DICK);
     e.story.SaveCheckpoint(&TEAM_UP_CHECKPOINT);
 }
 
 void DickRoom(STEntry& e)
 {
-    if (e.State() != 1)
+    if (e.State() != STORY_STATE_SENT_TO_DICK)
         return;
     e.story.SaveCheckpoint(&DICK_ROOM_CHECKPOINT);
-    e.story.SetState(2);
+    e.story.SetState(STORY_STATE_AT_DICKS_OFFICE);
     e.story.Play(ETimeLine::FirstTalkDick);
 }
 
 void WarnDick(STEntry& e)
 {
-    if (e.State() != 5)
+    if (e.State() != STORY_STATE_OUTBREAK)
         return;
     CMusicPlayer* pMusic = CMusicPlayer::GetInstance();
     pMusic->FadeOut(WARN_DICK_MUSIC_FADE_RATE);
@@ -203,7 +207,7 @@ void WarnDick(STEntry& e)
 
 void ServerRoom(STEntry& e)
 {
-    if (e.State() != 13 || !e.Player())
+    if (e.State() != STORY_STATE_ZOMBIE_DICK_LOCATED || !e.Player())
         return;
     auto* pCarried = dynamic_cast<CZombie*>(e.Player()->carriedCharacter);
     if (pCarried && pCarried->name == "DICKZOMBIE" && pCarried->trappedInWasteBin)
@@ -212,9 +216,9 @@ void ServerRoom(STEntry& e)
 
 void ZombiesRoof(STEntry& e)
 {
-    if (e.State() != 31)
+    if (e.State() != STORY_STATE_ON_THE_ROOF)
         return;
-    e.story.SetState(32);
+    e.story.SetState(STORY_STATE_ZOMBIES_ON_ROOF);
     e.story.Play(ETimeLine::ZombiesAppearInRoof);
 }
 
@@ -229,12 +233,12 @@ void LeaveByEntrance(STEntry& e, const char* pszText)
 
 void EntranceDoor(STEntry& e)
 {
-    if (e.State() <= 6 && !e.state.m_quitJobEndingSeen)
+    if (e.State() <= STORY_STATE_WARNING_DICK && !e.state.m_quitJobEndingSeen)
     {
         e.state.m_quitJobEndingSeen = true;
         LeaveByEntrance(e, QUIT_JOB_TEXT);
     }
-    else if (e.State() >= 36)
+    else if (e.State() >= STORY_STATE_AFTER_FINALE)
         LeaveByEntrance(e, FIRED_TEXT);
 }
 
@@ -248,19 +252,19 @@ void ZombieFire(STEntry& e)
 void ZombieFire1(STEntry& e)
 {
     // Its twin tests for the player too; without one there is no facing to read.
-    if (e.State() == 21 && e.Player() && e.Player()->facing.z > FIRE_FACING_Z)
+    if (e.State() == STORY_STATE_WHISKY_FIRE && e.Player() && e.Player()->facing.z > FIRE_FACING_Z)
         ZombieFire(e);
 }
 
 void ZombieFire2(STEntry& e)
 {
-    if (e.State() == 21 && e.Player() && e.Player()->facing.z < FIRE_FACING_Z)
+    if (e.State() == STORY_STATE_WHISKY_FIRE && e.Player() && e.Player()->facing.z < FIRE_FACING_Z)
         ZombieFire(e);
 }
 
 void EndOfFire(STEntry& e)
 {
-    if (e.State() == 21 && e.Player() && !e.Player()->burning)
+    if (e.State() == STORY_STATE_WHISKY_FIRE && e.Player() && !e.Player()->burning)
         e.story.EndWhiskyFire();
 }
 

@@ -1,7 +1,17 @@
 // The sequence registry (see TimeLineManager.h).
 #include "story/TimeLineManager.h"
 
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineBlockWindow.h"
+#include "story/sequences/TimeLineBuildingExplodes.h"
+#include "story/sequences/TimeLineChangeLevel.h"
+#include "story/sequences/TimeLineChangeLevelInLift.h"
+#include "story/sequences/TimeLineConvinceBrad.h"
+#include "story/sequences/TimeLineDickToLift.h"
+#include "story/sequences/TimeLineFinal.h"
+#include "story/sequences/TimeLineHelicopterArnold.h"
+#include "story/sequences/TimeLineHelicopterHit.h"
+#include "story/sequences/TimeLineOrrinWarnsDick.h"
+#include "story/sequences/TimeLineUseVendingMachine.h"
 
 namespace
 {

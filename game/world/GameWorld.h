@@ -217,6 +217,12 @@ class CGameWorld : public ISingleton<CGameWorld>
     bool IsPlayersUseTarget(const CBaseEntity* pEntity) const;
     // Shakes the view unless a longer shake runs (a zero time always replaces it).
     void ShakeView(float amplitude, float seconds);
+    // The camera frames this entity by name, or stops framing it; the stick turned by the
+    // camera's heading; whether the player's coffee boost runs.
+    void FocusCameraOn(const CKvoString& name);
+    void ReleaseCameraFocus(const CKvoString& name);
+    CVector3D TurnByViewYaw(const CVector3D& stick) const;
+    bool IsPlayerCoffeeBoosted() const;
     // A particle effect through the device's effect manager; -1 when refused.
     int SpawnEffect(const CVector3D& position, int effect, float scale, IModel* pAttachTo,
                     const CVector3D* pExtra, int* pOutIndices);

@@ -231,11 +231,11 @@ void CGameWorld::StartNewGame()
     pStory->ResetForNewGame();
     RestoreLevelEntities();
     cleanupRequested = true;
-    if (pStory->m_state != 0)
+    if (pStory->m_state != STORY_STATE_OFFICE_DAY)
     {
         pStory->m_killsInState = 0;
         pStory->m_secondsInState = 0.0f;
-        pStory->m_state = 0;
+        pStory->m_state = STORY_STATE_OFFICE_DAY;
         pStory->UpdateMusic();
     }
     nextFloorRequest = FloorFileName(NEW_GAME_FLOOR);

@@ -255,6 +255,8 @@ void CGameWorld::MoveEntityToScenario(CBaseEntity* pEntity, CScenario* pFloor)
         return;
     if (pEntity->floor && pEntity->floor == currentScenario)
         pEntity->Deactivate();
+    // The cells it holds belong to the floor it leaves.
+    pEntity->LeaveTiles();
     if (pEntity->floor)
         pEntity->floor->RemoveEntity(pEntity);
     pFloor->AddEntity(pEntity);

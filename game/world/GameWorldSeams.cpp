@@ -34,6 +34,28 @@ void CGameWorld::ShakeView(float amplitude, float seconds)
     }
 }
 
+void CGameWorld::FocusCameraOn(const CKvoString& name)
+{
+    CGameCamera::GetInstance()->focusName = name;
+}
+
+void CGameWorld::ReleaseCameraFocus(const CKvoString& name)
+{
+    CGameCamera* pCamera = CGameCamera::GetInstance();
+    if (pCamera->focusName == name)
+        pCamera->focusName = "";
+}
+
+CVector3D CGameWorld::TurnByViewYaw(const CVector3D& stick) const
+{
+    return CGameCamera::GetInstance()->RotateByYaw(stick);
+}
+
+bool CGameWorld::IsPlayerCoffeeBoosted() const
+{
+    return player && player->IsCoffeeBoosted();
+}
+
 void CGameWorld::RegisterTrigger(CTrigger* pTrigger, CScenario* pFloor)
 {
     if (!pTrigger)

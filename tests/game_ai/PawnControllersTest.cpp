@@ -1,6 +1,6 @@
 // The character controllers' registrations and commands, the office worker's decisions and
 // flight, Dick's flight after the finale, and the worker's body and looks.
-#include "AiTestFixture.h"
+#include "PawnAiFixture.h"
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
 
@@ -49,70 +49,6 @@ class CRecordingPawnAi : public CAIPawn
 };
 } // namespace
 
-class PawnAiTest : public AiTest
-{
-  protected:
-    void SetUp() override
-    {
-        AiTest::SetUp();
-        device.makeModels = true;
-        CGameStateManager::GetInstance()->m_state = 0;
-        world->player = &player;
-        player.name = "ORRIN";
-        player.SetPositionNow(grid->Centre(2, 2));
-    }
-    void TearDown() override
-    {
-        for (auto& p : pawns)
-        {
-            floor.RemoveEntity(p.get());
-            delete p->ai;
-            p->ai = nullptr;
-            p->model = nullptr;
-            p->device = nullptr;
-        }
-        pawns.clear();
-        CGameStateManager::GetInstance()->m_state = STORY_STATE_NOTHING_LOADED;
-        CGameStateManager::GetInstance()->m_complaintCount = 0;
-        CGameStateManager::GetInstance()->m_annoyingCountdown = 0.0f;
-        AiTest::TearDown();
-    }
-
-    // A worker set up as the floor does it, on the centre of a cell.
-    template <class T = CPawn>
-    T* MakePawn(const char* name, int column, int row, const char* type = "pawn_final")
-    {
-        auto p = std::make_unique<T>();
-        T* pPawn = p.get();
-        pPawn->name = name;
-        pPawn->device = &device;
-        pPawn->floor = &floor;
-        pPawn->Init(type);
-        pPawn->SetPositionNow(grid->Centre(column, row));
-        world->AddEntity(pPawn);
-        floor.AddEntity(pPawn);
-        pawns.push_back(std::move(p));
-        stepper.Add(pPawn);
-        return pPawn;
-    }
-    // A zombie stand-in counted by the floor.
-    CTestCharacter* MakeZombie(const char* name, int column, int row)
-    {
-        CTestCharacter* z = MakeCharacter(name);
-        z->kind = EEntityKind::Zombie;
-        z->health = 100.0f;
-        z->SetPositionNow(grid->Centre(column, row));
-        Register(z);
-        return z;
-    }
-
-    static CFakeModel& ModelOf(CPawn* pPawn) { return *static_cast<CFakeModel*>(pPawn->model); }
-
-    CFakeRenderDevice device; // makes each worker's model
-    CPlayer player;
-    std::vector<std::unique_ptr<CPawn>> pawns;
-};
-
 class AiControllers : public PawnAiTest
 {
 };
@@ -138,10 +74,14 @@ TEST_F(AiControllers, RegisterTheirBehavioursWithTheirFilters)
         {"pawn",
          [] { return new CAIPawn; },
          7,
-         {B::Flee, B::TakeDecision, B::GoToAndCallback, B::DoNothing}},
+         {B::PawnAttack, B::ChaseAndAttackEnemy, B::Flee, B::TakeDecision, B::GoToAndCallback,
+          B::DoNothing}},
         {"agent", [] { return new CAIAgent; }, 6, {B::GoToAndCallback, B::DoNothing}},
         {"zombie", [] { return new CAIZombie; }, 5, {B::TakeDecision, B::GoToAndCallback}},
-        {"brad zombie", [] { return new CAIBradZombie; }, 4, {B::GoToAndCallback}},
+        {"brad zombie",
+         [] { return new CAIBradZombie; },
+         4,
+         {B::BradChaseAndAttackEnemy, B::GoToAndCallback}},
         {"dick after final",
          [] { return new CAIDickAfterFinal; },
          4,
@@ -177,12 +117,10 @@ TEST_F(AiControllers, ReactionModesFleeOrFight)
     {
         CPawn* worker = MakePawn(("WORKER" + std::to_string(mode)).c_str(), 10, 10 + mode * 8);
         auto* ai = static_cast<CAIPawn*>(worker->ai);
-        auto* attack = new CRecordingBehaviour(ai, B::PawnAttack);
-        ai->AddBehaviour(attack);
         ai->attackMode = mode;
         ai->OnEnemySeen(zombie);
         if (mode == CAIPawn::ATTACK_MODE_FIGHT)
-            EXPECT_EQ(ai->currentBehaviour, attack);
+            EXPECT_TRUE(ai->IsBehaviour(B::PawnAttack));
         else
         {
             EXPECT_TRUE(ai->IsBehaviour(B::Flee)) << mode;
@@ -232,10 +170,8 @@ TEST_F(AiControllers, ZombieBradGoesBackToHisChaseOnDecision)
     CTestCharacter* brad = MakeCharacter("BRAD");
     CAIBradZombie ai(brad);
     ai.Init();
-    auto* chase = new CRecordingBehaviour(&ai, B::BradChaseAndAttackEnemy);
-    ai.AddBehaviour(chase);
     ai.TakeDecision();
-    EXPECT_EQ(ai.currentBehaviour, chase);
+    EXPECT_TRUE(ai.IsBehaviour(B::BradChaseAndAttackEnemy));
 }
 
 // Every outcome the decision can give over many seeds, for one previous behaviour and scene.

@@ -2,6 +2,7 @@
 // keyboard), the presses that free him, the outcome asked at the end of the struggle, a staged
 // catch that only loops, and picking up a zombie to carry.
 #include "CharacterTestKit.h"
+#include "WorldScene.h"
 
 #include "V7R/STInputState.h"
 #include "entities/SyncedAction.h"
@@ -35,7 +36,7 @@ class PlayerCatchTest : public CharacterTest
             player->actions->AddAction(name, "", 0, 5, 1.0f, true, false, false);
         player->SetHeldItem("");
         player->syncedAction = new CSyncedAction("orrin");
-        world->player = player.get();
+        scene.WithPlayer(player.get());
         world->AddEntity(player.get());
         zombie = MakeCharacter("ZOMBIE");
         zombie->syncedAction = new CSyncedAction("ZOMBIE");
@@ -77,6 +78,8 @@ class PlayerCatchTest : public CharacterTest
     }
 
     std::unique_ptr<CPlayer> player;
+
+    CWorldScene scene;
     CTestCharacter* zombie = nullptr;
 };
 } // namespace

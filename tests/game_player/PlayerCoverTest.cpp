@@ -3,6 +3,7 @@
 // end of the rail, the rail in use given again, the hand-over that must not pick the rail in
 // use, the ledge, and the low rail of a table.
 #include "CharacterTestKit.h"
+#include "WorldScene.h"
 
 #include "entities/DynamicCollisionEntity.h"
 #include "entities/Rail.h"
@@ -74,7 +75,7 @@ class PlayerCoverTest : public CharacterTest
         player->frameTime = FRAME;
         player->CreateActions();
         player->SetHeldItem("");
-        world->player = player.get();
+        scene.WithPlayer(player.get());
         PlaceAt(CVector3D(0.0f, 0.0f, -10.0f), CVector3D(0.0f, 0.0f, 1.0f));
     }
 
@@ -167,6 +168,8 @@ class PlayerCoverTest : public CharacterTest
     }
 
     std::unique_ptr<CPlayer> player;
+
+    CWorldScene scene;
     std::vector<std::unique_ptr<CDynamicCollisionEntity>> owners;
     std::vector<CPolygon*> polygons;
     std::vector<std::pair<std::string, bool>> coverActions;

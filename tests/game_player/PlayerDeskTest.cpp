@@ -145,6 +145,7 @@ TEST_F(PlayerDeskTest, AnItemSetDownKeepsItsConditionAndAnExtinguisherItsFoam)
     ASSERT_NE(pPlacedExtinguisher, nullptr);
     ASSERT_TRUE(pPlacedExtinguisher->charge.has_value());
     EXPECT_FLOAT_EQ(*pPlacedExtinguisher->charge, 0.3f);
+    EXPECT_FALSE(pPlacedExtinguisher->hanging) << "it would rise to the wall's height";
     EXPECT_FLOAT_EQ(pPlaced->health, 15.0f);
     EXPECT_EQ(pPlaced->position.x, deskTile->centre.x);
     EXPECT_EQ(pPlaced->position.z, deskTile->centre.z);

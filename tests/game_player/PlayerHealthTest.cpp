@@ -348,11 +348,11 @@ TEST_F(PlayerHealthTest, AGunShotLeavesTheMuzzleAtShotHeightWithTheShootersName)
 {
     ASSERT_NE(world->shotPool, nullptr);
     const int inUse = world->shotPool->inUse.GetCount();
-    world->currentScenario = nullptr;
+    scene.OnFloor(nullptr);
     player->FireGun(player); // no floor: nothing
     EXPECT_EQ(world->shotPool->inUse.GetCount(), inUse);
 
-    world->currentScenario = &floor;
+    scene.OnFloor(&floor);
     auto* model = dynamic_cast<CFakeModel*>(player->model);
     ASSERT_NE(model, nullptr);
     model->position = CVector3D(50.0f, 0.0f, -30.0f);

@@ -173,7 +173,7 @@ TEST_F(PlayerHudTest, EveryDisplayModeChangeLaysTheHudOutAgainAndEveryPictureIsF
     EXPECT_FLOAT_EQ(player->liftButtons[5]->m_vPosition.z, 0.5f - 0.08f * a);
 
     player->AddScreenBloodSplat(true);
-    world->player = nullptr;
+    scene.WithPlayer(nullptr);
     delete player;
     player = nullptr;
     // Only the pictures made without the player remain (the fake device drops a freed sprite

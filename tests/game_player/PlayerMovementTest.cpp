@@ -11,7 +11,7 @@
 #include "V7R/STInputState.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineUseVendingMachine.h"
 
 #include <cmath>
 #include <memory>
@@ -148,6 +148,34 @@ TEST_F(PlayerMovementTest, InCoverTheModelTurnsThroughTheHalfWayVectorOrTheWallN
         EXPECT_NEAR(player->rotation.y, std::atan2(c.facing.x, c.facing.z), 1e-5f);
         EXPECT_NEAR(player->renderedRotation.y, std::atan2(expected.x, expected.z), 1e-4f);
         EXPECT_NEAR(player->model->GetRotation()->y, player->renderedRotation.y, 1e-6f);
+    }
+}
+
+TEST_F(PlayerMovementTest, TheWalkingDirectionGivesTheYawAndStandingStillZeroesIt)
+{
+    struct STCase
+    {
+        const char* what;
+        CVector3D heading;
+        float yaw;
+        CVector3D facing; // the facing after the step
+    };
+    const STCase cases[] = {
+        {"walking along +x", CVector3D(1.0f, 0.0f, 0.0f), 1.5707964f, CVector3D(1.0f, 0.0f, 0.0f)},
+        {"walking along -z", CVector3D(0.0f, 0.0f, -1.0f), 3.1415927f,
+         CVector3D(0.0f, 0.0f, -1.0f)},
+        // No movement: the yaw is 0, and the facing of the last step stays.
+        {"standing still", CVector3D(0.0f, 0.0f, 0.0f), 0.0f, CVector3D(0.0f, 0.0f, -1.0f)},
+    };
+    player->moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        player->heading = c.heading;
+        player->UpdateMovement();
+        EXPECT_NEAR(std::fabs(player->rotation.y), c.yaw, 1e-5f);
+        EXPECT_NEAR(player->facing.x, c.facing.x, 1e-5f);
+        EXPECT_NEAR(player->facing.z, c.facing.z, 1e-5f);
     }
 }
 

@@ -1,6 +1,7 @@
 // The player's followers: at most two, the question and the answer within 80 units, the hint
 // for a follower left on another floor, the regroup call and the stray rule.
 #include "CharacterTestKit.h"
+#include "WorldScene.h"
 
 #include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
@@ -32,7 +33,7 @@ class PlayerTeamTest : public CharacterTest
         player = std::make_unique<CPlayer>();
         player->name = "orrin";
         player->floor = &floor;
-        world->player = player.get();
+        scene.WithPlayer(player.get());
         world->hintText = "";
         CTimer::GetInstance().m_fClock = 100.0f;
     }
@@ -72,6 +73,8 @@ class PlayerTeamTest : public CharacterTest
     }
 
     std::unique_ptr<CPlayer> player;
+
+    CWorldScene scene;
     std::vector<std::unique_ptr<CPawn>> pawns;
     std::vector<std::unique_ptr<CAIBehaviour>> behaviours;
 };

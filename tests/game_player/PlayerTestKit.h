@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GameHarness.h"
+#include "WorldScene.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
 #include "player/GameCamera.h"
@@ -29,7 +30,7 @@ class PlayerTest : public ::testing::Test
         timer.m_fDelta = FRAME;
         timer.m_fClock = 100.0f;
         world = CGameWorld::GetInstance();
-        world->currentScenario = &floor;
+        scene.OnFloor(&floor);
         game.device.makeModels = true;
         spritesWithoutPlayer = game.device.sprites.size();
         player = new CPlayer();
@@ -38,16 +39,16 @@ class PlayerTest : public ::testing::Test
         player->floor = &floor;
         player->Init("orrin_final");
         player->frameTime = FRAME;
-        world->player = player;
+        scene.WithPlayer(player);
         CGameCamera::GetInstance()->position = player->renderedPosition;
     }
 
     void TearDown() override
     {
-        world->player = nullptr;
+        scene.WithPlayer(nullptr);
         delete player;
         world->pendingEntities.Clear();
-        world->currentScenario = nullptr;
+        scene.Clear();
     }
 
     // Runs the HUD for a number of frames.
@@ -63,6 +64,7 @@ class PlayerTest : public ::testing::Test
     }
 
     CGameHarness game;
+    CWorldScene scene;
     CGameWorld* world = nullptr;
     CScenario floor;
     CPlayer* player = nullptr;

@@ -5,7 +5,7 @@
  */
 #include "../game_hazards/HazardTestKit.h"
 #include "props/Building.h"
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineChangeLevelInLift.h"
 #include "floor/Tile.h"
 
 #include <string>

@@ -4,7 +4,8 @@
  */
 #include "../game_hazards/HazardTestKit.h"
 #include "props/Building.h"
-#include "story/TimeLineSequences.h"
+#include "story/sequences/TimeLineChangeLevel.h"
+#include "story/sequences/TimeLineDickToLift.h"
 #include "floor/Tile.h"
 #include "floor/Trigger.h"
 

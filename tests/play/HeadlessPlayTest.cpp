@@ -5,6 +5,7 @@
 #include "HeadlessPlay.h"
 #include "ProbeFields.h"
 
+#include "entities/BaseEntity.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ TEST(HeadlessPlay, LevelSpawnAndWatchPutAWorkerOnTheFloorAndDescribeHim)
                                 "at 1 level floor2.ssd 3 -25,0,0\n"
                                 "after INGAME 2 spawn pawn_final -25,0,22 worker\n"
                                 "after INGAME 2 spawn workplace 0,0,0\n" // a point marker
+                                "after INGAME 2 spawn chair1 -25,0,40 spare\n"
 
                                 "after INGAME 2 level floor9.ssd 0 0,0,0\n"
                                 "after INGAME 10 probe\n"
@@ -98,5 +100,9 @@ TEST(HeadlessPlay, LevelSpawnAndWatchPutAWorkerOnTheFloorAndDescribeHim)
     EXPECT_NE(ProbeField(after, "worker.action"), "-") << after;
     EXPECT_EQ(ProbeField(after, "worker.yaw"), "0.00") << after;
     EXPECT_EQ(ProbeField(after, "worker.state"), "-") << after;
+    // A usable one spawned under a name is listed under it, where the player's pick looks.
+    const auto* pSpare = CGameWorld::GetInstance()->usableByName.Find("spare");
+    ASSERT_NE(pSpare, nullptr);
+    EXPECT_EQ(pSpare->value->name, "spare");
     EXPECT_NE(ProbeField(after, "worker.behaviour"), "") << after;
 }

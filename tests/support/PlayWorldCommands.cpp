@@ -2,6 +2,8 @@
 #include "PlayWorldCommands.h"
 
 #include "entities/BaseEntity.h"
+#include "entities/DynamicCollisionEntity.h"
+#include "floor/Scenario.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 
@@ -29,9 +31,20 @@ std::string Spawn(const STPlayCommand& c)
     if (!entity)
         return "spawn " + c.name + ": the factory makes no entity of that type";
     // Still pending registration: the registry takes the script's name (renaming on a clash).
+    // A usable one was listed under its first name in its set-up: it is listed anew.
     if (!c.entityName.empty())
+    {
+        const bool usable = entity->usable;
+        if (usable)
+            entity->SetUsable(false);
         entity->name = c.entityName.c_str();
+        if (usable)
+            entity->SetUsable(true);
+    }
     entity->Activate();
+    // As the level editor places one: a collision object's polygons join the floor's tree.
+    if (dynamic_cast<CDynamicCollisionEntity*>(entity))
+        world->currentScenario->BuildCollisionTree();
     return "";
 }
 } // namespace

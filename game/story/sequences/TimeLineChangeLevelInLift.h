@@ -1,0 +1,24 @@
+/*
+ * The ride in the lift from one floor to another.
+ */
+#pragma once
+
+#include "story/TimeLine.h"
+
+#include <cstdint>
+
+class CLift;
+
+class CTimeLineChangeLevelInLift : public CTimeLine
+{
+  public:
+    CTimeLineChangeLevelInLift() : CTimeLine(ETimeLine::ChangeLevelInLift) {}
+    // Sets up the ride before the sequence is played.
+    virtual void Prepare(CLift* pLift, int nFromFloor, int nToFloor);
+    // Requests the floor change by lift to toFloor.
+    void Start() override;
+
+    CLift* lift = nullptr; // not owned
+    int32_t fromFloor = 0;
+    int32_t toFloor = 0;
+};

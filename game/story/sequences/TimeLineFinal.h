@@ -1,0 +1,20 @@
+/*
+ * The story's last sequence; the zombies' typing and growls read its phase.
+ */
+#pragma once
+
+#include "story/TimeLine.h"
+
+#include <cstdint>
+
+class CTimeLineFinal : public CTimeLine
+{
+  public:
+    // Below this phase the zombies' typing and growls are silent.
+    static constexpr int32_t PHASE_ZOMBIES_HEARD = 2;
+
+    CTimeLineFinal() : CTimeLine(ETimeLine::Final) {}
+    void Start() override;
+
+    int32_t phase = 0;
+};

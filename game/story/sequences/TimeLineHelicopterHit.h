@@ -1,0 +1,25 @@
+/*
+ * The helicopter hit by the player's shots, its crash and Arnold's fall. Until the story code
+ * gives it its steps, its hooks count their calls.
+ */
+#pragma once
+
+#include "story/TimeLine.h"
+
+#include <cstdint>
+
+class CTimeLineHelicopterHit : public CTimeLine
+{
+  public:
+    CTimeLineHelicopterHit() : CTimeLine(ETimeLine::HelicopterHit) {}
+    // The player's shot hit the helicopter: explosions, then Arnold's fall.
+    virtual void OnHelicopterShot() { ++shots; }
+    // The falling helicopter reached the ground: Arnold falls, the roof explodes.
+    virtual void OnHelicopterCrashed() { ++crashes; }
+    // The falling tail landed: the sequence finishes Arnold.
+    virtual void OnTailLanded() { ++tailLandings; }
+
+    int32_t shots = 0;
+    int32_t crashes = 0;
+    int32_t tailLandings = 0;
+};

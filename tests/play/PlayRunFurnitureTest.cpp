@@ -1,0 +1,36 @@
+// mrvn_play on the built content: on floor 2 the player takes a chair and strikes a desk with
+// it; a probe sees the desk damaged, a later one sees it gone and its pieces lying about; the
+// pictures of the whole, the struck and the broken desk differ and none is one flat colour.
+#include "PlayRunKit.h"
+#include "ProbeFields.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+TEST(PlayRunFurniture, ADeskStruckWithAChairIsDamagedAndThenBreaksIntoPieces)
+{
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/desk_struck.play", Artefacts());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 3u) << run.out;
+    const std::string &whole = run.probes[0], &struck = run.probes[1], &after = run.probes[2];
+    EXPECT_EQ(ProbeField(whole, "held"), "chair1") << whole;
+    EXPECT_EQ(ProbeField(whole, "TESTDESK.health"), "40.0") << whole;
+    const float health = std::strtof(ProbeField(struck, "TESTDESK.health").c_str(), nullptr);
+    EXPECT_GT(health, 0.0f) << struck;
+    EXPECT_LT(health, 40.0f) << struck;
+    EXPECT_EQ(ProbeField(after, "TESTDESK"), "-") << after;
+    EXPECT_NE(ProbeField(after, "loose").find("desk1_"), std::string::npos) << after;
+
+    STPicture wholeShot, struckShot, afterShot;
+    ASSERT_TRUE(wholeShot.Read(Artefacts() / "desk_whole.png"));
+    ASSERT_TRUE(struckShot.Read(Artefacts() / "desk_struck.png"));
+    ASSERT_TRUE(afterShot.Read(Artefacts() / "desk_after.png"));
+    for (const STPicture* pShot : {&wholeShot, &struckShot, &afterShot})
+        EXPECT_FALSE(pShot->FlatColour());
+    EXPECT_NE(wholeShot.rgb, struckShot.rgb);
+    EXPECT_NE(struckShot.rgb, afterShot.rgb);
+    EXPECT_NE(wholeShot.rgb, afterShot.rgb);
+}

@@ -1,0 +1,32 @@
+// The zombie in the real program: spawned on floor 2, struck with a chair the player picked up,
+// it reels in an impact action.
+#include "PlayRunKit.h"
+
+#include "ProbeFields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(PlayRunZombie, AZombieStruckWithAChairReelsOnTheSecondFloor)
+{
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombie_hit.play", Artefacts());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 5u) << run.out;
+    const std::string &before = run.probes[1], &holding = run.probes[2], &facing = run.probes[3],
+                      &struck = run.probes[4];
+    EXPECT_EQ(ProbeField(before, "floor"), "floor2.ssd") << before;
+    EXPECT_EQ(ProbeField(holding, "held"), "chair1") << holding;
+    EXPECT_EQ(ProbeField(facing, "zombie.health"), "50.0") << facing;
+    const CVector3D player = ProbePoint(ProbeField(facing, "player"));
+    const CVector3D zombie = ProbePoint(ProbeField(facing, "zombie"));
+    EXPECT_LT(CVector3D::SqrDist(zombie.CutY(), player.CutY()), 30.0f * 30.0f) << facing;
+    EXPECT_NE(ProbeField(struck, "zombie.action").find("impact"), std::string::npos) << struck;
+    STPicture beforeShot, hitShot;
+    ASSERT_TRUE(beforeShot.Read(Artefacts() / "zombie_before.png"));
+    ASSERT_TRUE(hitShot.Read(Artefacts() / "zombie_hit.png"));
+    EXPECT_FALSE(beforeShot.FlatColour());
+    EXPECT_FALSE(hitShot.FlatColour());
+    EXPECT_NE(beforeShot.rgb, hitShot.rgb);
+}
