@@ -1,6 +1,7 @@
 // mrvn_play on the built content: on floor 2 the player takes a chair and strikes a desk with
-// it; a probe sees the desk damaged, a later one sees it gone and its pieces lying about; the
-// pictures of the whole, the struck and the broken desk differ and none is one flat colour.
+// it, light and heavy blows; a probe sees the desk below half health, a later one sees it gone
+// and its pieces lying about; the pictures of the whole, the wrecked and the broken desk differ
+// and none is one flat colour.
 #include "PlayRunKit.h"
 #include "ProbeFields.h"
 
@@ -19,8 +20,9 @@ TEST(PlayRunFurniture, ADeskStruckWithAChairIsDamagedAndThenBreaksIntoPieces)
     EXPECT_EQ(ProbeField(whole, "held"), "chair1") << whole;
     EXPECT_EQ(ProbeField(whole, "TESTDESK.health"), "40.0") << whole;
     const float health = std::strtof(ProbeField(struck, "TESTDESK.health").c_str(), nullptr);
-    EXPECT_GT(health, 0.0f) << struck;
-    EXPECT_LT(health, 40.0f) << struck;
+    // Below half: the desk shows its wrecked mesh.
+    EXPECT_GE(health, 1.0f) << struck;
+    EXPECT_LE(health, 19.0f) << struck;
     EXPECT_EQ(ProbeField(after, "TESTDESK"), "-") << after;
     EXPECT_NE(ProbeField(after, "loose").find("desk1_"), std::string::npos) << after;
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -213,3 +214,21 @@ TEST(ActionTable, VariantsAndOverlaysChooseTheRecipe)
 }
 
 } // namespace
+
+// The strike's weapon line runs from the grip marker through the tip marker. In the poses in
+// which the two-handed light swings hit, the line must run ahead of the swinger, at about the
+// hands' height: pointing up, it leaves the furniture in front untouched.
+TEST(ActionTable, TheTwoHandedSwingsHitAlongALineAhead)
+{
+    const CActionTable table = LoadTable();
+    for (const char* name : {"two_wind", "two_hit", "two_backhit"})
+    {
+        SCOPED_TRACE(name);
+        const STPose* pose = table.FindPose(name);
+        ASSERT_NE(pose, nullptr);
+        CVector3D along = RigJointInPose(*pose, "tr02") - RigJointInPose(*pose, "tr01");
+        along.Normalize();
+        EXPECT_GT(along.z, 0.5f);
+        EXPECT_LT(std::fabs(along.y), 0.3f);
+    }
+}

@@ -874,6 +874,14 @@ const std::vector<std::string>& ItemNames()
 
 } // namespace
 
+CVector3D RigJointInPose(const STPose& pose, const std::string& bone)
+{
+    CMatrix4x4 world[BONE_COUNT];
+    PoseMatrices(pose, world);
+    const int index = BoneIndex(bone.c_str());
+    return index >= 0 ? world[index].GetTranslation() : CVector3D(0, 0, 0);
+}
+
 std::vector<std::string> RigBoneNames()
 {
     std::vector<std::string> names;

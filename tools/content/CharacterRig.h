@@ -9,6 +9,7 @@
 #include "ActionTable.h"
 #include "animation/SkeletonFile.h"
 #include "models/ModelFile.h"
+#include "shared/maths/Vector3D.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 std::vector<std::string> RigBoneNames();
 
 STSkeletonFileBone BuildRigSkeleton();
+
+// The model-space point of a bone's joint in a pose; the origin for a bone the rig lacks.
+CVector3D RigJointInPose(const STPose& pose, const std::string& bone);
 
 // The sub-meshes of a model in file order, with their skin blocks; every mesh takes the one
 // material `material`, whose colours are the cells of CharacterPalette.
