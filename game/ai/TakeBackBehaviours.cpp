@@ -156,6 +156,40 @@ void CAIChasePlayerForItemBehaviour::OnPlayerDroppedItem(CBaseEntity* pItem)
 
 // --- What the fixers share. ----------------------------------------------------------------
 
+void CAIFixBehaviourBase::Update(float dt)
+{
+    if (!controller || !controller->owner)
+        return;
+    if (CountDown(stepTimer, dt))
+    {
+        stepTimer = stepInterval;
+        if (!Step())
+        {
+            controller->TakeDecision();
+            return;
+        }
+    }
+    if (state != STATE_TO_OBJECT)
+        return;
+    CBaseEntity* pObject = FindLive(ObjectName());
+    if (pObject &&
+        FlatSquaredDistance(pObject->position, controller->owner->position) <= REACH_SQUARED)
+        controller->FinishPath();
+}
+
+void CAIFixBehaviourBase::ClaimNamedObject(const CKvoString& named)
+{
+    CKvoString& objectName = ObjectName();
+    objectName = named;
+    if (FindLive(objectName))
+        controller->owner->ClaimTarget(objectName.GetText());
+    else
+    {
+        objectName = "";
+        controller->TakeDecision();
+    }
+}
+
 void CAIFixBehaviourBase::PutDownOnPlacement()
 {
     auto* pOwner = dynamic_cast<CCharacterEntity*>(controller->owner);
@@ -199,35 +233,7 @@ void CAIGoToFixComputerBehaviour::Enter()
     standingTile = placementTile = nullptr;
     controller->SetOwnerMovementMode(0);
     auto* pPawnAi = dynamic_cast<CAIPawn*>(controller);
-    computerName = pPawnAi ? pPawnAi->brokenComputerName : CKvoString("");
-    if (FindLive(computerName))
-        controller->owner->ClaimTarget(computerName.GetText());
-    else
-    {
-        computerName = "";
-        controller->TakeDecision();
-    }
-}
-
-void CAIGoToFixComputerBehaviour::Update(float dt)
-{
-    if (!controller || !controller->owner)
-        return;
-    if (CountDown(stepTimer, dt))
-    {
-        stepTimer = stepInterval;
-        if (!Step())
-        {
-            controller->TakeDecision();
-            return;
-        }
-    }
-    if (state != STATE_TO_OBJECT)
-        return;
-    CBaseEntity* pComputer = FindLive(computerName);
-    if (pComputer &&
-        FlatSquaredDistance(pComputer->position, controller->owner->position) <= REACH_SQUARED)
-        controller->FinishPath();
+    ClaimNamedObject(pPawnAi ? pPawnAi->brokenComputerName : CKvoString(""));
 }
 
 bool CAIGoToFixComputerBehaviour::Step()
@@ -378,34 +384,7 @@ void CAIGoToFixWasteBinBehaviour::Enter()
     standingTile = placementTile = nullptr;
     controller->SetOwnerMovementMode(0);
     auto* pPawnAi = dynamic_cast<CAIPawn*>(controller);
-    binName = pPawnAi ? pPawnAi->wasteBinName : CKvoString("");
-    if (FindLive(binName))
-        controller->owner->ClaimTarget(binName.GetText());
-    else
-    {
-        binName = "";
-        controller->TakeDecision();
-    }
-}
-
-void CAIGoToFixWasteBinBehaviour::Update(float dt)
-{
-    if (!controller || !controller->owner)
-        return;
-    if (CountDown(stepTimer, dt))
-    {
-        stepTimer = stepInterval;
-        if (!Step())
-        {
-            controller->TakeDecision();
-            return;
-        }
-    }
-    if (state != STATE_TO_OBJECT)
-        return;
-    CBaseEntity* pBin = FindLive(binName);
-    if (pBin && FlatSquaredDistance(pBin->position, controller->owner->position) <= REACH_SQUARED)
-        controller->FinishPath();
+    ClaimNamedObject(pPawnAi ? pPawnAi->wasteBinName : CKvoString(""));
 }
 
 bool CAIGoToFixWasteBinBehaviour::Step()

@@ -59,7 +59,16 @@ class CAIFixBehaviourBase : public CAIBehaviour
 
     using CAIBehaviour::CAIBehaviour;
 
+    // The step on its interval (a failed one decides anew); walking to the object, the walk
+    // ends once it is within reach.
+    void Update(float dt) override;
+    virtual bool Step() = 0;
+
   protected:
+    // The object this fixer goes for, by name.
+    virtual CKvoString& ObjectName() = 0;
+    // Takes the object the controller named and claims it; without one it decides anew.
+    void ClaimNamedObject(const CKvoString& named);
     // Turns the worker from the standing tile to the placement tile and puts the item down.
     void PutDownOnPlacement();
     // Drops the worker's target and the object's claim.
@@ -82,17 +91,17 @@ class CAIGoToFixComputerBehaviour : public CAIFixBehaviourBase
 
     explicit CAIGoToFixComputerBehaviour(CAIBase* pController = nullptr);
 
-    void Update(float dt) override;
     void Enter() override;
     void OnArrived() override;
     void OnItemPlaced(CBaseEntity* pItem) override;
     const char* GetName() const override { return "GO TO FIX COMPUTER"; }
 
-    bool Step();
+    bool Step() override;
     void PlanPlacement();
     // The free tile in front of a desk tile where the worker stands to put the computer down.
     CTile* FindStandingTile(CTile* pDeskTile);
 
+    CKvoString& ObjectName() override { return computerName; }
     CKvoString computerName;
     bool placing = false;
     int32_t attempts = 0;
@@ -106,16 +115,16 @@ class CAIGoToFixWasteBinBehaviour : public CAIFixBehaviourBase
 
     explicit CAIGoToFixWasteBinBehaviour(CAIBase* pController = nullptr);
 
-    void Update(float dt) override;
     void Enter() override;
     void OnArrived() override;
     void OnItemPlaced(CBaseEntity* pItem) override;
     const char* GetName() const override { return "GO TO FIX WASTEBIN"; }
 
-    bool Step();
+    bool Step() override;
     // A free tile against a wall on rings around the worker, with a tile beside it to stand.
     void PlanPlacement();
     CTile* FindStandingTile(CTile* pTile);
 
+    CKvoString& ObjectName() override { return binName; }
     CKvoString binName;
 };

@@ -6,7 +6,6 @@
 #include "CharacterRig.h"
 #include "animation/SkeletonFile.h"
 #include "models/ModelFile.h"
-#include "shared/FilePacker.h"
 
 #include <cmath>
 #include <cstdint>
@@ -73,36 +72,6 @@ const std::vector<std::string>& CharacterBonesUsed()
         "head",          "neck",       "spine",     "left_hand", "right_hand",
         "right_forearm", "right_foot", "left_shoe", "tr01",      "tr02"};
     return bones;
-}
-
-CActionLint::~CActionLint()
-{
-    delete m_pArchive;
-}
-
-bool CActionLint::Open(const std::string& archivePath, std::string* why)
-{
-    delete m_pArchive;
-    m_pArchive = new CFilePacker;
-    m_Path = archivePath;
-    if (!m_pArchive->Open(archivePath.c_str()))
-    {
-        *why = "cannot open the archive " + archivePath;
-        return false;
-    }
-    return true;
-}
-
-bool CActionLint::Read(const std::string& name, std::vector<char>* data)
-{
-    char* bytes = nullptr;
-    int size = 0;
-    if (!m_pArchive || !m_pArchive->Exists(m_Path.c_str(), name.c_str()) ||
-        !m_pArchive->ReadFile(m_Path.c_str(), name.c_str(), &bytes, &size))
-        return false;
-    data->assign(bytes, bytes + size);
-    free(bytes);
-    return true;
 }
 
 int CActionLint::BoneCount(const std::string& model)

@@ -7,6 +7,8 @@
 #include "ActionTable.h"
 #include "CharacterClassTable.h"
 
+#include "BuiltArchive.h"
+
 #include <string>
 #include <vector>
 
@@ -18,8 +20,10 @@ class CActionLint
   public:
     // Reads the built archive ("Resources.cvk" of a run folder). False with *why when it
     // cannot be opened.
-    bool Open(const std::string& archivePath, std::string* why);
-    ~CActionLint();
+    bool Open(const std::string& archivePath, std::string* why)
+    {
+        return m_Archive.Open(archivePath, why);
+    }
 
     // Every action of every model's sets: present, sound for the model's skeleton and at
     // least as long as the table's minimum.
@@ -37,11 +41,13 @@ class CActionLint
                                          const std::vector<STCharacterClassRow>& rows);
 
   private:
-    bool Read(const std::string& name, std::vector<char>* data);
+    bool Read(const std::string& name, std::vector<char>* data) const
+    {
+        return m_Archive.Read(name, data);
+    }
     int BoneCount(const std::string& model);
     void CheckAction(const CActionTable& table, const STCharacterModel& model,
                      const std::string& action, std::vector<std::string>* problems);
 
-    std::string m_Path;
-    class CFilePacker* m_pArchive = nullptr;
+    CBuiltArchive m_Archive;
 };

@@ -4,7 +4,6 @@
 
 #include "animation/SkeletonFile.h"
 #include "models/ModelFile.h"
-#include "shared/FilePacker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,36 +83,6 @@ const std::vector<STPropActionUse>& PropActionsUsed()
         {"van", "relaxclosed", 0},
     };
     return rows;
-}
-
-CPropLint::~CPropLint()
-{
-    delete m_pArchive;
-}
-
-bool CPropLint::Open(const std::string& archivePath, std::string* why)
-{
-    delete m_pArchive;
-    m_pArchive = new CFilePacker;
-    m_Path = archivePath;
-    if (!m_pArchive->Open(archivePath.c_str()))
-    {
-        *why = "cannot open the archive " + archivePath;
-        return false;
-    }
-    return true;
-}
-
-bool CPropLint::Read(const std::string& name, std::vector<char>* data)
-{
-    char* bytes = nullptr;
-    int size = 0;
-    if (!m_pArchive || !m_pArchive->Exists(m_Path.c_str(), name.c_str()) ||
-        !m_pArchive->ReadFile(m_Path.c_str(), name.c_str(), &bytes, &size))
-        return false;
-    data->assign(bytes, bytes + size);
-    free(bytes);
-    return true;
 }
 
 void CPropLint::CheckModel(const std::string& model, std::vector<std::string>* problems)

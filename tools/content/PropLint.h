@@ -7,6 +7,8 @@
 
 #include "PropRig.h"
 
+#include "BuiltArchive.h"
+
 #include <string>
 #include <vector>
 
@@ -25,8 +27,10 @@ class CPropLint
   public:
     // Reads the built archive ("Resources.cvk" of a run folder). False with *why when it
     // cannot be opened.
-    bool Open(const std::string& archivePath, std::string* why);
-    ~CPropLint();
+    bool Open(const std::string& archivePath, std::string* why)
+    {
+        return m_Archive.Open(archivePath, why);
+    }
 
     // Every row of PropActionsUsed and every action of the rig table: the model has a rig
     // with the action, its skeleton is sound with a skin block for each of its meshes, and
@@ -37,11 +41,13 @@ class CPropLint
                                         const std::vector<std::string>& names);
 
   private:
-    bool Read(const std::string& name, std::vector<char>* data);
+    bool Read(const std::string& name, std::vector<char>* data) const
+    {
+        return m_Archive.Read(name, data);
+    }
     void CheckModel(const std::string& model, std::vector<std::string>* problems);
     void CheckAction(const CPropRigTable& table, const std::string& model,
                      const std::string& action, std::vector<std::string>* problems);
 
-    std::string m_Path;
-    class CFilePacker* m_pArchive = nullptr;
+    CBuiltArchive m_Archive;
 };
