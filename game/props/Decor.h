@@ -100,6 +100,7 @@ class CFireExtinguisher : public CBaseEntity
                    const CVector3D& direction) override;
 
     bool hanging = true; // on its mount, not yet taken
+    bool pushed = false; // moved by something since its last settling
     // Foam left, once the extinguisher has been in someone's hands; a fresh one is full.
     std::optional<float> charge;
 

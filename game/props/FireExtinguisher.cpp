@@ -126,6 +126,7 @@ void CFireExtinguisher::RestoreSpawnState()
     itemClass = ITEM_CLASS;
     useReach = RESTORED_REACH;
     SetUsable(true);
+    pushed = true;
 }
 
 void CFireExtinguisher::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
