@@ -64,7 +64,9 @@ check_format() {
   fi
 }
 
-# Headless runs: no sound card (OpenAL's null driver), one virtual screen for every GL test.
+# Headless runs: no sound card (OpenAL's null driver), one virtual screen for every GL test. The
+# screen never resets: an X server resets when its last client leaves and refuses the clients
+# that come meanwhile, and a program refused falls back to drawing off screen.
 headless_env() {
   export ALSOFT_DRIVERS=null
   export MRVN_UNATTENDED=1         # message boxes answer by default instead of waiting
@@ -75,7 +77,7 @@ headless_env() {
 run_tests() { # <build dir> [ctest args...]
   local dir=$1; shift
   headless_env
-  xvfb-run -a -s "-screen 0 1600x900x24" \
+  xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
     ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout 600 "$@"
 }
 
@@ -154,7 +156,7 @@ case "$cmd" in
     for b in build/bench/*; do
       [ -x "$b" ] || continue
       echo "== $(basename "$b")"
-      xvfb-run -a -s "-screen 0 1600x900x24" "$b"
+      xvfb-run -a -s "-screen 0 1600x900x24 -noreset" "$b"
     done
     ;;
   *)

@@ -9,8 +9,7 @@ include(GoogleTest)
 # "program"): the sanitizer pass runs only a few of them, chosen by name in build.sh.
 # NO_LEAK_CHECK turns the sanitizer build's leak report off for a binary whose fixtures leave
 # entities registered on floors of their own (a known gap of those fixtures, not of the game).
-# SERIAL cases run with no other test beside them (whole-program runs that a loaded machine
-# slows past any fair limit).
+# SERIAL cases run with no other test beside them.
 # Builds one GoogleTest binary and registers its cases with ctest. GL tests need a display
 # (the test command runs everything inside one xvfb-run); Mesa and dbus leak at exit, so leak
 # detection is off for them.
@@ -33,12 +32,10 @@ function(mrvn_add_test name)
   if(T_GL)
     set(labels gl)
   endif()
-  # Whole-program runs on a loaded machine have come back with every capture black, also each
-  # on an Xvfb of its own: they run alone.
+  # Whole-program runs each have an Xvfb and a home of their own and go side by side.
   # One label each: the discovered tests' properties take no list.
   if(T_PROGRAM)
     set(labels program)
-    set(T_SERIAL TRUE)
   endif()
   # What the sanitizer pass builds: the headless tests and the whole-program runs.
   if(NOT T_GL OR T_PROGRAM)

@@ -11,11 +11,12 @@
  * --start-play loads as the intro does and begins in play at once, without the intro's timed
  * states (the script's `after INGAME` frames count from there); without it the whole intro runs.
  * `shot` writes the window as <dir>/<name>.png (a capture that comes back all black is taken
- * again after the next drawn frame; black again, it is kept and said on stderr); `probe` prints
- * a MRVN-PLAY probe line; `level`, `spawn` and `watch` act on the game; `quit`
- * closes the window, so the run ends through the process-end function with status 0. A run
- * that reaches --max-frames without `quit` ends with status 3 and says so; a bad script ends
- * with status 2 before anything starts.
+ * again after the next drawn frame; black again, it is kept and said on stderr; a display that
+ * shows no window fails the shot, said on stderr). Under X the game opens its window on the
+ * display or does not start. `probe` prints a MRVN-PLAY probe line; `level`, `spawn` and
+ * `watch` act on the game; `quit` closes the window, so the run ends through the process-end
+ * function with status 0. A run that reaches --max-frames without `quit` ends with status 3
+ * and says so; a bad script ends with status 2 before anything starts.
  */
 #include "FakeTimerClock.h"
 #include "PlayBackend.h"
@@ -198,10 +199,11 @@ class CScriptedRun : public IGameLoopObserver, public IPlayBackend
         int width = 0, height = 0;
         std::vector<unsigned char> rgb;
         const std::string path = m_Options.artefacts + "/" + name + ".png";
-        if (!display || !CaptureWindow(display, &width, &height, &rgb))
+        std::string why = "no display is set";
+        if (!display || !CaptureWindow(display, &width, &height, &rgb, &why))
         {
-            std::fprintf(stderr, "mrvn_play: shot \"%s\": the window could not be read\n",
-                         name.c_str());
+            std::fprintf(stderr, "mrvn_play: shot \"%s\": the window could not be read: %s\n",
+                         name.c_str(), why.c_str());
             return true;
         }
         const bool black = AllBlack(rgb);
@@ -259,6 +261,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mrvn_play: %s\n", error.c_str());
         return EXIT_BAD_SCRIPT;
     }
+    // The shots read the game's window from the X display: the game draws there or not at all.
+    // (Left to choose, the video library draws off screen when it cannot reach the display.)
+    if (std::getenv("DISPLAY"))
+        ::setenv("SDL_VIDEODRIVER", "x11", 0);
     static CScriptedRun run(options, script);
     return RunGame(&run, options.editor);
 }

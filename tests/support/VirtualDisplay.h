@@ -1,6 +1,12 @@
 /*
  * An Xvfb server of a test's own on a free display, so no other test's window covers the one
  * it reads back; it tells its number through a pipe and is stopped with the object.
+ *
+ * It never resets. An X server resets when its last client leaves, and refuses the clients
+ * that come during the reset; the game lets go of the display once before it opens its window
+ * (it reads the display modes first), so on a loaded machine its window came during a reset,
+ * and the video library went on drawing off screen while every capture of the display read
+ * an empty, black screen.
  */
 #pragma once
 
@@ -23,7 +29,7 @@ class CVirtualDisplay
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
+                     "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);

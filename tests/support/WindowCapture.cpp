@@ -9,12 +9,13 @@
 
 namespace
 {
-// The largest viewable child of the root: the program's window when it is the only client.
+// The largest viewable child of the root: the program's window when it is the only client; 0
+// when there is none (the root alone is an empty, black screen, never the program's picture).
 Window FindWindow(Display* dpy)
 {
     Window root = DefaultRootWindow(dpy), parent = 0, *children = nullptr;
     unsigned int count = 0;
-    Window target = root;
+    Window target = 0;
     long bestArea = 0;
     if (XQueryTree(dpy, root, &root, &parent, &children, &count))
     {
@@ -40,6 +41,11 @@ bool PressEscape(const std::string& display)
     if (!dpy)
         return false;
     const Window window = FindWindow(dpy);
+    if (!window)
+    {
+        XCloseDisplay(dpy);
+        return false;
+    }
     XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
     XSync(dpy, False);
     XKeyEvent key = {};
@@ -63,18 +69,31 @@ bool PressEscape(const std::string& display)
 }
 
 bool CaptureWindow(const std::string& display, int* width, int* height,
-                   std::vector<unsigned char>* rgb)
+                   std::vector<unsigned char>* rgb, std::string* why)
 {
     Display* dpy = XOpenDisplay(display.c_str());
     if (!dpy)
+    {
+        if (why)
+            *why = "display " + display + " could not be opened";
         return false;
+    }
     const Window target = FindWindow(dpy);
+    if (!target)
+    {
+        if (why)
+            *why = "no window is shown on display " + display;
+        XCloseDisplay(dpy);
+        return false;
+    }
     XWindowAttributes attributes;
     XGetWindowAttributes(dpy, target, &attributes);
     XImage* image =
         XGetImage(dpy, target, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image)
     {
+        if (why)
+            *why = "the window on display " + display + " could not be read";
         XCloseDisplay(dpy);
         return false;
     }
@@ -91,6 +110,16 @@ bool CaptureWindow(const std::string& display, int* width, int* height,
             p[2] = static_cast<unsigned char>(pixel & image->blue_mask);
         }
     XDestroyImage(image);
+    XCloseDisplay(dpy);
+    return true;
+}
+
+bool OpenAndCloseDisplay(const std::string& display)
+{
+    Display* dpy = XOpenDisplay(display.c_str());
+    if (!dpy)
+        return false;
+    XSync(dpy, False);
     XCloseDisplay(dpy);
     return true;
 }
