@@ -1,5 +1,6 @@
 // The office living under the real program: on floor 2 early in the day the floor's own
-// workers and two spawned in the open office walk about, and some sit down to work.
+// workers and two spawned in the open office walk about, and some sit down to work; later in
+// the morning the floor's own two, nobody spawned, walk to their desks and work.
 #include "PlayRunKit.h"
 #include "ProbeFields.h"
 
@@ -59,5 +60,28 @@ TEST(PlayRun, TheOfficeWorkersWalkAboutAndWorkOnTheSecondFloor)
     EXPECT_GT(secondWalked, WALKED_OFF) << run.out;
     STPicture shot;
     ASSERT_TRUE(shot.Read(Artefacts() / "office_life.png"));
+    EXPECT_FALSE(shot.FlatColour());
+}
+
+TEST(PlayRun, TheSecondFloorsOwnWorkersWalkToTheirDesksAndWork)
+{
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/office_own_workers.play", Artefacts());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // The first probe only marks where everyone stands; the 20 after it are 2 s apart.
+    ASSERT_EQ(run.probes.size(), 21u) << run.out;
+    int probesWithTwoMoving = 0;
+    for (size_t i = 0; i < run.probes.size(); ++i)
+    {
+        EXPECT_EQ(ProbeField(run.probes[i], "floor"), "floor2.ssd") << run.probes[i];
+        EXPECT_EQ(ProbeField(run.probes[i], "state"), "1") << run.probes[i];
+        if (i > 0 && CountField(run.probes[i], "moving") >= 2)
+            ++probesWithTwoMoving;
+    }
+    // The floor has two workers of its own; both walk before they sit, and a spell at the
+    // desk outlasts the run, so only the early probes see them move.
+    EXPECT_GE(probesWithTwoMoving, 2) << run.out;
+    EXPECT_GE(CountField(run.probes.back(), "working"), 1) << run.out;
+    STPicture shot;
+    ASSERT_TRUE(shot.Read(Artefacts() / "office_own_workers.png"));
     EXPECT_FALSE(shot.FlatColour());
 }
