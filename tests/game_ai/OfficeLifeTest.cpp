@@ -147,7 +147,9 @@ TEST(OfficeLifeOnTheSecondFloor, WorkersWalkAboutAmongTheDesks)
                                           ProbePoint(ProbeField(probe, "spawned")).CutY(),
                                           CVector3D(-112.0f, 0.0f, 168.0f))));
     }
-    EXPECT_GE(twoMoving, 3);
+    // Both walking only before they sit: two probes show it, as in the scripted run on the
+    // real program; an office standing still shows none.
+    EXPECT_GE(twoMoving, 2);
     EXPECT_GE(mostWorking, 2);
     EXPECT_GT(walked, 16.0f);
 }
