@@ -6,9 +6,8 @@
 #include "ActionTable.h"
 #include "CharacterClassTable.h"
 #include "CharacterRig.h"
+#include "ArchiveCopyKit.h"
 #include "TempFolder.h"
-#include "shared/CvkWriter.h"
-#include "shared/FilePacker.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +23,6 @@ const std::string TABLE =
     std::string(MRVN_TEST_SOURCE_DIR) + "/tools/content/data/characters/actions.txt";
 const std::string ARCHIVE = std::string(MRVN_RUN_DIR) + "/Resources.cvk";
 
-std::string Join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 CActionTable LoadTable()
 {
     CActionTable table;
@@ -46,8 +37,8 @@ TEST(ActionLint, TheBuiltContentPasses)
     CActionLint lint;
     std::string why;
     ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
-    EXPECT_EQ(Join(lint.CheckTable(table)), "");
-    EXPECT_EQ(Join(lint.CheckModels(table)), "");
+    EXPECT_EQ(JoinLines(lint.CheckTable(table)), "");
+    EXPECT_EQ(JoinLines(lint.CheckModels(table)), "");
 }
 
 // The copy leaves out zombie_final's "walk" and cuts orrin_final's "usemachine" to 40 frames.
@@ -55,39 +46,23 @@ TEST(ActionLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
 {
     const std::string removed = "models/zombie_final/Anm/zombie_final_walk.anm";
     const std::string cut = "models/orrin_final/Anm/orrin_final_usemachine.anm";
-    CFilePacker source;
-    ASSERT_TRUE(source.Open(ARCHIVE.c_str()));
-    CCvkWriter copy;
-    std::string why;
-    for (auto* node = source.m_FileNames.GetHead(); node; node = node->next)
-    {
-        const std::string name = node->value.GetText();
-        if (name == removed)
-            continue;
-        char* data = nullptr;
-        int size = 0;
-        ASSERT_TRUE(source.ReadFile(ARCHIVE.c_str(), name.c_str(), &data, &size)) << name;
-        if (name == cut)
-        {
-            const float end = 40.0f / ACTION_FRAMES_PER_SECOND;
-            memcpy(data + MODEL_NAME_FIELD + 4, &end, 4);
-        }
-        ASSERT_TRUE(copy.AddEntry(name, data, static_cast<size_t>(size), &why)) << why;
-        free(data);
-    }
     CTempFolder folder;
     const std::string path = folder.File("Resources.cvk");
-    ASSERT_TRUE(copy.Write(path, &why)) << why;
+    std::string why;
+    ASSERT_TRUE(WriteArchiveCopy(ARCHIVE, {removed, cut, 40.0f / ACTION_FRAMES_PER_SECOND, false},
+                                 MODEL_NAME_FIELD + 4, path, &why))
+        << why;
 
     const CActionTable table = LoadTable();
     CActionLint lint;
     ASSERT_TRUE(lint.Open(path, &why)) << why;
     const std::vector<std::string> problems = lint.CheckTable(table);
-    EXPECT_EQ(Join(problems), "orrin_final: action usemachine: lasts 40 frames, needs at least 76\n"
-                              "zombie_final: action walk: no animation (" +
-                                  removed + ")\n");
+    EXPECT_EQ(JoinLines(problems),
+              "orrin_final: action usemachine: lasts 40 frames, needs at least 76\n"
+              "zombie_final: action walk: no animation (" +
+                  removed + ")\n");
     // The names a model registers are checked the same way.
-    EXPECT_EQ(Join(lint.CheckNames(table, "zombie_final", {"relax", "walk"})),
+    EXPECT_EQ(JoinLines(lint.CheckNames(table, "zombie_final", {"relax", "walk"})),
               "zombie_final: action walk: no animation (" + removed + ")\n");
 }
 
@@ -107,7 +82,7 @@ TEST(ActionLint, EachClassRowIsCheckedOnItsOwnModels)
             row.absent.push_back("face21");
         }
     rows.push_back({"CGhost", {"ghost"}, {}, {}, {}});
-    EXPECT_EQ(Join(lint.CheckModels(table, rows)),
+    EXPECT_EQ(JoinLines(lint.CheckModels(table, rows)),
               "CGhost: its model ghost is not in the action table\n"
               "pawn_final: a sub-mesh face21 that CPawn must not find\n"
               "pawn_final: no sub-mesh wing0\n"

@@ -7,12 +7,11 @@
 #include "PropLint.h"
 #include "PropRig.h"
 #include "StubModel.h"
+#include "ArchiveCopyKit.h"
 #include "TempFolder.h"
 #include "TestReset.h"
 #include "entities/BaseEntity.h"
 #include "floor/Scenario.h"
-#include "shared/CvkWriter.h"
-#include "shared/FilePacker.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +29,6 @@ namespace
 const std::string TABLE = std::string(MRVN_TEST_SOURCE_DIR) + "/tools/content/data/propactions.txt";
 const std::string ARCHIVE = std::string(MRVN_RUN_DIR) + "/Resources.cvk";
 
-std::string Join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 CPropRigTable LoadTable()
 {
     CPropRigTable table;
@@ -52,7 +43,7 @@ TEST(PropLint, TheBuiltContentPasses)
     CPropLint lint;
     std::string why;
     ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
-    EXPECT_EQ(Join(lint.Check(table)), "");
+    EXPECT_EQ(JoinLines(lint.Check(table)), "");
 }
 
 // The copy leaves out the cupboard's "opening" and cuts the exploding floor's "destroy" to
@@ -61,41 +52,16 @@ TEST(PropLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
 {
     const std::string removed = "models/cupboard/Anm/cupboard_opening.anm";
     const std::string cut = "models/explodingfloor7/Anm/explodingfloor7_destroy.anm";
-    CFilePacker source;
-    ASSERT_TRUE(source.Open(ARCHIVE.c_str()));
-    CCvkWriter copy;
-    std::string why;
-    bool sawRemoved = false, sawCut = false;
-    for (auto* node = source.m_FileNames.GetHead(); node; node = node->next)
-    {
-        const std::string name = node->value.GetText();
-        if (name.rfind("models/", 0) != 0)
-            continue; // the lint reads model folders only
-        if (name == removed)
-        {
-            sawRemoved = true;
-            continue;
-        }
-        char* data = nullptr;
-        int size = 0;
-        ASSERT_TRUE(source.ReadFile(ARCHIVE.c_str(), name.c_str(), &data, &size)) << name;
-        if (name == cut)
-        {
-            sawCut = true;
-            const float end = 40.0f / 30.0f;
-            memcpy(data + MODEL_NAME_FIELD + 4, &end, 4);
-        }
-        ASSERT_TRUE(copy.AddEntry(name, data, static_cast<size_t>(size), &why)) << why;
-        free(data);
-    }
-    ASSERT_TRUE(sawRemoved && sawCut);
     CTempFolder folder;
     const std::string path = folder.File("Resources.cvk");
-    ASSERT_TRUE(copy.Write(path, &why)) << why;
+    std::string why;
+    ASSERT_TRUE(WriteArchiveCopy(ARCHIVE, {removed, cut, 40.0f / 30.0f, true}, MODEL_NAME_FIELD + 4,
+                                 path, &why))
+        << why;
 
     CPropLint lint;
     ASSERT_TRUE(lint.Open(path, &why)) << why;
-    EXPECT_EQ(Join(lint.Check(LoadTable())),
+    EXPECT_EQ(JoinLines(lint.Check(LoadTable())),
               "cupboard: action opening: no animation (" + removed + ")\n" +
                   "explodingfloor7: action destroy: lasts 40 frames, needs at least 42\n");
 }
@@ -107,7 +73,7 @@ TEST(PropLint, AnActionTheGameUsesWithoutARigIsNamed)
     ASSERT_TRUE(table.Parse("", "empty.txt", &why)) << why;
     CPropLint lint;
     ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
-    const std::string problems = Join(lint.Check(table));
+    const std::string problems = JoinLines(lint.Check(table));
     EXPECT_NE(problems.find("van: action brake: not in the prop rig table"), std::string::npos)
         << problems;
 }
@@ -181,7 +147,7 @@ TEST(PropActionRegistration, EveryNameAnAnimatedPropRegistersHasItsAnimation)
         {
             EXPECT_FALSE(names.empty());
         }
-        EXPECT_EQ(Join(lint.CheckNames(table, rig.model, names)), "");
+        EXPECT_EQ(JoinLines(lint.CheckNames(table, rig.model, names)), "");
     }
     ResetGameSingletons();
 }
