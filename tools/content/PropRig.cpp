@@ -2,6 +2,8 @@
 // animations.
 #include "PropRig.h"
 
+#include "TextFields.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,27 +17,6 @@ namespace
 constexpr float FRAMES_PER_SECOND = 30.0f;
 constexpr float DEGREES = 3.14159265358979f / 180.0f;
 constexpr const char* ROOT = "root";
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
-bool Number(const std::string& text, float* value)
-{
-    char* end = nullptr;
-    *value = std::strtof(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' && std::isfinite(*value);
-}
 
 bool Whole(const std::string& text, int* value)
 {

@@ -1,6 +1,8 @@
 // Reader of the prop table: colour lines, then rows of seven columns.
 #include "PropTable.h"
 
+#include "TextFields.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,27 +25,6 @@ const STCollisionName COLLISION_NAMES[] = {
     {"stairs", EPropCollision::Stairs},   {"lift", EPropCollision::Lift},
     {"hinged", EPropCollision::Hinged},
 };
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
-bool Number(const std::string& text, float* value)
-{
-    char* end = nullptr;
-    *value = std::strtof(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' && std::isfinite(*value);
-}
 
 class CPropTableReader
 {
