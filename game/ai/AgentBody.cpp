@@ -49,7 +49,7 @@ const CVector3D FIRST_LEDGE_OFFSET(10.0f, -6.0f, -15.0f);
 constexpr const char* LEDGE_BONE = "heliledge";
 // A door is smashed toward this point of its model space.
 const CVector3D DOOR_BREAK_AIM(40.0f, 0.0f, 0.0f);
-constexpr int EYEBROW_STATES = 3;
+constexpr int EYEBROW_LOOKS = 3;
 constexpr float BLINK_SECONDS = 0.2f;
 
 const char* CurrentName(const CActionController* pActions)
@@ -309,7 +309,7 @@ void CAgent::Deactivate()
 
 void CAgent::PickRandomEyebrows()
 {
-    SetEyebrows(KvoRand() % EYEBROW_STATES);
+    SetEyebrows(KvoRand() % EYEBROW_LOOKS);
 }
 
 void CAgent::SetFaceExpression(int nExpression)
@@ -321,7 +321,7 @@ void CAgent::SetFaceExpression(int nExpression)
 void CAgent::SetEyebrows(int nState)
 {
     char mesh[16];
-    for (int i = 0; i < EYEBROW_STATES; ++i)
+    for (int i = 0; i < EYEBROW_LOOKS; ++i)
     {
         std::snprintf(mesh, sizeof(mesh), "eyebrows%i", i);
         if (model)
