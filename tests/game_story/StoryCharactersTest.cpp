@@ -1,14 +1,20 @@
 // Brad, zombie Brad, Dick and Dick after the finale, and Mike: what blows do to them, their
 // frame events, their faces and eyebrows, Dick's chair, the finale's provocation and Mike's
 // smoking, talking and death.
+#include "../game_sound/SoundTestSupport.h"
 #include "StoryTestKit.h"
 
 #include "FakeSteamClient.h"
 
 #include "ai/AIControllers.h"
+#include "app/ArchiveSet.h"
+#include "app/ResourceStartup.h"
 #include "app/SteamManager.h"
 #include "floor/FloorFiles.h"
 #include "floor/Tile.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundGroups.h"
+#include "sound/SoundManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -376,4 +382,70 @@ TEST_F(StoryCharacters, SetDeadLeavesMikeInTheFirstFrameOfDeadForGood)
     EXPECT_EQ(Current(mike), "dead");
     EXPECT_EQ(mike->actions->GetFrame(), 0);
     EXPECT_FALSE(mike->killed);
+}
+
+// --- The sounds of their frame events -----------------------------------------------------------
+
+class StoryCharacterSounds : public StoryTest
+{
+  protected:
+    void SetUp() override
+    {
+        StoryTest::SetUp();
+        std::vector<STEntry> entries;
+        for (int group : {SOUND_GROUP_CLOTHES, SOUND_GROUP_FOOTSTEPS})
+            for (int v = 0; v < CResourceStartup::GetGroupInfo(group).variants; ++v)
+                entries.push_back(
+                    {"sounds/" + std::string(CResourceStartup::GetVariantFile(group, v).GetText()),
+                     ToneWav(2.0f)});
+        ASSERT_TRUE(WriteArchive("sounds.cvk", entries));
+        soundWorld.hasPlayer = true;
+        soundWorld.playerFloor = &floor;
+        SetSoundWorld(&soundWorld);
+        CArchiveSet::GetInstance()->OpenSounds();
+        ASSERT_TRUE(CSoundManager::GetInstance()->Init()) << "needs ALSOFT_DRIVERS=null";
+        for (const STEntry& e : entries)
+            CSoundManager::GetInstance()->Load(e.name.c_str() + 7, e.name.c_str());
+        CSoundGroupManager::GetInstance()->CreateGroups();
+        CResourceStartup::FillSoundGroups();
+    }
+    void TearDown() override
+    {
+        CSoundGroupManager::DestroyInstance();
+        CSoundManager::DestroyInstance();
+        CArchiveSet::DestroyInstance();
+        SetSoundWorld(nullptr);
+        StoryTest::TearDown();
+    }
+    static int Sources() { return CSoundManager::GetInstance()->GetActiveSourceCount(); }
+
+    CTempRunDir runDir;
+    CFakeSoundWorld soundWorld;
+};
+
+TEST_F(StoryCharacterSounds, BradsGrabRustlesAtFrameNineAndDickStepsAtSevenAndTwentyOne)
+{
+    CBrad* brad = Make<CBrad>("BRAD", 5, 5, "brad_final");
+    CDick* dick = Make<CDick>("DICK", 6, 5, "dick_final");
+    soundWorld.playerPosition = brad->position; // well within hearing
+    struct STCase
+    {
+        CBaseEntity* who;
+        const char* action;
+        int frame;
+        bool sounds;
+    } cases[] = {{brad, "bradgrabzombieinit", 9, true},
+                 {brad, "bradgrabzombieinit", 8, false},
+                 {brad, "bradgrabzombieloop", 9, false},
+                 {dick, "walk", 7, true},
+                 {dick, "walk", 21, true},
+                 {dick, "walk", 8, false},
+                 {dick, "phone", 7, false}};
+    for (const STCase& c : cases)
+    {
+        soundWorld.seconds += 5.0; // past every group's and character's pause
+        const int before = Sources();
+        c.who->OnActionFrame(c.action, c.frame);
+        EXPECT_EQ(Sources() > before, c.sounds) << c.action << " " << c.frame;
+    }
 }
