@@ -238,6 +238,27 @@ TEST_F(StoryCharacters, DicksSitInitGoesOnIntoHisSitLoop)
     EXPECT_EQ(Current(dick), "sitloop");
 }
 
+TEST_F(StoryCharacters, DicksPhoneShowsFromFrameFifteenToFortyEightAndHisHandsOpenForIt)
+{
+    CDick* dick = Make<CDick>("DICK", 5, 5, "dick_final");
+    CFakeModel& model = ModelOf(dick);
+    EXPECT_FALSE(model.meshVisible["phone"]);
+    dick->OnActionChanged("relax", "phoneinit");
+    EXPECT_TRUE(model.meshVisible["handL"]);
+    EXPECT_FALSE(model.meshVisible["fistR"]);
+    RunFrames(dick, "phoneinit", 0, 14);
+    EXPECT_FALSE(model.meshVisible["phone"]);
+    dick->OnActionFrame("phoneinit", 15);
+    EXPECT_TRUE(model.meshVisible["phone"]);
+    RunFrames(dick, "phoneend", 0, 47);
+    EXPECT_TRUE(model.meshVisible["phone"]);
+    dick->OnActionFrame("phoneend", 48);
+    EXPECT_FALSE(model.meshVisible["phone"]);
+    dick->OnActionChanged("phoneend", "relax");
+    EXPECT_TRUE(model.meshVisible["fistL"]);
+    EXPECT_FALSE(model.meshVisible["handR"]);
+}
+
 TEST_F(StoryCharacters, DicksRandomEyebrowsShowOnePairAndAvoidTheRaisedOne)
 {
     CDick* dick = Make<CDick>("DICK", 5, 5, "dick_final");
@@ -368,6 +389,26 @@ TEST_F(StoryCharacters, MikesLineWaitsWhileHeSmokesOrLightsUp)
     }
 }
 
+TEST_F(StoryCharacters, MikesHeadFollowsThePlayerOnlyWhileHeRelaxes)
+{
+    CMike* mike = Make<CMike>("MIKE", 5, 5, "mike");
+    MakePlayer(9, 5); // to his side: beyond the neck's reach
+    CBoneRecordingModel neckModel;
+    IModel* own = mike->model;
+    mike->model = &neckModel;
+    mike->renderedPosition = mike->position;
+    player.renderedPosition = player.position;
+    for (int i = 0; i < 90; ++i)
+        mike->UpdateHeadLook();
+    EXPECT_NEAR(std::fabs(mike->neckYaw), 0.6f, 1e-3f);
+    EXPECT_FLOAT_EQ(neckModel.rotations["neck"].y, mike->neckYaw);
+    Play(mike, "smoke");
+    for (int i = 0; i < 90; ++i)
+        mike->UpdateHeadLook();
+    EXPECT_NEAR(mike->neckYaw, 0.0f, 1e-3f);
+    mike->model = own;
+}
+
 TEST_F(StoryCharacters, SetDeadLeavesMikeInTheFirstFrameOfDeadForGood)
 {
     CMike* mike = Make<CMike>("MIKE", 5, 5, "mike");
@@ -382,6 +423,7 @@ TEST_F(StoryCharacters, SetDeadLeavesMikeInTheFirstFrameOfDeadForGood)
     EXPECT_EQ(Current(mike), "dead");
     EXPECT_EQ(mike->actions->GetFrame(), 0);
     EXPECT_FALSE(mike->killed);
+    EXPECT_EQ(ModelOf(mike).emergencyFactor, 0.0f) << "he keeps his own light";
 }
 
 // --- The sounds of their frame events -----------------------------------------------------------
