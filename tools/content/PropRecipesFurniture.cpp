@@ -592,11 +592,11 @@ void RecipeHelicopter(CPropBuilder& b)
     b.Box(0, 15, -15.6f, 34, 28, 15.6f, b.C(3)); // the door sills
     b.UsePart("rotor");
     b.CylinderY(0, 0, 4.5f, 64, 67.5f, 10, b.C(1));
-    b.Box(-78, 65.5f, -2.8f, 78, 66.6f, 2.8f, b.C(1));
-    b.Box(-2.8f, 65.5f, -78, 2.8f, 66.6f, 78, b.C(1));
+    b.Box(-80, 65.5f, -2.8f, 80, 66.6f, 2.8f, b.C(1));
+    b.Box(-2.8f, 65.5f, -80, 2.8f, 66.6f, 80, b.C(1));
     b.UsePart("tailrotor");
-    b.Box(-87, 50, -3.4f, -61, 52, -2.4f, b.C(1));
-    b.Box(-75, 38, -3.4f, -73, 64, -2.4f, b.C(1));
+    b.Box(-83, 50, -3.4f, -65, 52, -2.4f, b.C(1));
+    b.Box(-75, 42, -3.4f, -73, 60, -2.4f, b.C(1));
     b.UsePart("");
     b.UseMesh(1); // the skids
     for (float z : {-14.0f, 14.0f})
