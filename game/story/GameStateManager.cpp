@@ -102,8 +102,8 @@ void CGameStateManager::ResetForNewGame()
 
 bool CGameStateManager::IsBuildingDestroyed() const
 {
-    if (m_state >= STORY_STATE_ROOF_BATTLE)
-        return true;
+    // Only while the explosion plays and has blown the shell away: the roof battle before it
+    // is fought on a standing building.
     auto* pExplosion =
         dynamic_cast<CTimeLineBuildingExplodes*>(CTimeLineManager::GetInstance()->GetCurrent());
     return pExplosion && pExplosion->exteriorDestroyed;

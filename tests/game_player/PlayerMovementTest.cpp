@@ -11,6 +11,7 @@
 #include "V7R/STInputState.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
+#include "story/sequences/TimeLineBuildingExplodes.h"
 #include "story/sequences/TimeLineUseVendingMachine.h"
 
 #include <cmath>
@@ -290,7 +291,11 @@ TEST_F(PlayerMovementTest, FallingWithTheBuildingMovesOnlyThePlayerDownAndTheAni
     CGameStateManager* pStory = CGameStateManager::GetInstance();
     pStory->m_state = 33;
     EXPECT_FALSE(player->FallsWithBuilding());
-    pStory->m_state = 34;
+    pStory->m_state = STORY_STATE_ROOF_BATTLE;
+    EXPECT_FALSE(player->FallsWithBuilding()) << "the roof battle is fought on a standing building";
+    CTimeLineBuildingExplodes explosion;
+    explosion.exteriorDestroyed = true;
+    CTimeLineManager::GetInstance()->SetCurrent(&explosion);
     ASSERT_TRUE(pStory->IsBuildingDestroyed());
     EXPECT_TRUE(player->FallsWithBuilding());
     CAction* pJump = player->actions->GetAction("jumptoarnoldinit");
@@ -306,6 +311,7 @@ TEST_F(PlayerMovementTest, FallingWithTheBuildingMovesOnlyThePlayerDownAndTheAni
     player->Update(0.1f);
     EXPECT_LT(player->position.y, y);
     EXPECT_EQ(player->health, 100.0f);
+    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
     pStory->m_state = 0;
 }
 
