@@ -304,8 +304,10 @@ TEST_F(PlayerMovementTest, FallingWithTheBuildingMovesOnlyThePlayerDownAndTheAni
     player->actions->SetAction(pJump);
     EXPECT_FALSE(player->FallsWithBuilding());
 
-    // A whole frame in that state is only the fall: no regeneration, no input.
+    // A whole frame in that state is only the fall: no regeneration, no input. (The jump put
+    // its own sequence on.)
     Play("relax");
+    CTimeLineManager::GetInstance()->SetCurrent(&explosion);
     player->health = 100.0f;
     const float y = player->position.y;
     player->Update(0.1f);
