@@ -1,6 +1,6 @@
-// Scripted runs of the real program through the building: a door offered by its handle, a glass
-// wall and a chair spawned, and the server-room door's state, the stairs and the surveillance
-// desk's cameras, and a lift ride between floors. The pictures stay in the artefacts.
+// Scripted runs of the real program through the building: a door offered by its handle and opened
+// with B, a glass wall and a chair spawned, and the server-room door's state, the stairs and the
+// surveillance desk's cameras, and a lift ride between floors. The pictures stay in the artefacts.
 #include "PlayRunKit.h"
 #include "ProbeFields.h"
 
@@ -26,16 +26,18 @@ STPicture Shot(const char* name)
 }
 } // namespace
 
-TEST(PlayRunBuilding, ALatchedDoorIsOfferedToThePlayerByItsHandle)
+TEST(PlayRunBuilding, ALatchedDoorIsOfferedToThePlayerByItsHandleAndBOpensIt)
 {
     const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/door_offered.play", Artefacts());
-    ExpectCleanRun(run, 1);
-    const std::string& latched = run.probes[0];
+    ExpectCleanRun(run, 2);
+    const std::string &latched = run.probes[0], &opened = run.probes[1];
     EXPECT_EQ(ProbeField(latched, "usable"), "TESTDOOR") << latched;
     EXPECT_EQ(ProbeField(latched, "TESTDOOR.health"), "40.0") << latched;
     EXPECT_EQ(ProbeField(latched, "TESTDOOR.state"), "latched") << latched;
     EXPECT_EQ(ProbeField(latched, "TESTDOOR"), "-40.00,0.00,10.00") << latched;
-    Shot("door_latched");
+    EXPECT_EQ(ProbeField(opened, "TESTDOOR.state"), "open") << opened;
+    EXPECT_NE(ProbeField(opened, "TESTDOOR.yaw"), ProbeField(latched, "TESTDOOR.yaw")) << opened;
+    EXPECT_NE(Shot("door_latched").rgb, Shot("door_open").rgb);
 }
 
 TEST(PlayRunBuilding, AGlassWallStandsWholeByTheChairAndTheServerRoomDoorStandsOpen)
