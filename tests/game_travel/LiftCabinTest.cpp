@@ -5,6 +5,9 @@
  * takes the player and his follower to the floor he chose.
  */
 #include "../game_hazards/HazardTestKit.h"
+#include "../game_sound/SoundTestSupport.h"
+#include "app/ArchiveSet.h"
+#include "sound/SoundManager.h"
 #include "FakeModel.h"
 #include "TempFolder.h"
 #include "ai/Pawn.h"
@@ -84,9 +87,33 @@ class LiftCabin : public HazardTest
     CLift* lift = nullptr;
 };
 
-// A whole ride between two floors the world knows by file name.
+// A whole ride between two floors the world knows by file name, with the chime on OpenAL's null
+// device (the only sound there is: the doors' own sounds start nothing).
 class LiftRide : public LiftCabin
 {
+  protected:
+    void SetUp() override
+    {
+        LiftCabin::SetUp();
+        ASSERT_TRUE(WriteArchive("sounds.cvk", {{"sounds/liftding.wav", ToneWav(0.05f)}}));
+        soundWorld.hasPlayer = true;
+        soundWorld.playerFloor = &floor;
+        SetSoundWorld(&soundWorld);
+        CArchiveSet::GetInstance()->OpenSounds();
+        ASSERT_TRUE(CSoundManager::GetInstance()->Init()) << "needs ALSOFT_DRIVERS=null";
+        CSoundManager::GetInstance()->Load("liftding", "sounds/liftding.wav");
+    }
+    void TearDown() override
+    {
+        CSoundManager::DestroyInstance();
+        CArchiveSet::DestroyInstance();
+        SetSoundWorld(nullptr);
+        LiftCabin::TearDown();
+    }
+    int Sources() const { return CSoundManager::GetInstance()->GetActiveSourceCount(); }
+
+    CTempRunDir runDir;
+    CFakeSoundWorld soundWorld;
 };
 } // namespace
 
@@ -457,4 +484,26 @@ TEST_F(LiftRide, ThePlayerAndHisFollowerRideToTheChosenFloorWhereItsLiftOpens)
     world->currentScenario = &floor;
     world->scenariosByName.Remove("floor2.ssd");
     world->scenariosByName.Remove("floor3.ssd");
+}
+
+TEST_F(LiftRide, TheLiftChimesWhenItArrivesAndWhenSomeoneStepsIntoItsClosingDoors)
+{
+    player->SetPositionNow(CALL_BUTTON); // within earshot
+    int before = Sources();
+    lift->Arrive();
+    EXPECT_EQ(Sources(), before + 1) << "the chime of an arrival";
+    Until(CLift::DOOR_OPEN, 5.0f);
+
+    auto* pVisitor = PlaceCharacter("VISITOR", EEntityKind::OfficeWorker, AWAY);
+    pVisitor->radius = 8.0f;
+    pVisitor->heightOffset = 20.0f;
+    lift->doorCountdown = FRAME / 2;
+    lift->Update(FRAME);
+    ASSERT_EQ(lift->doorState, CLift::DOOR_CLOSING);
+    before = Sources();
+    pVisitor->renderedPosition = pVisitor->position = DOORWAY;
+    lift->Update(FRAME);
+    EXPECT_EQ(lift->doorState, CLift::DOOR_OPENING);
+    EXPECT_EQ(Sources(), before + 1) << "reopened with the chime";
+    floor.RemoveEntity(pVisitor);
 }
