@@ -141,8 +141,7 @@ TEST_F(AiControllers, ZombiesIgnoreSightingsWhenDormant)
     CTestCharacter* victim = MakeCharacter("VICTIM");
     CAIZombie ai(zombie);
     ai.Init();
-    auto* chase = new CRecordingBehaviour(&ai, B::ChaseAndAttackEnemy);
-    ai.AddBehaviour(chase);
+    CAIBehaviour* chase = ai.GetBehaviour(B::ChaseAndAttackEnemy);
     CGameStateManager::GetInstance()->m_state = 35;
     ai.OnEnemySeen(victim);
     EXPECT_EQ(ai.currentBehaviour, nullptr);
