@@ -36,7 +36,8 @@ TEST(PlayRunZombieChase, ASpawnedZombieChasesThePlayerAndReachesHim)
     }
     EXPECT_TRUE(chasing) << run.out;
     EXPECT_TRUE(reached) << run.out;
-    for (const char* name : {"zombie_chase_spawn.png", "zombie_chase_near.png"})
+    for (const char* name :
+         {"zombie_chase_spawn.png", "zombie_chase_near.png", "zombie_chase_late.png"})
     {
         STPicture picture;
         ASSERT_TRUE(picture.Read(Artefacts() / name)) << name;
