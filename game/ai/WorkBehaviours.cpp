@@ -14,7 +14,6 @@
 #include "world/GameWorld.h"
 
 #include <cstring>
-#include <strings.h>
 
 using namespace OfficeLife;
 
@@ -55,7 +54,6 @@ bool IsReserved(const CBaseEntity* pWorkplace, const CScenario* pFloor)
     return false;
 }
 
-// The entity of that name, also among those still waiting to be added (any case).
 void SetSeated(CBaseEntity* pOwner, bool bSeated)
 {
     if (auto* pCharacter = dynamic_cast<CCharacterEntity*>(pOwner))
