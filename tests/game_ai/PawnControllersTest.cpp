@@ -78,7 +78,11 @@ TEST_F(AiControllers, RegisterTheirBehavioursWithTheirFilters)
           B::GoToDrink, B::TalkTo, B::ChasePlayerForItem, B::TakeDecision, B::GoToThrowDrink,
           B::GoToFixWasteBin, B::GoToFixComputer, B::GoToAndCallback, B::GoToPee, B::DoNothing}},
         {"agent", [] { return new CAIAgent; }, 6, {B::GoToAndCallback, B::DoNothing}},
-        {"zombie", [] { return new CAIZombie; }, 5, {B::TakeDecision, B::GoToAndCallback}},
+        {"zombie",
+         [] { return new CAIZombie; },
+         5,
+         {B::Wander, B::TakeDecision, B::ChaseAndAttackEnemy, B::Flee, B::GoToAndCallback,
+          B::ZombiePowerOff, B::ZombieFakeWork}},
         {"brad zombie",
          [] { return new CAIBradZombie; },
          4,
@@ -137,8 +141,7 @@ TEST_F(AiControllers, ZombiesIgnoreSightingsWhenDormant)
     CTestCharacter* victim = MakeCharacter("VICTIM");
     CAIZombie ai(zombie);
     ai.Init();
-    auto* chase = new CRecordingBehaviour(&ai, B::ChaseAndAttackEnemy);
-    ai.AddBehaviour(chase);
+    CAIBehaviour* chase = ai.GetBehaviour(B::ChaseAndAttackEnemy);
     CGameStateManager::GetInstance()->m_state = 35;
     ai.OnEnemySeen(victim);
     EXPECT_EQ(ai.currentBehaviour, nullptr);
