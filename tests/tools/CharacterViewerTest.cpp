@@ -189,6 +189,8 @@ TEST(CharacterViewer, EveryCastMemberMovesInItsOwnActions)
         {"mike", "smoke", 0.0f, 20.0f / 30, {0.0f, 0.6f}},
         {"mike", "light", 0.0f, 24.0f / 30, {0.0f, 0.6f}},
         {"dickhead", "impacthard", 0.0f, 14.0f / 30, {0.0f, 1.0f}},
+        // Sitting on the ledge, then in the air with his arms up.
+        {"arnold_final", "jumpout", 0.0f, 9.0f / 30, {0.0f, 1.0f}},
     };
     for (const STCase& c : cases)
     {

@@ -87,7 +87,11 @@ std::vector<STCharacterClassRow> MakeRows()
          With(PLAIN, {{"eyeL"}, {"eyeR"}, {"glasses"}, {"face"}}),
          {},
          {"zombie_registered"}},
-        {"CDuvidiRoride", {"arnold_final"}, PLAIN, {}, {"base"}},
+        {"CDuvidiRoride",
+         {"arnold_final"},
+         With(PLAIN, {{"face%i", 3}, {"eyebrows%i", 3}, {"revolver"}, {"detonator"}}),
+         {},
+         {"arnold"}},
     };
 }
 
