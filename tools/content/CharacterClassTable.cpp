@@ -91,7 +91,11 @@ std::vector<STCharacterClassRow> MakeRows()
          With(PLAIN, {{"eyeL"}, {"eyeR"}, {"glasses"}, {"face"}}),
          {},
          {"zombie_registered", "dick_zombie_registered"}},
-        {"CDuvidiRoride", {"arnold_final"}, PLAIN, {}, {"base"}},
+        {"CDuvidiRoride",
+         {"arnold_final"},
+         With(PLAIN, {{"face%i", 3}, {"eyebrows%i", 3}, {"revolver"}, {"detonator"}}),
+         {},
+         {"arnold"}},
     };
 }
 
