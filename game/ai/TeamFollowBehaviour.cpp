@@ -240,7 +240,12 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
     controller->SetOwnerMovementMode(far || IsPlayerOnStairs() ? 1 : 0);
     if (inLift)
     {
-        controller->PathTo(controller->owner->position, liftSpot, CAIBase::SHORT_SEARCH_NODES);
+        // Planned once per spot: a plan every frame would start him at his own cell's centre
+        // again and again, and he would never get there.
+        const auto* pLast = controller->waypoints.GetTail();
+        if (!pLast ||
+            FlatSquaredDistance(pLast->value.position, liftSpot) >= LIFT_SPOT_REACHED_SQUARED)
+            controller->PathTo(controller->owner->position, liftSpot, CAIBase::SHORT_SEARCH_NODES);
         return;
     }
     if (!NeedsNewSpot(dt))

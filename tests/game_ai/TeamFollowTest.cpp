@@ -241,6 +241,18 @@ TEST_F(TeamFollow, FollowersTakeTheirLiftSpotsAndTurnToThePlayerThere)
         EXPECT_NEAR(c.follower->facing.x, toPlayer.x, 1e-4f);
         EXPECT_NEAR(c.follower->facing.z, toPlayer.z, 1e-4f);
     }
+    // From the cabin's far corners each walks to his spot (one plan, not one a frame).
+    for (CPawn* p : {first, second})
+        p->SetPositionNow(lift.position + CVector3D(p == first ? -30.0f : 30.0f, 0.0f, 30.0f));
+    EXPECT_TRUE(StepUntil(
+        [&]
+        {
+            CVector3D a, b;
+            Follow(first)->GetLiftSpot(&lift, a);
+            Follow(second)->GetLiftSpot(&lift, b);
+            return Flat(first->position, a) < 4.0f && Flat(second->position, b) < 4.0f;
+        },
+        3 * 30));
     for (int c = 18; c <= 22; ++c)
         for (int r = 18; r <= 22; ++r)
         {
