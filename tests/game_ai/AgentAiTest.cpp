@@ -325,4 +325,23 @@ TEST_F(AgentAi, TheLastKnownPositionIsSnappedOntoWithinTwoUnitsAndUnreachableMea
         a->ai->SetBehaviour(B::None);
     }
 }
+
+TEST_F(AgentAi, AnAgentWithNowhereToWanderStandsItsWaitAndDecidesAgain)
+{
+    CTestCharacter* a = MakeAgent("AGENT", grid->Centre(10, 10));
+    a->ai->IgnoreEntity("ORRIN", 1000.0f);
+    for (int column = 9; column <= 11; ++column)
+        for (int row = 9; row <= 11; ++row)
+            if (column != 10 || row != 10)
+                grid->Close(column, row);
+    grid->Link();
+    AiOf(a)->Wander(0);
+    EXPECT_EQ(a->ai->waypoints.GetCount(), 0);
+    const int start = stepper.frames;
+    ASSERT_TRUE(stepper.StepUntil([&] { return a->ai->IsBehaviour(B::AgentTakeDecision); },
+                                  int(CAIAgentWanderBehaviour::WAIT_MAXIMUM * 30.0f) + 2));
+    EXPECT_GE((stepper.frames - start) * STEP, CAIAgentWanderBehaviour::WAIT_MINIMUM - STEP);
+    stepper.Step();
+    EXPECT_TRUE(a->ai->IsBehaviour(B::AgentWander));
+}
 } // namespace
