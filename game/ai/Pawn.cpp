@@ -19,11 +19,6 @@ CPawn::CPawn()
     riseCountdown = RISE_MINIMUM + float(KvoRand() & 0x7FFF) / float(KVO_RAND_MAX) * RISE_SPREAD;
 }
 
-CAgent::CAgent()
-{
-    kind = EEntityKind::Agent;
-}
-
 CDuvidiRoride::CDuvidiRoride()
 {
     kind = EEntityKind::Character;
