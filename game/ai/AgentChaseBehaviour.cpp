@@ -4,6 +4,7 @@
 #include "V7R/IModel.h"
 #include "ai/AIBase.h"
 #include "ai/AIControllers.h"
+#include "ai/Pawn.h"
 #include "ai/OfficeLifeHelpers.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
@@ -38,10 +39,12 @@ bool IsPlayer(const CBaseEntity* pEntity)
     return pEntity && pEntity == static_cast<CBaseEntity*>(CGameWorld::GetInstance()->player);
 }
 
-// The agent's pistol blow: the melee attack action.
+// The agent's pistol blow; a controller on another character plays the blow's action alone.
 void PlayMeleeAttack(CBaseEntity* pOwner)
 {
-    if (pOwner->actions)
+    if (auto* pAgent = dynamic_cast<CAgent*>(pOwner))
+        pAgent->PlayMeleeAttack();
+    else if (pOwner->actions)
         pOwner->actions->PlayAction("meleeattack", false);
 }
 } // namespace
