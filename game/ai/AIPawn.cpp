@@ -12,6 +12,7 @@
 #include "ai/TakeBackBehaviours.h"
 #include "ai/TakeDecisionBehaviour.h"
 #include "ai/TalkToBehaviour.h"
+#include "ai/TeamFollowBehaviour.h"
 #include "ai/WanderBehaviour.h"
 #include "ai/WorkBehaviours.h"
 #include "entities/Action.h"
@@ -30,7 +31,7 @@ CAIPawn::CAIPawn(CBaseEntity* pOwner) : CAIBase(pOwner)
 
 void CAIPawn::Init()
 {
-    // Registration order is the worker's; the team follow arrives with its behaviour.
+    // Registration order is the worker's.
     AddBehaviour(new CAIGoToWorkBehaviour(this));
     AddBehaviour(new CAIWorkBehaviour(this));
     AddBehaviour(new CAIWanderBehaviour(this));
@@ -45,6 +46,7 @@ void CAIPawn::Init()
     AddBehaviour(new CAIGoToFixWasteBinBehaviour(this));
     AddBehaviour(new CAIGoToFixComputerBehaviour(this));
     AddBehaviour(new CAIGoToAndCallbackBehaviour(this));
+    AddBehaviour(new CAITeamFollowPlayerBehaviour(this));
     AddBehaviour(new CAIGoToPeeBehaviour(this));
     AddBehaviour(new CAIDoNothingBehaviour(this));
 }

@@ -7,6 +7,7 @@
 #include "V7R/IRenderDevice.h"
 #include "V7R/ISprite.h"
 #include "ai/AIBase.h"
+#include "ai/AIControllers.h"
 #include "ai/AIBehaviour.h"
 #include "ai/Pawn.h"
 #include "player/GameCamera.h"
@@ -61,15 +62,6 @@ void StopFollowing(CPawn* pPawn)
         pPawn->ai->blockerMask = CAIBase::FACTION_FORMER_FOLLOWER;
         pPawn->ai->TakeDecision();
     }
-}
-
-// The behaviour starts again as if just entered.
-void RestartBehaviour(CAIBase* pAi)
-{
-    if (!pAi->currentBehaviour)
-        return;
-    pAi->currentBehaviour->Enter();
-    pAi->behaviourStartTime = Clock();
 }
 
 CKvoString Joined(const char* a, const CKvoString& b, const char* c)
@@ -223,13 +215,9 @@ void CPlayer::Regroup()
     for (auto* pNode = teamMates.GetHead(); pNode; pNode = pNode->next)
     {
         CPawn* pPawn = pNode->value;
-        if (!pPawn->teamMember || !pPawn->ai)
-            continue;
-        CAIBase* pAi = pPawn->ai;
-        if (!(pAi->currentBehaviour &&
-              pAi->currentBehaviour->type == EBehaviourType::TeamFollowPlayer))
-            pAi->SetBehaviour(EBehaviourType::TeamFollowPlayer);
-        RestartBehaviour(pAi);
+        // Following starts again from the player, stamped with the clock.
+        if (auto* pAi = dynamic_cast<CAIPawn*>(pPawn->ai); pAi && pPawn->teamMember)
+            pAi->RestartTeamFollow();
     }
     if (speech.timeLeft > 0.0f)
         return;

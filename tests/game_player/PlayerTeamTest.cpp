@@ -4,6 +4,7 @@
 #include "WorldScene.h"
 
 #include "ai/AIBase.h"
+#include "ai/AIControllers.h"
 #include "ai/AIBehaviour.h"
 #include "ai/Pawn.h"
 #include "player/GameCamera.h"
@@ -60,7 +61,8 @@ class PlayerTeamTest : public CharacterTest
         pawn->floor = &floor;
         pawn->health = 100.0f;
         pawn->SetPositionNow(at);
-        pawn->ai = new CAIBase(pawn);
+        pawn->ai = new CAIPawn(pawn);
+        pawn->ai->Init();
         world->AddEntity(pawn);
         return pawn;
     }
