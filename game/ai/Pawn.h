@@ -7,9 +7,11 @@
 
 #include "entities/CharacterEntity.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CHelicopter;
+struct STActionRow;
 class IFunctor;
 enum class EFrameFlow;
 
@@ -209,6 +211,9 @@ class CAgent : public CPawn
     CVector3D ledgeOffset = CVector3D(0, 0, 0); // from the "heliledge" bone, helicopter model space
     float ledgeYaw = 0.0f;
 };
+
+// The agent's action set in registration order (AgentActions.cpp).
+const STActionRow* GetAgentActionRows(size_t* pCount);
 
 class CMike : public CPawn
 {

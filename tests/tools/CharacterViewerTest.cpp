@@ -40,6 +40,8 @@ std::string BareMeshes(const std::string& model)
         return plain + ",lighter,cigarrette";
     if (model == "brad_zombie")
         return plain + ",dynamite";
+    if (model == "agent" || model == "zombie_agent")
+        return plain + ",gun";
     return plain;
 }
 constexpr int SIZE = 320;
@@ -189,6 +191,9 @@ TEST(CharacterViewer, EveryCastMemberMovesInItsOwnActions)
         {"mike", "smoke", 0.0f, 20.0f / 30, {0.0f, 0.6f}},
         {"mike", "light", 0.0f, 24.0f / 30, {0.0f, 0.6f}},
         {"dickhead", "impacthard", 0.0f, 14.0f / 30, {0.0f, 1.0f}},
+        // The agent draws at frame 0 of "shoot" and fires at frame 10.
+        {"agent", "shoot", 0.0f, 10.0f / 30, {0.0f, 0.6f}},
+        {"zombie_agent", "shoot", 0.0f, 19.0f / 30, {0.0f, 0.6f}},
     };
     for (const STCase& c : cases)
     {
