@@ -96,7 +96,7 @@ void CZombie::OfferToCarry()
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer || !CanInteract())
         return;
-    pPlayer->useTargetName = name;
+    pPlayer->targetName = name;
     pPlayer->promptAnchor = CARRY_HINT_OFFSET;
 }
 

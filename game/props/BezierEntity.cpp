@@ -11,6 +11,7 @@
 #include "entities/DebrisSpawner.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "sound/SoundGroups.h"
 
 #include <cmath>
 #include <V7R/RenderValues.h>
@@ -24,9 +25,6 @@ constexpr float SECOND_LANDING = 0.8f;
 constexpr float SECOND_HOP = 0.6f;
 constexpr float THIRD_HOP = 0.3f;
 
-constexpr int SOUND_BOTTLE_BOUNCE = 1;
-constexpr int SOUND_HEAD_HIT = 4;
-constexpr int SOUND_OBJECT_BOUNCE = 43;
 const CVector3D HEAD_BLOOD_LIFT(0.0f, 5.0f, 0.0f);
 constexpr float HEAD_SPLAT_HEIGHT = 0.1f;
 constexpr float HEAD_TUMBLE_RATE = 5.0f;
@@ -153,9 +151,10 @@ void CBezierEntity::LandSegment()
         pWorld->SpawnEffect(position + HEAD_BLOOD_LIFT, EFFECT_BLOOD, 1.0f, nullptr, nullptr,
                             nullptr);
         pWorld->SpawnFloorSplat(CVector3D(position.x, HEAD_SPLAT_HEIGHT, position.z));
-        PlayGroupAt(SOUND_HEAD_HIT, this);
+        PlayGroupAt(SOUND_GROUP_DICKHEAD_WALK, this);
     }
-    PlayGroupAt(typeName == "whiskybottle" ? SOUND_BOTTLE_BOUNCE : SOUND_OBJECT_BOUNCE, this);
+    PlayGroupAt(typeName == "whiskybottle" ? SOUND_GROUP_BOTTLE_BREAK : SOUND_GROUP_FOOTSTEPS,
+                this);
 }
 
 void CBezierEntity::UpdateBottle(float yaw)

@@ -12,10 +12,10 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
+#include "sound/SoundGroups.h"
 
 namespace
 {
-constexpr int SOUND_SPARKS = 50;
 constexpr float COUNTDOWN_LOW = 1.0f;
 constexpr float COUNTDOWN_SPREAD = 1.5f;
 constexpr float ARC_SPEED_LOW = 1.5f;
@@ -90,7 +90,7 @@ void CCables::Update(float dt)
     if (arcCountdown == 0.0f)
     {
         if (broken && CSoundGroupManager::HasInstance())
-            CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_SPARKS, this, false, true,
+            CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_SPARKS, this, false, true,
                                                               nullptr);
         arcCountdown = COUNTDOWN_LOW + COUNTDOWN_SPREAD * Unit();
         RenewArcs();

@@ -18,6 +18,7 @@
 #include "floor/Tile.h"
 
 #include "V7R/IModel.h"
+#include "sound/SoundGroups.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,8 +34,6 @@ constexpr float SEATED_TURN_SPEED = 15.0f;
 constexpr float EDITOR_TURN_SPEED = 10.0f;
 constexpr const char* STANDING_USE = "sitinit|pickchair";
 constexpr const char* LYING_USE = "pickchair";
-constexpr int SOUND_PUSHED = 42;
-constexpr int SOUND_BROKEN = 2;
 // A chair lying on the floor rolls about x by up to this much when pushed.
 constexpr float LYING_ROLL = 0.5f;
 // A chair its seated worker pushes shakes toward a point this far beside it.
@@ -136,7 +135,8 @@ void CChair::UpdateMovement()
 void CChair::OnPushedBy(CBaseEntity* pPusher)
 {
     if (IsPlayer(pPusher) && model && model->IsInFrustum() && CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_PUSHED, this, false, true, nullptr);
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_CHAIR, this, false, true,
+                                                          nullptr);
     pushed = true;
     TakeRandomTurn(*this);
 }
@@ -195,7 +195,8 @@ void CChair::BreakIntoPieces()
 {
     ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
     if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_BROKEN, this, false, true, nullptr);
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_CHAIR_HIT, this, false, true,
+                                                          nullptr);
     SpawnChairDebris(DebrisSpawner::HasInstance() ? DebrisSpawner::GetInstance() : nullptr,
                      typeName, position);
 }

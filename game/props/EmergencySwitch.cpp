@@ -74,7 +74,7 @@ void CEmergencySwitch::Update(float dt)
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer || !CanInteract())
         return;
-    pPlayer->useTargetName = name;
+    pPlayer->targetName = name;
     pPlayer->promptAnchor = HINT_POINT;
 }
 

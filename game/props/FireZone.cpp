@@ -18,11 +18,11 @@
 #include "floor/Tile.h"
 #include "floor/Trigger.h"
 #include "story/StoryStates.h"
+#include "sound/SoundGroups.h"
 #include <V7R/RenderValues.h>
 
 namespace
 {
-constexpr int SOUND_FIRE_LOOP = 49;
 const CVector3D FIRE_EFFECT_OFFSET(8.0f, 3.0f, 0.0f); // taken off the zone's position
 const CVector3D BURNING_EFFECT_OFFSET(0.0f, 8.0f, 0.0f);
 // Effects of this scale argument keep their own duration.
@@ -76,7 +76,7 @@ void CFireZone::StartLoopSound()
         pWorld->player->health <= 0.0f || pWorld->IsFading())
         return;
     if (CSoundGroupManager::HasInstance() &&
-        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_FIRE_LOOP, this, true, true,
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_FIRE_LOOP, this, true, true,
                                                           nullptr) &&
         CSoundManager::HasInstance())
         loopSource = static_cast<int>(CSoundManager::GetInstance()->GetLastSource());

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include "story/StoryStates.h"
+#include "sound/SoundGroups.h"
 #include <V7R/RenderValues.h>
 
 namespace
@@ -45,7 +46,6 @@ constexpr float SHRINK_RATE = 1.0f;
 constexpr float FOOTSTEP_REACH_SQUARED = 16.0f;
 constexpr int FOOTSTEP_FRAME_STEP = 5;
 constexpr float FOOTSTEP_INTERVAL = 0.1f;
-constexpr int SOUND_BLOODY_FOOTSTEP = 45;
 const CVector3D FOOTSTEP_EFFECT_LIFT(0.0f, 3.0f, 0.0f);
 } // namespace
 
@@ -133,8 +133,8 @@ void CFloorSplat::PlayBloodyFootstep()
         return;
     s_LastFootstepClock = now;
     if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_BLOODY_FOOTSTEP, pPlayer, false,
-                                                          true, nullptr);
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_FOOTSTEPS_BLOOD, pPlayer,
+                                                          false, true, nullptr);
     CGameWorld::GetInstance()->SpawnEffect(position + FOOTSTEP_EFFECT_LIFT, EFFECT_BLOOD_SMALL,
                                            1.0f, nullptr, nullptr, nullptr);
 }

@@ -17,6 +17,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
+#include "sound/SoundGroups.h"
 
 #include <cmath>
 #include <V7R/RenderValues.h>
@@ -30,7 +31,6 @@ constexpr float SPEED_SPREAD = 60.0f; // speeds lie within half of it around the
 constexpr float SPRAY_SCALE = 10000.0f;
 constexpr float SPLASH_SCALE = 1.5f;
 constexpr float SPLASH_INTERVAL = 0.4f; // clock seconds, for all puffs together
-constexpr int SOUND_EXTINGUISHER = 46;
 // The wall sweep runs this far above the line; characters are probed in steps of this many
 // puff radii.
 const CVector3D SWEEP_LIFT(0.0f, 5.0f, 0.0f);
@@ -194,8 +194,8 @@ void CFoam::UpdateMovement()
 void CFoam::Finish()
 {
     if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_EXTINGUISHER, this, false, true,
-                                                          nullptr);
+        CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_FIRE_EXTINGUISHER, this,
+                                                          false, true, nullptr);
     CGameWorld* pWorld = CGameWorld::GetInstance();
     const float now = CTimer::GetInstance().m_fClock.load();
     if (now - s_LastSplashClock >= SPLASH_INTERVAL)

@@ -15,58 +15,51 @@ const CVector3D MACHINE_DEBRIS_POINT(0.0f, 32.0f, 16.0f);
 // A drink machine may be used once the clock value is at least this far past its last use.
 constexpr float MACHINE_USE_INTERVAL = 30.0f; // clock units
 
-class CSodaMachine : public CDynamicCollisionEntity
+// What tells the two drink machines apart (VendingMachines.cpp).
+struct STDrinkMachineRules;
+
+// A drink machine: its use point, the player's use of it, blows and breaking, and the cover rails
+// along its sides and front. The soda and coffee machines differ only by their rules row.
+class CDrinkMachine : public CDynamicCollisionEntity
+{
+  public:
+    explicit CDrinkMachine(const STDrinkMachineRules& machineRules);
+
+    void Init(const char* pszTypeName) override;
+    void Kill() override;
+    void Update(float dt) override;
+    bool CanInteract() override;
+    void Interact() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void BreakIntoPieces() override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void OccupyCurrentTile() override;
+    void LeaveTiles() override;
+    void Activate() override;
+    void RestoreSpawnState() override;
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
+
+    void CreateUsePoint();
+    // Shows the broken mesh or the whole one, by the broken byte.
+    void ShowBrokenMesh();
+
+    CSmartPoint* usePoint = nullptr; // its "sodapoint" or "coffeepoint", owned
+    bool broken = false;
+
+  private:
+    const STDrinkMachineRules& rules;
+};
+
+class CSodaMachine : public CDrinkMachine
 {
   public:
     CSodaMachine();
-
-    void Init(const char* pszTypeName) override;
-    void Kill() override;
-    void Update(float dt) override;
-    bool CanInteract() override;
-    void Interact() override;
-    CKvoString GetInteractAction(CBaseEntity* pUser) override;
-    void BreakIntoPieces() override;
-    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
-    void OccupyCurrentTile() override;
-    void LeaveTiles() override;
-    void Activate() override;
-    void RestoreSpawnState() override;
-    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
-
-    void CreateUsePoint();
-    // Shows the broken mesh or the whole one, by the broken byte.
-    void ShowBrokenMesh();
-
-    CSmartPoint* usePoint = nullptr; // its "sodapoint", owned
-    bool broken = false;
 };
 
-class CCoffeeMachine : public CDynamicCollisionEntity
+class CCoffeeMachine : public CDrinkMachine
 {
   public:
     CCoffeeMachine();
-
-    void Init(const char* pszTypeName) override;
-    void Kill() override;
-    void Update(float dt) override;
-    bool CanInteract() override;
-    void Interact() override;
-    CKvoString GetInteractAction(CBaseEntity* pUser) override;
-    void BreakIntoPieces() override;
-    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
-    void OccupyCurrentTile() override;
-    void LeaveTiles() override;
-    void Activate() override;
-    void RestoreSpawnState() override;
-    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
-
-    void CreateUsePoint();
-    // Shows the broken mesh or the whole one, by the broken byte.
-    void ShowBrokenMesh();
-
-    CSmartPoint* usePoint = nullptr; // its "coffeepoint", owned
-    bool broken = false;
 };
 
 // A server rack: it idles with "relax", and in one story state the player repairs it through

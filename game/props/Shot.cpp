@@ -19,6 +19,7 @@
 #include "world/GameWorld.h"
 #include "floor/Quad.h"
 #include "floor/Scenario.h"
+#include "sound/SoundGroups.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,7 +35,6 @@ constexpr float TRAIL_SCALE = 1000.0f;
 constexpr float TRAIL_DRIFT = 3.0f;
 // The blast.
 constexpr float BLAST_SCALE = 100.0f;
-constexpr int SOUND_EXPLOSION = 12;
 constexpr float BLAST_NOISE = 200.0f;
 constexpr float SHAKE_AMPLITUDE = 6.0f;
 constexpr float SHAKE_SECONDS = 0.25f;
@@ -292,7 +292,7 @@ void CShot::Explode()
     pWorld->SpawnEffect(position, EFFECT_FIREBALL, BLAST_SCALE, nullptr, nullptr, nullptr);
     pWorld->SpawnEffect(position, EFFECT_SMOKE_CLOUD, BLAST_SCALE, nullptr, nullptr, nullptr);
     Kill();
-    PlayGroupAt(SOUND_EXPLOSION, this);
+    PlayGroupAt(SOUND_GROUP_EXPLOSION, this);
     if (byPlayer)
         pWorld->VibratePad(RUMBLE_SECONDS);
     if (!pTimeLines->IsPlaying(ETimeLine::ZombiesAppearInRoof))

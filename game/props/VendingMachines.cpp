@@ -1,7 +1,7 @@
 /*
  * The soda and coffee machines: their use point, the player's use of them, blows and breaking,
- * and the three cover rails along their sides and front. Both classes share one body per
- * operation; a rules row says where they differ.
+ * and the three cover rails along their sides and front. Both are one drink machine; a rules row
+ * says where they differ.
  */
 #include "props/Machines.h"
 
@@ -25,10 +25,8 @@
 
 #include <cstdio>
 
-namespace
-{
 // What tells the two machines apart.
-struct STMachineRules
+struct STDrinkMachineRules
 {
     const char* pointName;
     float pointAhead; // the use point's local z
@@ -37,8 +35,11 @@ struct STMachineRules
     const char* workerAction;
     bool soda;
 };
-const STMachineRules SODA = {"sodapoint", 24.0f, 14.0f, 1.0f, "usesodamachine", true};
-const STMachineRules COFFEE = {"coffeepoint", 20.0f, 12.0f, 0.5f, "usecoffeemachine", false};
+
+namespace
+{
+const STDrinkMachineRules SODA = {"sodapoint", 24.0f, 14.0f, 1.0f, "usesodamachine", true};
+const STDrinkMachineRules COFFEE = {"coffeepoint", 20.0f, 12.0f, 0.5f, "usecoffeemachine", false};
 
 constexpr float RECEIVE_SHADOW = 0.5f;
 constexpr float OUTLINE_WIDTH = 0.4f;
@@ -58,8 +59,6 @@ constexpr float BREAK_SHAKE_SECONDS = 0.3f;
 constexpr float RUMBLE_SECONDS = 0.225f;
 constexpr int RUMBLE_LEFT = 50000;
 constexpr int RUMBLE_RIGHT = 10000;
-constexpr int SOUND_FURNITURE_BREAK = 17;
-constexpr int SOUND_GLASS_BREAK = 18;
 // The rails run 16 to either side, from the back (-16) to the front.
 constexpr float RAIL_SIDE = 16.0f;
 constexpr float RAIL_HEIGHT = 2.0f;
@@ -96,7 +95,7 @@ void KillPoint(CSmartPoint*& pPoint)
     pOld->Kill();
 }
 
-void InitMachine(CDynamicCollisionEntity& machine, bool& broken, const STMachineRules& rules,
+void InitMachine(CDynamicCollisionEntity& machine, bool& broken, const STDrinkMachineRules& rules,
                  const char* pszTypeName)
 {
     machine.CDynamicCollisionEntity::Init(pszTypeName);
@@ -111,7 +110,7 @@ void InitMachine(CDynamicCollisionEntity& machine, bool& broken, const STMachine
 }
 
 void CreateUsePoint(CDynamicCollisionEntity& machine, CSmartPoint*& pPoint,
-                    const STMachineRules& rules)
+                    const STDrinkMachineRules& rules)
 {
     // A replaced point goes for good: killed as a floor's own entity it would only hide, and
     // the next restore would bring it back beside the new one.
@@ -142,7 +141,7 @@ void KillMachine(CDynamicCollisionEntity& machine, CSmartPoint*& pPoint)
 }
 
 bool CanPlayerUse(CDynamicCollisionEntity& machine, CSmartPoint* pPoint,
-                  const STMachineRules& rules)
+                  const STDrinkMachineRules& rules)
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
     CPlayer* pPlayer = pWorld->player;
@@ -205,8 +204,8 @@ void BreakMachine(CDynamicCollisionEntity& machine)
     CVector3D direction = from - machine.position;
     direction.Normalize();
     ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
-    PlayGroup(SOUND_FURNITURE_BREAK, &machine);
-    PlayGroup(SOUND_GLASS_BREAK, &machine);
+    PlayGroup(SOUND_GROUP_FURNITURE_BREAK, &machine);
+    PlayGroup(SOUND_GROUP_GLASS_BREAK, &machine);
     SpawnMachineDebris(DebrisSpawner::HasInstance() ? DebrisSpawner::GetInstance() : nullptr,
                        machine.typeName, from, direction);
 }
@@ -232,7 +231,7 @@ void HitMachine(CDynamicCollisionEntity& machine, bool& broken, float amount)
     }
 }
 
-void ActivateMachine(CDynamicCollisionEntity& machine, const STMachineRules& rules)
+void ActivateMachine(CDynamicCollisionEntity& machine, const STDrinkMachineRules& rules)
 {
     machine.AddToScene();
     if (machine.rails.GetCount() > 0)
@@ -253,7 +252,7 @@ void ActivateMachine(CDynamicCollisionEntity& machine, const STMachineRules& rul
 }
 
 void RestoreMachine(CDynamicCollisionEntity& machine, bool& broken, CSmartPoint*& pPoint,
-                    const STMachineRules& rules)
+                    const STDrinkMachineRules& rules)
 {
     machine.CDynamicCollisionEntity::RestoreSpawnState();
     broken = false;
@@ -261,7 +260,7 @@ void RestoreMachine(CDynamicCollisionEntity& machine, bool& broken, CSmartPoint*
     CreateUsePoint(machine, pPoint, rules);
 }
 
-CKvoString InteractAction(CBaseEntity* pUser, const STMachineRules& rules)
+CKvoString InteractAction(CBaseEntity* pUser, const STDrinkMachineRules& rules)
 {
     if (IsPlayer(pUser))
         return CKvoString("usemachine");
@@ -269,158 +268,94 @@ CKvoString InteractAction(CBaseEntity* pUser, const STMachineRules& rules)
 }
 } // namespace
 
-// CSodaMachine: each operation is the shared body with its rules.
-void CSodaMachine::Init(const char* pszTypeName)
+CDrinkMachine::CDrinkMachine(const STDrinkMachineRules& machineRules) : rules(machineRules)
 {
-    InitMachine(*this, broken, SODA, pszTypeName);
+    // Sturdy, hit by melee blows, and in the camera's way.
+    health = 100.0f;
+    maxHealth = 100.0f;
+    heightOffset = 0.0f;
+    meleeTarget = true;
+    cameraObstacle = true;
 }
 
-void CSodaMachine::Kill()
+CSodaMachine::CSodaMachine() : CDrinkMachine(SODA) {}
+
+CCoffeeMachine::CCoffeeMachine() : CDrinkMachine(COFFEE) {}
+
+// Each operation is the shared body with the machine's rules.
+void CDrinkMachine::Init(const char* pszTypeName)
+{
+    InitMachine(*this, broken, rules, pszTypeName);
+}
+
+void CDrinkMachine::Kill()
 {
     KillMachine(*this, usePoint);
 }
 
-void CSodaMachine::Update(float dt)
+void CDrinkMachine::Update(float dt)
 {
     UpdateMachine(*this, dt);
 }
 
-bool CSodaMachine::CanInteract()
+bool CDrinkMachine::CanInteract()
 {
-    return CanPlayerUse(*this, usePoint, SODA);
+    return CanPlayerUse(*this, usePoint, rules);
 }
 
-void CSodaMachine::Interact()
+void CDrinkMachine::Interact()
 {
-    PutPlayerAtPoint(usePoint, SODA.soda);
+    PutPlayerAtPoint(usePoint, rules.soda);
 }
 
-CKvoString CSodaMachine::GetInteractAction(CBaseEntity* pUser)
+CKvoString CDrinkMachine::GetInteractAction(CBaseEntity* pUser)
 {
-    return InteractAction(pUser, SODA);
+    return InteractAction(pUser, rules);
 }
 
-void CSodaMachine::BreakIntoPieces()
+void CDrinkMachine::BreakIntoPieces()
 {
     BreakMachine(*this);
 }
 
-void CSodaMachine::TakeHit(float damage, CBaseEntity*, const CVector3D&)
+void CDrinkMachine::TakeHit(float damage, CBaseEntity*, const CVector3D&)
 {
     HitMachine(*this, broken, damage);
 }
 
-void CSodaMachine::OccupyCurrentTile()
+void CDrinkMachine::OccupyCurrentTile()
 {
     CDynamicCollisionEntity::OccupyCurrentTile();
     CreateUsePoint();
 }
 
-void CSodaMachine::LeaveTiles()
+void CDrinkMachine::LeaveTiles()
 {
     CDynamicCollisionEntity::LeaveTiles();
     KillPoint(usePoint);
 }
 
-void CSodaMachine::Activate()
+void CDrinkMachine::Activate()
 {
-    ActivateMachine(*this, SODA);
+    ActivateMachine(*this, rules);
 }
 
-void CSodaMachine::RestoreSpawnState()
+void CDrinkMachine::RestoreSpawnState()
 {
-    RestoreMachine(*this, broken, usePoint, SODA);
+    RestoreMachine(*this, broken, usePoint, rules);
 }
 
-bool CSodaMachine::CanOccupyArea(const CVector3D&, const CVector3D&, bool)
-{
-    return true;
-}
-
-void CSodaMachine::CreateUsePoint()
-{
-    ::CreateUsePoint(*this, usePoint, SODA);
-}
-
-void CSodaMachine::ShowBrokenMesh()
-{
-    ::ShowBrokenMesh(*this, broken);
-}
-
-// CCoffeeMachine: each operation is the shared body with its rules.
-void CCoffeeMachine::Init(const char* pszTypeName)
-{
-    InitMachine(*this, broken, COFFEE, pszTypeName);
-}
-
-void CCoffeeMachine::Kill()
-{
-    KillMachine(*this, usePoint);
-}
-
-void CCoffeeMachine::Update(float dt)
-{
-    UpdateMachine(*this, dt);
-}
-
-bool CCoffeeMachine::CanInteract()
-{
-    return CanPlayerUse(*this, usePoint, COFFEE);
-}
-
-void CCoffeeMachine::Interact()
-{
-    PutPlayerAtPoint(usePoint, COFFEE.soda);
-}
-
-CKvoString CCoffeeMachine::GetInteractAction(CBaseEntity* pUser)
-{
-    return InteractAction(pUser, COFFEE);
-}
-
-void CCoffeeMachine::BreakIntoPieces()
-{
-    BreakMachine(*this);
-}
-
-void CCoffeeMachine::TakeHit(float damage, CBaseEntity*, const CVector3D&)
-{
-    HitMachine(*this, broken, damage);
-}
-
-void CCoffeeMachine::OccupyCurrentTile()
-{
-    CDynamicCollisionEntity::OccupyCurrentTile();
-    CreateUsePoint();
-}
-
-void CCoffeeMachine::LeaveTiles()
-{
-    CDynamicCollisionEntity::LeaveTiles();
-    KillPoint(usePoint);
-}
-
-void CCoffeeMachine::Activate()
-{
-    ActivateMachine(*this, COFFEE);
-}
-
-void CCoffeeMachine::RestoreSpawnState()
-{
-    RestoreMachine(*this, broken, usePoint, COFFEE);
-}
-
-bool CCoffeeMachine::CanOccupyArea(const CVector3D&, const CVector3D&, bool)
+bool CDrinkMachine::CanOccupyArea(const CVector3D&, const CVector3D&, bool)
 {
     return true;
 }
 
-void CCoffeeMachine::CreateUsePoint()
+void CDrinkMachine::CreateUsePoint()
 {
-    ::CreateUsePoint(*this, usePoint, COFFEE);
+    ::CreateUsePoint(*this, usePoint, rules);
 }
 
-void CCoffeeMachine::ShowBrokenMesh()
+void CDrinkMachine::ShowBrokenMesh()
 {
     ::ShowBrokenMesh(*this, broken);
 }

@@ -132,10 +132,10 @@ TEST_F(CablesFloor, TheSwitchIsOfferedOnlyWithThePowerOffToAPlayerFacingItUpClos
             PlaySequence(ETimeLine::ZombieFire);
         player->SetPositionNow(c.at);
         player->facing = c.facing;
-        player->useTargetName = "";
+        player->targetName = "";
         EXPECT_EQ(pSwitch->CanInteract(), c.usable);
         pSwitch->Update(FRAME);
-        EXPECT_EQ(player->useTargetName == "EMERGENCYSWITCH", c.usable);
+        EXPECT_EQ(player->targetName == "EMERGENCYSWITCH", c.usable);
         floor.RemoveEntity(pSwitch);
     }
     CGameStateManager::GetInstance()->m_powerOff = false;

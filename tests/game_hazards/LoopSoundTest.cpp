@@ -7,6 +7,7 @@
 #include "app/ArchiveSet.h"
 #include "app/ResourceStartup.h"
 #include "sound/SoundGroupManager.h"
+#include "sound/SoundGroups.h"
 #include "sound/SoundManager.h"
 #include "props/Building.h"
 #include "supply/WeaponDefinition.h"
@@ -14,7 +15,6 @@
 
 namespace
 {
-constexpr int SOUND_FIRE_LOOP = 49;
 
 class LoopSound : public HazardTest
 {
@@ -23,10 +23,11 @@ class LoopSound : public HazardTest
     {
         HazardTest::SetUp();
         std::vector<STEntry> entries;
-        for (int v = 0; v < CResourceStartup::GetGroupInfo(SOUND_FIRE_LOOP).variants; ++v)
+        for (int v = 0; v < CResourceStartup::GetGroupInfo(SOUND_GROUP_FIRE_LOOP).variants; ++v)
             entries.push_back(
                 {"sounds/" +
-                     std::string(CResourceStartup::GetVariantFile(SOUND_FIRE_LOOP, v).GetText()),
+                     std::string(
+                         CResourceStartup::GetVariantFile(SOUND_GROUP_FIRE_LOOP, v).GetText()),
                  ToneWav(0.05f)});
         entries.push_back({"sounds/fireextloop.wav", ToneWav(0.05f)});
         ASSERT_TRUE(WriteArchive("sounds.cvk", entries));

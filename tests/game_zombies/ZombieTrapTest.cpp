@@ -125,6 +125,10 @@ TEST_F(ZombieTrap, ThePlayerPicksItUpOnlyInTheBradStateWithEmptyHandsAndNearIt)
         player.SetPositionNow(z->position + CVector3D(c.distance, 0.0f, 0.0f));
         z->trappedInWasteBin = c.trapped;
         EXPECT_EQ(z->CanInteract(), c.can) << c.why;
+        // Offered on the use button, the one the player's B reads.
+        player.targetName = "";
+        z->OfferToCarry();
+        EXPECT_EQ(player.targetName == "Z", c.can) << c.why;
     }
     EXPECT_EQ(z->GetInteractAction(&player), "carryinit");
     EXPECT_EQ(z->GetInteractAction(z), "");
