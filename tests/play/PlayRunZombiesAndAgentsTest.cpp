@@ -25,7 +25,7 @@ int Count(const std::string& probe, const char* field)
 }
 } // namespace
 
-TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndAndTheSceneMoves)
+TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndWithChasesAndBlows)
 {
     const STRun& run = ZombiesAndAgentsRun();
     EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -45,18 +45,20 @@ TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndAndTheSceneMoves)
     EXPECT_NE(pictures[0].rgb, pictures[1].rgb);
     EXPECT_NE(pictures[1].rgb, pictures[2].rgb);
     EXPECT_NE(pictures[0].rgb, pictures[2].rgb);
+    // The agents see the zombies, give chase and strike.
+    const std::string& last = run.probes.back();
+    EXPECT_GE(Count(last, "chases"), 1) << last;
+    EXPECT_GE(Count(last, "catches") + Count(last, "blows"), 1) << last;
 }
 
-// Off until the agents get their controller and their shot, and the zombies their chase and
-// attacks: today nobody moves. Each case is a run of its own under ctest; once this one runs,
-// fold it into the case above.
-TEST(PlayRunZombiesAndAgents, DISABLED_TheyChaseTheyStrikeOrCatchAndTheAgentsShootAndHit)
+// Off until the zombies go for the player: today the agents meet only standing zombies, at
+// arm's length, and never have the standing player in their cones, so nobody shoots. Each case
+// is a run of its own under ctest; once this one runs, fold it into the case above.
+TEST(PlayRunZombiesAndAgents, DISABLED_TheAgentsShootAndTheirShotsHit)
 {
     const STRun& run = ZombiesAndAgentsRun();
     ASSERT_FALSE(run.probes.empty()) << run.out << run.err;
     const std::string& last = run.probes.back();
-    EXPECT_GE(Count(last, "chases"), 1) << last;
-    EXPECT_GE(Count(last, "catches") + Count(last, "blows"), 1) << last;
     EXPECT_GE(Count(last, "agentshots"), 1) << last;
     EXPECT_GE(Count(last, "shothits"), 1) << last;
 }
