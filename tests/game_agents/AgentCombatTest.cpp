@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -148,8 +149,7 @@ TEST_F(AgentCombat, WithAWallBehindItTheDodgeStepsAside)
 
 TEST_F(AgentCombat, OnlyThePlayerWorkersAndUnknownBlowsHurtTheRestOnlyStagger)
 {
-    CAgent* worker = MakeAgent<CAgent>("W", 30, 30);
-    worker->kind = EEntityKind::OfficeWorker; // a body of the worker's kind
+    CPawn* worker = Make<CPawn>("W", 30, 30, "pawn_final");
     CZombie* zombie = MakeZombie("Z", 30, 32);
     CAgent* other = MakeAgent("B", 32, 30);
     CBaseEntity thrown;
@@ -205,8 +205,7 @@ TEST_F(AgentCombat, BlowsWithinAQuarterSecondCountOnceAndNoneLandDuringTheDoorBl
 TEST_F(AgentCombat, TheKillCountRisesForThePlayersKillingBlowOrDynamiteOnly)
 {
     MakePlayer(20, 22);
-    CAgent* worker = MakeAgent("W", 30, 30);
-    worker->kind = EEntityKind::OfficeWorker;
+    CPawn* worker = Make<CPawn>("W", 30, 30, "pawn_final");
     struct STCase
     {
         const char* how;
@@ -354,4 +353,41 @@ TEST_F(AgentCombat, TheGunThrownOnAFrameWithoutTimeGetsAFiniteForceAndGoesOnce)
     a->DropGun(50.0f);
     a->BreakIntoPieces();
     EXPECT_EQ(Made("gun").size(), 1u);
+}
+
+TEST_F(AgentCombat, EachFinisherLetsTheGunGoAtItsFrameAndBreaksTheWeaponOnTheHead)
+{
+    MakePlayer(20, 18);
+    struct STCase
+    {
+        const char* action;
+        int gunFrame;
+        bool backwards;
+        int crushFrame;
+    } cases[] = {{"catchstick1", 16, true, 18},    {"catchstick2", 14, true, 18},
+                 {"catchstick3", 18, false, 15},   {"catchstick4", 19, false, 15},
+                 {"catchplank1", 17, true, 17},    {"catchplank2", 23, false, 17},
+                 {"catchplank2_2", 19, false, 17}, {"catchchair", 11, true, 15}};
+    int n = 0;
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        CAgent* a = MakeAgent(("A" + std::to_string(n)).c_str(), 4 + 2 * n, 20);
+        ++n;
+        player.SetHeldItem(CKvoString("chair1"));
+        a->syncedAction->partnerName = "ORRIN";
+        a->syncedAction->active = true;
+        const size_t guns = Made("gun").size();
+        Play(a, c.action);
+        EXPECT_FLOAT_EQ(a->health, 0.0f); // the player's finisher has begun
+        const int first = std::min(c.gunFrame, c.crushFrame);
+        PlayTo(a, first - 1);
+        EXPECT_EQ(Made("gun").size(), guns);
+        EXPECT_STREQ(player.GetHeldItemName(), "chair1");
+        PlayTo(a, std::max(c.gunFrame, c.crushFrame));
+        ASSERT_EQ(Made("gun").size(), guns + 1);
+        EXPECT_EQ(Made("gun").back()->force.z < 0.0f, c.backwards);
+        EXPECT_STREQ(player.GetHeldItemName(), "");
+        a->syncedAction->active = false;
+    }
 }

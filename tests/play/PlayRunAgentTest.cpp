@@ -1,0 +1,36 @@
+// Agents in the real program: an agent struck with a chair on the second floor loses health,
+// and an infected agent spawned in the escape after the first capture stands armed on the
+// floor. The pictures of both are kept.
+#include "PlayRunKit.h"
+
+#include "ProbeFields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(PlayRunAgent, AnAgentStruckWithAChairLosesHealthAndAnInfectedAgentStandsArmed)
+{
+    // The agent steps aside from about half the blows it could take; this replay's draws let
+    // the first blows land before it steps out of the chair's reach.
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/agent_struck.play", Artefacts(), {"--seed", "3"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 5u) << run.out;
+    const std::string &before = run.probes[0], &holding = run.probes[1], &struck = run.probes[2],
+                      &infected = run.probes[4];
+    EXPECT_EQ(ProbeField(before, "TESTAGENT.health"), "50.0") << before;
+    EXPECT_EQ(ProbeField(holding, "held"), "chair1") << holding;
+    const std::string health = ProbeField(struck, "TESTAGENT.health");
+    ASSERT_NE(health, "-") << struck;
+    EXPECT_LT(std::stof(health), 50.0f) << run.out;
+    EXPECT_EQ(ProbeField(infected, "floor"), "floor2.ssd") << infected;
+    EXPECT_NE(ProbeField(infected, "TESTZAGENT"), "-") << infected;
+    EXPECT_EQ(ProbeField(infected, "TESTZAGENT.health"), "50.0") << infected;
+    for (const char* name : {"agent_struck", "zombie_agent"})
+    {
+        STPicture shot;
+        ASSERT_TRUE(shot.Read(Artefacts() / (std::string(name) + ".png"))) << name;
+        EXPECT_FALSE(shot.FlatColour()) << name;
+    }
+}
