@@ -302,6 +302,18 @@ TEST_F(TeamFollow, TheWeaponSearchGrowsFromTwentyToOneHundredTwentyAfterARestart
     }
 }
 
+TEST_F(TeamFollow, RegroupCallsAChasingFollowerBackAndRestartsHisWeaponSearch)
+{
+    CPawn* follower = Recruit("FOLLOWER", 14, 20);
+    MakeZombie("ZOMBIE", grid->Centre(14, 24));
+    Ai(follower)->ChaseAndAttack("ZOMBIE");
+    ASSERT_EQ(Current(follower), B::ChaseAndAttackEnemy);
+    player.Regroup();
+    EXPECT_EQ(Current(follower), B::TeamFollowPlayer);
+    EXPECT_EQ(follower->ai->behaviourStartTime, CTimer::GetInstance().m_fClock);
+    EXPECT_FLOAT_EQ(Follow(follower)->GetWeaponSearchRadius(), 20.0f);
+}
+
 TEST_F(TeamFollow, AsksForAWeaponOnlyWhenInViewAndMoreThanFiveWaypointsAway)
 {
     CPawn* follower = Recruit("FOLLOWER", 14, 20);
