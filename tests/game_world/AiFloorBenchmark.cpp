@@ -86,20 +86,12 @@ void RunAgents(benchmark::State& state, bool withAi)
     prey.insert(prey.end(), more.begin(), more.end());
     const std::vector<CBaseEntity*> agents =
         crowd.Add("agent", AGENTS - crowd.Count(EEntityKind::Agent));
-    for (CBaseEntity* pAgent : agents)
-        if (!dynamic_cast<CAIAgent*>(pAgent->ai))
-        {
-            // Until the agent makes its own controller on set-up.
-            delete pAgent->ai;
-            auto* pAi = new CAIAgent(pAgent);
-            pAi->Init();
-            pAi->blockerMask = CAIAgent::BLOCKER_MASK;
-            pAgent->ai = pAi;
-        }
     crowd.Start();
     for (size_t i = 0; i < agents.size() && !prey.empty(); ++i)
     {
-        auto* pAi = static_cast<CAIAgent*>(agents[i]->ai);
+        auto* pAi = dynamic_cast<CAIAgent*>(agents[i]->ai);
+        if (!pAi)
+            continue;
         if (i % 2 == 1)
         {
             pAi->ChaseAndAttack(prey[i % prey.size()]->name.GetText());
