@@ -24,7 +24,7 @@ check() { # <what, with its article> <name pattern> <home>
   fi
 }
 
-check "a story state" '[A-Z_]*STATES?[A-Z_]*' "game/story/StoryStates.h (STORY_STATE_...)"
+check "a story state" '([A-Z_]*STATES?[A-Z_]*|k[A-Za-z]*State)' "game/story/StoryStates.h (STORY_STATE_...)"
 check "a sound group" '([A-Z_]*(SOUND_GROUP|GROUP_)[A-Z_]*|SOUND_[A-Z_]*|k[A-Za-z]*(SoundGroup|Group)[A-Za-z]*)' \
   "game/sound/SoundGroups.h (SOUND_GROUP_...)"
 check "an effect id" '([A-Z_]*(EFFECT|_FX)[A-Z_]*|k[A-Za-z]*Effect[A-Za-z]*)' \

@@ -2,6 +2,7 @@
 #include "ai/AIControllers.h"
 
 #include "ai/AIBehaviour.h"
+#include "ai/AIZombieBehaviours.h"
 #include "ai/BradChaseBehaviour.h"
 #include "ai/DickAFBehaviours.h"
 #include "ai/FleeBehaviour.h"
@@ -37,10 +38,13 @@ float HorizontalDistanceSquared(const CVector3D& a, const CVector3D& b)
 
 void CAIZombie::Init()
 {
-    // Registration order is the zombie's; its wander, chase and flight arrive with their
-    // behaviours.
+    AddBehaviour(new CAIZombieWanderBehaviour(this));
     AddBehaviour(new CAITakeDecisionBehaviour(this));
+    AddBehaviour(new CAIZombieChaseAndAttackBehaviour(this));
+    AddBehaviour(new CAIZombieFleeBehaviour(this));
     AddBehaviour(new CAIGoToAndCallbackBehaviour(this));
+    AddBehaviour(new CAIZombiePowerOffBehaviour(this));
+    AddBehaviour(new CAIZombieFakeWorkBehaviour(this));
 }
 
 void CAIZombie::Wander(int nMode)

@@ -11,6 +11,8 @@
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
 
+#include <strings.h>
+
 namespace OfficeLife
 {
 bool CountDown(float& timer, float dt)
@@ -40,6 +42,20 @@ CBaseEntity* FindLive(const CKvoString& name)
         return nullptr;
     CBaseEntity* pEntity = CGameWorld::GetInstance()->FindEntity(name.GetText(), false);
     return pEntity && !pEntity->killed && !pEntity->hidden ? pEntity : nullptr;
+}
+
+CBaseEntity* FindLiveOrPending(const CKvoString& name)
+{
+    if (CBaseEntity* pEntity = FindLive(name))
+        return pEntity;
+    if (name.GetLength() == 0)
+        return nullptr;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    for (auto* pNode = pWorld->pendingEntities.GetHead(); pNode; pNode = pNode->next)
+        if (!pNode->value->hidden && !pNode->value->killed &&
+            strcasecmp(pNode->value->name.GetText(), name.GetText()) == 0)
+            return pNode->value;
+    return nullptr;
 }
 
 void Release(CKvoString& name)

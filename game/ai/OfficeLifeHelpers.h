@@ -22,6 +22,8 @@ float Clock();
 CCharacterEntity* OwnerCharacter(const CAIBase* pController);
 // The entity of that name when it is on the world's list, shown and not killed; else null.
 CBaseEntity* FindLive(const CKvoString& name);
+// The same, or else one made and still waiting to join the world.
+CBaseEntity* FindLiveOrPending(const CKvoString& name);
 // Gives the named object's claim back (its user name emptied) and forgets the name.
 void Release(CKvoString& name);
 // The owner holds a drink ("can1", "can2", "cup"), a chair, or nothing at all.

@@ -23,31 +23,3 @@ CDuvidiRoride::CDuvidiRoride()
 {
     kind = EEntityKind::Character;
 }
-
-CDick::CDick()
-{
-    moveSpeed = 80.0f;
-    turnSpeed = 20.0f;
-}
-
-CDickAfterFinal::CDickAfterFinal()
-{
-    kind = EEntityKind::Zombie;
-    moveSpeed = 70.0f;
-    turnSpeed = 6.0f;
-    health = 400.0f;
-    maxHealth = 400.0f;
-}
-
-CBrad::CBrad()
-{
-    moveSpeed = 80.0f;
-    turnSpeed = 20.0f;
-}
-
-CBradZombie::CBradZombie()
-{
-    moveSpeed = 80.0f;
-    turnSpeed = 20.0f;
-    radius = 12.0f;
-}

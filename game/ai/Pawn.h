@@ -1,15 +1,18 @@
 /*
  * The office worker CPawn and the characters built on it (agents, Mike, Arnold, Dick, Brad and
- * the zombie Brad). Stand-ins that carry their kind and starting values; their behaviour comes
- * with the AI code.
+ * the zombie Brad). The story characters keep their bodies in files of their own: Brad.cpp,
+ * BradZombie.cpp, Dick.cpp, DickLooks.cpp and Mike.cpp.
  */
 #pragma once
 
 #include "entities/CharacterEntity.h"
+#include "shared/KvoList.h"
+#include "shared/maths/BezierSegments.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class CAIBase;
 class CHelicopter;
 struct STActionRow;
 class IFunctor;
@@ -124,6 +127,7 @@ class CPawn : public CCharacterEntity
     bool fistsClenched = true;
     bool female = false;
     int32_t lastRandomFace = -1;
+    int32_t lastRandomEyebrows = -1;
     // A crowded floor's corpse vanishes once it was seen and then stayed out of view.
     bool corpseSeen = false;
     float corpseUnseenTime = 0.0f;
@@ -215,54 +219,257 @@ class CAgent : public CPawn
 // The agent's action set in registration order (AgentActions.cpp).
 const STActionRow* GetAgentActionRows(size_t* pCount);
 
+// Mike, on the roof with his cigarette (Mike.cpp). He shares Brad's set-up and faces and
+// Dick's eyebrows.
 class CMike : public CPawn
 {
   public:
-    CMike() = default;
+    static constexpr float FIRST_SMOKE_MINIMUM = 2.0f;
+    static constexpr float FIRST_SMOKE_MAXIMUM = 4.0f;
+    static constexpr float SMOKE_MINIMUM = 10.0f;
+    static constexpr float SMOKE_MAXIMUM = 15.0f;
+
+    CMike();
+
+    float GetUpdateInterval() override { return -1.0f; }
+    void Init(const char* pszTypeName) override;
+    void Update(float dt) override;
+    bool IsPushableBy(CBaseEntity*) override { return false; }
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void OnActionChanged(const char* pszOldAction, const char* pszNewAction) override;
     // Blows do nothing to him.
     void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
+    void Activate() override;
+    void Deactivate() override;
+    void UpdateHeadLook() override;
+    void CreateActions() override;
+    void UpdateCorpse(float) override {}
+    void PickRandomEyebrows() override;
+    void PickRandomFace() override;
+    void SetMood(int nMood, float fSeconds) override;
+    void Blink() override {}
+    // His line waits while he smokes or lights up.
+    void UpdateDialogue() override;
+    bool UsesTileNavigation() override { return false; }
+    void SetSkin(int nSkin) override;
+    // His model has one eyebrow family, numbered 0 to 3.
+    void SetEyebrows(int nState) override;
+    void SetBody(int) override {}
+    void SetLegs(int) override {}
+    void SetShoes(int) override {}
+
+    // Lays him down dead for good, in the first frame of "dead".
+    void SetDead();
+
+    float lastSmokeTime = 0.0f; // clock value of the last smoke
+    float smokeInterval = 0.0f; // seconds to the next one
+
+  private:
+    void SpawnAtBone(const char* pszBone, const CVector3D& offset, int nEffect, float fScale,
+                     const CVector3D& direction);
 };
 
-// Arnold, who flies the helicopter.
+// Arnold, the villain of the rooftop helicopter: he rides on its ledge, jumps out and back in,
+// draws his revolver, holds the detonator, hangs from its leg once it is hit and at the end
+// falls to the ground over a chain of curves. Scripted sequences drive him; blows do nothing.
+// His operations: Arnold.cpp (set-up, actions, face, the player's jump offer),
+// ArnoldHelicopter.cpp (his seat on board, the jumps, his frame events), ArnoldFall.cpp.
 class CDuvidiRoride : public CPawn
 {
   public:
-    CDuvidiRoride();
-    // Blows do nothing to him.
-    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
+    using STBezierPoints = ::STBezierPoints;
 
-    CHelicopter* hangingHelicopter = nullptr; // not null while he hangs on his helicopter
+    CDuvidiRoride();
+    ~CDuvidiRoride() override;
+
+    void UpdateMovement() override;
+    void UpdateModelRotation() override;
+    void UpdateModelPosition() override;
+    void Init(const char* pszTypeName) override;
+    // The player may jump to him now: he hangs from the leg and the player stands close behind
+    // him, in the wedge between his two rear points, with a clear line.
+    bool CanInteract() override;
+    CKvoString GetInteractAction(CBaseEntity* pUser) override;
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void OnActionChanged(const char* pszOldAction, const char* pszNewAction) override;
+    void Activate() override;
+    void CreateActions() override;
+    void PickRandomEyebrows() override;
+    void PickRandomFace() override;
+    void SetSkin(int nSkin) override;
+    void SetFaceExpression(int nExpression) override;
+    void SetEyebrows(int nState) override;
+    // Blows do nothing to him; he never blinks and has one body.
+    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
+    void Blink() override {}
+    void SetHair(int) override {}
+    void SetBody(int) override {}
+    void SetLegs(int) override {}
+    void SetShoes(int) override {}
+    void SetFists(bool) override {}
+
+    // Called by the scripted sequences.
+    virtual void JumpOutOfHelicopter();
+    virtual void JumpIntoHelicopter();
+    // Only while on board: the fall over three curves through the points; he owns the callback
+    // and runs it once when he lies on the ground.
+    virtual void FallToGround(IFunctor* pOnLanded, const CVector3D& p1, const CVector3D& p2,
+                              const CVector3D& p3);
+
+    // The helicopter he is on, while it is still the world's "HELICOPTER"; null otherwise.
+    CHelicopter* Helicopter();
+    // The seat on board in world space, from the helicopter's bones and his current action.
+    CVector3D SeatPoint(CHelicopter* pHelicopter);
+
+    CHelicopter* hangingHelicopter = nullptr; // not null while he is on board
+    CKvoList<STBezierPoints> fallSegments;    // the curves of his fall, the current one first
+    float segmentProgress = 0.0f;             // along the current segment, 0 to 1
+    bool falling = false;
+    IFunctor* onLanded = nullptr; // owned; run once when the last segment ends
 };
 
+// Dick, the boss: sits, phones, wonders and talks under the scripts (Dick.cpp). His face,
+// eyebrows and moods are shared with Dick after the finale (DickLooks.cpp).
 class CDick : public CPawn
 {
   public:
+    // His own chair and where it stands.
+    static constexpr const char* CHAIR_NAME = "CHAIRDICK";
+    static constexpr const char* SPARE_CHAIR_TYPE = "chair3";
+
     CDick();
+
+    float GetUpdateInterval() override { return -1.0f; }
+    void Init(const char* pszTypeName) override;
+    bool IsPushableBy(CBaseEntity*) override { return false; }
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void OnActionChanged(const char* pszOldAction, const char* pszNewAction) override;
+    void Activate() override;
+    void Deactivate() override;
+    void CreateActions() override;
+    void UpdateCorpse(float) override {}
+    // A zombie's catch always gets him.
+    int ResolveCatchStruggle() override { return 2; }
+    void PickRandomEyebrows() override;
+    void PickRandomFace() override;
+    void SetMood(int nMood, float fSeconds) override;
+    void UpdateMoveFactor() override;
+    void SetSkin(int nSkin) override;
+    void SetBody(int) override {}
+    void SetLegs(int) override {}
+    void SetShoes(int) override {}
+
+    void SitOnChair();
+    void StandUpFromChair();
+    // "CHAIRDICK": the registered one unless killed or hidden, else one still waiting to be
+    // registered; null when there is none.
+    static CBaseEntity* FindOwnChair();
+
+    // The looks both Dicks share.
+    static void PickRandomEyebrowsOf(CPawn& character);
+    static void SetMoodOf(CPawn& character, int nMood, float fSeconds);
+    static void UpdateMoveFactorOf(CPawn& character);
+    // Footsteps at frames 7 and 21 of a walk.
+    static void PlayFootsteps(CPawn& character, const char* pszAction, int nFrame);
 };
 
-// Dick from the last story state on: a zombie in all but class.
+// Dick from the last story state on: tough, provoked by the player's first blow, then he sets
+// the floor's zombies on him and keeps away (Dick.cpp).
 class CDickAfterFinal : public CPawn
 {
   public:
+    static constexpr float DAMAGE_FACTOR = 5.0f;
+    static constexpr float ALERT_RADIUS = 100.0f;
+
     CDickAfterFinal();
 
-    // Sets up as a worker, with his own controller that only ever flees.
+    float GetUpdateInterval() override { return -1.0f; }
     void Init(const char* pszTypeName) override;
+    bool IsPushableBy(CBaseEntity*) override { return false; }
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void Activate() override;
+    void Deactivate() override;
+    void CreateActions() override;
+    // His corpse stays where it fell.
+    void UpdateCorpse(float) override { StopEffects(); }
+    int ResolveCatchStruggle() override { return 2; }
+    void PickRandomEyebrows() override { CDick::PickRandomEyebrowsOf(*this); }
+    void PickRandomFace() override;
+    void SetMood(int nMood, float fSeconds) override { CDick::SetMoodOf(*this, nMood, fSeconds); }
+    void UpdateMoveFactor() override { CDick::UpdateMoveFactorOf(*this); }
+    void SetSkin(int nSkin) override;
+    void SetBody(int) override {}
+    void SetLegs(int) override {}
+    void SetShoes(int) override {}
 };
 
+// Brad, who works out in his office and cannot be hurt (Brad.cpp). His set-up and faces serve
+// Dick and Mike too.
 class CBrad : public CPawn
 {
   public:
+    // His neck turns at most this far either way.
+    static constexpr float NECK_LIMIT = 0.6f;
+
     CBrad();
+
+    float GetUpdateInterval() override { return -1.0f; }
+    void Init(const char* pszTypeName) override;
+    bool IsPushableBy(CBaseEntity*) override { return false; }
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void OnActionChanged(const char*, const char*) override {}
     // Blows do nothing to him.
     void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
+    void Activate() override;
+    void Deactivate() override;
+    void UpdateHeadLook() override;
+    void CreateActions() override;
+    void UpdateCorpse(float) override {}
+    void PickRandomEyebrows() override {}
+    void PickRandomFace() override { PickRandomFaceOf(*this); }
+    void SetMood(int nMood, float fSeconds) override;
+    void Blink() override {}
+    void SetSkin(int nSkin) override { ShowFace(*this, nSkin); }
+    void SetBody(int) override {}
+    void SetLegs(int) override {}
+    void SetShoes(int) override {}
+
+    // The story characters' set-up: the model, its own actions, the speech bubble and the
+    // controller (taken over; it may go anywhere).
+    static void InitStoryCharacter(CPawn& character, const char* pszTypeName, CAIBase* pController);
+    // Exactly the face sub-mesh of the index shows.
+    static void ShowFace(CPawn& character, int nFace);
+    // A random face, another than the last one unless eleven draws hit it.
+    static void PickRandomFaceOf(CPawn& character);
+    // Added to the scene, off his cells and idle; taken out with his path cleared.
+    static void ActivateStoryCharacter(CPawn& character);
+    static void DeactivateStoryCharacter(CPawn& character);
 };
 
-// The zombie Brad: fast and big, but still counted as an office worker.
+// The zombie Brad: invulnerable, and whatever hits him breaks (BradZombie.cpp).
 class CBradZombie : public CPawn
 {
   public:
+    static constexpr float BLOW_DAMAGE = 40.0f;
+
     CBradZombie();
-    // He never loses health (what a blow does to the attacker comes with his own code).
-    void TakeHit(float, CBaseEntity*, const CVector3D&) override {}
+
+    float GetUpdateInterval() override { return -1.0f; }
+    void Init(const char* pszTypeName) override;
+    bool IsPushableBy(CBaseEntity*) override { return false; }
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void OnActionChanged(const char*, const char*) override {}
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void Activate() override { CBrad::ActivateStoryCharacter(*this); }
+    void Deactivate() override { CBrad::DeactivateStoryCharacter(*this); }
+    void CreateActions() override;
+    void UpdateCorpse(float) override {}
+    void PickRandomEyebrows() override {}
+    void PickRandomFace() override {}
+    void SetMood(int, float) override {}
+    void SetSkin(int) override {}
+    void SetBody(int) override {}
+    void SetLegs(int) override {}
+    void SetShoes(int) override {}
 };

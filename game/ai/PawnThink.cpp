@@ -220,13 +220,3 @@ void CPawn::UpdateCorpse(float dt)
     }
     Kill();
 }
-
-void CDickAfterFinal::Init(const char* pszTypeName)
-{
-    CPawn::Init(pszTypeName);
-    delete ai;
-    auto* pAi = new CAIDickAfterFinal(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = 0; // a story character goes anywhere
-}

@@ -14,7 +14,6 @@
 #include "world/GameWorld.h"
 
 #include <cstring>
-#include <strings.h>
 
 using namespace OfficeLife;
 
@@ -53,21 +52,6 @@ bool IsReserved(const CBaseEntity* pWorkplace, const CScenario* pFloor)
             return true;
     }
     return false;
-}
-
-// The entity of that name, also among those still waiting to be added (any case).
-CBaseEntity* FindChairAnywhere(const CKvoString& name)
-{
-    if (CBaseEntity* pChair = FindLive(name))
-        return pChair;
-    if (name.GetLength() == 0)
-        return nullptr;
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    for (auto* pNode = pWorld->pendingEntities.GetHead(); pNode; pNode = pNode->next)
-        if (!pNode->value->hidden && !pNode->value->killed &&
-            strcasecmp(pNode->value->name.GetText(), name.GetText()) == 0)
-            return pNode->value;
-    return nullptr;
 }
 
 void SetSeated(CBaseEntity* pOwner, bool bSeated)
@@ -351,7 +335,7 @@ void CAIWorkBehaviour::Enter()
     elapsed = 0.0f;
     computerName = "";
     controller->SetOwnerMovementMode(0);
-    CBaseEntity* pChair = FindChairAnywhere(controller->chairName);
+    CBaseEntity* pChair = FindLiveOrPending(controller->chairName);
     if (!pChair)
     {
         controller->TakeDecision();
@@ -383,7 +367,7 @@ void CAIWorkBehaviour::Update(float dt)
         return;
     elapsed += dt;
     CScenario* pFloor = controller->GetFloor();
-    CBaseEntity* pChair = FindChairAnywhere(controller->chairName);
+    CBaseEntity* pChair = FindLiveOrPending(controller->chairName);
     CBaseEntity* pWorkplace = FindLive(controller->workplaceName);
     if (!pFloor || IsPanic(pFloor) || !pChair || !pWorkplace ||
         FlatSquaredDistance(pChair->position, chairStart) > CHAIR_KICKED_SQUARED ||
@@ -407,7 +391,7 @@ void CAIWorkBehaviour::Update(float dt)
 void CAIWorkBehaviour::StopWorking(bool bDecide)
 {
     CBaseEntity* pOwner = controller->owner;
-    if (!FindChairAnywhere(controller->chairName))
+    if (!FindLiveOrPending(controller->chairName))
         controller->chairName = "";
     if (!FindLive(controller->workplaceName))
         controller->workplaceName = "";

@@ -80,4 +80,11 @@ class CAIWorkBehaviour : public CAIBehaviour
     CVector3D ownerStart = CVector3D(0, 0, 0);
     float elapsed = 0.0f;
     float duration = 0.0f;
+
+  protected:
+    // For the zombie's fake work, which enters the desk scene the same way.
+    CAIWorkBehaviour(CAIBase* pController, EBehaviourType behaviourType)
+        : CAIBehaviour(pController, behaviourType)
+    {
+    }
 };

@@ -160,14 +160,3 @@ void CZombie::StartEntryPath(const CVector3D& start, const CVector3D& control, c
     entryControl = control;
     entryEnd = end;
 }
-
-void CDickhead::CreateActions()
-{
-    CCharacterEntity::CreateActions();
-}
-
-CDickZombie::CDickZombie()
-{
-    health = 200.0f;
-    maxHealth = 200.0f;
-}

@@ -155,17 +155,60 @@ class CZombieAgent : public CZombie
     bool armed = false; // holds the gun; set by Init
 };
 
+// Mr. Dickhead: a small zombie that scuttles in bursts, bleeds as he goes, leaps at heads, and
+// ends the game when he is beaten to death (Dickhead.cpp, DickheadCatches.cpp).
 class CDickhead : public CZombie
 {
   public:
-    CDickhead() = default;
+    static constexpr float MOVE_SPEED = 50.0f;
+    static constexpr float RADIUS = 5.0f;
+    static constexpr float START_HEALTH = 100.0f;
 
-    // Keeps the characters' common action set until his own arrives.
+    CDickhead();
+
+    void UpdateMovement() override;
+    void Init(const char* pszTypeName) override;
+    // His death: the game is over.
+    void BreakIntoPieces() override;
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void OnActionChanged(const char*, const char*) override {}
+    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
+    void Activate() override;
+    void Deactivate() override;
+    void MoveStep() override;
+    void UpdateHeldItemPose() override {}
+    void UpdateLocomotion() override {}
     void CreateActions() override;
+    void SetSkin(int) override {}
+    void SetBody(int) override {}
+    void SetLegs(int) override {}
+    void SetShoes(int) override {}
+    bool TryCatch(CCharacterEntity* pVictim) override;
+    void StartCatch(CCharacterEntity* pVictim, int nVariant) override;
+
+    // Where he leaps at the victim: at its head, 5.5 units short of it.
+    static CVector3D CatchSpot(const CCharacterEntity& dickhead, const CCharacterEntity& victim);
+
+    float lastBloodDrop = 0.0f; // clock value
 };
 
+// Mr. Zombie Dick: the boss after a zombie got him, trapped and carried by the player, and
+// later opened up to free Mr. Dickhead (DickZombie.cpp).
 class CDickZombie : public CZombie
 {
   public:
+    static constexpr float START_HEALTH = 200.0f;
+
     CDickZombie();
+
+    void Init(const char* pszTypeName) override;
+    bool IsPushableBy(CBaseEntity* pEntity) override;
+    // The player may pick him up: trapped, close, empty-handed, and no sequence plays.
+    bool CanInteract() override;
+    CKvoString GetInteractAction(CBaseEntity*) override { return CKvoString("carryinit"); }
+    void OnActionFrame(const char* pszAction, int nFrame) override;
+    void CreateActions() override;
+    void CrushHead() override;
+    void CopyAppearance(CCharacterEntity*) override {}
+    void SetTrappedInWasteBin(bool bTrapped) override;
 };

@@ -22,7 +22,6 @@ namespace
 CKvoDList<CBaseEntity*> s_PushedEntities;
 
 // The story state in which the destroyed building keeps every position as it is.
-constexpr int kBuildingDestroyedState = 34;
 // Reach of the editor's and the stairs' grounding rays above and below the position.
 constexpr float kEditorProbe = 1000.0f;
 constexpr float kFloorProbe = 30.0f;
@@ -85,7 +84,7 @@ void CBaseEntity::AdjustToFloor(const CVector3D& in, CVector3D& out)
 {
     out = in;
     CGameStateManager* story = CGameStateManager::GetInstance();
-    if (story->m_state == kBuildingDestroyedState && story->IsBuildingDestroyed())
+    if (story->m_state == STORY_STATE_ROOF_BATTLE && story->IsBuildingDestroyed())
         return;
     if (actions && actions->current && actions->current->keepsHeight)
         return;

@@ -197,6 +197,7 @@ class CCharacterEntity : public CBaseEntity
     float lastFoamHitTime = 0.0f; // clock time
     float foamPushTime = 0.0f;
     CKvoString lookTargetName;
+    float lookTime = 0.0f;          // above 0 while a script has the head follow lookTargetName
     float invulnerableTime = -1.0f; // negative = off
     uint8_t subclassFlag = 0;
     bool scanned = false; // held under the server-room door's scanner beam

@@ -142,6 +142,12 @@ class CPlayer : public CCharacterEntity
     // During the power cut the lighter lights the way: the shadow sphere at the hand and the
     // flame; put away late in a synced scene or when it fails.
     void UpdateLighterLight();
+    // The leap at Arnold under the helicopter (PlayerHeliJump.cpp): while "jumptoarnoldinit"
+    // plays the player flies toward the hold point under Arnold's feet and hangs on once there;
+    // false (and the normal movement step) before the leap frames or without both of them.
+    bool TryJumpToHelicopter();
+    // Where the player hangs on to a character: under the middle of its feet.
+    CVector3D GetHoldPoint(CBaseEntity* pCharacter);
 
     // Wall and furniture cover (PlayerCover.cpp). The input and scripted sequences try to take
     // cover at a wall in front (along `pDirection`, the rendered facing when null); the

@@ -237,8 +237,7 @@ void CPlayer::Think()
                 StartUsing(pObject, "pick");
                 return;
             }
-            // A door offers itself by the same name for the interact button; what cannot be
-            // picked up leaves this button to the hands.
+            // What cannot be picked up leaves this button to the hands.
         }
         if (holding)
         {

@@ -108,6 +108,8 @@ void CPlayer::UpdateMovement()
     // Hanging on under the helicopter: the hold point places him.
     if (heliJumpTarget)
         return;
+    if (IsCurrentAction(*this, "jumptoarnoldinit") && TryJumpToHelicopter())
+        return;
     const bool slow =
         spraying || cover != nullptr || (ai && ai->IsBehaviour(EBehaviourType::GoToAndCallback));
     turnSpeed = slow ? 10.0f : 30.0f;
@@ -253,6 +255,11 @@ void CPlayer::UpdateLighterLight()
 
 void CPlayer::UpdateModelPosition()
 {
+    if (heliJumpTarget)
+    {
+        SetPositionNow(GetHoldPoint(heliJumpTarget));
+        return;
+    }
     CBaseEntity::UpdateModelPosition();
     if (carriedCharacter && model)
     {

@@ -5,6 +5,7 @@
 #include "props/Decor.h"
 
 #include "player/GameCamera.h"
+#include "shared/Random.h"
 #include "story/GameStateManager.h"
 
 #include "V7R/IModel.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -24,8 +24,10 @@ constexpr float kShardRadius = 6.0f;
 
 CCrystalPiece::CCrystalPiece()
 {
-    size = static_cast<float>(std::rand()) / 32767.0f * 0.8f + 0.7f;
-    singleTriangle = (std::rand() & 1) != 0;
+    // The shared 15-bit generator: the C library's range is far wider here, which made
+    // shards hundreds of units across.
+    size = static_cast<float>(KvoRand()) / static_cast<float>(KVO_RAND_MAX) * 0.8f + 0.7f;
+    singleTriangle = (KvoRand() & 1) != 0;
     facing = CVector3D(0.0f, 0.0f, 0.0f);
     health = maxHealth = kShardHealth;
     renderedPositionSnaps = 0;

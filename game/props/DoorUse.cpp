@@ -119,9 +119,9 @@ void CDoor::UpdateUseHint()
     // Someone else on the player's cell hides the hint; on stairs the stairs themselves count.
     if (pTile->occupants.GetCount() > (pTile->stairs ? 1 : 0))
         return;
-    // Only the hint for now: as the use button's target (targetName) a door in reach would turn
-    // the player's stick direct whenever he passes one (his steering asks GetTarget).
-    pPlayer->useTargetName = name;
+    // The use button's target, as every prop that offers itself: while in reach his stick
+    // steers him direct (his steering asks GetTarget).
+    pPlayer->targetName = name;
     pPlayer->promptAnchor = kUseHintAnchor;
 }
 

@@ -13,6 +13,7 @@
 #include "entities/KnockBack.h"
 #include "player/GameCamera.h"
 #include "props/CrashThrough.h"
+#include "shared/Random.h"
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
@@ -124,7 +125,9 @@ void CExteriorWindow::Close()
 void CExteriorWindow::OnClosed()
 {
     const CVector3D dustExtra(0.0f, 0.0f, -30.0f);
-    const float scale = static_cast<float>(std::rand()) / 32767.0f * 0.4f + 0.35f;
+    // The shared 15-bit generator: the C library's range is far wider here.
+    const float scale =
+        static_cast<float>(KvoRand()) / static_cast<float>(KVO_RAND_MAX) * 0.4f + 0.35f;
     CGameWorld::GetInstance()->SpawnEffect(position + CVector3D(0.0f, 20.0f, 0.0f),
                                            EFFECT_SMOKE_PUFF_LIGHT, scale, nullptr, &dustExtra,
                                            nullptr);

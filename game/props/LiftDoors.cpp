@@ -114,7 +114,8 @@ void CLift::CloseDoors()
     {
         SetDoorCells(true);
         doorState = DOOR_CLOSING;
-        PlaySound("liftclose", 0, 1, false);
+        // The lift's sounds have no numbered variants: first == count plays the name as it is.
+        PlaySound("liftclose", 0, 0, false);
     }
     else if (doorCountdown < RETRY_SECONDS)
     {
@@ -124,7 +125,7 @@ void CLift::CloseDoors()
 
 void CLift::BeginOpening()
 {
-    PlaySound("liftopen", 0, 1, false);
+    PlaySound("liftopen", 0, 0, false);
     SetDoorCells(false);
     doorState = DOOR_OPENING;
     if (model)
@@ -151,7 +152,7 @@ void CLift::Arrive()
         return;
     if (doorState != DOOR_CLOSED && doorState != DOOR_CLOSING)
         return;
-    PlaySound("liftding", 0, 1, false);
+    PlaySound("liftding", 0, 0, false);
     BeginOpening();
     SpawnArrivalZombies();
 }

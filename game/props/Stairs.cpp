@@ -19,6 +19,7 @@
 #include "floor/Tile.h"
 #include "floor/Trigger.h"
 
+#include <cmath>
 #include <cstring>
 #include "story/StoryStates.h"
 
@@ -162,6 +163,11 @@ void CStairs::StepOutOfBoxes(CBaseEntity* pPlayer)
         {downTrigger, roofStairs ? ROOF_DOWN_CENTRE : DOWN_CENTRE,
          roofStairs ? ROOF_DOWN_SIZE : BOX_SIZE},
     };
+    CVector3D origin, doorEnd;
+    LocalToWorld(origin, CVector3D(0.0f, 0.0f, 0.0f));
+    LocalToWorld(doorEnd, DOOR_SIDE);
+    CVector3D doorSide = (doorEnd - origin).CutY();
+    doorSide.Normalize();
     for (const STBox& box : boxes)
     {
         if (!box.trigger)
@@ -169,12 +175,16 @@ void CStairs::StepOutOfBoxes(CBaseEntity* pPlayer)
         Place(this, box.trigger, box.centre, box.size);
         if (!box.trigger->IsInside(pPlayer))
             continue;
-        const float doorSide = box.trigger->centre.x - box.trigger->size.x / 2.0f;
-        CVector3D out = pPlayer->position;
-        out.x = doorSide - pPlayer->GetRadius() - ARRIVAL_CLEARANCE;
-        pPlayer->SetPositionNow(out);
-        pPlayer->heading = DOOR_SIDE;
-        pPlayer->FaceDirection(DOOR_SIDE);
+        // The door side turns with the stairs; the box keeps the world's axes, so its reach
+        // toward the door is what its size spans along that direction.
+        const CVector3D out = pPlayer->position - box.trigger->centre;
+        const float alongDoor = out.x * doorSide.x + out.z * doorSide.z;
+        const float boxReach = std::fabs(doorSide.x) * box.trigger->size.x / 2.0f +
+                               std::fabs(doorSide.z) * box.trigger->size.z / 2.0f;
+        const float beyond = boxReach + pPlayer->GetRadius() + ARRIVAL_CLEARANCE;
+        pPlayer->SetPositionNow(pPlayer->position + doorSide * (beyond - alongDoor));
+        pPlayer->heading = doorSide;
+        pPlayer->FaceDirection(doorSide);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "story/GameStateManager.h"
 
 #include "ai/AIBase.h"
+#include "ai/ZombieGenerator.h"
 #include "entities/BaseEntity.h"
 #include "entities/EntityKind.h"
 #include "player/Player.h"
@@ -41,6 +42,17 @@ constexpr int FLOOR3_LAST_ROW = 24;
 constexpr int FLOOR3_FIRST_COLUMN = 1;
 constexpr int FLOOR3_LAST_COLUMN = 17;
 const char* const ROOF_GENERATOR_NAME = "ZOMBIE_GENERATOR_ROOF";
+// The roof's zombies climb over the parapet along these curves.
+struct STRoofEntry
+{
+    CVector3D start, control, end;
+};
+const STRoofEntry ROOF_ENTRIES[] = {
+    {CVector3D(300.0f, 0.0f, -10.0f), CVector3D(256.0f, 0.0f, -26.0f),
+     CVector3D(200.0f, 0.0f, -26.0f)},
+    {CVector3D(300.0f, 0.0f, -50.0f), CVector3D(256.0f, 0.0f, -26.0f),
+     CVector3D(200.0f, 0.0f, -36.0f)},
+};
 
 bool IsGameOverPending()
 {
@@ -102,8 +114,8 @@ void CGameStateManager::ResetForNewGame()
 
 bool CGameStateManager::IsBuildingDestroyed() const
 {
-    if (m_state >= STORY_STATE_ROOF_BATTLE)
-        return true;
+    // Only while the explosion plays and has blown the shell away: the roof battle before it
+    // is fought on a standing building.
     auto* pExplosion =
         dynamic_cast<CTimeLineBuildingExplodes*>(CTimeLineManager::GetInstance()->GetCurrent());
     return pExplosion && pExplosion->exteriorDestroyed;
@@ -219,10 +231,16 @@ void CGameStateManager::SetFloor3TileBlockers(uint16_t blocker)
 
 void CGameStateManager::CreateRoofZombieGenerator()
 {
-    // The generator entity comes with the zombie code; until then only the request is kept.
-    if (CGameWorld::GetInstance()->FindEntity(ROOF_GENERATOR_NAME, true))
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    if (pWorld->FindEntity(ROOF_GENERATOR_NAME, true))
         return;
-    ++m_roofGeneratorRequests;
+    auto* pGenerator = new CZombieGenerator;
+    pGenerator->device = pWorld->renderDevice;
+    pGenerator->floor = pWorld->currentScenario;
+    pGenerator->name = ROOF_GENERATOR_NAME;
+    for (const STRoofEntry& entry : ROOF_ENTRIES)
+        pGenerator->AddEntry(entry.start, entry.control, entry.end);
+    pWorld->AddEntity(pGenerator);
 }
 
 void CGameStateManager::RemoveRoofZombieGenerator()

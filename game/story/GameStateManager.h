@@ -95,6 +95,5 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     float m_annoyingCountdown = 0.0f;
     int32_t m_complaintCount = 0;
     int32_t m_killsInState = 0;
-    int32_t m_roofGeneratorRequests = 0; // CreateRoofZombieGenerator calls that found none
     float m_secondsInState = 0.0f;
 };

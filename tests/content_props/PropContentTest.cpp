@@ -378,6 +378,7 @@ TEST_F(PropContent, CollisionMeshesFaceTheWaysTheirKindsNeed)
         ASSERT_GT(mesh.count, 0);
         ++checked;
         bool facesPlusZ = false, facesMinusZ = false;
+        int treads = 0;
         for (const CVector3D& n : mesh.normals)
         {
             EXPECT_NEAR(n.GetMagnitude(), 1.0f, 1e-4f);
@@ -387,12 +388,20 @@ TEST_F(PropContent, CollisionMeshesFaceTheWaysTheirKindsNeed)
             {
                 EXPECT_GT(n.y, 0.9f);
             }
+            else if (row.collision == EPropCollision::Stairs)
+            {
+                // The enclosure's upright walls, and the treads and landing facing up.
+                EXPECT_TRUE(std::fabs(n.y) <= 0.5f || n.y > 0.9f) << n.y;
+                treads += n.y > 0.9f ? 1 : 0;
+            }
             else if (row.collision != EPropCollision::Box &&
                      row.collision != EPropCollision::Hinged)
             {
                 EXPECT_LE(std::fabs(n.y), 0.5f);
             }
         }
+        if (row.collision == EPropCollision::Stairs)
+            EXPECT_GT(treads, 0);
         const bool inner = row.name.find("exterior") == std::string::npos &&
                            row.name.find("window") == std::string::npos &&
                            row.name != "serverentrance";

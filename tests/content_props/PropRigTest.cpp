@@ -145,10 +145,11 @@ class PropRigBuild : public testing::Test
 TEST_F(PropRigBuild, EveryBoneCarriesOnlyPointsNearItsJoint)
 {
     // How far from its joint a bone's points may lie: the reach of the parts it turns (the
-    // floors' duct rows and the van's body are as long as the prop).
+    // floors' duct rows, the van's body and the helicopter's hull are as long as the prop).
     const std::map<std::string, float> reach = {
         {"server", 4},           {"tvsurveillance", 3.5f}, {"roofaac", 14},
         {"explodingfloor1", 75}, {"cupboard", 42},         {"van", 64},
+        {"helicopter", 95},
     };
     ASSERT_GE(m_Rigs.GetRigs().size(), 10u);
     for (const STPropRig& rig : m_Rigs.GetRigs())

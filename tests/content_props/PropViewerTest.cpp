@@ -66,6 +66,7 @@ TEST(PropViewer, AnimatedPropsMoveBetweenTwoTimesOfAnAction)
         {"roofaac", "relax", 0.0f, 0.2f, 30, 45},    // the fan on top turns
         {"cupboard", "opening", 0.1f, 0.6f, 25, 20}, // its doors, on -z, swing open
         {"van", "open", 0.0f, 0.66f, 35, 20},        // its rear doors, on -z, swing open
+        {"helicopter", "fly", 0.0f, 0.05f, 120, 25}, // its rotor turns an eighth
         {"explodingfloor1", "destroy", 0.0f, 40.0f / 30.0f, 30, 40}, // the slabs hang down
     };
     const std::filesystem::path artefacts = std::filesystem::current_path() / "artefacts";

@@ -83,7 +83,11 @@ TEST_F(AiControllers, RegisterTheirBehavioursWithTheirFilters)
          6,
          {B::GoToAndCallback, B::AgentWander, B::AgentChaseAndAttackEnemy, B::AgentTakeDecision,
           B::DoNothing, B::AgentPatrol, B::GoToLKP, B::AgentGetAlerted, B::AgentFollowPlayer}},
-        {"zombie", [] { return new CAIZombie; }, 5, {B::TakeDecision, B::GoToAndCallback}},
+        {"zombie",
+         [] { return new CAIZombie; },
+         5,
+         {B::Wander, B::TakeDecision, B::ChaseAndAttackEnemy, B::Flee, B::GoToAndCallback,
+          B::ZombiePowerOff, B::ZombieFakeWork}},
         {"brad zombie",
          [] { return new CAIBradZombie; },
          4,
@@ -142,8 +146,7 @@ TEST_F(AiControllers, ZombiesIgnoreSightingsWhenDormant)
     CTestCharacter* victim = MakeCharacter("VICTIM");
     CAIZombie ai(zombie);
     ai.Init();
-    auto* chase = new CRecordingBehaviour(&ai, B::ChaseAndAttackEnemy);
-    ai.AddBehaviour(chase);
+    CAIBehaviour* chase = ai.GetBehaviour(B::ChaseAndAttackEnemy);
     CGameStateManager::GetInstance()->m_state = 35;
     ai.OnEnemySeen(victim);
     EXPECT_EQ(ai.currentBehaviour, nullptr);

@@ -4,7 +4,9 @@
 
 #include "player/Player.h"
 #include "story/GameStateManager.h"
+#include "story/TimeLineManager.h"
 #include "story/sequences/TimeLineBlockWindow.h"
+#include "story/sequences/TimeLineBuildingExplodes.h"
 #include "story/sequences/TimeLineChangeLevel.h"
 #include "story/sequences/TimeLineChangeLevelInLift.h"
 #include "story/sequences/TimeLineConvinceBrad.h"
@@ -88,8 +90,8 @@ TEST_F(StoryHooks, StoryGatesByState)
         bool lifts;
     };
     const STRow rows[] = {
-        {6, false, false, false}, {7, true, false, true},  {16, true, false, true},
-        {17, true, false, false}, {34, true, true, false}, {35, false, true, false},
+        {6, false, false, false}, {7, true, false, true},   {16, true, false, true},
+        {17, true, false, false}, {34, true, false, false}, {35, false, false, false},
     };
     CGameStateManager* pStory = CGameStateManager::GetInstance();
     for (const STRow& row : rows)
@@ -99,6 +101,15 @@ TEST_F(StoryHooks, StoryGatesByState)
         EXPECT_EQ(pStory->IsBuildingDestroyed(), row.destroyed) << row.state;
         EXPECT_EQ(pStory->AreLiftsWorking(), row.lifts) << row.state;
     }
+    // The building is destroyed only once the explosion has blown the shell away.
+    pStory->m_state = STORY_STATE_ROOF_BATTLE;
+    CTimeLineBuildingExplodes explosion;
+    CTimeLineManager::GetInstance()->SetCurrent(&explosion);
+    EXPECT_FALSE(pStory->IsBuildingDestroyed());
+    explosion.exteriorDestroyed = true;
+    EXPECT_TRUE(pStory->IsBuildingDestroyed());
+    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
+    EXPECT_FALSE(pStory->IsBuildingDestroyed());
     // Too many zombies on the floor stop the lifts.
     pStory->m_state = 7;
     std::vector<std::unique_ptr<CBaseEntity>> zombies;

@@ -10,6 +10,7 @@
 #include "props/Walls.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
+#include "floor/ObjMeshLoader.h"
 #include "floor/Scenario.h"
 #include "supply/EntityPool.h"
 #include "supply/WeaponTable.h"
@@ -206,6 +207,48 @@ TEST_F(FlightTest, AChairDroppedOnASlopedStepBouncesByTheStepsOwnNormal)
     EXPECT_NEAR(away.x, -0.866f, 0.05f);
     EXPECT_NEAR(away.y, 0.5f, 0.05f);
     EXPECT_NEAR(away.z, 0.0f, 1e-3f);
+}
+
+TEST_F(FlightTest, AChairDroppedIntoTheStairWellLandsOnTheStepBelowIt)
+{
+    // The built stairs' own collision mesh, the stairs standing at the origin unturned.
+    CBaseEntity* stairs = Add("stairs", "stairs", EEntityKind::Stairs, {0, 0, 0}, 0.0f);
+    CKvoDList<CPolygon*> loaded;
+    CObjMeshLoader().Load(MRVN_RUN_DIR "/models/stairs/stairs_col.obj", &loaded);
+    ASSERT_GT(loaded.GetCount(), 0) << "the content is built";
+    for (auto* p = loaded.GetHead(); p; p = p->next)
+    {
+        p->value->SetOwner(stairs);
+        set.polygons.push_back(p->value);
+    }
+    Cut();
+    struct Case
+    {
+        CVector3D dropped;
+        float tread; // the top of the step under it
+    };
+    const Case cases[] = {
+        {{-6, 60, 30}, 28.0f},  // the way up, fourth step
+        {{22, 20, -30}, -7.0f}, // the way down, first step below the floor
+        {{50, 20, 30}, 0.0f},   // the landing
+    };
+    for (const Case& c : cases)
+    {
+        CHitCountingEntity* item = Throw(c.dropped, {0, 0, 0});
+        for (int i = 0; i < MOST_STEPS && item->hitCount == 0 && !item->killed; ++i)
+            Fly(item, 1);
+        EXPECT_FALSE(item->killed) << c.tread;
+        ASSERT_EQ(item->hitCount, 1) << c.tread;
+        // On the step, not through it: the chair's centre a body's width above the tread.
+        EXPECT_GT(item->position.y, c.tread) << c.tread;
+        EXPECT_LT(item->position.y, c.tread + 8.0f) << c.tread;
+        // A tread is level: straight down comes straight back up.
+        CVector3D away = item->force;
+        away.Normalize();
+        EXPECT_GT(away.y, 0.99f) << c.tread;
+        floor.entitiesByName.Remove("item");
+        entities.pop_back();
+    }
 }
 
 TEST_F(FlightTest, FloorSplatsComeOnlyFromTheFloorsOwnPolygons)

@@ -11,6 +11,7 @@
 #include "V7R/STInputState.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
+#include "story/sequences/TimeLineBuildingExplodes.h"
 #include "story/sequences/TimeLineUseVendingMachine.h"
 
 #include <cmath>
@@ -290,7 +291,11 @@ TEST_F(PlayerMovementTest, FallingWithTheBuildingMovesOnlyThePlayerDownAndTheAni
     CGameStateManager* pStory = CGameStateManager::GetInstance();
     pStory->m_state = 33;
     EXPECT_FALSE(player->FallsWithBuilding());
-    pStory->m_state = 34;
+    pStory->m_state = STORY_STATE_ROOF_BATTLE;
+    EXPECT_FALSE(player->FallsWithBuilding()) << "the roof battle is fought on a standing building";
+    CTimeLineBuildingExplodes explosion;
+    explosion.exteriorDestroyed = true;
+    CTimeLineManager::GetInstance()->SetCurrent(&explosion);
     ASSERT_TRUE(pStory->IsBuildingDestroyed());
     EXPECT_TRUE(player->FallsWithBuilding());
     CAction* pJump = player->actions->GetAction("jumptoarnoldinit");
@@ -299,13 +304,16 @@ TEST_F(PlayerMovementTest, FallingWithTheBuildingMovesOnlyThePlayerDownAndTheAni
     player->actions->SetAction(pJump);
     EXPECT_FALSE(player->FallsWithBuilding());
 
-    // A whole frame in that state is only the fall: no regeneration, no input.
+    // A whole frame in that state is only the fall: no regeneration, no input. (The jump put
+    // its own sequence on.)
     Play("relax");
+    CTimeLineManager::GetInstance()->SetCurrent(&explosion);
     player->health = 100.0f;
     const float y = player->position.y;
     player->Update(0.1f);
     EXPECT_LT(player->position.y, y);
     EXPECT_EQ(player->health, 100.0f);
+    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
     pStory->m_state = 0;
 }
 

@@ -176,4 +176,9 @@ TEST_F(CrashThrough, TheEmergencyOverlayFramesTheWindowAndShuttingEndsThePane)
     EXPECT_FALSE(window->glassIntact);
     EXPECT_FALSE(GlassCollides());
     EXPECT_GT(device.staticShadowRequests, shadowRequests);
+    // The dust of the bang: one light puff of a modest size.
+    ASSERT_EQ(device.fxManager.created.size(), 1u);
+    EXPECT_EQ(device.fxManager.created[0].type, EFFECT_SMOKE_PUFF_LIGHT);
+    EXPECT_GE(device.fxManager.created[0].scale, 0.35f);
+    EXPECT_LE(device.fxManager.created[0].scale, 0.75f);
 }

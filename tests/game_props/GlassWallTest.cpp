@@ -7,6 +7,7 @@
 #include "entities/KnockBack.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
+#include "props/Decor.h"
 #include "props/Walls.h"
 #include "shared/Timer.h"
 #include "shared/maths/Polygon.h"
@@ -100,6 +101,16 @@ TEST_F(GlassWall, BlowsWithinTheCooldownCountOnceAndTheLastBurstsTheGlass)
     wall->TakeHit(4.0f, attacker, attacker->position);
     EXPECT_TRUE(wall->broken);
     EXPECT_EQ(Shards(), 40);
+    // Small shards, whatever the random numbers: scales 0.7 to 1.5.
+    world->ForEachPendingEntity(
+        [](CBaseEntity* e)
+        {
+            if (auto* pShard = dynamic_cast<CCrystalPiece*>(e))
+            {
+                EXPECT_GE(pShard->size, 0.7f);
+                EXPECT_LE(pShard->size, 1.5f);
+            }
+        });
     EXPECT_EQ(wall->rails.GetCount(), 0);
     EXPECT_EQ(player->cover, nullptr);
 

@@ -4,6 +4,8 @@
 #include "BuildingTestKit.h"
 #include "ProbeEntityState.h"
 
+#include "FakeModel.h"
+#include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"
 #include "props/Walls.h"
@@ -14,7 +16,7 @@
 
 namespace
 {
-class ServerEntrance : public BuildingTest
+class ServerRoomEntrance : public BuildingTest
 {
   protected:
     void SetUp() override
@@ -54,7 +56,7 @@ class ServerEntrance : public BuildingTest
 };
 } // namespace
 
-TEST_F(ServerEntrance, FloorAndStoryStateDecideHowItStarts)
+TEST_F(ServerRoomEntrance, FloorAndStoryStateDecideHowItStarts)
 {
     struct Case
     {
@@ -82,7 +84,7 @@ TEST_F(ServerEntrance, FloorAndStoryStateDecideHowItStarts)
     }
 }
 
-TEST_F(ServerEntrance, AScanLastsTwoSecondsAndOpensForWhomTheFloorAllows)
+TEST_F(ServerRoomEntrance, AScanLastsTwoSecondsAndOpensForWhomTheFloorAllows)
 {
     auto* pWorker = Adopt(std::make_unique<CCharacterEntity>(), "worker", CVector3D(-30, 0, 30));
     struct Case
@@ -128,7 +130,7 @@ TEST_F(ServerEntrance, AScanLastsTwoSecondsAndOpensForWhomTheFloorAllows)
     }
 }
 
-TEST_F(ServerEntrance, AScanWhoseUserVanishedEndsAndStopsItsLoop)
+TEST_F(ServerRoomEntrance, AScanWhoseUserVanishedEndsAndStopsItsLoop)
 {
     auto* pDoor = MakeDoor("floor4.ssd", 4);
     pDoor->StartScan("nobody");
@@ -139,7 +141,7 @@ TEST_F(ServerEntrance, AScanWhoseUserVanishedEndsAndStopsItsLoop)
     EXPECT_EQ(pDoor->scanSoundSource, -1);
 }
 
-TEST_F(ServerEntrance, ThePlayerMayScanOnlyFacingNegativeXWhileItIsClosed)
+TEST_F(ServerRoomEntrance, ThePlayerMayScanOnlyFacingNegativeXWhileItIsClosed)
 {
     auto* pDoor = MakeDoor("floor4.ssd", 4);
     struct Case
@@ -168,4 +170,39 @@ TEST_F(ServerEntrance, ThePlayerMayScanOnlyFacingNegativeXWhileItIsClosed)
     pDoor->SetClosed();
     pDoor->Interact();
     EXPECT_EQ(pDoor->state, EClosableWallState::Scanning);
+}
+
+TEST_F(ServerRoomEntrance, TheDickheadUsedAsAKeyIsScannedLowerAndOpensFloorFour)
+{
+    // The far end of the beam's widest triangle, a scan second in, by the user's action.
+    CFakeModel playerModel;
+    player->model = &playerModel; // no device: the test keeps the model
+    player->actions = new CActionController(player);
+    for (const char* action : {"interact", "usedickhead"})
+        player->actions->AddAction(action, "", 0, 3, 1.0f, false, false, false);
+    struct Case
+    {
+        const char* action;
+        EClosableWallState outcome;
+    };
+    const Case cases[] = {{"interact", EClosableWallState::Closed},
+                          {"usedickhead", EClosableWallState::Opening}};
+    float beamEnd[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* pDoor = MakeDoor("floor4.ssd", 4);
+        pDoor->SetClosed();
+        player->actions->PlayAction(cases[i].action, true);
+        pDoor->StartScan("");
+        device.triangles.clear();
+        pDoor->Update(1.0f);
+        ASSERT_EQ(device.triangles.size(), 40u);
+        beamEnd[i] = device.triangles.back().b.y;
+        pDoor->Update(1.01f);
+        EXPECT_EQ(pDoor->state, cases[i].outcome) << cases[i].action;
+        world->entitiesByName.Remove("floor4.ssd");
+    }
+    // Aimed at 15 instead of 28, seen at the widest triangle (0.975 of the way).
+    EXPECT_NEAR(beamEnd[0] - beamEnd[1], 13.0f * 0.975f, 1e-3f);
+    player->model = nullptr;
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-class ServerRack : public BuildingTest
+class ServerRoomRack : public BuildingTest
 {
   protected:
     void SetUp() override
@@ -44,7 +44,7 @@ class ServerRack : public BuildingTest
 };
 } // namespace
 
-TEST_F(ServerRack, TheRepairIsOfferedOnlyInItsStoryStateToAnIdlePlayerClose)
+TEST_F(ServerRoomRack, TheRepairIsOfferedOnlyInItsStoryStateToAnIdlePlayerClose)
 {
     EXPECT_TRUE(rack->actions && rack->actions->IsPlaying("relax"));
     struct Case
@@ -75,7 +75,7 @@ TEST_F(ServerRack, TheRepairIsOfferedOnlyInItsStoryStateToAnIdlePlayerClose)
     EXPECT_EQ(rack->GetInteractAction(player), "repairinit");
 }
 
-TEST_F(ServerRack, AnyRepairResultStartsTheHelicopterScene)
+TEST_F(ServerRoomRack, AnyRepairResultStartsTheHelicopterScene)
 {
     for (ERepairMiniGameResult result : {ERepairMiniGameResult::Poor, ERepairMiniGameResult::Good})
     {

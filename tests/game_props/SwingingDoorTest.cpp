@@ -5,6 +5,7 @@
 #include "FakeModel.h"
 #include "ProbeEntityState.h"
 
+#include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
 #include "ai/AIControllers.h"
 #include "ai/Pawn.h"
@@ -114,9 +115,10 @@ TEST_F(SwingingDoor, ThePlayerIsOfferedALatchedDoorFromItsHandleSide)
     }
     pDoor->SetRotationNow(CVector3D(0, 0, 0));
     PlacePlayer(CVector3D(20, 0, -10));
-    player->useTargetName = "";
+    player->targetName = "";
     pDoor->Update(FRAME);
-    EXPECT_EQ(player->useTargetName, "door1");
+    EXPECT_EQ(player->targetName, "door1");
+    EXPECT_EQ(player->GetTarget(), pDoor);
 
     // The use action by what the hands hold.
     EXPECT_EQ(pDoor->GetInteractAction(nullptr), "");
@@ -360,4 +362,63 @@ TEST_F(SwingingDoor, AWorkerWhoWalksIntoALatchedDoorOpensItAtFrameSixOfHisUse)
     EXPECT_TRUE(pWorker->actions->IsPlaying("interactchair"));
     pWorker->heldWeapon = nullptr;
     pWorker->model = nullptr;
+}
+
+TEST_F(SwingingDoor, AWorkerWalkingIntoALatchedDoorStopsAtTheLeafAndOpensIt)
+{
+    CDoor* pDoor = MakeDoor();
+    pDoor->frameTime = FRAME;
+    CFakeModel workerModel;
+    CPawn* pWorker = Adopt(std::make_unique<CPawn>(), "worker", CVector3D(20, 0, -12));
+    pWorker->model = &workerModel; // no device: the test keeps the model
+    pWorker->radius = 4.0f;
+    pWorker->actions = new CActionController(pWorker);
+    for (const char* action : {"walk", "interact"})
+        pWorker->actions->AddAction(action, "", 0, 3, 1.0f, false, false, false);
+    pWorker->actions->PlayAction("walk", true);
+    pWorker->heading = CVector3D(0, 0, 1);
+    pWorker->moveSpeed = 30.0f;
+    pWorker->frameTime = FRAME;
+    pWorker->ai = new CAIBase(pWorker); // his steps go by the floor's cells
+
+    // He walks north into the leaf across his way (z = 0) until it stops him.
+    for (int frame = 0; frame < 60 && !pWorker->actions->IsPlaying("interact"); ++frame)
+        pWorker->MoveStep();
+    ASSERT_TRUE(pWorker->actions->IsPlaying("interact")) << pWorker->position.z;
+    EXPECT_LT(pWorker->position.z, -1.5f) << "stopped on his side of the leaf";
+    EXPECT_GT(pWorker->position.z, -8.0f) << "he walked up to it";
+    EXPECT_STREQ(pWorker->targetName.GetText(), "door1");
+    EXPECT_TRUE(pDoor->latched);
+
+    pWorker->OnActionFrame("interact", 6);
+    EXPECT_FALSE(pDoor->latched);
+    EXPECT_NE(pDoor->rotation.y, 0.0f);
+    pWorker->model = nullptr;
+}
+
+TEST_F(SwingingDoor, ABrokenDoorLeavesAPathThroughItsDoorway)
+{
+    CDoor* pDoor = MakeDoor();
+    pDoor->OccupyCurrentTile();
+    // A wall along the hinge's row of cells, open only where the door stands.
+    CTile* pDoorway = floor.GetTileAt(pDoor->position);
+    ASSERT_NE(pDoorway, nullptr);
+    for (int column = 0; column < CTile::GRID_SIZE; ++column)
+    {
+        const float x = CTile::GRID_ORIGIN + CTile::SIZE * (column + 0.5f);
+        CTile* pCell = floor.GetTileAt(CVector3D(x, 0, pDoorway->centre.z));
+        if (pCell && pCell != pDoorway)
+            pCell->closed = true;
+    }
+    floor.LinkTiles();
+    CObstacle* pChaser = Adopt(std::make_unique<CObstacle>(), "chaser", CVector3D(8, 0, -48));
+    CAIBase path(pChaser);
+    const CVector3D beyond(8, 0, 48);
+    EXPECT_FALSE(path.PathTo(pChaser->position, beyond, 4000)) << "the latched door holds";
+
+    pDoor->BreakIntoPieces();
+    pDoor->Kill();
+    ASSERT_TRUE(path.PathTo(pChaser->position, beyond, 4000));
+    EXPECT_TRUE(path.pathTiles.Contains(pDoorway));
+    path.ClearPath();
 }

@@ -1,11 +1,16 @@
 /*
  * The lift: the door cycle and its countdown, calls, the doorway that holds or reopens the
  * doors, the out-of-order states, the panel and the ride it starts, the arrival zombies, the
- * cabin's cells, the door polygons and leaves, and the shade over the cabin's roof.
+ * cabin's cells, the door polygons and leaves, the shade over the cabin's roof, and a ride that
+ * takes the player and his follower to the floor he chose.
  */
 #include "../game_hazards/HazardTestKit.h"
+#include "../game_sound/SoundTestSupport.h"
+#include "app/ArchiveSet.h"
+#include "sound/SoundManager.h"
 #include "FakeModel.h"
 #include "TempFolder.h"
+#include "ai/Pawn.h"
 #include "props/Building.h"
 #include "floor/ObjMeshWriter.h"
 #include "shared/maths/Polygon.h"
@@ -80,6 +85,35 @@ class LiftCabin : public HazardTest
         return static_cast<CRecordingModel*>(pEntity->model);
     }
     CLift* lift = nullptr;
+};
+
+// A whole ride between two floors the world knows by file name, with the chime on OpenAL's null
+// device (the only sound there is: the doors' own sounds start nothing).
+class LiftRide : public LiftCabin
+{
+  protected:
+    void SetUp() override
+    {
+        LiftCabin::SetUp();
+        ASSERT_TRUE(WriteArchive("sounds.cvk", {{"sounds/liftding.wav", ToneWav(0.05f)}}));
+        soundWorld.hasPlayer = true;
+        soundWorld.playerFloor = &floor;
+        SetSoundWorld(&soundWorld);
+        CArchiveSet::GetInstance()->OpenSounds();
+        ASSERT_TRUE(CSoundManager::GetInstance()->Init()) << "needs ALSOFT_DRIVERS=null";
+        CSoundManager::GetInstance()->Load("liftding", "sounds/liftding.wav");
+    }
+    void TearDown() override
+    {
+        CSoundManager::DestroyInstance();
+        CArchiveSet::DestroyInstance();
+        SetSoundWorld(nullptr);
+        LiftCabin::TearDown();
+    }
+    int Sources() const { return CSoundManager::GetInstance()->GetActiveSourceCount(); }
+
+    CTempRunDir runDir;
+    CFakeSoundWorld soundWorld;
 };
 } // namespace
 
@@ -388,4 +422,88 @@ TEST_F(LiftCabin, OnTheFloorARideArrivesAtTheCabinAtTheSamePlaceOpens)
         EXPECT_EQ(pThere->doorState, c.expected);
     }
     world->floorChangeByLift = false;
+}
+
+TEST_F(LiftRide, ThePlayerAndHisFollowerRideToTheChosenFloorWhereItsLiftOpens)
+{
+    // Floors 2 and 3, each with a lift in the same place; the world finds them by file name.
+    floor.name = "floor2.ssd";
+    CScenario upper;
+    upper.name = "floor3.ssd";
+    upper.floorIndex = 3;
+    upper.BuildTiles();
+    world->scenariosByName.Add("floor2.ssd", &floor);
+    world->scenariosByName.Add("floor3.ssd", &upper);
+    CLift there;
+    there.name = "LIFTFLOOR3A";
+    there.floor = &upper;
+    there.model = NewModel();
+    there.collisionBoxMinimum = lift->collisionBoxMinimum;
+    there.collisionBoxMaximum = lift->collisionBoxMaximum;
+    there.Init("lift");
+    there.SetPositionNow(CVector3D(0, 0, 4)); // within 8 of the one he boards
+    upper.AddEntity(&there);
+
+    CPawn follower;
+    follower.name = "follower";
+    follower.model = NewModel();
+    follower.floor = &floor;
+    follower.SetPositionNow(CABIN + CVector3D(6, 0, 0));
+    floor.AddEntity(&follower);
+    player->teamMates.PushBack(&follower);
+
+    Open();
+    player->SetPositionNow(CABIN);
+    player->selectedFloor = 3;
+    lift->doorCountdown = CLift::DOOR_CLOSE_NOW;
+    EXPECT_LT(Until(CLift::DOOR_CLOSED, 5.0f), 5.0f);
+    auto* pRide = dynamic_cast<CTimeLineChangeLevelInLift*>(
+        CTimeLineManager::GetInstance()->Get(ETimeLine::ChangeLevelInLift));
+    ASSERT_NE(pRide, nullptr);
+    EXPECT_TRUE(CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift));
+    EXPECT_EQ(pRide->lift, lift);
+    EXPECT_EQ(pRide->fromFloor, 2);
+    EXPECT_EQ(pRide->toFloor, 3);
+    EXPECT_EQ(lift->passengers.GetCount(), 0) << "no arrival zombies with him aboard";
+
+    world->ApplyFloorChange();
+    EXPECT_EQ(world->currentScenario, &upper);
+    EXPECT_EQ(player->floor, &upper);
+    EXPECT_EQ(follower.floor, &upper);
+    EXPECT_EQ(there.doorState, CLift::DOOR_OPENING);
+
+    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
+    player->teamMates.Clear();
+    for (CBaseEntity* pEntity :
+         {static_cast<CBaseEntity*>(&there), static_cast<CBaseEntity*>(&follower),
+          static_cast<CBaseEntity*>(player.get())})
+        upper.RemoveEntity(pEntity);
+    floor.AddEntity(player.get());
+    player->floor = &floor;
+    there.model = follower.model = nullptr;
+    world->currentScenario = &floor;
+    world->scenariosByName.Remove("floor2.ssd");
+    world->scenariosByName.Remove("floor3.ssd");
+}
+
+TEST_F(LiftRide, TheLiftChimesWhenItArrivesAndWhenSomeoneStepsIntoItsClosingDoors)
+{
+    player->SetPositionNow(CALL_BUTTON); // within earshot
+    int before = Sources();
+    lift->Arrive();
+    EXPECT_EQ(Sources(), before + 1) << "the chime of an arrival";
+    Until(CLift::DOOR_OPEN, 5.0f);
+
+    auto* pVisitor = PlaceCharacter("VISITOR", EEntityKind::OfficeWorker, AWAY);
+    pVisitor->radius = 8.0f;
+    pVisitor->heightOffset = 20.0f;
+    lift->doorCountdown = FRAME / 2;
+    lift->Update(FRAME);
+    ASSERT_EQ(lift->doorState, CLift::DOOR_CLOSING);
+    before = Sources();
+    pVisitor->renderedPosition = pVisitor->position = DOORWAY;
+    lift->Update(FRAME);
+    EXPECT_EQ(lift->doorState, CLift::DOOR_OPENING);
+    EXPECT_EQ(Sources(), before + 1) << "reopened with the chime";
+    floor.RemoveEntity(pVisitor);
 }

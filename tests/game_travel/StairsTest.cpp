@@ -9,6 +9,9 @@
 #include "story/sequences/TimeLineDickToLift.h"
 #include "floor/Tile.h"
 #include "floor/Trigger.h"
+#include "FakeModel.h"
+
+#include <cmath>
 
 namespace
 {
@@ -266,4 +269,32 @@ TEST_F(Stairs, ArrivingByTheStairsThePlayerStepsOutOfTheNewFloorsBoxes)
         }
     }
     world->floorChangeByStairs = false;
+}
+
+TEST_F(Stairs, TurnedStairsSetThePlayerDownOnTheirTurnedDoorSide)
+{
+    // A quarter turn: the door side runs along the world's z, where the boxes reach 26 out.
+    CStairs* pStairs = MakeStairs("stairs3");
+    // A model whose world matrix follows the rotation, given back before the stairs go.
+    CFakeModel turned;
+    IModel* pKept = pStairs->model;
+    pStairs->model = &turned;
+    pStairs->SetPositionNow(CVector3D(0, 0, 0));
+    pStairs->SetRotationNow(CVector3D(0, 1.5707963f, 0));
+    pStairs->Update(FRAME);
+    const CVector3D upCentre = pStairs->upTrigger->centre;
+    ASSERT_GT(std::fabs(upCentre.z), 40.0f) << "the box turned with the stairs";
+    const float beyond = 26.0f + player->GetRadius() + 1.0f;
+
+    world->floorChangeByStairs = true;
+    player->SetPositionNow(CVector3D(upCentre.x + 3.0f, 0, upCentre.z + 2.0f));
+    pStairs->Activate();
+    world->floorChangeByStairs = false;
+    EXPECT_NEAR(player->position.x, upCentre.x + 3.0f, 1e-3f) << "nothing across the door side";
+    EXPECT_NEAR(std::fabs(player->position.z - upCentre.z), beyond, 1e-3f);
+    EXPECT_NEAR(std::fabs(player->heading.z), 1.0f, 1e-3f);
+    EXPECT_GT((player->position.z - upCentre.z) * player->heading.z, 0.0f) << "facing out";
+    EXPECT_FALSE(pStairs->upTrigger->IsInside(player.get()));
+    EXPECT_FALSE(pStairs->downTrigger->IsInside(player.get()));
+    pStairs->model = pKept;
 }

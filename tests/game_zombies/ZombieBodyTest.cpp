@@ -4,6 +4,8 @@
 
 #include "ai/AIControllers.h"
 #include "props/Building.h"
+#include "story/TimeLineManager.h"
+#include "story/sequences/TimeLineBuildingExplodes.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,9 @@ TEST_F(ZombieBody, FallsWithTheCollapsedBuildingAndIsGoneBelowTheStreet)
 {
     CZombie* z = MakeZombie("Z", 5, 5);
     CGameStateManager::GetInstance()->m_state = STORY_STATE_ROOF_BATTLE;
+    CTimeLineBuildingExplodes explosion;
+    explosion.exteriorDestroyed = true;
+    CTimeLineManager::GetInstance()->SetCurrent(&explosion);
     float lastHeight = z->position.y;
     int frames = 0;
     while (!z->killed && frames < 2000)
@@ -171,6 +176,7 @@ TEST_F(ZombieBody, FallsWithTheCollapsedBuildingAndIsGoneBelowTheStreet)
     EXPECT_TRUE(z->killed);
     EXPECT_GE(lastHeight, -500.0f);
     EXPECT_TRUE(z->noCollision);
+    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
 }
 
 TEST_F(ZombieBody, AWorkerKilledByAZombieRisesWithHisLook)

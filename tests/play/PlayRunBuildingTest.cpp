@@ -1,6 +1,7 @@
-// Scripted runs of the real program through the building: a door offered by its handle, a glass
-// wall and a chair spawned, and the server-room door's state, the stairs and the surveillance
-// desk's cameras, and a lift ride between floors. The pictures stay in the artefacts.
+// Scripted runs of the real program through the building: a door offered by its handle and opened
+// with B, a spawned glass wall that stops the player and bursts under a held chair, the
+// server-room door's state, the stairs and the surveillance desk's cameras, and a lift ride
+// between floors. The pictures stay in the artefacts.
 #include "PlayRunKit.h"
 #include "ProbeFields.h"
 
@@ -26,28 +27,38 @@ STPicture Shot(const char* name)
 }
 } // namespace
 
-TEST(PlayRunBuilding, ALatchedDoorIsOfferedToThePlayerByItsHandle)
+TEST(PlayRunBuilding, ALatchedDoorIsOfferedToThePlayerByItsHandleAndBOpensIt)
 {
     const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/door_offered.play", Artefacts());
-    ExpectCleanRun(run, 1);
-    const std::string& latched = run.probes[0];
+    ExpectCleanRun(run, 2);
+    const std::string &latched = run.probes[0], &opened = run.probes[1];
     EXPECT_EQ(ProbeField(latched, "usable"), "TESTDOOR") << latched;
     EXPECT_EQ(ProbeField(latched, "TESTDOOR.health"), "40.0") << latched;
     EXPECT_EQ(ProbeField(latched, "TESTDOOR.state"), "latched") << latched;
     EXPECT_EQ(ProbeField(latched, "TESTDOOR"), "-40.00,0.00,10.00") << latched;
-    Shot("door_latched");
+    EXPECT_EQ(ProbeField(opened, "TESTDOOR.state"), "open") << opened;
+    EXPECT_NE(ProbeField(opened, "TESTDOOR.yaw"), ProbeField(latched, "TESTDOOR.yaw")) << opened;
+    EXPECT_NE(Shot("door_latched").rgb, Shot("door_open").rgb);
 }
 
-TEST(PlayRunBuilding, AGlassWallStandsWholeByTheChairAndTheServerRoomDoorStandsOpen)
+TEST(PlayRunBuilding, AGlassWallStopsThePlayerAndBurstsUnderAChairAndTheServerRoomDoorStandsOpen)
 {
     const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/glass_server.play", Artefacts());
-    ExpectCleanRun(run, 3);
-    const std::string &before = run.probes[0], &armed = run.probes[1], &basement = run.probes[2];
+    ExpectCleanRun(run, 5);
+    const std::string &before = run.probes[0], &armed = run.probes[1], &atGlass = run.probes[2],
+                      &burst = run.probes[3], &basement = run.probes[4];
     EXPECT_EQ(ProbeField(before, "TESTGLASS.health"), "10.0") << before;
     EXPECT_EQ(ProbeField(armed, "held"), "chair1") << armed;
+    // The glass spans z -5 to -3: he stops on his side of it, still whole.
+    EXPECT_GT(ProbePoint(ProbeField(atGlass, "player")).z, -3.0f) << atGlass;
+    EXPECT_LT(ProbePoint(ProbeField(atGlass, "player")).z, 6.0f) << "he ran up to it";
+    EXPECT_EQ(ProbeField(atGlass, "TESTGLASS.health"), "10.0") << atGlass;
+    EXPECT_EQ(ProbeField(burst, "TESTGLASS.health"), "0.0") << burst;
     EXPECT_EQ(ProbeField(basement, "floor"), "floor0.ssd") << basement;
     EXPECT_EQ(ProbeField(basement, "SERVERENTRANCEF0.state"), "0") << basement;
-    EXPECT_NE(Shot("glass_before").rgb, Shot("server_door").rgb);
+    const STPicture whole = Shot("glass_before"), broken = Shot("glass_after");
+    EXPECT_NE(whole.rgb, broken.rgb);
+    Shot("server_door");
 }
 
 TEST(PlayRunBuilding, TheStairsLeadOneFloorUpAndTheDeskShowsTheCameras)

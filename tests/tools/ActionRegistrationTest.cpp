@@ -10,7 +10,10 @@
 #include "StubModel.h"
 #include "TestReset.h"
 #include "entities/CharacterEntity.h"
+#include "ai/Pawn.h"
 #include "player/Player.h"
+#include "story/GameStateManager.h"
+#include "story/StoryStates.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 
@@ -125,6 +128,38 @@ TEST(ActionRegistration, EveryNameACharacterRegistersHasItsAnimation)
             }
         EXPECT_EQ(registered, expected);
     }
+    ResetGameSingletons();
+}
+
+// From the last story state on the factory makes Dick after the finale from the same model:
+// his set is his own, and the model carries every name of it.
+TEST(ActionRegistration, DickAfterTheFinaleHasEveryNameHeRegisters)
+{
+    CActionTable table;
+    std::string why;
+    ASSERT_TRUE(table.Load(TABLE, &why)) << why;
+    CActionLint lint;
+    ASSERT_TRUE(lint.Open(ARCHIVE, &why)) << why;
+    CGameWorld* world = CGameWorld::GetInstance();
+    CGameStateManager::GetInstance()->m_state = STORY_STATE_AFTER_FINALE;
+    CScenario floor;
+    CRecordingDevice device;
+    world->renderDevice = &device;
+    CBaseEntity* pDick = world->CreateEntity("dick_final", nullptr, nullptr, &floor);
+    ASSERT_NE(dynamic_cast<CDickAfterFinal*>(pDick), nullptr);
+    world->pendingEntities.Clear();
+    pDick->model = nullptr;
+    delete pDick;
+    world->renderDevice = nullptr;
+    const std::vector<std::string>& names = device.models[0]->animations;
+    std::string problems;
+    for (const std::string& problem : lint.CheckNames(table, "dick_final", names))
+        problems += problem + "\n";
+    EXPECT_EQ(problems, "");
+    const auto found = table.GetSets().find("dick_after_final_registered");
+    ASSERT_NE(found, table.GetSets().end());
+    const std::set<std::string> expected(found->second.begin(), found->second.end());
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
     ResetGameSingletons();
 }
 

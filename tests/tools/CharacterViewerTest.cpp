@@ -194,6 +194,8 @@ TEST(CharacterViewer, EveryCastMemberMovesInItsOwnActions)
         // The agent draws at frame 0 of "shoot" and fires at frame 10.
         {"agent", "shoot", 0.0f, 10.0f / 30, {0.0f, 0.6f}},
         {"zombie_agent", "shoot", 0.0f, 19.0f / 30, {0.0f, 0.6f}},
+        // Sitting on the ledge, then in the air with his arms up.
+        {"arnold_final", "jumpout", 0.0f, 9.0f / 30, {0.0f, 1.0f}},
     };
     for (const STCase& c : cases)
     {

@@ -126,7 +126,8 @@ TEST(PropActionRegistration, EveryNameAnAnimatedPropRegistersHasItsAnimation)
     // as they register any.
     const std::set<std::string> playing = {
         "server",          "tvsurveillance",    "roofaac",           "explodingfloor1",
-        "explodingfloor7", "explodingfloor6_2", "explodingfloor7_1", "explodingfloor7_2"};
+        "explodingfloor7", "explodingfloor6_2", "explodingfloor7_1", "explodingfloor7_2",
+        "helicopter"};
     CGameWorld* world = CGameWorld::GetInstance();
     CScenario floor;
     for (const STPropRig& rig : table.GetRigs())

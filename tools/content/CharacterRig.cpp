@@ -830,6 +830,13 @@ void BuildItem(const std::string& name, const STItemContext& ctx, STBuild* item)
         Part(item, ctx, LEFT_HAND, Centred(0, 0, 0, 0.45f, 2.2f, 0.45f), RED);
     else if (name == "lighter")
         Part(item, ctx, UPRIGHT, Centred(0, 0.6f, 0.5f, 0.35f, 0.7f, 0.2f), YELLOW);
+    else if (name == "revolver")
+    {
+        // A long thin barrel over a round cylinder, the wooden grip below the hand.
+        Part(item, ctx, ONE_HAND, Box(-0.2f, 0.45f, 0.6f, 0.2f, 0.85f, 5.2f), DARK_METAL);
+        Part(item, ctx, ONE_HAND, Box(-0.5f, -0.1f, -0.4f, 0.5f, 0.9f, 1.2f), METAL);
+        Part(item, ctx, ONE_HAND, Box(-0.3f, -2.1f, -1.0f, 0.3f, -0.1f, 0.2f), WOOD);
+    }
     else if (name == "detonator")
     {
         Part(item, ctx, UPRIGHT, Centred(0, 0.4f, 1.2f, 1.2f, 0.9f, 1.2f), YELLOW);

@@ -50,8 +50,8 @@ uint32_t MeshCount(const std::vector<char>& file)
 const std::vector<STPropActionUse>& PropActionsUsed()
 {
     // CServer, CTVSurveillance (its screens and lights change on frames 0 mod 30 and 0 mod 4
-    // of "relax"), CRoofAAC, CExplodingFloor (it drops from frame 41 of "destroy"), CCupboard
-    // and CVan.
+    // of "relax"), CRoofAAC, CExplodingFloor (it drops from frame 41 of "destroy"), CCupboard,
+    // CVan and CHelicopter (it thumps down on frame 17 of "land").
     static const std::vector<STPropActionUse> rows = {
         {"server", "relax", 0},
         {"tvsurveillance", "relax", 31},
@@ -81,6 +81,13 @@ const std::vector<STPropActionUse>& PropActionsUsed()
         {"van", "close", 0},
         {"van", "relaxopen", 0},
         {"van", "relaxclosed", 0},
+        {"helicopter", "fly", 0},
+        {"helicopter", "land", 18},
+        {"helicopter", "takeoff", 0},
+        {"helicopter", "relax", 0},
+        {"helicopter", "flyburden", 0},
+        {"helicopter", "impact", 0},
+        {"helicopter", "mountorrin", 0},
     };
     return rows;
 }

@@ -358,6 +358,23 @@ void RecipeStairs(CPropBuilder& b)
     b.ColBox(col, -hx + wall, 0, -hz, hx, h, -hz + wall, PROP_FACES_UPRIGHT);
     b.ColBox(col, -hx + wall, 0, hz - wall, hx, h, hz, PROP_FACES_UPRIGHT);
     b.ColBox(col, -hx + wall, 0, -wall / 2, start - run, h, wall / 2, PROP_FACES_UPRIGHT);
+    // The treads and the landing, so what falls or is thrown into the well comes to rest on a
+    // step.
+    for (int i = 0; i < steps; ++i)
+    {
+        const float x1 = start - run * static_cast<float>(i), x0 = x1 - run;
+        if (!roof)
+            b.ColBox(col, x0, rise * static_cast<float>(i), wall / 2, x1,
+                     rise * static_cast<float>(i + 1), hz - wall, PROP_FACE_POS_Y);
+        if (!basement)
+            b.ColBox(col, x0, -rise * static_cast<float>(i + 2), -hz + wall, x1,
+                     -rise * static_cast<float>(i + 1), -wall / 2, PROP_FACE_POS_Y);
+    }
+    b.ColBox(col, start, -1, -hz + wall, hx, 0, hz - wall, PROP_FACE_POS_Y);
+    if (roof)
+        b.ColBox(col, -hx + wall, 0, wall / 2, start, 1, hz - wall, PROP_FACE_POS_Y);
+    if (basement)
+        b.ColBox(col, -hx + wall, -1, -hz + wall, start, 0, -wall / 2, PROP_FACE_POS_Y);
 }
 
 void RecipeLift(CPropBuilder& b)

@@ -559,30 +559,57 @@ void RecipeBanner(CPropBuilder& b)
 
 void RecipeHelicopter(CPropBuilder& b)
 {
-    // Nose on +x; the skids and the side step are sub-meshes.
-    const float hx = b.X() / 2, hz = b.Z() / 2;
-    b.Box(-12, 6, -8, 20, 22, 8, b.C(0));
-    const float nose[4][2] = {{20, 6}, {34, 8}, {34, 14}, {20, 22}};
-    b.PrismZ(nose, 4, -7, 7, b.C(0));
-    b.UseMesh(-1);
-    const float glass[4][2] = {{21, 13}, {33.5f, 13.5f}, {33.5f, 14.5f}, {21, 21.5f}};
-    b.PrismZ(glass, 4, -7.3f, 7.3f, b.C(2));
-    b.Box(-hx + 8, 14, -2, -12, 19, 2, b.C(0));
-    b.Box(-hx + 8, 14, -0.6f, -hx + 12, 26, 0.6f, b.C(1));
-    b.Box(-4, 22, -2, 4, 25, 2, b.C(1));
-    b.CylinderY(0, 0, 1, 25, 27, 8, b.C(1));
-    b.Box(-40, 27, -1.5f, 40, 27.6f, 1.5f, b.C(1));
-    b.Box(-1.5f, 27, -hz - 8, 1.5f, 27.6f, hz + 8, b.C(1));
-    b.UseMesh(1);
-    for (float z : {-9.0f, 9.0f})
+    // Nose on +z, where it flies. Built along a local x turned onto +z (local +z onto -x, the
+    // side of the open door and its step). The rig's parts: "hull" (the fuselage, boom, fin,
+    // wings and guns), "rotor" (hub and four blades over the mast), "tailrotor" (on the fin's
+    // right), "engine" and "cabin" (what the game's aim bones follow); the sub-meshes are the
+    // door step ("heliledge") and the skids ("helileg"). The guns' muzzles end at z 60, y 50,
+    // x -35 and 25, where the game fires from.
+    b.ResetTransform();
+    b.RotateY(-PI / 2);
+    b.UsePart("hull");
+    b.Box(-22, 14, -15, 38, 46, 15, b.C(0));
+    const float nose[5][2] = {{38, 14}, {60, 18}, {66, 28}, {58, 40}, {38, 46}};
+    b.PrismZ(nose, 5, -13, 13, b.C(0));
+    const float canopy[4][2] = {{40, 30}, {59.5f, 33}, {57.5f, 40.5f}, {40, 45.5f}};
+    b.PrismZ(canopy, 4, -13.4f, 13.4f, b.C(2));
+    b.Box(8, 30, -15.4f, 34, 42, 15.4f, b.C(2)); // side windows
+    const float roof[4][2] = {{-22, 46}, {30, 46}, {22, 52}, {-14, 52}};
+    b.PrismZ(roof, 4, -12, 12, b.C(0));
+    b.Box(-78, 34, -3.5f, -20, 43, 3.5f, b.C(0)); // the tail boom
+    const float fin[4][2] = {{-82, 34}, {-68, 40}, {-72, 66}, {-84, 66}};
+    b.PrismZ(fin, 4, -1.2f, 1.2f, b.C(0));
+    b.Box(-68, 37, -13, -60, 39, 13, b.C(1));   // the stabiliser
+    b.CylinderY(0, 0, 2.2f, 52, 64, 8, b.C(1)); // the mast
+    for (float side : {-1.0f, 1.0f})
+        b.Box(26, 45, side > 0 ? 15 : -30, 36, 47.5f, side > 0 ? 38 : -15, b.C(0)); // wings
+    b.CylinderX(49, 35, 3, 22, 60, 8, b.C(3));                                      // the left gun
+    b.CylinderX(49, -25, 3, 22, 60, 8, b.C(3));                                     // the right gun
+    b.UsePart("engine");
+    b.Box(-18, 52, -10, 20, 60, 10, b.C(0));
+    b.Box(-26, 53.5f, -5, -18, 58.5f, 5, b.C(1)); // the exhaust
+    b.UsePart("cabin");
+    b.Box(0, 15, -15.6f, 34, 28, 15.6f, b.C(3)); // the door sills
+    b.UsePart("rotor");
+    b.CylinderY(0, 0, 4.5f, 64, 67.5f, 10, b.C(1));
+    b.Box(-80, 65.5f, -2.8f, 80, 66.6f, 2.8f, b.C(1));
+    b.Box(-2.8f, 65.5f, -80, 2.8f, 66.6f, 80, b.C(1));
+    b.UsePart("tailrotor");
+    b.Box(-83, 50, -3.4f, -65, 52, -2.4f, b.C(1));
+    b.Box(-75, 42, -3.4f, -73, 60, -2.4f, b.C(1));
+    b.UsePart("");
+    b.UseMesh(1); // the skids
+    for (float z : {-14.0f, 14.0f})
     {
-        b.Box(-16, 0, z - 0.8f, 24, 1.2f, z + 0.8f, b.C(1));
-        b.Box(-8, 1.2f, z - 0.5f, -6.5f, 6, z + 0.5f, b.C(1));
-        b.Box(12, 1.2f, z - 0.5f, 13.5f, 6, z + 0.5f, b.C(1));
+        b.Box(-34, 0, z - 1.3f, 44, 2.2f, z + 1.3f, b.C(1));
+        b.Box(44, 1.2f, z - 1.3f, 49, 4.5f, z + 1.3f, b.C(1));
+        b.Box(-16, 2.2f, z - 0.9f, -12.5f, 14, z + 0.9f, b.C(1));
+        b.Box(24, 2.2f, z - 0.9f, 27.5f, 14, z + 0.9f, b.C(1));
     }
-    b.UseMesh(0);
-    b.Box(-6, 5, hz - 8, 14, 6, hz - 6, b.C(1));
+    b.UseMesh(0); // the step under the open door, where a rider stands
+    b.Box(0, 11.5f, 15, 32, 13.5f, 24, b.C(3));
     b.UseMainMesh();
+    b.ResetTransform();
 }
 
 void RecipeHeliTail(CPropBuilder& b)

@@ -17,7 +17,7 @@ enum class EPropCollision
     Outer,   // "outer": an exterior piece, its +z face and its ends
     Opening, // "opening": a wall around the recipe's opening, upright faces only
     Floor,   // "floor": the upward top face
-    Stairs,  // "stairs": the stairwell's enclosure, upright faces
+    Stairs,  // "stairs": the stairwell's enclosure, upright faces, and the treads
     Lift,    // "lift": the cabin's walls around its door, upright faces
     Hinged,  // "hinged": a door leaf, a closed box from its hinge at the origin along +x
 };

@@ -1,6 +1,7 @@
 /*
  * The helicopter hit by the player's shots, its crash and Arnold's fall. Until the story code
- * gives it its steps, its hooks count their calls.
+ * gives it its steps, its hooks count their calls, and it stays current until the helicopter
+ * has crashed, so that the shot finds it playing and the fall is seen.
  */
 #pragma once
 
@@ -11,11 +12,15 @@
 class CTimeLineHelicopterHit : public CTimeLine
 {
   public:
-    CTimeLineHelicopterHit() : CTimeLine(ETimeLine::HelicopterHit) {}
+    CTimeLineHelicopterHit() : CTimeLine(ETimeLine::HelicopterHit) { m_finishWhenEmpty = false; }
     // The player's shot hit the helicopter: explosions, then Arnold's fall.
     virtual void OnHelicopterShot() { ++shots; }
     // The falling helicopter reached the ground: Arnold falls, the roof explodes.
-    virtual void OnHelicopterCrashed() { ++crashes; }
+    virtual void OnHelicopterCrashed()
+    {
+        ++crashes;
+        m_finished = true;
+    }
     // The falling tail landed: the sequence finishes Arnold.
     virtual void OnTailLanded() { ++tailLandings; }
 
