@@ -51,9 +51,10 @@ TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndWithChasesAndBlow
     EXPECT_GE(Count(last, "catches") + Count(last, "blows"), 1) << last;
 }
 
-// Off until the zombies go for the player: today the agents meet only standing zombies, at
-// arm's length, and never have the standing player in their cones, so nobody shoots. Each case
-// is a run of its own under ctest; once this one runs, fold it into the case above.
+// Off: in this run no agent shot is seen leaving the pool, though the zombies chase, catch
+// and strike; either no agent gets a target in shooting range with a clear line, or each shot
+// bursts in the frame it is fired, before the runner looks. Each case is a run of its own
+// under ctest; once this one holds, fold it into the case above.
 TEST(PlayRunZombiesAndAgents, DISABLED_TheAgentsShootAndTheirShotsHit)
 {
     const STRun& run = ZombiesAndAgentsRun();
