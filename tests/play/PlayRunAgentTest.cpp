@@ -1,12 +1,13 @@
 // Agents in the real program: an agent struck with a chair on the second floor loses health,
-// and an infected agent spawned in the escape after the first capture stands armed on the
-// floor. The pictures of both are kept.
+// an infected agent spawned in the escape after the first capture stands armed on the floor,
+// and one spawned there alone comes for the player and shoots. The pictures are kept.
 #include "PlayRunKit.h"
 
 #include "ProbeFields.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 TEST(PlayRunAgent, AnAgentStruckWithAChairLosesHealthAndAnInfectedAgentStandsArmed)
@@ -33,4 +34,34 @@ TEST(PlayRunAgent, AnAgentStruckWithAChairLosesHealthAndAnInfectedAgentStandsArm
         ASSERT_TRUE(shot.Read(Artefacts() / (std::string(name) + ".png"))) << name;
         EXPECT_FALSE(shot.FlatColour()) << name;
     }
+}
+
+TEST(PlayRunAgent, AnInfectedAgentInTheEscapeComesForThePlayerAndShoots)
+{
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/infected_agent.play", Artefacts());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_GE(run.probes.size(), 2u) << run.out;
+    const std::string& spawned = run.probes[0];
+    EXPECT_EQ(ProbeField(spawned, "floor"), "floor2.ssd") << spawned;
+    EXPECT_EQ(ProbeField(spawned, "TESTZAGENT.health"), "50.0") << spawned;
+    const auto distance = [](const std::string& probe)
+    {
+        return std::sqrt(CVector3D::SqrDist(ProbePoint(ProbeField(probe, "TESTZAGENT")).CutY(),
+                                            ProbePoint(ProbeField(probe, "player")).CutY()));
+    };
+    const float start = distance(spawned);
+    EXPECT_NEAR(start, 80.0f, 6.0f) << spawned;
+    bool shot = false, nearer = false;
+    for (const std::string& probe : run.probes)
+    {
+        const std::string action = ProbeField(probe, "TESTZAGENT.action");
+        shot = shot || action == "shoot" || action == "shoot2";
+        nearer = nearer || distance(probe) < start - 10.0f;
+    }
+    EXPECT_TRUE(shot) << run.out;
+    EXPECT_TRUE(nearer) << run.out;
+    STPicture picture;
+    ASSERT_TRUE(picture.Read(Artefacts() / "infected_agent.png"));
+    EXPECT_FALSE(picture.FlatColour());
 }
