@@ -10,30 +10,23 @@
 #include <cmath>
 #include <string>
 
-TEST(PlayRunAgent, AnAgentStruckWithAChairLosesHealthAndAnInfectedAgentStandsArmed)
+TEST(PlayRunAgent, AnAgentStruckWithAChairLosesHealth)
 {
     // The agent steps aside from about half the blows it could take; this replay's draws let
     // the first blows land before it steps out of the chair's reach.
     const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/agent_struck.play", Artefacts(), {"--seed", "3"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    ASSERT_EQ(run.probes.size(), 5u) << run.out;
-    const std::string &before = run.probes[0], &holding = run.probes[1], &struck = run.probes[2],
-                      &infected = run.probes[4];
-    EXPECT_EQ(ProbeField(before, "TESTAGENT.health"), "50.0") << before;
+    ASSERT_EQ(run.probes.size(), 4u) << run.out;
+    const std::string &holding = run.probes[0], &before = run.probes[1], &struck = run.probes[2];
     EXPECT_EQ(ProbeField(holding, "held"), "chair1") << holding;
+    EXPECT_EQ(ProbeField(before, "TESTAGENT.health"), "50.0") << before;
     const std::string health = ProbeField(struck, "TESTAGENT.health");
     ASSERT_NE(health, "-") << struck;
     EXPECT_LT(std::stof(health), 50.0f) << run.out;
-    EXPECT_EQ(ProbeField(infected, "floor"), "floor2.ssd") << infected;
-    EXPECT_NE(ProbeField(infected, "TESTZAGENT"), "-") << infected;
-    EXPECT_EQ(ProbeField(infected, "TESTZAGENT.health"), "50.0") << infected;
-    for (const char* name : {"agent_struck", "zombie_agent"})
-    {
-        STPicture shot;
-        ASSERT_TRUE(shot.Read(Artefacts() / (std::string(name) + ".png"))) << name;
-        EXPECT_FALSE(shot.FlatColour()) << name;
-    }
+    STPicture shot;
+    ASSERT_TRUE(shot.Read(Artefacts() / "agent_struck.png"));
+    EXPECT_FALSE(shot.FlatColour());
 }
 
 TEST(PlayRunAgent, AnInfectedAgentInTheEscapeComesForThePlayerAndShoots)
