@@ -45,6 +45,10 @@ std::string Spawn(const STPlayCommand& c)
     // As the level editor places one: a collision object's polygons join the floor's tree.
     if (dynamic_cast<CDynamicCollisionEntity*>(entity))
         world->currentScenario->BuildCollisionTree();
+    // As a floor's load and the editor's placing finish every entity: an item takes its
+    // weapon record (its class, reach and use actions), which lists it as usable, and settles
+    // on the floor. Without it a spawned gun could never be taken.
+    entity->ApplyWeaponDefinition();
     return "";
 }
 } // namespace
