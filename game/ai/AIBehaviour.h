@@ -62,19 +62,3 @@ class CAIBehaviour
     bool pathOk = true;            // the result of the last re-plan after being stuck
     EBehaviourType type;
 };
-
-// The agents' chase: it counts how long the AI's target has been the player.
-class CAIAgentChaseAndAttackEnemyBehaviour : public CAIBehaviour
-{
-  public:
-    // A finisher on the agent is refused once the chase of the player is longer than this.
-    static constexpr float FINISHER_REFUSED_AFTER = 0.5f; // seconds
-
-    explicit CAIAgentChaseAndAttackEnemyBehaviour(CAIBase* pController = nullptr)
-        : CAIBehaviour(pController, EBehaviourType::AgentChaseAndAttackEnemy)
-    {
-    }
-    bool CanPerceive() const override { return false; }
-
-    float playerChaseTime = 0.0f; // seconds
-};

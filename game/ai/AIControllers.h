@@ -9,6 +9,7 @@
 
 #include "ai/AIBase.h"
 #include "shared/KvoString.h"
+#include "shared/KvoVector.h"
 
 #include <cstdint>
 
@@ -33,8 +34,13 @@ class CAIAgent : public CAIBase
     void OnEnemySeen(CBaseEntity* pEntity) override;
 
     // Switches to the alerted behaviour toward the noise (and the player, when he made it).
-    virtual void GetAlerted(const CVector3D& noisePosition, CBaseEntity* pSource) {}
+    virtual void GetAlerted(const CVector3D& noisePosition, CBaseEntity* pSource);
     void FollowPlayer();
+    // Walks the route; the callback (owned from now on, may be null) runs instead of a chase
+    // when the patrol spots someone.
+    void Patrol(const CKvoVector<CVector3D>& points, IFunctor* pOnSpotted);
+    // Walks to where the player was last seen.
+    void GoToLastKnownPosition(const CVector3D& position);
 };
 
 class CAIPawn : public CAIBase

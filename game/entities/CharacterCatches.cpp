@@ -7,6 +7,7 @@
 
 #include "ai/AIBase.h"
 #include "ai/AIBehaviour.h"
+#include "ai/AgentChaseBehaviour.h"
 #include "ai/Zombie.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterText.h"

@@ -149,7 +149,10 @@ TEST(OfficeLifeOnTheSecondFloor, WorkersWalkAboutAmongTheDesks)
     }
     // Both walking only before they sit: two probes show it, as in the scripted run on the
     // real program; an office standing still shows none.
-    EXPECT_GE(twoMoving, 2);
-    EXPECT_GE(mostWorking, 2);
+    std::string all;
+    for (const std::string& probe : result.probes)
+        all += probe + "\n";
+    EXPECT_GE(twoMoving, 2) << all;
+    EXPECT_GE(mostWorking, 2) << all;
     EXPECT_GT(walked, 16.0f);
 }

@@ -1,15 +1,19 @@
 // Exterior windows: characters knocked into an open window fly through it and smash the pane
-// once; blows and thrown objects shatter the pane only early in the story and from close by;
-// the translucent pane and the emergency overlay; the dust when the shutters bang shut.
+// once; blows and thrown objects shatter the pane only early in the story, blows only from
+// close by, thrown objects never the blockable window's; the translucent pane and the
+// emergency overlay; the dust when the shutters bang shut.
 #include "BuildingTestKit.h"
 
 #include "entities/CharacterEntity.h"
 #include "entities/KnockBack.h"
 #include "player/GameCamera.h"
 #include "props/Walls.h"
+#include "shared/Timer.h"
 #include "shared/maths/Polygon.h"
+#include "supply/WeaponTable.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -126,6 +130,67 @@ TEST_F(CrashThrough, BlowsShatterThePaneOnlyEarlyInTheStoryAndFromCloseBy)
     window->Smash();
     EXPECT_FALSE(window->glassIntact);
     EXPECT_EQ(window->smashes, 1);
+}
+
+TEST_F(CrashThrough, AThrownChairShattersOnlyAnExteriorWindowsPaneAndOnlyEarlyInTheStory)
+{
+    // The blockable window has the same pane, but thrown objects never break it.
+    WriteModelPane("blockablewindow", "lockobject.obj", -20, 20, 0, 43, 0);
+    WriteModelPane("blockablewindow", "windowframe.obj", -25, 25, -5, 43, 1.5f);
+    auto* blockable =
+        Make<CExteriorBlockableWindow>("blockablewindow", "LEGWALL", CVector3D(200, 0, 0));
+    blockable->Activate();
+    Cut();
+    if (!world->FindWeaponDefinition("chair1"))
+        BuildWeaponTable(world->weaponDefinitions);
+    CTimer& timer = CTimer::GetInstance();
+    timer.m_fMinFrameTime = -1.0f;
+    timer.m_fDelta = FRAME;
+    timer.m_fClock.store(1.0f);
+
+    struct Case
+    {
+        CExteriorWindow* target;
+        int state;
+        bool shatters;
+    };
+    const Case cases[] = {
+        {window, 6, true},
+        {window, 7, false},
+        {blockable, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.target->typeName.GetText()) + " " + std::to_string(c.state));
+        // Open shutters need an unsealed building on activation.
+        story->m_state = 0;
+        c.target->glassIntact = true;
+        c.target->Activate();
+        story->m_state = c.state;
+        // Thrown at the pane's face from inside the building.
+        auto* chair = Adopt(std::make_unique<CBaseEntity>(), "chair",
+                            c.target->position + CVector3D(0, 20, 10));
+        chair->typeName = "chair1";
+        chair->health = 100.0f;
+        ASSERT_TRUE(chair->LoadWeaponDefinition("chair1"));
+        chair->SetPhysicsEnabled(true);
+        chair->gravity = 0.0f;
+        chair->throwerName = "thrower";
+        chair->SetForce(CVector3D(0, 0, -6000));
+        for (int i = 0; i < 30 && chair->flying && !chair->killed; ++i)
+        {
+            timer.m_fClock.store(timer.m_fClock.load() + FRAME);
+            chair->Update(FRAME);
+        }
+        EXPECT_EQ(!c.target->glassIntact, c.shatters);
+        EXPECT_EQ(c.target->glassPolygons.GetHead()->value->IsCollisionEnabled(), !c.shatters);
+        // On through the broken pane, else back off the glass.
+        EXPECT_FALSE(chair->killed);
+        EXPECT_EQ(chair->position.z < 0.0f, c.shatters) << chair->position.z;
+        floor.RemoveEntity(chair);
+        world->entitiesByName.Remove("chair");
+        entities.pop_back();
+    }
 }
 
 TEST_F(CrashThrough, ThePaneIsDrawnEarlyAndInTheLastStateFainterSeenHeadOn)

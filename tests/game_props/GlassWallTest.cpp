@@ -122,6 +122,29 @@ TEST_F(GlassWall, BlowsWithinTheCooldownCountOnceAndTheLastBurstsTheGlass)
     EXPECT_EQ(Shards(), 80);
 }
 
+TEST_F(GlassWall, ItsBrokenSetGoesToItsOwnFloorWhicheverFloorIsCurrent)
+{
+    // All floors are loaded at start: while this one is set up, the last one loaded is current.
+    CScenario top;
+    top.name = "floor7.ssd";
+    top.floorIndex = 7;
+    top.BuildTiles();
+    world->currentScenario = &top;
+    CCrystalWall* other = Make<CCrystalWall>("crystalwall", "glass2", CVector3D(100, 0, 0));
+    world->currentScenario = &floor;
+    ASSERT_NE(other->brokenWallPolygons.GetCount(), 0);
+    for (auto* node = other->brokenWallPolygons.GetHead(); node; node = node->next)
+        EXPECT_TRUE(floor.polygons.Contains(node->value));
+    EXPECT_EQ(top.polygons.GetCount(), 0);
+    // The frame left standing is what the broken wall's floor collides with.
+    other->SetHealth(0.0f);
+    Cut();
+    EXPECT_NE(floor.SweepSphere(CVector3D(79, 20, -10), CVector3D(79, 20, 10), 0.5f, nullptr,
+                                nullptr, true, CScenario::SURFACE_ALL, nullptr),
+              nullptr);
+    top.polygons.Clear(); // a wrong floor must not delete the wall's polygons
+}
+
 TEST_F(GlassWall, RepeatedActivationsKeepTwoRails)
 {
     wall->Activate();

@@ -1,8 +1,9 @@
 /*
  * The lift: the door cycle and its countdown, calls, the doorway that holds or reopens the
- * doors, the out-of-order states, the panel and the ride it starts, the arrival zombies, the
- * cabin's cells, the door polygons and leaves, the shade over the cabin's roof, and a ride that
- * takes the player and his follower to the floor he chose.
+ * doors, a follower in the cabin who holds them until a floor is chosen, the out-of-order states,
+ * the panel and the ride it starts, the arrival zombies, the cabin's cells, the door polygons and
+ * leaves, the shade over the cabin's roof, and a ride that takes the player and his follower to the
+ * floor he chose.
  */
 #include "../game_hazards/HazardTestKit.h"
 #include "../game_sound/SoundTestSupport.h"
@@ -219,6 +220,42 @@ TEST_F(LiftCabin, ThePanelKeepsTheDoorsOpenAndConfirmingStartsTheRide)
     EXPECT_EQ(pRide->fromFloor, 2);
     EXPECT_EQ(pRide->toFloor, 3);
     EXPECT_STREQ(world->nextFloorRequest.GetText(), "floor3.ssd");
+}
+
+TEST_F(LiftCabin, AFollowerInTheCabinKeepsTheDoorsOpenUntilAFloorIsChosen)
+{
+    CPawn follower;
+    follower.name = "follower";
+    follower.model = NewModel();
+    follower.floor = &floor;
+    follower.teamMember = true;
+    floor.AddEntity(&follower);
+    player->teamMates.PushBack(&follower);
+    // The player stays outside, near enough to keep his follower.
+    player->SetPositionNow(CALL_BUTTON);
+    struct Case
+    {
+        CVector3D followerAt;
+        int selectedFloor;
+        bool held;
+    };
+    const Case cases[] = {
+        {CABIN, 2, true},
+        {CABIN, 3, false},
+        {CALL_BUTTON + CVector3D(-30, 0, 40), 2, false}, // beside the player
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.followerAt.z) + " " + std::to_string(c.selectedFloor));
+        follower.SetPositionNow(c.followerAt);
+        player->selectedFloor = c.selectedFloor;
+        Open();
+        EXPECT_EQ(Until(CLift::DOOR_CLOSING, 8.0f) >= 8.0f, c.held);
+        EXPECT_EQ(player->teamMates.GetCount(), 1);
+    }
+    player->teamMates.Clear();
+    floor.RemoveEntity(&follower);
+    follower.model = nullptr;
 }
 
 TEST_F(LiftCabin, ArrivalZombiesComeOnlyWithoutThePlayerAndLeaveWhenTheDoorsClose)

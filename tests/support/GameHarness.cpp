@@ -1,6 +1,8 @@
 // The game on the fake device (see GameHarness.h).
 #include "GameHarness.h"
 
+#include "TestReset.h"
+
 #include "platform/Platform.h"
 #include "shared/Timer.h"
 #include "story/GameStateManager.h"
@@ -19,6 +21,9 @@ CGameHarness::CGameHarness()
     Sys_SetProcessExit(&RecordExit);
     CTimer::GetInstance().Reset(&clock);
     steamStarted = app.InitWithDevice(&device, nullptr);
+    // The world seeds its random numbers from the wall clock at start-up; a test replays the
+    // same game, as mrvn_play does.
+    SeedTestRandom(1);
 }
 
 CGameHarness::~CGameHarness()

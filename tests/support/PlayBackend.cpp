@@ -1,12 +1,14 @@
 // One pass's play commands handed to a backend (see PlayBackend.h).
 #include "PlayBackend.h"
 
+#include "PlayTally.h"
 #include "PlayWorldCommands.h"
 
 bool RunDuePlayCommands(CPlayScheduler& scheduler, IPlayBackend& backend, int framesDrawn,
                         const std::string& mode)
 {
     bool quit = false;
+    TallyPlayPass(framesDrawn);
     for (const STPlayCommand& c : scheduler.Due(framesDrawn, mode))
     {
         switch (c.type)

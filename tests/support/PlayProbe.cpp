@@ -1,6 +1,7 @@
 // The probe line of play scripts: what a test reads of the running game (see PlayScript.h).
 // Fields are key=value, separated by one space; values hold no spaces.
 #include "PlayScript.h"
+#include "PlayTally.h"
 #include "ProbeEntityState.h"
 
 #include "ai/AIBase.h"
@@ -158,6 +159,7 @@ std::string DescribeGameForProbe(int frame, const std::vector<std::string>& watc
     line += " routechair=" + (pRouteChair ? Point(pRouteChair->position) : std::string("-"));
     line += OfficeFields(world);
     line += " loose=" + LooseItems(world);
+    line += PlayTallyFields();
     if (CGameCamera::HasInstance())
         line += " camera=" + Point(CGameCamera::GetInstance()->position);
     return line + watchedFields;
