@@ -21,9 +21,11 @@ struct CSplatPoolOnTheWorld
     }
     ~CSplatPoolOnTheWorld()
     {
-        CGameWorld::GetInstance()->floorSplatPool = nullptr;
+        // The world's own pool goes back, for the world to free.
+        CGameWorld::GetInstance()->floorSplatPool = worldPool;
         pool.DeleteEntities();
     }
+    CEntityPool* worldPool = CGameWorld::GetInstance()->floorSplatPool;
     CEntityPool pool;
 };
 
