@@ -16,6 +16,10 @@ CPawn::CPawn()
     radius = NORMAL_RADIUS;
     heightOffset = 10.0f;
     turnSpeed = 6.0f;
+    // Workers and agents turn smoothly toward their facing; their shots and throws leave along
+    // the rendered direction, so it must follow the facing from the start.
+    rotationMode = 0;
+    FaceDirection(CVector3D(0.0f, 0.0f, -1.0f));
     riseCountdown = RISE_MINIMUM + float(KvoRand() & 0x7FFF) / float(KVO_RAND_MAX) * RISE_SPREAD;
 }
 
