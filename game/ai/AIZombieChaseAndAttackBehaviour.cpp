@@ -190,10 +190,11 @@ bool CAIZombieChaseAndAttackBehaviour::IsLineClearThrough(const CVector3D& from,
     auto* pWall = pPolygon ? static_cast<CBaseEntity*>(pPolygon->GetOwner()) : nullptr;
     if (!pWall)
         return true;
-    if (pWall->kind == EEntityKind::Wall && std::strstr(pWall->typeName.GetText(), "crystal"))
-        return nGlassWalls + 1 < MOST_GLASS_WALLS &&
-               IsLineClearThrough(hit, to, pWall, nGlassWalls + 1);
-    return false;
+    if (pWall->kind != EEntityKind::Wall || !std::strstr(pWall->typeName.GetText(), "crystal"))
+        return false;
+    // Glass is seen through: a player behind glass only counts as reachable.
+    return nGlassWalls + 1 >= MOST_GLASS_WALLS ||
+           IsLineClearThrough(hit, to, pWall, nGlassWalls + 1);
 }
 
 float CAIZombieChaseAndAttackBehaviour::GetGiveUpTime() const

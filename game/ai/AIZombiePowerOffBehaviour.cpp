@@ -62,7 +62,7 @@ void CAIZombiePowerOffBehaviour::Update(float dt)
     if (pZombie->position.x > SHADOW_FROM_X && pPlayer->position.z > -SHADOW_BAND &&
         pPlayer->position.z < SHADOW_BAND)
     {
-        pZombie->SetPosition(CVector3D(SHADOW_X, pZombie->position.y, pPlayer->position.z));
+        pZombie->SetPosition(CVector3D(SHADOW_X, 0.0f, pPlayer->position.z));
         contactTimer = SHADOW_CONTACT;
     }
     if (d2 >= CONTACT_SQUARED)

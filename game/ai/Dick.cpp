@@ -166,10 +166,11 @@ void CDick::OnActionFrame(const char* pszAction, int nFrame)
 void CDick::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
 {
     CPawn::OnActionChanged(pszOldAction, pszNewAction);
-    // His hands open for a gesture and clench again after it.
+    // His hands open for a gesture and clench again after it. Both rules apply, in this
+    // order: going from one gesture straight into another leaves the fists clenched.
     if (SameText(pszNewAction, "wonder") || SameText(pszNewAction, "phoneinit"))
         ShowHands(model, true);
-    else if (SameText(pszOldAction, "wonder") || SameText(pszOldAction, "phoneend"))
+    if (SameText(pszOldAction, "wonder") || SameText(pszOldAction, "phoneend"))
         ShowHands(model, false);
 }
 

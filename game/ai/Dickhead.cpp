@@ -49,6 +49,7 @@ constexpr float HEIGHT_JUMP = 30.0f;
 
 constexpr int BLOOD_DROP_LAST_FRAME = 2;
 constexpr float BLOOD_DROP_GAP = 0.5f;
+// A drop's splat grows and shrinks away over this life instead of a splat's usual one.
 constexpr float BLOOD_DROP_MIN_LIFE = 3.0f;
 constexpr float BLOOD_DROP_MAX_LIFE = 5.0f;
 constexpr float BLOOD_DROP_SPREAD = 2.0f;
@@ -266,7 +267,7 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
     {
         lastBloodDrop = ClockNow();
         if (CFloorSplat* pSplat = pWorld->SpawnFloorSplat(position + Spread(BLOOD_DROP_SPREAD)))
-            pSplat->lifetime = RandomFloat(BLOOD_DROP_MIN_LIFE, BLOOD_DROP_MAX_LIFE);
+            pSplat->splatLifetime = RandomFloat(BLOOD_DROP_MIN_LIFE, BLOOD_DROP_MAX_LIFE);
         pWorld->SpawnEffect(position + Spread(BLOOD_DROP_SPREAD), EFFECT_BLOOD, 1.0f, nullptr,
                             nullptr, nullptr);
         PlayGroup(SOUND_GROUP_DICKHEAD_WALK, this);

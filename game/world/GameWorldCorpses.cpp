@@ -91,11 +91,11 @@ bool IsStoryCharacter(CBaseEntity* pCharacter)
 
 CBaseEntity* CGameWorld::CreateZombieFromCharacter(CBaseEntity* pCharacter)
 {
-    if (!pCharacter)
+    // A zombie made now would land on the floor being left.
+    if (!pCharacter || IsFloorChangePending())
         return nullptr;
-    if (!IsFloorChangePending())
-        SpawnEffect(pCharacter->position, EFFECT_SMOKE_CLOUD_DENSE, SMOKE_PUFF_SCALE, nullptr,
-                    nullptr, nullptr);
+    SpawnEffect(pCharacter->position, EFFECT_SMOKE_CLOUD_DENSE, SMOKE_PUFF_SCALE, nullptr, nullptr,
+                nullptr);
     const char* pszZombieType = nullptr;
     for (const STZombieOf& row : ZOMBIE_OF)
         if (strcasecmp(TextOf(pCharacter->typeName), row.characterType) == 0)

@@ -2,6 +2,8 @@
 // patrol, the van's scripted curve, the seat on the helicopter's ledge, doors it smashes and
 // what its activation starts.
 #include "AgentTestKit.h"
+#include "BuildingTestKit.h"
+#include "TempFolder.h"
 
 #include "ai/AIBehaviour.h"
 #include "props/Building.h"
@@ -10,11 +12,65 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
 class AgentBody : public AgentTest
 {
+  protected:
+    void TearDown() override
+    {
+        if (doorMade)
+        {
+            floor.RemoveEntity(&door);
+            world->pendingEntities.RemoveFirst(&door);
+            door.model = nullptr;
+        }
+        AgentTest::TearDown();
+    }
+    // A latched door from the floor file, its leaf 32 long along its local +x from the hinge
+    // and 3 thick, in the floor's collision tree.
+    CDoor* MakeDoor(const char* name, const CVector3D& hinge)
+    {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(meshes.Path());
+        WriteModelBox("door", "door_col.obj", 0.0f, 0.0f, -1.5f, 32.0f, 50.0f, 1.5f);
+        door.name = name;
+        door.device = &device;
+        door.floor = &floor;
+        door.Init("door");
+        std::filesystem::current_path(previous);
+        door.fromFloorFile = true;
+        door.SetPositionNow(hinge);
+        world->AddEntity(&door);
+        floor.AddEntity(&door);
+        floor.BuildCollisionTree();
+        doorMade = true;
+        return &door;
+    }
+    // Walks the agent north through its own steps until it stops walking; false when it was
+    // still walking after two seconds. `stepFrom` is where the last step began.
+    bool WalkNorthIntoTheDoor(CAgent* a)
+    {
+        Play(a, "walk");
+        Face(a, CVector3D(0.0f, 0.0f, 1.0f));
+        a->moveInput = CVector3D(0.0f, 0.0f, 1.0f);
+        a->frameTime = FRAME;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            stepFrom = a->position;
+            a->MoveStep();
+            if (Current(a) != "walk")
+                return true;
+        }
+        return false;
+    }
+
+    CTempFolder meshes;
+    CVector3D stepFrom;
+    CDoor door;
+    bool doorMade = false;
 };
 
 TEST_F(AgentBody, StartsWithItsHealthSpeedGunAndOwnActionSet)
@@ -181,41 +237,30 @@ TEST_F(AgentBody, TheFirstLedgeAgentSitsAtItsOwnOffsetFromTheLedgeBoneWhateverTh
     heli.model = nullptr;
 }
 
-class AgentDoor : public AgentTest
-{
-  protected:
-    CDoor* MakeDoor(const char* name)
-    {
-        door.name = name;
-        door.device = &device;
-        door.floor = &floor;
-        door.Init("door");
-        door.SetPositionNow(grid->Centre(6, 6));
-        world->AddEntity(&door);
-        floor.AddEntity(&door);
-        return &door;
-    }
-    void TearDown() override
-    {
-        floor.RemoveEntity(&door);
-        world->pendingEntities.RemoveFirst(&door);
-        door.model = nullptr;
-        AgentTest::TearDown();
-    }
-    CDoor door;
-};
-
-TEST_F(AgentDoor, WalkingIntoADoorItSmashesItTowardItsFarSideAtFrameThirteen)
+TEST_F(AgentBody, WalkingIntoALatchedDoorItSmashesItTowardItsFarSideAtFrameThirteen)
 {
     CAgent* a = MakeAgent("A", 5, 5);
-    CDoor* d = MakeDoor("DOOR1");
-    Play(a, "walk", 3);
-    a->OnBlockedByDoor(d);
-    EXPECT_EQ(Current(a), "breakdoor");
+    const CVector3D start = a->position;
+    // The leaf lies across its way north, the handle end to its right.
+    CDoor* d = MakeDoor("DOOR1", start + CVector3D(-16.0f, 0.0f, 12.0f));
+
+    // In a scene with a partner the door is no matter: it keeps walking against the leaf.
+    a->syncedAction->active = true;
+    EXPECT_FALSE(WalkNorthIntoTheDoor(a));
+    EXPECT_LT(a->position.z, d->position.z - 1.5f) << "the leaf held it";
+    EXPECT_EQ(a->targetName.GetLength(), 0);
+    a->syncedAction->active = false;
+
+    a->SetPositionNow(start);
+    ASSERT_TRUE(WalkNorthIntoTheDoor(a)) << a->position.z - start.z;
+    EXPECT_LT(a->position.z, d->position.z - 1.5f) << "stopped on its side of the leaf";
+    EXPECT_GT(a->position.z, start.z + 2.0f) << "it walked up to the leaf";
+    EXPECT_TRUE(d->latched) << "the push was refused";
     EXPECT_EQ(a->targetName, "DOOR1");
     CVector3D aim;
     d->LocalToWorld(aim, CVector3D(40.0f, 0.0f, 0.0f));
-    CVector3D toward = aim - a->position;
+    // It turns from where the leaf stopped it.
+    CVector3D toward = aim - stepFrom;
     toward.y = 0.0f;
     toward.Normalize();
     EXPECT_NEAR(a->moveInput.x, toward.x, 1e-4f);
@@ -225,15 +270,6 @@ TEST_F(AgentDoor, WalkingIntoADoorItSmashesItTowardItsFarSideAtFrameThirteen)
     PlayTo(a, 13);
     EXPECT_TRUE(d->killed);
     EXPECT_EQ(a->targetName.GetLength(), 0);
-
-    // In a scene with a partner the door is no matter.
-    CAgent* b = MakeAgent("B", 4, 4);
-    Play(b, "walk");
-    b->syncedAction->active = true;
-    b->OnBlockedByDoor(d);
-    EXPECT_EQ(Current(b), "walk");
-    EXPECT_EQ(b->targetName.GetLength(), 0);
-    b->syncedAction->active = false;
 }
 
 TEST_F(AgentBody, ActivationLeavesScenesAndPatrolsAloneAndElseWanders)

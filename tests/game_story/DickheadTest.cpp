@@ -2,13 +2,31 @@
 // bursts, the height he keeps, his blood drops and his leap at a victim's head.
 #include "StoryTestKit.h"
 
+#include "props/PooledEffects.h"
 #include "story/TimeLine.h"
+#include "supply/EntityPool.h"
 #include "story/TimeLineManager.h"
 
 #include <cmath>
 
 namespace
 {
+// A small floor-splat pool lent to the world for one test.
+struct CSplatPoolOnTheWorld
+{
+    explicit CSplatPoolOnTheWorld(IRenderDevice* pDevice) : pool(4)
+    {
+        pool.FillFloorSplats(pDevice);
+        CGameWorld::GetInstance()->floorSplatPool = &pool;
+    }
+    ~CSplatPoolOnTheWorld()
+    {
+        CGameWorld::GetInstance()->floorSplatPool = nullptr;
+        pool.DeleteEntities();
+    }
+    CEntityPool pool;
+};
+
 // A Dickhead whose step lifts him by a set height.
 class CLiftedDickhead : public CDickhead
 {
@@ -143,6 +161,8 @@ TEST_F(Dickhead, AStepThatChangesHisHeightByMoreThanThirtyKeepsTheOldHeight)
 TEST_F(Dickhead, BloodDropsAtMostEveryHalfSecondAtTheStartOfAStride)
 {
     CDickhead* d = MakeDickhead();
+    MakePlayer(8, 8); // floor splats need a player
+    CSplatPoolOnTheWorld splats(&device);
     struct STFrame
     {
         float clock;
@@ -154,6 +174,15 @@ TEST_F(Dickhead, BloodDropsAtMostEveryHalfSecondAtTheStartOfAStride)
         SetClock(f.clock);
         d->OnActionFrame("walk", f.frame);
         EXPECT_EQ(Effects(EFFECT_BLOOD), f.drops) << f.clock;
+        EXPECT_EQ(splats.pool.inUse.GetCount(), f.drops) << f.clock;
+    }
+    // Each drop's splat grows and shrinks away within a few seconds.
+    for (auto* p = splats.pool.inUse.GetHead(); p; p = p->next)
+    {
+        const float life = static_cast<CFloorSplat*>(p->value)->splatLifetime;
+        EXPECT_GE(life, 3.0f);
+        EXPECT_LE(life, 5.0f);
+        EXPECT_LT(p->value->lifetime, 0.0f) << "no kill countdown of its own";
     }
 }
 

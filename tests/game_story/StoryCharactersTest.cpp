@@ -259,6 +259,40 @@ TEST_F(StoryCharacters, DicksPhoneShowsFromFrameFifteenToFortyEightAndHisHandsOp
     EXPECT_FALSE(model.meshVisible["handR"]);
 }
 
+TEST_F(StoryCharacters, DicksHandsOpenIntoAGestureAndClenchAfterIt)
+{
+    CDick* dick = Make<CDick>("DICK", 5, 5, "dick_final");
+    CFakeModel& model = ModelOf(dick);
+    const struct
+    {
+        const char *from, *to;
+        bool openBefore, openAfter;
+    } changes[] = {
+        {"relax", "wonder", false, true},
+        {"relax", "phoneinit", false, true},
+        {"phoneinit", "phone", true, true},
+        {"phone", "phoneend", true, true},
+        {"phoneend", "relax", true, false},
+        {"wonder", "relax", true, false},
+        {"relax", "walk", false, false},
+        // Straight from one gesture into the next: they open, then clench for the old one.
+        {"wonder", "phoneinit", true, false},
+        {"phoneend", "wonder", true, false},
+    };
+    for (const auto& c : changes)
+    {
+        for (const char* mesh : {"handL", "handR"})
+            model.meshVisible[mesh] = c.openBefore;
+        for (const char* mesh : {"fistL", "fistR"})
+            model.meshVisible[mesh] = !c.openBefore;
+        dick->OnActionChanged(c.from, c.to);
+        for (const char* mesh : {"handL", "handR"})
+            EXPECT_EQ(model.meshVisible[mesh], c.openAfter) << c.from << " to " << c.to;
+        for (const char* mesh : {"fistL", "fistR"})
+            EXPECT_EQ(model.meshVisible[mesh], !c.openAfter) << c.from << " to " << c.to;
+    }
+}
+
 TEST_F(StoryCharacters, DicksRandomEyebrowsShowOnePairAndAvoidTheRaisedOne)
 {
     CDick* dick = Make<CDick>("DICK", 5, 5, "dick_final");
@@ -440,6 +474,8 @@ class StoryCharacterSounds : public StoryTest
                 entries.push_back(
                     {"sounds/" + std::string(CResourceStartup::GetVariantFile(group, v).GetText()),
                      ToneWav(2.0f)});
+        for (const char* named : {"bradgrowl", "headpop"})
+            entries.push_back({"sounds/" + std::string(named) + ".wav", ToneWav(2.0f)});
         ASSERT_TRUE(WriteArchive("sounds.cvk", entries));
         soundWorld.hasPlayer = true;
         soundWorld.playerFloor = &floor;
@@ -448,6 +484,7 @@ class StoryCharacterSounds : public StoryTest
         ASSERT_TRUE(CSoundManager::GetInstance()->Init()) << "needs ALSOFT_DRIVERS=null";
         for (const STEntry& e : entries)
             CSoundManager::GetInstance()->Load(e.name.c_str() + 7, e.name.c_str());
+        CResourceStartup::LoadNamedSounds();
         CSoundGroupManager::GetInstance()->CreateGroups();
         CResourceStartup::FillSoundGroups();
     }
@@ -486,6 +523,30 @@ TEST_F(StoryCharacterSounds, BradsGrabRustlesAtFrameNineAndDickStepsAtSevenAndTw
     for (const STCase& c : cases)
     {
         soundWorld.seconds += 5.0; // past every group's and character's pause
+        const int before = Sources();
+        c.who->OnActionFrame(c.action, c.frame);
+        EXPECT_EQ(Sources() > before, c.sounds) << c.action << " " << c.frame;
+    }
+}
+
+TEST_F(StoryCharacterSounds, ZombieBradGrowlsAtFrameFifteenOfAngryAndTheDickZombiesHeadPopsAtThree)
+{
+    auto* brad = Make<CBradZombie>("BRADZOMBIE", 5, 5, "brad_zombie");
+    auto* dick = Make<CDickZombie>("DICKZOMBIE", 6, 5, "dick_zombie");
+    dick->renderedPosition = dick->position;
+    soundWorld.playerPosition = brad->position;
+    struct STCase
+    {
+        CBaseEntity* who;
+        const char* action;
+        int frame;
+        bool sounds;
+    } cases[] = {{brad, "angry", 14, false},       {brad, "angry", 15, true},
+                 {brad, "attack1", 15, false},     {dick, "pulldickhead3", 2, false},
+                 {dick, "pulldickhead3", 3, true}, {dick, "pulldickhead2", 3, false}};
+    for (const STCase& c : cases)
+    {
+        soundWorld.seconds += 5.0;
         const int before = Sources();
         c.who->OnActionFrame(c.action, c.frame);
         EXPECT_EQ(Sources() > before, c.sounds) << c.action << " " << c.frame;

@@ -270,10 +270,17 @@ TEST_F(PopulationTest, ZombiesComeFromWorkersAgentsAndDickOnly)
         ASSERT_EQ(game.device.fxManager.created.size(), effects + 1) << from;
         EXPECT_EQ(game.device.fxManager.created.back().type, 37);
     }
-    world->nextFloorRequest = "floor3.ssd"; // no smoke while the floor changes
-    const size_t effects = game.device.fxManager.created.size();
-    world->CreateZombieFromCharacter(Make("pawn_final", CVector3D(-60, 0, 80)));
-    EXPECT_EQ(game.device.fxManager.created.size(), effects);
+    // Nothing rises, and no smoke, while the floor changes.
+    world->nextFloorRequest = "floor3.ssd";
+    for (const char* from : {"pawn_final", "agent"})
+    {
+        CBaseEntity* pCharacter = Make(from, CVector3D(-60, 0, 80));
+        const size_t effects = game.device.fxManager.created.size();
+        const int pending = PendingCount();
+        EXPECT_EQ(world->CreateZombieFromCharacter(pCharacter), nullptr) << from;
+        EXPECT_EQ(game.device.fxManager.created.size(), effects) << from;
+        EXPECT_EQ(PendingCount(), pending) << from;
+    }
     world->nextFloorRequest = "";
 }
 

@@ -147,19 +147,52 @@ TEST_F(ZombieAi, ASpawnedZombieAtTheEasiestLevelGivesUpAfterThreeFailedChecks)
     EXPECT_FLOAT_EQ(chase->unreachableTime, 0.75f);
 }
 
-TEST_F(ZombieAi, LooksThroughGlassWallsAndStopsOnCoincidentPanes)
+TEST_F(ZombieAi, LooksThroughAnyRunOfGlassWallsButNotThroughAWallBehindThem)
 {
     CZombie* zombie = MakeZombie("ZOMBIE", 20, 20);
     auto* chase = BehaviourOf<Chase>(zombie, B::ChaseAndAttackEnemy);
     const CVector3D from = grid->Centre(20, 20) + CVector3D(0, 10, 0);
     const CVector3D to = grid->Centre(20, 26) + CVector3D(0, 10, 0);
-    AddOwnedWall(grid->Centre(17, 22), grid->Centre(23, 22), "crystalwall");
-    EXPECT_TRUE(chase->IsLineClear(from, to, nullptr));
-    AddOwnedWall(grid->Centre(17, 22), grid->Centre(23, 22), "crystalwall");
-    // Two panes in one place: the look through them ends instead of recursing.
-    chase->IsLineClear(from, to, nullptr);
-    AddOwnedWall(grid->Centre(17, 24), grid->Centre(23, 24), "wallx2_1");
-    EXPECT_FALSE(chase->IsLineClear(from, to, nullptr));
+    const float west = grid->Centre(17, 20).x, east = grid->Centre(23, 20).x;
+    auto wallAt = [&](float share, const char* type)
+    {
+        const float z = from.z + share * (to.z - from.z);
+        return AddOwnedWall(CVector3D(west, 0, z), CVector3D(east, 0, z), type);
+    };
+    // Each row adds its wall to those of the rows before.
+    const struct
+    {
+        float share; // of the way from the zombie to the player
+        const char* type;
+        bool clear;
+    } walls[] = {
+        {0.3f, "crystalwall", true},
+        {0.3f, "crystalwall", true}, // a second pane in the same place
+        {0.7f, "wallx2_1", false},
+        {-1.0f, nullptr, true}, // that wall taken away again
+        // Eight panes one behind another, as deep as the look follows: still seen through.
+        {0.35f, "crystalwall", true},
+        {0.4f, "crystalwall", true},
+        {0.45f, "crystalwall", true},
+        {0.5f, "crystalwall", true},
+        {0.55f, "crystalwall", true},
+        {0.6f, "crystalwall", true},
+        {0.65f, "crystalwall", true},
+    };
+    CBaseEntity* solid = nullptr;
+    for (const auto& wall : walls)
+    {
+        if (wall.type)
+        {
+            CBaseEntity* made = wallAt(wall.share, wall.type);
+            if (!wall.clear)
+                solid = made;
+        }
+        else
+            SetWallSolid(solid, false);
+        EXPECT_EQ(chase->IsLineClear(from, to, nullptr), wall.clear)
+            << (wall.type ? wall.type : "none") << " at " << wall.share;
+    }
 }
 
 TEST_F(ZombieAi, ChoosesALungeOnlyWhenSpawnedAndRunningAndACloseBlowUpToTwentyUnits)
@@ -341,7 +374,7 @@ TEST_F(ZombieAi, AFailedWanderPlanIsNotTriedAgainWithinHalfASecond)
     EXPECT_LE(framesSearching, 2);
 }
 
-class ZombieFakeWork : public ZombieAi
+class ZombieAiFakeWork : public ZombieAi
 {
   protected:
     void SetUp() override
@@ -389,7 +422,7 @@ class ZombieFakeWork : public ZombieAi
     CZombie* zombie = nullptr;
 };
 
-TEST_F(ZombieFakeWork, SwitchesTheComputerOnAndEndsWhenTheSceneIsDisturbed)
+TEST_F(ZombieAiFakeWork, SwitchesTheComputerOnAndEndsWhenTheSceneIsDisturbed)
 {
     ASSERT_EQ(Behaviour(zombie), B::ZombieFakeWork);
     RunAi(1.2f);
@@ -406,16 +439,16 @@ TEST_F(ZombieFakeWork, SwitchesTheComputerOnAndEndsWhenTheSceneIsDisturbed)
     EXPECT_EQ(Current(zombie), "fakeworkend");
 }
 
-TEST_F(ZombieFakeWork, EndsWhenTheWorkplaceOrTheZombieMovesOrTheChairVanishes)
+TEST_F(ZombieAiFakeWork, EndsWhenTheWorkplaceOrTheZombieMovesOrTheChairVanishes)
 {
     const struct
     {
         const char* what;
-        std::function<void(ZombieFakeWork&)> disturb;
+        std::function<void(ZombieAiFakeWork&)> disturb;
     } table[] = {
-        {"workplace moved", [](ZombieFakeWork& t) { t.workplace->position.y += 3.0f; }},
-        {"zombie pushed", [](ZombieFakeWork& t) { t.zombie->position.z += 3.0f; }},
-        {"chair gone", [](ZombieFakeWork& t) { t.chair->hidden = true; }},
+        {"workplace moved", [](ZombieAiFakeWork& t) { t.workplace->position.y += 3.0f; }},
+        {"zombie pushed", [](ZombieAiFakeWork& t) { t.zombie->position.z += 3.0f; }},
+        {"chair gone", [](ZombieAiFakeWork& t) { t.chair->hidden = true; }},
     };
     for (const auto& row : table)
     {
@@ -433,7 +466,7 @@ TEST_F(ZombieFakeWork, EndsWhenTheWorkplaceOrTheZombieMovesOrTheChairVanishes)
     EXPECT_STREQ(zombie->ai->chairName.GetText(), "");
 }
 
-class ZombiePowerOff : public ZombieAi
+class ZombieAiPowerOff : public ZombieAi
 {
   protected:
     void SetUp() override
@@ -444,7 +477,7 @@ class ZombiePowerOff : public ZombieAi
     bool Grabbed() const { return player.syncedAction && player.syncedAction->active; }
 };
 
-TEST_F(ZombiePowerOff, ShadowsThePlayerAlongTheFarWallWhileHeIsInTheBand)
+TEST_F(ZombieAiPowerOff, ShadowsThePlayerAlongTheFarWallWhileHeIsInTheBand)
 {
     const struct
     {
@@ -458,11 +491,13 @@ TEST_F(ZombiePowerOff, ShadowsThePlayerAlongTheFarWallWhileHeIsInTheBand)
         CZombie* zombie = MakeZombie(("Z" + std::to_string(n++)).c_str(), 36, 22);
         ASSERT_EQ(Behaviour(zombie), B::ZombiePowerOff);
         orrin->SetPositionNow(CVector3D(152.0f, 0.0f, row.playerZ));
+        zombie->SetPositionNow(zombie->position + CVector3D(0.0f, 12.0f, 0.0f)); // raised
         const CVector3D before = zombie->position;
         zombie->ai->currentBehaviour->Update(STEP);
         if (row.shadows)
         {
             EXPECT_EQ(zombie->position.x, 230.0f) << row.playerZ;
+            EXPECT_EQ(zombie->position.y, 0.0f) << "stands on the floor";
             EXPECT_EQ(zombie->position.z, row.playerZ);
         }
         else
@@ -471,7 +506,7 @@ TEST_F(ZombiePowerOff, ShadowsThePlayerAlongTheFarWallWhileHeIsInTheBand)
     }
 }
 
-TEST_F(ZombiePowerOff, GrabsThePlayerOnlyAfterThreeQuartersOfASecondWithinFourteenUnits)
+TEST_F(ZombieAiPowerOff, GrabsThePlayerOnlyAfterThreeQuartersOfASecondWithinFourteenUnits)
 {
     CPlayer* orrin = MakePlayer(10, 10);
     CZombie* zombie = MakeZombie("ZOMBIE", 10, 12);
@@ -492,7 +527,7 @@ TEST_F(ZombiePowerOff, GrabsThePlayerOnlyAfterThreeQuartersOfASecondWithinFourte
     EXPECT_EQ(Current(zombie).rfind("zombiecatch", 0), 0u);
 }
 
-TEST_F(ZombiePowerOff, FromTheBandTheGrabComesOnTheFirstFrameInReach)
+TEST_F(ZombieAiPowerOff, FromTheBandTheGrabComesOnTheFirstFrameInReach)
 {
     CPlayer* orrin = MakePlayer(34, 22);
     orrin->SetPositionNow(CVector3D(222.0f, 0.0f, 24.0f));
