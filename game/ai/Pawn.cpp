@@ -19,7 +19,6 @@ CPawn::CPawn()
     // Workers and agents turn smoothly toward their facing; their shots and throws leave along
     // the rendered direction, so it must follow the facing from the start.
     rotationMode = 0;
-    FaceDirection(CVector3D(0.0f, 0.0f, -1.0f));
     riseCountdown = RISE_MINIMUM + float(KvoRand() & 0x7FFF) / float(KVO_RAND_MAX) * RISE_SPREAD;
 }
 
