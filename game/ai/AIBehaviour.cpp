@@ -6,10 +6,10 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 
-void CAIBehaviour::OnStuck()
+bool CAIBehaviour::RepathAfterStuck()
 {
     if (!controller || !controller->owner)
-        return;
+        return true;
     CBaseEntity* pOwner = controller->owner;
     pOwner->moveSpeed = 0.0f;
     if (CScenario* pFloor = controller->GetFloor())
@@ -23,9 +23,15 @@ void CAIBehaviour::OnStuck()
                                       : pOwner->position;
     pathOk = controller->RepathAvoidingCurrent(destination);
     if (pathOk)
-        return;
+        return true;
     controller->ClearPath();
-    controller->TakeDecision();
+    return false;
+}
+
+void CAIBehaviour::OnStuck()
+{
+    if (!RepathAfterStuck())
+        controller->TakeDecision();
 }
 
 void CAIBehaviour::OnEnemySeen(CBaseEntity* pEntity)

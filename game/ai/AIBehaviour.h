@@ -45,6 +45,9 @@ class CAIBehaviour
     virtual void OnUseActionEnd() {}
     // The owner makes no progress: snap to the tile, re-plan around the route, else decide.
     virtual void OnStuck();
+    // The stuck steps every behaviour shares: stop, snap to the cell's centre and plan again
+    // round the cell ahead; false when that plan failed (the path is then cleared).
+    bool RepathAfterStuck();
     virtual bool IsAvailableToTalk() const { return false; }
     // False for behaviours during which the controller perceives nothing.
     virtual bool CanPerceive() const { return true; }

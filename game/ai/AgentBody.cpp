@@ -73,15 +73,7 @@ CVector3D FlatUnit(CVector3D v)
 
 CAgent::CAgent()
 {
-    kind = EEntityKind::Agent;
-    moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-    health = START_HEALTH;
-    maxHealth = START_HEALTH;
-    timer = 0.0f;
-    moveSpeed = MOVE_SPEED;
-    currentSpeed = MOVE_SPEED;
-    radius = RADIUS;
-    normalRadius = RADIUS;
+    SetStartValues(EEntityKind::Agent, START_HEALTH, MOVE_SPEED, RADIUS);
 }
 
 CAgent::~CAgent()

@@ -102,23 +102,8 @@ void CAIAgentPatrolBehaviour::OnArrived()
 
 void CAIAgentPatrolBehaviour::OnStuck()
 {
-    if (!controller || !controller->owner)
+    if (RepathAfterStuck())
         return;
-    CBaseEntity* pOwner = controller->owner;
-    pOwner->moveSpeed = 0.0f;
-    if (CScenario* pFloor = controller->GetFloor())
-    {
-        CTile* pTile = pFloor->GetTileAt(pOwner->position);
-        if (pTile && !pTile->closed)
-            pOwner->SetPosition(CVector3D(pTile->centre.x, pOwner->position.y, pTile->centre.z));
-    }
-    const CVector3D destination = controller->waypoints.GetTail()
-                                      ? controller->waypoints.GetTail()->value.position
-                                      : pOwner->position;
-    pathOk = controller->RepathAvoidingCurrent(destination);
-    if (pathOk)
-        return;
-    controller->ClearPath();
     if (NextWaypoint())
         state = WALKING;
     else

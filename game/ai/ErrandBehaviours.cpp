@@ -279,20 +279,13 @@ void CAIGoToPeeBehaviour::Exit()
 
 void CAIGoToPeeBehaviour::OnStuck()
 {
+    // The toilet's own cells are open to this worker while he plans round the cell ahead.
     CAIBase& ai = *controller;
-    CBaseEntity* pOwner = ai.owner;
     ai.blockerMask &= static_cast<uint16_t>(~CTile::ERRAND_ZONE_BIT);
-    pOwner->moveSpeed = 0.0f;
-    if (CScenario* pFloor = ai.GetFloor())
-        if (CTile* pTile = pFloor->GetTileAt(pOwner->position); pTile && !pTile->closed)
-            pOwner->SetPosition(CVector3D(pTile->centre.x, pOwner->position.y, pTile->centre.z));
-    const CVector3D destination =
-        ai.waypoints.GetTail() ? ai.waypoints.GetTail()->value.position : pOwner->position;
-    pathOk = ai.RepathAvoidingCurrent(destination);
+    const bool replanned = RepathAfterStuck();
     ai.blockerMask |= CTile::ERRAND_ZONE_BIT;
-    if (pathOk)
+    if (replanned)
         return;
-    ai.ClearPath();
     ai.SnapToWalkableTile();
     ai.TakeDecision();
 }

@@ -22,6 +22,19 @@ CPawn::CPawn()
     riseCountdown = RISE_MINIMUM + float(KvoRand() & 0x7FFF) / float(KVO_RAND_MAX) * RISE_SPREAD;
 }
 
+void CPawn::SetStartValues(EEntityKind startKind, float startHealth, float speed, float startRadius)
+{
+    kind = startKind;
+    moveInput = CVector3D(0.0f, 0.0f, 0.0f);
+    health = startHealth;
+    maxHealth = startHealth;
+    timer = 0.0f;
+    moveSpeed = speed;
+    currentSpeed = speed;
+    radius = startRadius;
+    normalRadius = startRadius;
+}
+
 CDuvidiRoride::CDuvidiRoride()
 {
     kind = EEntityKind::Character;

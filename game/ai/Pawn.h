@@ -31,6 +31,9 @@ class CPawn : public CCharacterEntity
     static constexpr float TEAM_MATE_MOVE_FACTOR = 1.1f;
 
     CPawn();
+    // The starting values a character class sets in its constructor: kind, standing still,
+    // health, speed and radius.
+    void SetStartValues(EEntityKind startKind, float startHealth, float speed, float startRadius);
 
     // --- Overrides of the entity base (PawnThink.cpp, PawnBody.cpp).
     float GetUpdateInterval() override;

@@ -61,15 +61,7 @@ int32_t CZombie::heavyImpact = 3;
 
 CZombie::CZombie()
 {
-    kind = EEntityKind::Zombie;
-    moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-    health = START_HEALTH;
-    maxHealth = START_HEALTH;
-    timer = 0.0f;
-    moveSpeed = MOVE_SPEED;
-    currentSpeed = MOVE_SPEED;
-    radius = RADIUS;
-    normalRadius = RADIUS;
+    SetStartValues(EEntityKind::Zombie, START_HEALTH, MOVE_SPEED, RADIUS);
     walkVariant = KvoRand() % WALK_VARIANTS + 1;
 }
 

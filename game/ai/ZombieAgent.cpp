@@ -23,15 +23,7 @@ constexpr float DEATH_GUN_THROW = 30.0f;
 
 CZombieAgent::CZombieAgent()
 {
-    kind = EEntityKind::Zombie;
-    moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-    health = START_HEALTH;
-    maxHealth = START_HEALTH;
-    timer = 0.0f;
-    moveSpeed = MOVE_SPEED;
-    currentSpeed = MOVE_SPEED;
-    radius = RADIUS;
-    normalRadius = RADIUS;
+    SetStartValues(EEntityKind::Zombie, START_HEALTH, MOVE_SPEED, RADIUS);
     armed = false;
 }
 

@@ -27,14 +27,15 @@ constexpr float FALL_SWAY = 150.0f;
 constexpr float FALL_RISE = 40.0f;
 const CVector3D CRASH_POINT(100.0f, 80.0f, 150.0f);
 
-CVector3D BoneInWorld(CBaseEntity& entity, const char* pszBone)
+// A point given from the bone in the helicopter's own axes, so it turns with the hull.
+CVector3D BoneInWorld(CBaseEntity& entity, const char* pszBone, const CVector3D& offset)
 {
     CVector3D at = entity.position;
     if (!entity.model)
         return at;
     CMatrix4x4 bone;
     entity.model->GetBoneMatrix(&bone, pszBone);
-    entity.LocalToWorld(at, bone.GetTranslation());
+    entity.LocalToWorld(at, bone.GetTranslation() + offset);
     return at;
 }
 } // namespace
@@ -45,7 +46,7 @@ void CHelicopter::OnShotHit()
     if (!pTimeLines->IsPlaying(ETimeLine::HelicopterHit))
         return;
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    pWorld->SpawnEffect(BoneInWorld(*this, "bone03") + BLAST_OFFSET, EFFECT_FIREBALL, BLAST_SCALE,
+    pWorld->SpawnEffect(BoneInWorld(*this, "bone03", BLAST_OFFSET), EFFECT_FIREBALL, BLAST_SCALE,
                         nullptr, nullptr, nullptr);
     if (actions)
         actions->SetAction(actions->GetAction("impact"));

@@ -3,15 +3,19 @@
 // tracers' rate, ring and hits, and the tail's fall, landing and hold during the explosion.
 #include "FurnitureTestKit.h"
 
+#include "ai/Pawn.h"
+#include "ai/Zombie.h"
 #include "app/ResourceStartup.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Rail.h"
 #include "props/Vehicles.h"
 #include "shared/maths/MathHelpers.h"
+#include "shared/maths/Matrix4x4.h"
 #include "story/StoryStates.h"
 #include "story/sequences/TimeLineBuildingExplodes.h"
 #include "story/sequences/TimeLineHelicopterArnold.h"
 #include "story/sequences/TimeLineHelicopterHit.h"
+#include "supply/WeaponTable.h"
 
 #include <V7R/RenderValues.h>
 
@@ -280,11 +284,20 @@ TEST_F(Helicopter, AShotHitOnlyCountsDuringTheHitSequenceWhereItFallsCrashesAndL
     auto* pScene = Sequence<CTimeLineHelicopterHit>(ETimeLine::HelicopterHit);
     ASSERT_NE(pScene, nullptr);
     heli->SetPositionNow(CVector3D(-200, 120, 250));
+    // Turned a quarter round, the blast's offset from the engine bone turns with the hull.
+    heli->SetRotationNow(CVector3D(0.0f, 1.5707964f, 0.0f));
+    CMatrix4x4 engine;
+    engine.SetTranslation(CVector3D(0, 56, 0), true);
+    ModelOf(heli)->bones["bone03"] = engine;
     heli->OnShotHit();
     EXPECT_EQ(pScene->shots, 1);
     EXPECT_EQ(heli->state, CHelicopter::FALLING);
     EXPECT_TRUE(heli->burning);
-    EXPECT_EQ(Effects(EFFECT_FIREBALL), 1);
+    ASSERT_EQ(Effects(EFFECT_FIREBALL), 1);
+    CVector3D blast;
+    heli->LocalToWorld(blast, CVector3D(0, 76, 60));
+    ExpectNear(device.fxManager.created[0].position, blast, 1e-3f);
+    EXPECT_GT(std::fabs(blast.x + 200.0f), 50.0f); // the offset did turn
     EXPECT_EQ(Effects(EFFECT_BURNING), 1);
     EXPECT_TRUE(Current("impact"));
     EXPECT_NEAR(heli->flightControl.y, 160.0f, 1e-3f);
@@ -481,6 +494,40 @@ TEST_F(Tracers, ATracerDrawsFiveStreaksAndHitsOnlyTheFirstCharacterOnItsWayInThe
         floor.entitiesByName.Remove("FIRST");
         floor.entitiesByName.Remove("SECOND");
     }
+}
+
+// The floor's own characters: a zombie in the way falls to the impact from the muzzle, turned
+// to it, and stays whole; the next tracer passes his body and bursts the worker behind him.
+TEST_F(Tracers, ARealZombieFallsToTheImpactAndTheNextTracerBurstsTheRealWorkerBehindHim)
+{
+    if (!world->FindWeaponDefinition("chair1"))
+        BuildWeaponTable(world->weaponDefinitions);
+    story->m_state = STORY_STATE_ON_THE_ROOF;
+    MakeHelicopter(CVector3D(0, 80, 150));
+    heli->FaceDirection(ROOF_WAY);
+    ASSERT_EQ(heli->leftMuzzle, 0);
+    heli->FireShot();
+    const STTracerShot first = heli->shots[0];
+    const CVector3D along = first.end - first.start;
+    auto* pZombie = Make<CZombie>("zombie_final", "ZOMBIE", Flat(first.start + along * 0.4f));
+    pZombie->FaceDirection(CVector3D(1, 0, 0)); // side on: a blow from the front
+    auto* pWorker = Make<CPawn>("pawn_final", "WORKER", Flat(first.start + along * 0.8f));
+    ASSERT_EQ(pWorker->kind, EEntityKind::OfficeWorker);
+    Run(4 * FRAME);
+    EXPECT_FLOAT_EQ(pZombie->health, 0.0f);
+    EXPECT_FALSE(pZombie->killed);
+    const std::string impact = pZombie->actions && pZombie->actions->current
+                                   ? pZombie->actions->current->name.GetText()
+                                   : "";
+    EXPECT_EQ(impact.rfind("impact", 0), 0u) << impact;
+    ExpectNear(pZombie->facing, ROOF_WAY * -1.0f, 1e-3f); // turned to the muzzle
+    EXPECT_FALSE(pWorker->killed);
+
+    heli->leftMuzzle = 0; // the same gun again, along the same line
+    heli->FireShot();
+    Run(4 * FRAME);
+    EXPECT_TRUE(pWorker->killed);
+    EXPECT_FALSE(pZombie->killed);
 }
 
 TEST_F(Tracers, InTheRoofBattleTwoZombiesInThreeBurst)

@@ -45,6 +45,12 @@ std::string Spawn(const STPlayCommand& c)
     // As the level editor places one: a collision object's polygons join the floor's tree.
     if (dynamic_cast<CDynamicCollisionEntity*>(entity))
         world->currentScenario->BuildCollisionTree();
+    // An item the factory leaves unusable (a gun, unlike a chair) takes its weapon record as a
+    // floor's load gives it: its class, reach and use actions, listed as usable and settled on
+    // the floor; without it a spawned gun could never be taken. What is usable already keeps
+    // its set-up, and the random draws the seeded runs replay.
+    if (!entity->usable)
+        entity->ApplyWeaponDefinition();
     return "";
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "ArchiveCopyKit.h"
 #include "TempFolder.h"
 #include "TestReset.h"
+#include "animation/SkeletonFile.h"
 #include "entities/BaseEntity.h"
 #include "floor/Scenario.h"
 #include "world/GameWorld.h"
@@ -76,6 +77,31 @@ TEST(PropLint, AnActionTheGameUsesWithoutARigIsNamed)
     const std::string problems = JoinLines(lint.Check(table));
     EXPECT_NE(problems.find("van: action brake: not in the prop rig table"), std::string::npos)
         << problems;
+}
+
+// A helicopter skeleton that keeps the step and the skids nested under the hull but has lost
+// the engine: only the bones the game reads and the skeleton lacks are named.
+TEST(PropLint, TheBonesTheGameReadsOnAPropAreLookedForThroughTheWholeTree)
+{
+    STSkeletonFileBone hull, ledge, leg, cabin;
+    hull.name = "hull";
+    ledge.name = "heliledge";
+    ledge.paletteIndex = 1;
+    leg.name = "helileg";
+    leg.paletteIndex = 2;
+    cabin.name = "bone04";
+    cabin.paletteIndex = 3;
+    ledge.children.push_back(leg);
+    hull.children = {ledge, cabin};
+    std::vector<char> file;
+    std::string why;
+    ASSERT_TRUE(WriteSkeletonFile("helicopter", hull, {}, &file, &why)) << why;
+    size_t end = 0;
+    int bones = 0;
+    ASSERT_TRUE(CheckSkeletonTree(file.data(), file.size(), &end, &bones, &why)) << why;
+    EXPECT_EQ(MissingPropBones("helicopter", file.data(), bones),
+              std::vector<std::string>{"bone03"});
+    EXPECT_TRUE(MissingPropBones("van", file.data(), bones).empty());
 }
 
 class CRecordingModel : public CStubModel

@@ -92,6 +92,36 @@ const std::vector<STPropActionUse>& PropActionsUsed()
     return rows;
 }
 
+const std::vector<STPropBoneUse>& PropBonesUsed()
+{
+    // The helicopter's blast point and the player's aim at it ("bone03", "bone04"), and the
+    // seats on its step and skids its rider and the agents take.
+    static const std::vector<STPropBoneUse> rows = {
+        {"helicopter", "heliledge"},
+        {"helicopter", "helileg"},
+        {"helicopter", "bone03"},
+        {"helicopter", "bone04"},
+    };
+    return rows;
+}
+
+std::vector<std::string> MissingPropBones(const std::string& model, const char* skeleton,
+                                          int boneCount)
+{
+    // The records follow the header back to back, depth first, each starting with its name.
+    std::set<std::string> names;
+    for (int i = 0; i < boneCount; ++i)
+    {
+        const char* name = skeleton + SKELETON_HEADER + static_cast<size_t>(i) * BONE_RECORD;
+        names.insert(std::string(name, strnlen(name, MODEL_NAME_FIELD)));
+    }
+    std::vector<std::string> missing;
+    for (const STPropBoneUse& row : PropBonesUsed())
+        if (model == row.model && !names.count(row.bone))
+            missing.push_back(row.bone);
+    return missing;
+}
+
 void CPropLint::CheckModel(const std::string& model, std::vector<std::string>* problems)
 {
     std::vector<char> cds, skeleton;
@@ -113,6 +143,8 @@ void CPropLint::CheckModel(const std::string& model, std::vector<std::string>* p
     // The engine skins nothing unless there is a block for every mesh.
     if (skeleton.size() < end + 4 || ReadU32(skeleton.data() + end) != MeshCount(cds))
         problems->push_back(model + ": the skeleton's skin blocks do not match its meshes");
+    for (const std::string& bone : MissingPropBones(model, skeleton.data(), bones))
+        problems->push_back(model + ": the skeleton has no bone " + bone);
 }
 
 void CPropLint::CheckAction(const CPropRigTable& table, const std::string& model,
@@ -165,6 +197,8 @@ std::vector<std::string> CPropLint::Check(const CPropRigTable& table)
         models.insert(row.model);
         actions.insert({row.model, row.action});
     }
+    for (const STPropBoneUse& row : PropBonesUsed())
+        models.insert(row.model);
     for (const STPropRig& rig : table.GetRigs())
     {
         models.insert(rig.model);

@@ -22,6 +22,20 @@ struct STPropActionUse
 };
 const std::vector<STPropActionUse>& PropActionsUsed();
 
+// One row per bone the game looks up by name on a prop (where it aims, seats and blasts):
+// a missing bone reads as the model's origin, which passes silently in play.
+struct STPropBoneUse
+{
+    const char* model;
+    const char* bone;
+};
+const std::vector<STPropBoneUse>& PropBonesUsed();
+
+// The bones of PropBonesUsed for that model that a sound skeleton file of boneCount bones
+// (checked by CheckSkeletonTree) does not have, in the rows' order.
+std::vector<std::string> MissingPropBones(const std::string& model, const char* skeleton,
+                                          int boneCount);
+
 class CPropLint
 {
   public:
@@ -33,8 +47,9 @@ class CPropLint
     }
 
     // Every row of PropActionsUsed and every action of the rig table: the model has a rig
-    // with the action, its skeleton is sound with a skin block for each of its meshes, and
-    // the animation is there, sound for that skeleton and at least as long as both minimums.
+    // with the action, its skeleton is sound with a skin block for each of its meshes and the
+    // bones of PropBonesUsed, and the animation is there, sound for that skeleton and at least
+    // as long as both minimums.
     std::vector<std::string> Check(const CPropRigTable& table);
     // Names a prop registers in play (recorded from its set-up), checked the same way.
     std::vector<std::string> CheckNames(const CPropRigTable& table, const std::string& model,
