@@ -16,6 +16,9 @@ CPawn::CPawn()
     radius = NORMAL_RADIUS;
     heightOffset = 10.0f;
     turnSpeed = 6.0f;
+    // Workers and agents turn smoothly toward their facing; their shots and throws leave along
+    // the rendered direction, so it must follow the facing from the start.
+    rotationMode = 0;
     riseCountdown = RISE_MINIMUM + float(KvoRand() & 0x7FFF) / float(KVO_RAND_MAX) * RISE_SPREAD;
 }
 

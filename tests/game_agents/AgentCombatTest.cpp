@@ -95,6 +95,22 @@ TEST_F(AgentCombat, FrameTenOfShootFiresAPoolShotFromTheMuzzleToTheWallAhead)
     EXPECT_EQ(pool->inUse.GetCount(), full);
 }
 
+TEST_F(AgentCombat, TurnedTowardATargetItsShotLeavesThatWayNotTheWayItOnceFaced)
+{
+    // The chase only sets the facing; within a second the body has come round to it.
+    CAgent* a = MakeAgent("A", 5, 5);
+    CEntityPool* pool = Shots();
+    a->SetDirection(CVector3D(1.0f, 0.0f, 0.0f));
+    CTimer::GetInstance().m_fDelta = 1.0f / 30.0f;
+    for (int frame = 0; frame < 30; ++frame)
+        a->UpdateModelRotation();
+    a->FireShot();
+    ASSERT_GT(pool->inUse.GetCount(), 0);
+    auto* shot = static_cast<CShot*>(pool->inUse.GetTail()->value);
+    EXPECT_GT(shot->heading.x, 0.95f) << shot->heading.z;
+    EXPECT_GT(shot->path.length, 100.0f);
+}
+
 TEST_F(AgentCombat, AboutHalfTheBlowsItCouldReactToAreDodgedThirtyUnitsAwayUnhurt)
 {
     CAgent* a = MakeAgent("A", 20, 20);

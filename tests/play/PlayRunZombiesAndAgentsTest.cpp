@@ -11,13 +11,6 @@
 
 namespace
 {
-// One run for both cases when they run in one process: it is twenty seconds of play.
-const STRun& ZombiesAndAgentsRun()
-{
-    static const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombies_agents.play", Artefacts());
-    return run;
-}
-
 int Count(const std::string& probe, const char* field)
 {
     const std::string value = ProbeField(probe, field);
@@ -25,9 +18,9 @@ int Count(const std::string& probe, const char* field)
 }
 } // namespace
 
-TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndWithChasesAndBlows)
+TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndWithChasesBlowsAndShotsThatHit)
 {
-    const STRun& run = ZombiesAndAgentsRun();
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombies_agents.play", Artefacts());
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_EQ(run.probes.size(), 21u) << run.out;
     for (size_t i = 1; i < run.probes.size(); ++i)
@@ -45,21 +38,10 @@ TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndWithChasesAndBlow
     EXPECT_NE(pictures[0].rgb, pictures[1].rgb);
     EXPECT_NE(pictures[1].rgb, pictures[2].rgb);
     EXPECT_NE(pictures[0].rgb, pictures[2].rgb);
-    // The agents see the zombies, give chase and strike.
+    // The agents see the zombies, give chase, strike and shoot, and their shots hit.
     const std::string& last = run.probes.back();
     EXPECT_GE(Count(last, "chases"), 1) << last;
     EXPECT_GE(Count(last, "catches") + Count(last, "blows"), 1) << last;
-}
-
-// Off: in this run no agent shot is seen leaving the pool, though the zombies chase, catch
-// and strike; either no agent gets a target in shooting range with a clear line, or each shot
-// bursts in the frame it is fired, before the runner looks. Each case is a run of its own
-// under ctest; once this one holds, fold it into the case above.
-TEST(PlayRunZombiesAndAgents, DISABLED_TheAgentsShootAndTheirShotsHit)
-{
-    const STRun& run = ZombiesAndAgentsRun();
-    ASSERT_FALSE(run.probes.empty()) << run.out << run.err;
-    const std::string& last = run.probes.back();
     EXPECT_GE(Count(last, "agentshots"), 1) << last;
     EXPECT_GE(Count(last, "shothits"), 1) << last;
 }
