@@ -11,6 +11,10 @@
 class CAIBase;
 class CBaseEntity;
 
+// A look through glass walls (and, for the agents, desks) stops after this many see-through
+// hits in a row: panes lying almost in one place would otherwise be hit in turn for long.
+constexpr int MOST_SEE_THROUGH_HITS = 8;
+
 class CAIBehaviour
 {
   public:

@@ -42,9 +42,9 @@ class CAIZombieChaseAndAttackBehaviour : public CAIChaseEnemyBehaviour
     static constexpr float OTHER_VICTIM_IGNORE = 1.0f;
     // A stuck zombie this near its target (full squared distance) keeps after it.
     static constexpr float STUCK_NEAR_SQUARED = 22500.0f;
-    // Glass walls seen through one behind another; the look stops there (panes lying almost
-    // in one place would go on for long) and counts the line as clear, as only glass was met.
-    static constexpr int MOST_GLASS_WALLS = 8;
+    // Glass walls seen through one behind another: past MOST_SEE_THROUGH_HITS the look stops
+    // and counts the line as clear, as only glass was met.
+    static constexpr int MOST_GLASS_WALLS = MOST_SEE_THROUGH_HITS;
 
     explicit CAIZombieChaseAndAttackBehaviour(CAIBase* pController = nullptr)
         : CAIChaseEnemyBehaviour(pController, EBehaviourType::ChaseAndAttackEnemy)

@@ -32,9 +32,9 @@ class CAIAgentChaseAndAttackEnemyBehaviour : public CAIChaseEnemyBehaviour
     static constexpr float LOST_SIGHT_LIMIT = 3.0f;  // above it the agent gives up
     static constexpr float AIM_LEAD = 0.3f;          // seconds a moving target is led
     static constexpr int AIM_LAST_FRAME = 9;         // the shot leaves at the next frame
-    // Desks and glass walls seen through in a row before the line counts as blocked: two
-    // such polygons in one place would otherwise be hit in turn for ever.
-    static constexpr int MAX_SEE_THROUGH_HITS = 8;
+    // Desks and glass walls seen through in a row: past MOST_SEE_THROUGH_HITS the line
+    // counts as blocked.
+    static constexpr int MAX_SEE_THROUGH_HITS = MOST_SEE_THROUGH_HITS;
     // A finisher on the agent is refused once the chase of the player is longer than this.
     static constexpr float FINISHER_REFUSED_AFTER = 0.5f; // seconds
 
