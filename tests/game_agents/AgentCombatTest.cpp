@@ -111,6 +111,50 @@ TEST_F(AgentCombat, TurnedTowardATargetItsShotLeavesThatWayNotTheWayItOnceFaced)
     EXPECT_GT(shot->path.length, 100.0f);
 }
 
+TEST_F(AgentCombat, TheShotOfFrameTenFliesToThePlayerAHundredUnitsAheadAndHurtsHim)
+{
+    CAgent* a = MakeAgent("A", 5, 5);
+    CPlayer* p = MakePlayer(5, 11);
+    CEntityPool* pool = Shots();
+    CVector3D toPlayer = (p->position - a->position).CutY();
+    toPlayer.Normalize();
+    a->SetDirection(toPlayer);
+    CTimer::GetInstance().m_fDelta = 1.0f / 30.0f;
+    for (int frame = 0; frame < 30; ++frame)
+        a->UpdateModelRotation();
+    Play(a, "shoot", 9);
+    PlayTo(a, 10);
+    ASSERT_GT(pool->inUse.GetCount(), 0);
+    auto* shot = static_cast<CShot*>(pool->inUse.GetTail()->value);
+    float clock = 10.0f;
+    for (int frame = 0; frame < 60 && !shot->killed; ++frame)
+    {
+        SetClock(clock += 1.0f / 30.0f);
+        shot->frameTime = 1.0f / 30.0f;
+        shot->UpdateMovement();
+    }
+    EXPECT_TRUE(shot->killed);
+    // It bursts on him, not on the way: the shot looks a few frames ahead for characters.
+    EXPECT_LT(std::sqrt(CVector3D::SqrDist(shot->position.CutY(), p->position.CutY())), 40.0f);
+    EXPECT_LT(p->health, 200.0f);
+}
+
+TEST_F(AgentCombat, ItsMeleeBlowLandsOnThePlayerAtFrameNineOfTheAttack)
+{
+    CAgent* a = MakeAgent("A", 5, 5);
+    CPlayer* p = MakePlayer(5, 6);
+    a->SetDirection(CVector3D(0.0f, 0.0f, 1.0f));
+    CTimer::GetInstance().m_fDelta = 1.0f / 30.0f;
+    for (int frame = 0; frame < 30; ++frame)
+        a->UpdateModelRotation();
+    a->PlayMeleeAttack();
+    ASSERT_TRUE(a->actions->current && a->actions->current->name == "meleeattack");
+    PlayTo(a, 8);
+    EXPECT_EQ(p->health, 200.0f);
+    PlayTo(a, 9);
+    EXPECT_LT(p->health, 200.0f);
+}
+
 TEST_F(AgentCombat, AboutHalfTheBlowsItCouldReactToAreDodgedThirtyUnitsAwayUnhurt)
 {
     CAgent* a = MakeAgent("A", 20, 20);
