@@ -7,6 +7,7 @@
 #include "ActionTable.h"
 #include "CharacterClassTable.h"
 #include "FakeRenderDevice.h"
+#include "RecordingDevice.h"
 #include "StubModel.h"
 #include "TestReset.h"
 #include "entities/CharacterEntity.h"
@@ -32,44 +33,6 @@ namespace
 const std::string TABLE =
     std::string(MRVN_TEST_SOURCE_DIR) + "/tools/content/data/characters/actions.txt";
 const std::string ARCHIVE = std::string(MRVN_RUN_DIR) + "/Resources.cvk";
-
-class CRecordingModel : public CStubModel
-{
-  public:
-    CRecordingModel() { m_World.Identity(); }
-    int LoadAnimation(const char* name) override
-    {
-        animations.push_back(name);
-        return 1;
-    }
-    void SetPosition(const CVector3D* position) override { m_Position = *position; }
-    CVector3D* GetPosition() override { return &m_Position; }
-    CVector3D* GetRotation() override { return &m_Rotation; }
-    CObb* GetOBB() override { return nullptr; }
-    void SetCullingExempt(bool) override {}
-    bool CastsShadow() override { return false; }
-    void SetCastsShadow(bool) override {}
-    CMatrix4x4* GetWorldMatrix() override { return &m_World; }
-
-    std::vector<std::string> animations;
-
-  private:
-    CVector3D m_Position, m_Rotation;
-    CMatrix4x4 m_World;
-};
-
-class CRecordingDevice : public CFakeRenderDevice
-{
-  public:
-    IModel* CreateModel(const char* file, const CVector3D*, const CVector3D*) override
-    {
-        files.push_back(file);
-        models.push_back(std::make_unique<CRecordingModel>());
-        return models.back().get();
-    }
-    std::vector<std::string> files;
-    std::vector<std::unique_ptr<CRecordingModel>> models;
-};
 
 TEST(ActionRegistration, EveryNameACharacterRegistersHasItsAnimation)
 {

@@ -6,6 +6,7 @@
 #include "FakeRenderDevice.h"
 #include "PropLint.h"
 #include "PropRig.h"
+#include "RecordingDevice.h"
 #include "StubModel.h"
 #include "ArchiveCopyKit.h"
 #include "TempFolder.h"
@@ -103,44 +104,6 @@ TEST(PropLint, TheBonesTheGameReadsOnAPropAreLookedForThroughTheWholeTree)
               std::vector<std::string>{"bone03"});
     EXPECT_TRUE(MissingPropBones("van", file.data(), bones).empty());
 }
-
-class CRecordingModel : public CStubModel
-{
-  public:
-    CRecordingModel() { m_World.Identity(); }
-    int LoadAnimation(const char* name) override
-    {
-        animations.push_back(name);
-        return 1;
-    }
-    void SetPosition(const CVector3D* position) override { m_Position = *position; }
-    CVector3D* GetPosition() override { return &m_Position; }
-    CVector3D* GetRotation() override { return &m_Rotation; }
-    CObb* GetOBB() override { return nullptr; }
-    void SetCullingExempt(bool) override {}
-    bool CastsShadow() override { return false; }
-    void SetCastsShadow(bool) override {}
-    CMatrix4x4* GetWorldMatrix() override { return &m_World; }
-
-    std::vector<std::string> animations;
-
-  private:
-    CVector3D m_Position, m_Rotation;
-    CMatrix4x4 m_World;
-};
-
-class CRecordingDevice : public CFakeRenderDevice
-{
-  public:
-    IModel* CreateModel(const char* file, const CVector3D*, const CVector3D*) override
-    {
-        files.push_back(file);
-        models.push_back(std::make_unique<CRecordingModel>());
-        return models.back().get();
-    }
-    std::vector<std::string> files;
-    std::vector<std::unique_ptr<CRecordingModel>> models;
-};
 
 TEST(PropActionRegistration, EveryNameAnAnimatedPropRegistersHasItsAnimation)
 {
