@@ -3,6 +3,7 @@
 // struggles and what a lost catch turns it into, the scene's agent backing away, and the gun
 // thrown on a frame without time.
 #include "AgentTestKit.h"
+#include "TestClock.h"
 
 #include "FakeSteamClient.h"
 
@@ -57,7 +58,7 @@ class AgentCombat : public AgentTest
     // A blow a fresh quarter-second after the last one.
     void Blow(CBaseEntity* victim, float damage, CBaseEntity* attacker)
     {
-        SetClock(CTimer::GetInstance().m_fClock.load() + 1.0f);
+        SetClock(TestClock() + 1.0f);
         victim->TakeHit(damage, attacker, attacker ? attacker->position : victim->position);
     }
 };

@@ -2,6 +2,7 @@
 // damage, death and the rise), the frames of the worker's own actions, the chase and attack of
 // an armed worker, the fighting worker's choice of zombie and weapon, and zombie Brad's hunt.
 #include "../game_sound/SoundTestSupport.h"
+#include "TestClock.h"
 #include "PawnAiFixture.h"
 
 #include "ai/core/AIControllers.h"
@@ -119,7 +120,7 @@ class PawnCombatTest : public PawnAiTest
     // A blow a second of clock after the last one.
     void Hit(CPawn* p, float damage, CBaseEntity* attacker, const CVector3D& from)
     {
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 1.0f;
+        AdvanceTestClock(1.0f);
         p->TakeHit(damage, attacker, from);
     }
     static void SetFrame(CBaseEntity* p, const char* action, int frame)
@@ -273,21 +274,26 @@ TEST_F(PawnHit, KnockBacksAlternateTheirImpactsAcrossWorkers)
     }
 }
 
-TEST_F(PawnHit, ABlowSoonAfterAnotherDoesNothing)
+TEST_F(PawnHit, ABlowSoonAfterAnotherDoesNothingEvenAcrossAMinute)
 {
     CPawn* w = MakePawn("WORKER", 10, 10);
     CTestCharacter* zombie = MakeZombie("ZOMBIE", 30, 30);
     zombie->hitCount = 1; // light blows: no fall keeps the next from counting
-    Hit(w, 5.0f, zombie, w->position + CVector3D(10.0f, 0.0f, 0.0f));
+    // The frame clock reads the time of day, 00:00:59.9 at the first blow and 00:01:00.1 a
+    // fifth of a second later: its reading jumps by 40.2, the play clock only by 0.2.
+    SetTestClock(100.0);
+    CTimer::GetInstance().m_fClock = 59.9f;
+    w->TakeHit(5.0f, zombie, w->position + CVector3D(10.0f, 0.0f, 0.0f));
     const float health = w->health;
     const std::string action = ActionOf(w);
     const int light = CPawn::lightImpact;
-    CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 0.2f;
+    CGameWorld::GetInstance()->playSeconds += 0.2;
+    CTimer::GetInstance().m_fClock = 100.1f;
     w->TakeHit(5.0f, zombie, w->position + CVector3D(0.0f, 0.0f, 10.0f));
     EXPECT_EQ(w->health, health);
     EXPECT_EQ(ActionOf(w), action);
     EXPECT_EQ(CPawn::lightImpact, light);
-    CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 0.06f;
+    AdvanceTestClock(0.06f);
     w->TakeHit(5.0f, zombie, w->position + CVector3D(0.0f, 0.0f, 10.0f));
     EXPECT_LT(w->health, health) << "a quarter of clock later it counts";
 }

@@ -2,6 +2,7 @@
 // through others, a step that jumps in height is undone, a worker killed by a zombie rises
 // after two to five seconds, and a frightened worker runs his whole flight on the small floor.
 #include "PawnAiFixture.h"
+#include "TestClock.h"
 
 #include "entities/Action.h"
 #include "entities/ActionController.h"
@@ -98,7 +99,7 @@ TEST_F(PawnMovement, AWorkerKilledByAZombieRisesAfterTwoToFiveSeconds)
     {
         KvoSrand(unsigned(seed));
         CPawn* w = MakePawn(("WORKER" + std::to_string(seed)).c_str(), 10, 4 * seed);
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 1.0f;
+        AdvanceTestClock(1.0f);
         w->TakeHit(100.0f, zombie, w->position + CVector3D(10.0f, 0.0f, 0.0f));
         ASSERT_EQ(w->health, 0.0f);
         w->Die(1);

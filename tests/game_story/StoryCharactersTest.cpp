@@ -12,6 +12,7 @@
 #include "app/SteamManager.h"
 #include "floor/FloorFiles.h"
 #include "floor/Tile.h"
+#include "shared/Timer.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "sound/SoundManager.h"
@@ -102,11 +103,16 @@ TEST_F(StoryCharacters, BradsNeckFollowsALookedAtEntityUpToItsLimit)
     brad->renderedPosition = brad->position;
     right->renderedPosition = right->position;
 
+    // The neck moves by Brad's own frame time, whatever the frame clock's delta says.
+    CTimer::GetInstance().m_fDelta = 1.0f;
+    brad->frameTime = 1.0f / 30.0f;
     for (int i = 0; i < 90; ++i)
         brad->UpdateHeadLook();
     // Facing +z, the target lies to +x: the full allowed turn, and the bone shows it.
     EXPECT_EQ(brad->neckYaw, 0.0f) << "no look time: no target";
     brad->lookTime = 1.0f;
+    brad->UpdateHeadLook();
+    EXPECT_NEAR(std::fabs(brad->neckYaw), CBrad::NECK_LIMIT / 6.0f, 1e-3f) << "a sixth of the way";
     for (int i = 0; i < 90; ++i)
         brad->UpdateHeadLook();
     EXPECT_NEAR(std::fabs(brad->neckYaw), CBrad::NECK_LIMIT, 1e-3f);
@@ -432,6 +438,11 @@ TEST_F(StoryCharacters, MikesHeadFollowsThePlayerOnlyWhileHeRelaxes)
     mike->model = &neckModel;
     mike->renderedPosition = mike->position;
     player.renderedPosition = player.position;
+    // The neck moves by Mike's own frame time, whatever the frame clock's delta says.
+    CTimer::GetInstance().m_fDelta = 1.0f;
+    mike->frameTime = 1.0f / 30.0f;
+    mike->UpdateHeadLook();
+    EXPECT_NEAR(std::fabs(mike->neckYaw), 0.6f / 6.0f, 1e-3f) << "a sixth of the way";
     for (int i = 0; i < 90; ++i)
         mike->UpdateHeadLook();
     EXPECT_NEAR(std::fabs(mike->neckYaw), 0.6f, 1e-3f);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ZombieTestKit.h"
+#include "TestClock.h"
 
 #include "ai/core/AIControllers.h"
 #include "ai/zombies/AIZombieBehaviours.h"
@@ -79,7 +80,7 @@ class ZombieAiTest : public ZombieTest
         for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
             if (!p->value->killed && p->value->floor == &floor)
                 floor.AddEntity(p->value);
-        SetClock(CTimer::GetInstance().m_fClock + STEP);
+        SetClock(TestClock() + STEP);
     }
     template <class TDone> bool FramesUntil(TDone done, int maxFrames)
     {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ai/core/AIBase.h"
+#include "TestClock.h"
 #include "ai/core/AIBehaviour.h"
 #include "ai/core/DoNothingBehaviour.h"
 #include "ai/core/GoToAndCallbackBehaviour.h"
@@ -153,7 +154,7 @@ class CFixedStepper
                 }
             }
         }
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + dt;
+        AdvanceTestClock(dt);
         ++frames;
     }
     // Steps until the predicate holds or the frames run out; true when it held.

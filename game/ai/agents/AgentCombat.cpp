@@ -19,7 +19,6 @@
 #include "floor/Scenario.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
@@ -127,7 +126,7 @@ void CAgent::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from
 {
     if (health <= 0.0f || !floor)
         return;
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - lastHitTime < HIT_COOLDOWN)
         return;
     lastHitTime = now;

@@ -148,7 +148,7 @@ void CAIGoToDrinkBehaviour::Update(float dt)
 
 CBaseEntity* CAIGoToDrinkBehaviour::FindFallenWasteBin()
 {
-    const float now = Clock();
+    const double now = Clock();
     if (now < binScanStamp + BIN_SCAN_INTERVAL)
         return nullptr;
     binScanStamp = now;

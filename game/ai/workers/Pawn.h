@@ -116,7 +116,7 @@ class CPawn : public CCharacterEntity
 
     bool teamMember = false;    // true while the worker follows the player
     float riseCountdown = 0.0f; // seconds until a dead worker rises as a zombie; 0 = never
-    float lastHitTime = 0.0f;   // clock value of the last accepted blow
+    float lastHitTime = 0.0f;   // play clock of the last accepted blow
     float stuckTime = 0.0f;     // seconds of walking without getting anywhere
     float normalRadius = NORMAL_RADIUS;
     unsigned int voiceSource = NO_VOICE;
@@ -264,7 +264,7 @@ class CMike : public CPawn
     // Lays him down dead for good, in the first frame of "dead".
     void SetDead();
 
-    float lastSmokeTime = 0.0f; // clock value of the last smoke
+    float lastSmokeTime = 0.0f; // play clock of the last smoke
     float smokeInterval = 0.0f; // seconds to the next one
 
   private:

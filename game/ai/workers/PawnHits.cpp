@@ -16,7 +16,6 @@
 #include "floor/Scenario.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "sound/SoundGroupManager.h"
@@ -109,7 +108,7 @@ void CPawn::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
         damage *= COFFEE_DAMAGE_FACTOR;
     if (!floor)
         return;
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - lastHitTime < HIT_COOLDOWN)
         return;
     lastHitTime = now;

@@ -189,7 +189,7 @@ class CDickhead : public CZombie
     // Where he leaps at the victim: at its head, 5.5 units short of it.
     static CVector3D CatchSpot(const CCharacterEntity& dickhead, const CCharacterEntity& victim);
 
-    float lastBloodDrop = 0.0f; // clock value
+    float lastBloodDrop = 0.0f; // play clock
 };
 
 // Mr. Zombie Dick: the boss after a zombie got him, trapped and carried by the player, and

@@ -22,7 +22,6 @@
 #include "player/Player.h"
 #include "shared/KvoDList.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "sound/SoundGroupManager.h"
@@ -88,9 +87,9 @@ constexpr const char* ZOMBIES_KILLED = "ZOMBIES_KILLED";
 constexpr const char* THANKS_LINES[] = {" Thanks Orrin! ", " That was close! ", " I Had this! ",
                                         " They almost got me! ", " Phew! Thanks! "};
 
-float ClockNow()
+double ClockNow()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 bool IsPlayer(const CBaseEntity* pEntity)
@@ -235,7 +234,7 @@ void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     const bool bByPlayer = IsPlayer(pAttacker);
     if (bByPlayer && pWorld->player->IsCoffeeBoosted())
         damage *= COFFEE_BOOST_FACTOR;
-    const float now = ClockNow();
+    const double now = ClockNow();
     if (now - CPawn::lastHitTime < HIT_COOLDOWN)
         return;
     const bool bSceneActive = syncedAction && syncedAction->active;

@@ -15,7 +15,6 @@
 #include "entities/SyncedAction.h"
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
-#include "shared/Timer.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "story/GameStateManager.h"
@@ -73,9 +72,9 @@ void PlayGroup(int group, CBaseEntity* pAt)
         CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
 }
 
-float ClockNow()
+double ClockNow()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 // The handlers of the zombie's rows.

@@ -22,7 +22,6 @@
 #include "floor/Scenario.h"
 #include "props/PooledEffects.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "sound/SoundGroupManager.h"
@@ -94,9 +93,9 @@ constexpr STActionRow DICKHEAD_ROWS[] = {
     {"zombiecatchdickheadfail", "walk", false, 3, 0.0f, true, false, true},
 };
 
-float ClockNow()
+double ClockNow()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 void PlayGroup(int group, CBaseEntity* pAt)
@@ -318,7 +317,7 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
 void CDickhead::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    const float now = ClockNow();
+    const double now = ClockNow();
     if (!floor || now - lastHitTime < HIT_COOLDOWN ||
         (actions && actions->IsPlaying("catchdickheadwastebin") && actions->current))
         return;
