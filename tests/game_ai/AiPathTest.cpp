@@ -229,14 +229,19 @@ TEST_F(AiPath, DuringTheSearchForMikeAStuckWalkerStopsInRelax)
     pTimelines->RegisterAll();
     pTimelines->SetCurrent(pTimelines->Get(ETimeLine::WhereIsMike));
     CTestCharacter* c = Walker(5, 5);
-    c->actions->PlayAction("walk", true);
     ASSERT_TRUE(Ai(c)->PathTo(grid->Centre(15, 5), CAIBase::NO_NODE_LIMIT));
-    Ai(c)->OnStuck();
-    EXPECT_EQ(Ai(c)->wander->stucks, 0);
-    EXPECT_EQ(Ai(c)->currentBehaviour, nullptr);
+    // Held where he stands, his own path following finds him stuck.
+    CFixedStepper held(DT);
+    held.speed = 0.0f;
+    held.Add(c);
+    ASSERT_TRUE(held.StepUntil([&] { return Ai(c)->currentBehaviour == nullptr; }, 64));
+    EXPECT_EQ(Ai(c)->wander->stucks, 0) << "no re-plan";
     EXPECT_EQ(c->moveSpeed, 0.0f);
+    EXPECT_EQ(c->moveInput.GetSqrMagnitude(), 0.0f) << "he does not walk on the spot";
     EXPECT_TRUE(c->actions->IsPlaying("relax"));
     EXPECT_TRUE(grid->IsClean()) << Why();
+    held.Step();
+    EXPECT_EQ(c->moveInput.GetSqrMagnitude(), 0.0f);
 }
 
 TEST_F(AiPath, ACellBlockedOnlyByADoorIsWalkableButNotEnterable)

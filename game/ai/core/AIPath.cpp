@@ -192,15 +192,18 @@ void CAIBase::FollowPath()
     const bool zombie = IsOwnerZombie();
     const float noProgressLimit = zombie ? ZOMBIE_STUCK_NO_PROGRESS : STUCK_NO_PROGRESS;
     const float waypointLimit = zombie ? ZOMBIE_STUCK_ON_WAYPOINT : STUCK_ON_WAYPOINT;
+    lastWaypointDistanceSquared = d2;
     if (waypoints.GetCount() > 0 &&
         (noProgressTime > noProgressLimit || waypointTime > waypointLimit))
     {
         OnStuck();
         noProgressTime = 0.0f;
         waypointTime = 0.0f;
+        // The stuck handling has stopped the walker or planned anew: this frame's way to the
+        // old waypoint must not set him walking again.
+        return;
     }
 
-    lastWaypointDistanceSquared = d2;
     d.Normalize();
     if (CanAct())
     {
