@@ -11,7 +11,7 @@
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"

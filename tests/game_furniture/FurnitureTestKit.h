@@ -12,7 +12,7 @@
 
 #include "FakeModel.h"
 #include "ai/core/AIBehaviour.h"
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
 #include "app/ArchiveSet.h"
 #include "entities/ActionController.h"
 #include "player/Player.h"

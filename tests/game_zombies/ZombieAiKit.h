@@ -9,7 +9,7 @@
 
 #include "ZombieTestKit.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/zombies/AIZombie.h"
 #include "ai/zombies/AIZombieBehaviours.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
