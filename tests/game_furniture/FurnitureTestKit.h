@@ -7,7 +7,7 @@
  */
 #pragma once
 
-#include "../game_props/BuildingTestKit.h"
+#include "BuildingTestKit.h"
 #include "../game_sound/SoundTestSupport.h"
 
 #include "FakeModel.h"
