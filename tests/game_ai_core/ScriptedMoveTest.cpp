@@ -3,7 +3,7 @@
 #include "AiTestFixture.h"
 #include "TestClock.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/core/AIOrrin.h"
 #include "player/Player.h"
 
 namespace
