@@ -191,6 +191,21 @@ TEST_F(StoryCharacters, WhatHitsZombieBradBreaksAndABlowOfACharacterDoesNothing)
     EXPECT_FLOAT_EQ(brad->health, CPawn::START_HEALTH);
 }
 
+TEST_F(StoryCharacters, ZombieBradKeepsHisBulkAfterWalkingThroughOthersWhenStuck)
+{
+    CBradZombie* brad = Make<CBradZombie>("BRADZOMBIE", 5, 5, "brad_zombie");
+    EXPECT_FLOAT_EQ(brad->radius, CBradZombie::RADIUS);
+    // A cell away: within his bulk and the worker's together.
+    CPawn* worker = Make<CPawn>("WORKER", 6, 5, "pawn_final");
+    brad->passThrough = true; // a stuck step lets him through
+    brad->UpdatePassThrough();
+    EXPECT_TRUE(brad->passThrough) << "still inside the worker";
+    worker->SetPositionNow(brad->position + CVector3D(0.0f, 0.0f, 100.0f));
+    brad->UpdatePassThrough();
+    EXPECT_FALSE(brad->passThrough);
+    EXPECT_FLOAT_EQ(brad->radius, CBradZombie::RADIUS);
+}
+
 // --- Dick --------------------------------------------------------------------------------------
 
 TEST_F(StoryCharacters, AZombiesCatchOnEitherDickAlwaysSucceeds)
