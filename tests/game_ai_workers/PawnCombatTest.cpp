@@ -391,31 +391,40 @@ TEST_F(PawnHit, AKnockTowardFurnitureThatLetsHimOverStartsTheFlight)
     world->pendingEntities.RemoveFirst(&desk);
 }
 
-TEST_F(PawnHit, OnlyThePlayersBlowsTurnTheOfficeAgainstHim)
+TEST_F(PawnHit, EveryBlowHeFeelsTurnsTheOfficeAgainstThePlayer)
 {
     CGameStateManager::GetInstance()->m_state = STORY_STATE_OFFICE_DAY;
     CTestCharacter* zombie = MakeZombie("ZOMBIE", 30, 30);
     CTestCharacter* agent = MakeCharacter("AGENT");
     agent->kind = EEntityKind::Agent;
     CPawn* other = MakePawn("OTHER", 30, 10);
+    CTestCharacter* thrown = MakeCharacter("CHAIR"); // a thrown chair, still on its first flight
+    thrown->kind = EEntityKind::Plain;
+    thrown->typeName = "chair1";
     struct STCase
     {
         const char* name;
         CBaseEntity* attacker;
+        const char* action; // what the worker plays when the blow lands
+        int frame;
         bool noticed;
-    } cases[] = {{"zombie", zombie, false},
-                 {"agent", agent, false},
-                 {"worker", other, false},
-                 {"nothing", nullptr, false},
-                 {"player", &player, true}};
+    } cases[] = {{"zombie", zombie, "relax", 0, true},
+                 {"agent", agent, "relax", 0, true},
+                 {"worker", other, "relax", 0, true},
+                 {"nothing", nullptr, "relax", 0, true},
+                 {"player", &player, "relax", 0, true},
+                 {"thrown chair", thrown, "relax", 0, true},
+                 // Early in a heavy fall a blow only bleeds: nobody is the wiser.
+                 {"thrown chair early in a fall", thrown, "impact3front", 5, false},
+                 {"player early in a fall", &player, "impact3front", 5, false}};
     CPawn* w = MakePawn("WORKER", 10, 10);
     for (const STCase& c : cases)
     {
         CGameStateManager::GetInstance()->m_coworkerCountdown = 0.0f;
+        SetFrame(w, c.action, c.frame);
         Hit(w, 1.0f, c.attacker, w->position + CVector3D(10.0f, 0.0f, 0.0f));
         EXPECT_EQ(CGameStateManager::GetInstance()->m_coworkerCountdown > 0.0f, c.noticed)
             << c.name;
-        SetFrame(w, "relax", 0);
     }
 }
 

@@ -193,9 +193,9 @@ void CPawn::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 
         if (KvoRand() % IMPACT_CRY_ONE_IN == 0)
             PlayGroup(female ? SOUND_GROUP_WOMAN_PAWN_IMPACT : SOUND_GROUP_PAWN_IMPACT, this);
-        // Only the player's blows make the office turn on him.
-        if (byPlayer)
-            CGameStateManager::GetInstance()->OnCoworkerAttacked();
+        // Every blow he feels counts as an attack on a co-worker, a thrown item's too; the
+        // story manager decides in which states the office turns on the player.
+        CGameStateManager::GetInstance()->OnCoworkerAttacked();
         PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
         health -= damage;
         if (health <= 0.0f)
