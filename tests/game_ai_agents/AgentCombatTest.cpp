@@ -242,6 +242,29 @@ TEST_F(AgentCombat, OnlyThePlayerWorkersAndUnknownBlowsHurtTheRestOnlyStagger)
     player.coffeeBoostTime = 0.0f;
 }
 
+TEST_F(AgentCombat, TheBloodOfABlowSpurtsWhereTheSeedSaysOnAnyCompiler)
+{
+    // Its offset is drawn across, then up, then along: the first three draws of the blow.
+    KvoSrand(5);
+    const float x = RandomFloat(0.0f, 10.0f);
+    const float y = RandomFloat(5.0f, 15.0f);
+    const float z = RandomFloat(0.0f, 10.0f);
+    auto* a = MakeAgent<CSteadyAgent>("A", 20, 20);
+    MakePlayer(20, 22);
+    Play(a, "relax");
+    device.fxManager.created.clear();
+    SetClock(TestClock() + 1.0f);
+    KvoSrand(5);
+    a->TakeHit(10.0f, &player, player.position);
+    ASSERT_FALSE(device.fxManager.created.empty());
+    const auto& blood = device.fxManager.created.front();
+    EXPECT_EQ(blood.type, EFFECT_BLOOD);
+    const CVector3D offset = blood.position - a->renderedPosition;
+    EXPECT_NEAR(offset.x, x, 1e-3f);
+    EXPECT_NEAR(offset.y, y, 1e-3f);
+    EXPECT_NEAR(offset.z, z, 1e-3f);
+}
+
 TEST_F(AgentCombat, BlowsWithinAQuarterSecondCountOnceAndNoneLandDuringTheDoorBlow)
 {
     auto* a = MakeAgent<CSteadyAgent>("A", 20, 20);

@@ -118,15 +118,14 @@ void CPawn::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
     if (push.GetSqrMagnitude() > 0.0f)
         push.Normalize();
 
-    pWorld->SpawnEffect(renderedPosition + CVector3D(RandomFloat(0.0f, 10.0f),
-                                                     RandomFloat(5.0f, 15.0f),
-                                                     RandomFloat(0.0f, 10.0f)),
+    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
+                                                        CVector3D(10.0f, 15.0f, 10.0f)),
                         EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(renderedPosition, BLOOD_TRAILS);
     SpillBlood(BLOOD_SPLATS);
     pWorld->SpawnEffect(
         BoneWorldPoint(model, "spine", position) +
-            CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f)),
+            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
         EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
 
     bool heavy = false;

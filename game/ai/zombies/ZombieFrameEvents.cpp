@@ -305,9 +305,10 @@ void BloodPool(CZombie& self)
         return;
     const CVector3D head = BoneWorldPoint(self.model, "head", self.position);
     for (int i = 0; i < BLOOD_POOL_SPLATS; ++i)
-        CGameWorld::GetInstance()->SpawnFloorSplat(CVector3D(
-            head.x + RandomFloat(-BLOOD_POOL_SPREAD, BLOOD_POOL_SPREAD), hit.y + BLOOD_POOL_LIFT,
-            head.z + RandomFloat(-BLOOD_POOL_SPREAD, BLOOD_POOL_SPREAD)));
+        CGameWorld::GetInstance()->SpawnFloorSplat(
+            CVector3D(head.x, hit.y + BLOOD_POOL_LIFT, head.z) +
+            RandomVector(CVector3D(-BLOOD_POOL_SPREAD, 0.0f, -BLOOD_POOL_SPREAD),
+                         CVector3D(BLOOD_POOL_SPREAD, 0.0f, BLOOD_POOL_SPREAD)));
 }
 } // namespace
 
