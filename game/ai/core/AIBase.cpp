@@ -120,6 +120,7 @@ void CAIBase::Update()
     if (currentBehaviour)
         currentBehaviour->Update(GetOwnerFrameTime());
     Perceive();
+    TakeBackErrandBit();
     if (waypoints.GetCount() > 0)
         FollowPath();
 }

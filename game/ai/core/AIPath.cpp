@@ -59,7 +59,7 @@ bool CAIBase::PathTo(const CVector3D& from, const CVector3D& to, int nNodeLimit)
     if (!pStart)
         return false;
     if (pStart->maskRelease)
-        blockerMask &= static_cast<uint16_t>(~CTile::ERRAND_ZONE_BIT);
+        DropErrandBit();
     searchBlockerMask = blockerMask;
     if (!CanEnterTile(pStart, false))
         pStart = PickRandomFreeNeighbour(pStart);
@@ -144,6 +144,27 @@ void CAIBase::FinishPath()
     ClearPath();
     if (currentBehaviour)
         currentBehaviour->OnArrived();
+}
+
+void CAIBase::DropErrandBit()
+{
+    if (!(blockerMask & CTile::ERRAND_ZONE_BIT))
+        return;
+    blockerMask &= static_cast<uint16_t>(~CTile::ERRAND_ZONE_BIT);
+    errandBitDropped = true;
+}
+
+void CAIBase::TakeBackErrandBit()
+{
+    if (!errandBitDropped || !owner || IsBehaviour(EBehaviourType::GoToPee))
+        return;
+    CScenario* pFloor = GetFloor();
+    const CTile* pTile = pFloor ? pFloor->GetTileAt(owner->position) : nullptr;
+    if (!pTile || pTile->maskRelease)
+        return;
+    // Walked out of the toilet room: he keeps out of such rooms again, as the others do.
+    blockerMask |= CTile::ERRAND_ZONE_BIT;
+    errandBitDropped = false;
 }
 
 void CAIBase::FollowPath()
