@@ -236,6 +236,7 @@ struct STNamed
 // Entities the story and the game look up by name, on the floor where they are looked up.
 const STNamed NAMED[] = {
     {0, "DOORFLOOR0", "door"},
+    {2, "DOORFLOOR2", "door"},
     {0, "SERVERENTRANCEF0", "serverentrance"},
     {0, "SERVER", "server"},
     {1, "ENTRANCEDOOR", "exteriordoor"},
