@@ -69,12 +69,18 @@ TEST_F(AgentShoot, CoincidentOrManyDesksAndGlassEndTheSearch)
 {
     CTestCharacter* a = Chaser(100.0f);
     const float z = player.position.z;
-    // A desk and a glass wall in one place: each look through starts on the other.
+    // A desk and a glass wall in one place: the look through the first starts on the second,
+    // which a ray from its own plane does not hit again; the pair is seen through.
     const float x = player.position.x - 50.0f;
     AddPropWall(CVector3D(x, 0.0f, z - 20.0f), CVector3D(x, 0.0f, z + 20.0f), "desk1");
     AddPropWall(CVector3D(x, 0.0f, z - 20.0f), CVector3D(x, 0.0f, z + 20.0f), "crystalwall");
     grid->Cut();
-    Chase(a)->HasLineOfSight(); // returns
+    EXPECT_TRUE(Chase(a)->HasLineOfSight());
+    // Walled in behind the pair, the player is not seen: the look went on past the pair.
+    const float xw = x + 20.0f;
+    AddPropWall(CVector3D(xw, 0.0f, z - 20.0f), CVector3D(xw, 0.0f, z + 20.0f), "wall");
+    grid->Cut();
+    EXPECT_FALSE(Chase(a)->HasLineOfSight());
     // Seven in a row are still seen through; at the eighth the search gives up.
     const struct
     {

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -311,12 +313,37 @@ TEST_F(ChairBinComputer, TheScreensShowOnlyWhileSomeoneWorks)
     pComputer->on = true;
     pComputer->UpdateScreens();
     EXPECT_EQ(ScreensShown(screens), 1);
-    // A new picture every quarter second.
-    for (int i = 0; i < 8; ++i)
+    // A new picture every quarter second, drawn at random: in frames of a sixteenth of a
+    // second the shown screen changes only every fourth frame, and all three pictures come up.
+    pComputer->frameTime = 1.0f / 16.0f;
+    std::set<int> pictures;
+    int changes = 0, last = pComputer->screenIndex;
+    for (int frame = 1; frame <= 4 * 30; ++frame)
+    {
         pComputer->UpdateTimers();
-    EXPECT_FLOAT_EQ(pComputer->screenTimer, CComputer::SCREEN_INTERVAL);
-    EXPECT_EQ(ScreensShown(screens), 1);
+        ASSERT_EQ(ScreensShown(screens), 1) << frame;
+        const int picture = pComputer->screenIndex;
+        EXPECT_TRUE(screens.meshVisible["screen" + std::to_string(picture + 1)]) << frame;
+        if (picture != last)
+        {
+            ++changes;
+            EXPECT_EQ(frame % 4, 0) << "a picture changed between two draws";
+        }
+        EXPECT_FLOAT_EQ(pComputer->screenTimer,
+                        frame % 4 == 0 ? CComputer::SCREEN_INTERVAL : (4 - frame % 4) / 16.0f)
+            << frame;
+        pictures.insert(picture);
+        last = picture;
+    }
+    EXPECT_EQ(pictures.size(), 3u);
+    EXPECT_GT(changes, 10);
+    // Switched off, the timer stands and no screen shows.
     pComputer->on = false;
     pComputer->UpdateScreens();
+    EXPECT_EQ(ScreensShown(screens), 0);
+    const float stood = pComputer->screenTimer;
+    for (int frame = 0; frame < 8; ++frame)
+        pComputer->UpdateTimers();
+    EXPECT_EQ(pComputer->screenTimer, stood);
     EXPECT_EQ(ScreensShown(screens), 0);
 }
