@@ -4,8 +4,8 @@
  */
 #include "supply/EntityFactory.h"
 
-#include "ai/Pawn.h"
-#include "ai/Zombie.h"
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "player/Player.h"

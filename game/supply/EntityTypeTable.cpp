@@ -4,8 +4,8 @@
  */
 #include "supply/EntityTypeTable.h"
 
-#include "ai/Pawn.h"
-#include "ai/Zombie.h"
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "entities/EntityKind.h"

@@ -5,7 +5,7 @@
 #include "BuildingTestKit.h"
 #include "TempFolder.h"
 
-#include "ai/AIBehaviour.h"
+#include "ai/core/AIBehaviour.h"
 #include "props/Building.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"

@@ -8,9 +8,9 @@
 
 #include "ZombieTestKit.h"
 
-#include "ai/AIControllers.h"
-#include "ai/Pawn.h"
-#include "ai/Zombie.h"
+#include "ai/core/AIControllers.h"
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
 #include "supply/EntityPool.h"
 
 #include <cmath>

@@ -8,8 +8,8 @@
 
 #include "AiTestFixture.h"
 
-#include "ai/AIControllers.h"
-#include "ai/AgentChaseBehaviour.h"
+#include "ai/core/AIControllers.h"
+#include "ai/agents/AgentChaseBehaviour.h"
 #include "entities/EntityKind.h"
 #include "player/Player.h"
 #include "shared/maths/Polygon.h"

@@ -2,13 +2,13 @@
 // and the view cones of its behaviours, on the small floor at 30 frames a second.
 #include "AgentAiFixture.h"
 
-#include "ai/AgentFollowPlayerBehaviour.h"
-#include "ai/AgentGetAlertedBehaviour.h"
-#include "ai/AgentPatrolBehaviour.h"
-#include "ai/AgentTakeDecisionBehaviour.h"
-#include "ai/AgentWanderBehaviour.h"
-#include "ai/GoToLKPBehaviour.h"
-#include "ai/OfficeLifeHelpers.h"
+#include "ai/agents/AgentFollowPlayerBehaviour.h"
+#include "ai/agents/AgentGetAlertedBehaviour.h"
+#include "ai/agents/AgentPatrolBehaviour.h"
+#include "ai/agents/AgentTakeDecisionBehaviour.h"
+#include "ai/agents/AgentWanderBehaviour.h"
+#include "ai/agents/GoToLKPBehaviour.h"
+#include "ai/workers/OfficeLifeHelpers.h"
 
 #include <set>
 #include <string>

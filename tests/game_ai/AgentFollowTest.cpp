@@ -2,7 +2,7 @@
 // player's tiles and turning to him on arrival.
 #include "AgentAiFixture.h"
 
-#include "ai/AgentFollowPlayerBehaviour.h"
+#include "ai/agents/AgentFollowPlayerBehaviour.h"
 
 namespace
 {

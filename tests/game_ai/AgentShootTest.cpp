@@ -2,8 +2,8 @@
 // not, the aim ahead of a moving target, the pistol blow, the alarm and giving up.
 #include "AgentAiFixture.h"
 
-#include "ai/AgentPatrolBehaviour.h"
-#include "ai/GoToLKPBehaviour.h"
+#include "ai/agents/AgentPatrolBehaviour.h"
+#include "ai/agents/GoToLKPBehaviour.h"
 #include "entities/SyncedAction.h"
 
 namespace

@@ -3,7 +3,7 @@
 // a chair and nowhere to take it.
 #include "OfficeTestKit.h"
 
-#include "ai/WorkBehaviours.h"
+#include "ai/workers/WorkBehaviours.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // throw errand's bins and its giving up.
 #include "OfficeTestKit.h"
 
-#include "ai/ErrandBehaviours.h"
+#include "ai/workers/ErrandBehaviours.h"
 
 #include <gtest/gtest.h>
 

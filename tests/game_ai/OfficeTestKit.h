@@ -11,8 +11,8 @@
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
 
-#include "ai/AIControllers.h"
-#include "ai/Pawn.h"
+#include "ai/core/AIControllers.h"
+#include "ai/workers/Pawn.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/EntityKind.h"

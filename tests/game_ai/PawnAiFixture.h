@@ -9,7 +9,7 @@
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
 
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "entities/EntityKind.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"

@@ -4,7 +4,7 @@
 // player's team.
 #include "OfficeTestKit.h"
 
-#include "ai/TakeBackBehaviours.h"
+#include "ai/workers/TakeBackBehaviours.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "FakeModel.h"
 #include "OfficeTestKit.h"
 
-#include "ai/TeamFollowBehaviour.h"
+#include "ai/workers/TeamFollowBehaviour.h"
 #include "props/Building.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // panic, the fighter who stays by the player and the bins a wanderer notices.
 #include "OfficeTestKit.h"
 
-#include "ai/TalkToBehaviour.h"
-#include "ai/WanderBehaviour.h"
+#include "ai/workers/TalkToBehaviour.h"
+#include "ai/workers/WanderBehaviour.h"
 
 #include <gtest/gtest.h>
 

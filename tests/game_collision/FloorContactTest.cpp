@@ -3,7 +3,7 @@
 #include "entities/BaseEntity.h"
 
 #include "CollisionFixture.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"

@@ -3,7 +3,7 @@
 // refuse instead of starting half a pair.
 #include "CombatTestKit.h"
 
-#include "ai/Zombie.h"
+#include "ai/zombies/Zombie.h"
 #include "player/Player.h"
 #include "shared/maths/Polygon.h"
 

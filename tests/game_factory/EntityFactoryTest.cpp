@@ -6,8 +6,8 @@
 #include "FakeRenderDevice.h"
 #include "StubModel.h"
 
-#include "ai/Pawn.h"
-#include "ai/Zombie.h"
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "entities/EntityKind.h"

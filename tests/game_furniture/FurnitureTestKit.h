@@ -11,8 +11,8 @@
 #include "../game_sound/SoundTestSupport.h"
 
 #include "FakeModel.h"
-#include "ai/AIBehaviour.h"
-#include "ai/AIControllers.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/core/AIControllers.h"
 #include "app/ArchiveSet.h"
 #include "entities/ActionController.h"
 #include "player/Player.h"

@@ -6,7 +6,7 @@
 
 #include "FakeSteamClient.h"
 
-#include "ai/AIControllers.h"
+#include "ai/core/AIControllers.h"
 #include "app/ArchiveSet.h"
 #include "app/ResourceStartup.h"
 #include "app/SteamManager.h"

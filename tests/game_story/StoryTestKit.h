@@ -7,7 +7,7 @@
 
 #include "ZombieTestKit.h"
 
-#include "ai/AIControllers.h"
+#include "ai/core/AIControllers.h"
 #include "player/GameCamera.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "world/GameWorld.h"
 
 #include "GameHarness.h"
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "player/Player.h"
 #include "entities/BaseEntity.h"
 #include "shared/Random.h"

@@ -9,8 +9,8 @@
 
 #include "ZombieTestKit.h"
 
-#include "ai/AIControllers.h"
-#include "ai/AIZombieBehaviours.h"
+#include "ai/core/AIControllers.h"
+#include "ai/zombies/AIZombieBehaviours.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/EntityKind.h"

@@ -3,7 +3,7 @@
 // and the story's roof generator.
 #include "ZombieTestKit.h"
 
-#include "ai/ZombieGenerator.h"
+#include "ai/zombies/ZombieGenerator.h"
 
 #include <gtest/gtest.h>
 

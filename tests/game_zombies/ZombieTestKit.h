@@ -9,8 +9,8 @@
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
 
-#include "ai/Pawn.h"
-#include "ai/Zombie.h"
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
 #include "entities/SyncedAction.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"

@@ -6,10 +6,10 @@
  */
 #pragma once
 
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
-#include "ai/DoNothingBehaviour.h"
-#include "ai/GoToAndCallbackBehaviour.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/core/DoNothingBehaviour.h"
+#include "ai/core/GoToAndCallbackBehaviour.h"
 #include "entities/BaseEntity.h"
 #include "shared/Timer.h"
 #include "shared/maths/Polygon.h"
