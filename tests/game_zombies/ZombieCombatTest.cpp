@@ -232,6 +232,45 @@ TEST_F(ZombieCombat, FromBehindThePlayersItemChoosesTheCatchAndARefusedBackCatch
     EXPECT_FALSE(player.syncedAction->active);
 }
 
+TEST_F(ZombieCombat, AVictimWhoCarriesSomeoneOrReelsFromABlowIsNotCaught)
+{
+    CZombie* z = ZombieBehindPlayer();
+    CZombie* carried = MakeZombie("CARRIED", 9, 9);
+    CPawn* worker = Make<CPawn>("WORKER", 2, 2, "pawn_final");
+    struct STCase
+    {
+        CCharacterEntity* victim;
+        const char* action;
+        bool carrying;
+        bool caught;
+    } cases[] = {
+        {&player, "relax", false, true},         {&player, "relax", true, false},
+        {&player, "impact1front", false, false}, {&player, "impactsoftback", false, false},
+        {worker, "relax", false, true},          {worker, "impact2front", false, false},
+    };
+    const CVector3D ahead = player.position, aside = worker->position;
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.victim->name.GetText()) + " " + c.action +
+                     (c.carrying ? " carrying" : ""));
+        // The victim one cell ahead of the zombie, facing it; the other one out of the way.
+        CCharacterEntity* other = c.victim == &player ? static_cast<CCharacterEntity*>(worker)
+                                                      : static_cast<CCharacterEntity*>(&player);
+        other->SetPositionNow(aside);
+        c.victim->SetPositionNow(ahead);
+        c.victim->renderedPosition = ahead;
+        Face(c.victim, CVector3D(0.0f, 0.0f, -1.0f));
+        c.victim->lastEscapeTime = 0.0f;
+        c.victim->carriedCharacter = c.carrying ? carried : nullptr;
+        Play(c.victim, c.action);
+        EXPECT_EQ(z->TryCatch(c.victim), c.caught);
+        EXPECT_EQ(z->syncedAction->active, c.caught);
+        EXPECT_EQ(c.victim->syncedAction->active, c.caught);
+        c.victim->carriedCharacter = nullptr;
+        EndScenes(z, c.victim);
+    }
+}
+
 TEST_F(ZombieCombat, BlowsAndLungesDoLessOnEasierDifficulties)
 {
     CZombie* z = MakeZombie("Z", 5, 5);
