@@ -177,19 +177,21 @@ TEST_F(AgentShoot, BelowThirtyUnitsItFacesThePlayerAndStrikes)
     EXPECT_TRUE(a->actions->IsPlaying("meleeattack"));
 }
 
-TEST_F(AgentShoot, TheAlarmCallsPerceivingAgentsInRangeWithAClearLine)
+TEST_F(AgentShoot, TheAlarmCallsLivingPerceivingAgentsInRangeWithAClearLine)
 {
     CTestCharacter* a = Chaser(100.0f);
     struct STCase
     {
         const char* name;
         CVector3D offset;
-        bool walled;
+        bool walled, hidden, dead;
         bool joins;
     } cases[] = {
-        {"NEAR", CVector3D(0.0f, 0.0f, 100.0f), false, true},
-        {"BEHIND A WALL", CVector3D(0.0f, 0.0f, -100.0f), true, false},
-        {"FAR", CVector3D(-160.0f, 0.0f, 0.0f), false, false},
+        {"NEAR", CVector3D(0.0f, 0.0f, 100.0f), false, false, false, true},
+        {"BEHIND A WALL", CVector3D(0.0f, 0.0f, -100.0f), true, false, false, false},
+        {"FAR", CVector3D(-160.0f, 0.0f, 0.0f), false, false, false, false},
+        {"HIDDEN", CVector3D(-40.0f, 0.0f, 60.0f), false, true, false, false},
+        {"DEAD", CVector3D(40.0f, 0.0f, 60.0f), false, false, true, false},
     };
     std::vector<CTestCharacter*> others;
     const CKvoVector<CVector3D> none;
@@ -201,6 +203,9 @@ TEST_F(AgentShoot, TheAlarmCallsPerceivingAgentsInRangeWithAClearLine)
         CKvoVector<CVector3D> route;
         route.At(0) = o->position;
         AiOf(o)->Patrol(route, nullptr);
+        o->hidden = c.hidden;
+        if (c.dead)
+            o->health = 0.0f;
         others.push_back(o);
         if (c.walled)
             grid->AddWall(a->position + CVector3D(-30.0f, 0.0f, -50.0f),
