@@ -1,6 +1,7 @@
 /*
  * Chairs, waste bins and computers: the shared blow rule and its cooldown, breaking early in
- * the story, a chair turning toward its desk, foam, the bin's tip pressure and caught drinks,
+ * the story, a chair turning toward its desk, foam, the bin's tip pressure, a worker's wobble
+ * and caught drinks,
  * and the computer's breaking flight, foam and screens.
  */
 #include "FakeSteamClient.h"
@@ -222,6 +223,47 @@ TEST_F(ChairBinComputer, LeaningOnABinTipsItByWhoLeans)
     CTestCharacter* pOther = MakeStandIn("other", EEntityKind::Plain, Cell(30, 8));
     pBin->Push(pOther, pOther->position);
     EXPECT_FLOAT_EQ(pBin->tipPressure, 0.0f);
+}
+
+TEST_F(ChairBinComputer, AWorkerOnlyWobblesAStandingBinWhereOthersPushItAway)
+{
+    const struct
+    {
+        const char* label;
+        EEntityKind kind;
+        bool upright;
+        bool moves; // pushed away rather than wobbling on its spot
+    } cases[] = {
+        {"worker", EEntityKind::OfficeWorker, true, false},
+        {"player", EEntityKind::Player, true, true},
+        {"zombie", EEntityKind::Zombie, true, true},
+        {"worker at a lying bin", EEntityKind::OfficeWorker, false, true},
+    };
+    int column = 5;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const CVector3D at = Cell(column, 14);
+        column += 4;
+        auto* pBin = Make<CWasteBin>("wastebin", at);
+        pBin->upright = c.upright;
+        pBin->FaceDirection(CVector3D(0.0f, 0.0f, 1.0f));
+        pBin->renderedPosition = at;
+        CTestCharacter* pPusher = MakeStandIn(c.label, c.kind, at - CVector3D(9.0f, 0.0f, 0.0f));
+        pPusher->radius = 5.0f;
+        CBaseEntity::ClearPushedEntities();
+        EXPECT_TRUE(pBin->Push(pPusher, pPusher->position + CVector3D(1.0f, 0.0f, 0.0f)));
+        EXPECT_TRUE(pBin->upright == c.upright && !pBin->flying) << "neither falls nor flies";
+        EXPECT_EQ(pBin->position.x > at.x, c.moves) << pBin->position.x - at.x;
+        if (!c.moves)
+        {
+            // Its picture eases a frame's worth toward the point 16 to its side (facing +z,
+            // that side is -x).
+            EXPECT_EQ(pBin->position, at);
+            EXPECT_NEAR(pBin->renderedPosition.x, at.x - 16.0f * FRAME, 1e-3f);
+            EXPECT_NEAR(pBin->renderedPosition.z, at.z, 1e-4f);
+        }
+    }
 }
 
 TEST_F(ChairBinComputer, AStandingBinCatchesDrinksAndThePlayersThrowCounts)
