@@ -1,8 +1,7 @@
 /*
  * Chairs, waste bins and computers: the shared blow rule and its cooldown, breaking early in
  * the story, a chair turning toward its desk, foam, the bin's tip pressure, a worker's wobble
- * and caught drinks,
- * and the computer's breaking flight, foam and screens.
+ * and caught drinks, and the computer's breaking flight, foam and screens.
  */
 #include "FakeSteamClient.h"
 #include "PropTestKit.h"
