@@ -7,7 +7,7 @@
 #include "V7R/IRenderDevice.h"
 #include "V7R/ISprite.h"
 #include "ai/core/AIBase.h"
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/core/AIBehaviour.h"
 #include "ai/workers/Pawn.h"
 #include "player/GameCamera.h"

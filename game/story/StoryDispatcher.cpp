@@ -1,7 +1,7 @@
 // The story triggers: each name with its condition and what it does (see StoryDispatcher.h).
 #include "story/StoryDispatcher.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/zombies/AIZombie.h"
 #include "ai/zombies/Zombie.h"
 #include "app/SteamManager.h"
 #include "sound/MusicPlayer.h"

@@ -4,7 +4,9 @@
  * noise agents hear. Every retry loop is bounded by MAX_SPAWN_ATTEMPTS.
  */
 #include "ai/core/AIBehaviour.h"
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
+#include "ai/workers/AIPawn.h"
+#include "ai/zombies/AIZombie.h"
 #include "ai/workers/Pawn.h"
 #include "entities/BaseEntity.h"
 #include "player/Player.h"

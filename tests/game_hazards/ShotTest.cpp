@@ -6,7 +6,7 @@
 #include "HazardTestKit.h"
 #include "ai/core/AIBase.h"
 #include "ai/core/AIBehaviour.h"
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
 #include "player/GameCamera.h"
 #include "props/PooledEffects.h"
 #include "props/Vehicles.h"

@@ -4,7 +4,7 @@
 #include "WorldScene.h"
 
 #include "ai/core/AIBase.h"
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/core/AIBehaviour.h"
 #include "ai/workers/Pawn.h"
 #include "player/GameCamera.h"

@@ -7,7 +7,7 @@
 
 #include "ai/core/AIBase.h"
 #include "ai/core/AIBehaviour.h"
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
 #include "ai/workers/Pawn.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"

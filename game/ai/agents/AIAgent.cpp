@@ -1,5 +1,5 @@
 // The security agent's controller: its behaviours and the commands it carries out.
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
 
 #include "ai/core/AIBehaviour.h"
 #include "ai/agents/AgentChaseBehaviour.h"

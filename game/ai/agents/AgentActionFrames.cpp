@@ -6,7 +6,7 @@
  * or ends. The agent runs only its own rows, in table order.
  */
 #include "ai/core/AIBase.h"
-#include "ai/workers/Pawn.h"
+#include "ai/agents/Agent.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"

@@ -2,7 +2,7 @@
  * The security agent's action set: it makes its own action controller and registers only
  * these, with the ground flags of the helicopter jumps and the fall from the building.
  */
-#include "ai/workers/Pawn.h"
+#include "ai/agents/Agent.h"
 
 #include "entities/Action.h"
 #include "entities/ActionController.h"

@@ -3,7 +3,8 @@
  * with the run's stopping frames, the head that looks about on patrol, the van's scripted curve,
  * the seat on the helicopter's ledge, doors it breaks, its look and its activation.
  */
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
+#include "ai/agents/Agent.h"
 #include "ai/workers/Pawn.h"
 
 #include "V7R/IModel.h"

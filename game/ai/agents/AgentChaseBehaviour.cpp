@@ -3,8 +3,8 @@
 
 #include "V7R/IModel.h"
 #include "ai/core/AIBase.h"
-#include "ai/core/AIControllers.h"
-#include "ai/workers/Pawn.h"
+#include "ai/agents/AIAgent.h"
+#include "ai/agents/Agent.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"

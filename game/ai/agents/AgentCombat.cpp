@@ -5,7 +5,7 @@
  */
 #include "ai/core/AIBase.h"
 #include "ai/agents/AgentShots.h"
-#include "ai/workers/Pawn.h"
+#include "ai/agents/Agent.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"

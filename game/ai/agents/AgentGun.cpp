@@ -4,6 +4,7 @@
  * away.
  */
 #include "ai/agents/AgentShots.h"
+#include "ai/agents/Agent.h"
 #include "ai/workers/Pawn.h"
 
 #include "V7R/IModel.h"

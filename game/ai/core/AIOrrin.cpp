@@ -1,5 +1,5 @@
-// The player's own controller: only scripted walks (see AIControllers.h).
-#include "ai/core/AIControllers.h"
+// The player's own controller: only scripted walks (see AIOrrin.h).
+#include "ai/core/AIOrrin.h"
 
 #include "ai/core/GoToAndCallbackBehaviour.h"
 

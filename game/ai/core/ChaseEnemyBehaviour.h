@@ -1,8 +1,7 @@
 /*
- * The chases after a named target: CAIChaseEnemyBehaviour plans the approach and keeps
- * re-planning while the target moves; the office worker's CAIChaseAndAttackEnemyBehaviour hits
- * it 3 to 5 times with what he holds and then hands back to his controller, and sends a
- * follower who strays from the player back to him. The target is the controller's target name.
+ * The chase after a named target that the office worker's, the agent's and the zombies' chases
+ * build on: CAIChaseEnemyBehaviour plans the approach and keeps re-planning while the target
+ * moves. The target is the controller's target name.
  */
 #pragma once
 
@@ -45,41 +44,4 @@ class CAIChaseEnemyBehaviour : public CAIBehaviour
   private:
     // The player in cover: plans to a point along his wall. False when that does not apply.
     bool PathToPlayerInCover(CBaseEntity* pTarget);
-};
-
-class CAIChaseAndAttackEnemyBehaviour : public CAIChaseEnemyBehaviour
-{
-  public:
-    static constexpr int LEAST_ATTACKS = 3;
-    static constexpr int ATTACK_SPREAD = 3; // 3, 4 or 5 attacks
-    // A follower farther than this from the player (full distance) goes back to him.
-    static constexpr float FOLLOWER_LEASH = 180.0f;
-    // Followers shout only this near the player.
-    static constexpr float SHOUT_DISTANCE = 80.0f;
-
-    explicit CAIChaseAndAttackEnemyBehaviour(CAIBase* pController = nullptr);
-
-    void Update(float dt) override;
-    void Enter() override;
-    void OnArrived() override;
-    const char* GetName() const override { return "CHASE AND ATTACK ENEMY"; }
-    void OnAttackActionEnd() override;
-    bool IsAvailableToTalk() const override { return false; }
-    // A chasing worker perceives nothing.
-    bool CanPerceive() const override { return false; }
-
-    bool IsTargetInReach();
-    bool IsTargetBusy();
-    void StartAttack();
-    // A battle cry from a follower in view, now and then.
-    void Shout();
-
-    int32_t attackState = 0; // 0 ready, 1 an attack plays
-    int32_t attacksWanted = LEAST_ATTACKS;
-    int32_t attacksMade = 0;
-
-  private:
-    // Strike when in reach, else approach afresh once the path ran out.
-    void AttackOrApproach();
-    static int32_t DrawAttacksWanted();
 };

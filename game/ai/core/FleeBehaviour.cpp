@@ -1,4 +1,4 @@
-// The flights of office workers and of Dick after the finale (see FleeBehaviour.h).
+// The flight and the office workers' own flight (see FleeBehaviour.h).
 #include "ai/core/FleeBehaviour.h"
 
 #include "ai/core/AIBase.h"
@@ -109,31 +109,6 @@ void CAIFleeBehaviour::Update(float dt)
     if (pDanger)
     {
         controller->dangerPosition = pDanger->position;
-        Enter();
-    }
-}
-
-void CAIDickAFFleeBehaviour::Update(float dt)
-{
-    if (!controller || !controller->owner)
-        return;
-    if (CCharacterEntity* pOwner = OwnerCharacter(controller))
-        pOwner->SetMood(FRIGHTENED_MOOD, FRIGHTENED_MOOD_SECONDS);
-    if (controller->waypoints.GetCount() == 0)
-    {
-        OnArrived();
-        return;
-    }
-    if (!CheckDue(dt))
-        return;
-    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
-    if (!pPlayer)
-        return;
-    const float dx = pPlayer->position.x - controller->owner->position.x;
-    const float dz = pPlayer->position.z - controller->owner->position.z;
-    if (dx * dx + dz * dz < RECHECK_DISTANCE * RECHECK_DISTANCE)
-    {
-        controller->dangerPosition = pPlayer->position;
         Enter();
     }
 }

@@ -1,7 +1,8 @@
 /*
- * The flights of office workers (CAIFleeBehaviour) and of Dick after the finale
- * (CAIDickAFFleeBehaviour): run 200 to 300 units straight away from the danger, look back
- * every 1.5 s and flee anew while it is still close; calm down and wander at the path's end.
+ * The flight shared by the office workers (CAIFleeBehaviour) and Dick after the finale
+ * (story/cast/DickAFBehaviours.h): run 200 to 300 units straight away from the danger, look
+ * back every 1.5 s and flee anew while it is still close; calm down and wander at the path's
+ * end.
  */
 #pragma once
 
@@ -46,17 +47,4 @@ class CAIFleeBehaviour : public CAIFleeBehaviourBase
 
   protected:
     void PrepareToRun() override;
-};
-
-class CAIDickAFFleeBehaviour : public CAIFleeBehaviourBase
-{
-  public:
-    // Dick flees anew while the player is within this horizontal distance.
-    static constexpr float RECHECK_DISTANCE = 60.0f;
-
-    explicit CAIDickAFFleeBehaviour(CAIBase* pController = nullptr)
-        : CAIFleeBehaviourBase(pController)
-    {
-    }
-    void Update(float dt) override;
 };

@@ -1,8 +1,8 @@
 // The office worker's controller: its behaviours and the commands it carries out.
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 
 #include "ai/core/AIBehaviour.h"
-#include "ai/core/ChaseEnemyBehaviour.h"
+#include "ai/workers/ChaseAndAttackEnemyBehaviour.h"
 #include "ai/core/DoNothingBehaviour.h"
 #include "ai/workers/ErrandBehaviours.h"
 #include "ai/core/FleeBehaviour.h"

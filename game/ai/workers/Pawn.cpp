@@ -1,6 +1,6 @@
 /*
  * Starting values of the office worker (its operations: PawnThink.cpp, PawnBody.cpp,
- * PawnLooks.cpp, PawnProtest.cpp) and of the characters built on it.
+ * PawnLooks.cpp, PawnProtest.cpp).
  */
 #include "ai/workers/Pawn.h"
 
@@ -33,9 +33,4 @@ void CPawn::SetStartValues(EEntityKind startKind, float startHealth, float speed
     currentSpeed = speed;
     radius = startRadius;
     normalRadius = startRadius;
-}
-
-CDuvidiRoride::CDuvidiRoride()
-{
-    kind = EEntityKind::Character;
 }

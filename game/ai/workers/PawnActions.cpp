@@ -1,7 +1,7 @@
 // The office worker's action set on top of the characters' base set, and the AI side of its
 // fighting: whether a target is in reach of the held item, the combo an armed worker chains,
 // and how a worker caught by a zombie fares in the struggle.
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
 
 #include "entities/Action.h"

@@ -1,6 +1,6 @@
 // Whether the player may ask this worker into his team now, and the offer that puts the worker
 // under the player's use button.
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
 
 #include "entities/SyncedAction.h"

@@ -1,6 +1,6 @@
 // The office worker's life cycle: set-up, the controller's step, activation, death and the
 // corpse that vanishes or rises as a zombie.
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
 
 #include "V7R/IModel.h"

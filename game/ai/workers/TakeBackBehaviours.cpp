@@ -1,7 +1,7 @@
 // Taking items back from the player and putting fallen ones back (see TakeBackBehaviours.h).
 #include "ai/workers/TakeBackBehaviours.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"

@@ -1,7 +1,7 @@
 // The office worker's next activity, chosen from the one that ended (see TakeDecisionBehaviour.h).
 #include "ai/workers/TakeDecisionBehaviour.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "entities/CharacterEntity.h"
 #include "entities/EntityKind.h"
 #include "player/Player.h"

@@ -1,7 +1,7 @@
 // One side of a conversation (see TalkToBehaviour.h).
 #include "ai/workers/TalkToBehaviour.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"

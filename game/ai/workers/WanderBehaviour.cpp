@@ -1,7 +1,7 @@
 // The office worker's wandering (see WanderBehaviour.h).
 #include "ai/workers/WanderBehaviour.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"

@@ -1,5 +1,5 @@
-// The zombies' controller, zombie Brad's and Dick's after the finale: behaviours and commands.
-#include "ai/core/AIControllers.h"
+// The zombies' controller: its behaviours and commands (see AIZombie.h).
+#include "ai/zombies/AIZombie.h"
 
 #include "ai/core/AIBehaviour.h"
 #include "ai/zombies/AIZombieBehaviours.h"
@@ -116,63 +116,4 @@ CBaseEntity* CAIZombie::FindNearestVictim(float fRadius)
             }
         }
     return pBest;
-}
-
-void CAIBradZombie::Init()
-{
-    AddBehaviour(new CAIBradChaseAndAttackEnemyBehaviour(this));
-    AddBehaviour(new CAIGoToAndCallbackBehaviour(this));
-}
-
-void CAIBradZombie::ChaseAndAttack(const char* pszTargetName)
-{
-    targetName = pszTargetName ? pszTargetName : "";
-    SetBehaviour(EBehaviourType::BradChaseAndAttackEnemy);
-}
-
-void CAIBradZombie::TakeDecision()
-{
-    // He has no decision behaviour of his own: back to the chase, so that once stuck he does
-    // not stand idle for good.
-    SetBehaviour(EBehaviourType::BradChaseAndAttackEnemy);
-}
-
-void CAIBradZombie::OnAttackActionEnd()
-{
-    if (currentBehaviour)
-        currentBehaviour->OnAttackActionEnd();
-}
-
-void CAIBradZombie::OnEnemySeen(CBaseEntity* pEntity)
-{
-    if (pEntity)
-        ChaseAndAttack(pEntity->name.GetText());
-}
-
-void CAIDickAfterFinal::Init()
-{
-    AddBehaviour(new CAIDickAFWanderBehaviour(this));
-    AddBehaviour(new CAIDickAFTakeDecisionBehaviour(this));
-    AddBehaviour(new CAIDickAFFleeBehaviour(this));
-}
-
-void CAIDickAfterFinal::Wander(int nMode)
-{
-    SetBehaviour(EBehaviourType::Wander);
-}
-
-void CAIDickAfterFinal::ChaseAndAttack(const char* pszTargetName)
-{
-    if (!GetFloor() || !pszTargetName)
-        return;
-    // Hidden entities and unknown names are nobody to run from.
-    CBaseEntity* pEntity = CGameWorld::GetInstance()->FindEntity(pszTargetName, false);
-    if (pEntity && !pEntity->hidden)
-        Flee(pEntity->position, 2);
-}
-
-void CAIDickAfterFinal::OnEnemySeen(CBaseEntity* pEntity)
-{
-    if (pEntity)
-        Flee(pEntity->position, 2);
 }

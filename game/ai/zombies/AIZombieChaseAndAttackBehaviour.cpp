@@ -4,7 +4,7 @@
 #include "ai/zombies/AIZombieBehaviours.h"
 
 #include "V7R/IModel.h"
-#include "ai/core/AIControllers.h"
+#include "ai/zombies/AIZombie.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "ai/zombies/Zombie.h"
 #include "entities/ActionController.h"

@@ -2,10 +2,11 @@
  * The zombie's construction, set-up with its controller and random look, its activation on a
  * floor, and the look it takes over from the worker it used to be.
  */
+#include "ai/workers/Pawn.h"
 #include "ai/zombies/Zombie.h"
 
 #include "V7R/IModel.h"
-#include "ai/core/AIControllers.h"
+#include "ai/zombies/AIZombie.h"
 #include "entities/ActionController.h"
 #include "entities/AttachableMeshes.h"
 #include "entities/CharacterText.h"

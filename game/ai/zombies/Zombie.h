@@ -1,10 +1,11 @@
 /*
- * CZombie, the infected office worker, and the zombies built on it (the infected agent,
- * Dickhead, the zombie Dick). The operations are spread by topic: Zombie.cpp (construction,
- * set-up, activation), ZombieBody.cpp (look, actions, gaits, movement, the building fall, doors,
- * the corpse), ZombieFakeWork.cpp (the story's fake-work seat), ZombieCatches.cpp (grabbing a
- * victim), ZombieCombat.cpp (blows given and taken, death), ZombieFrameEvents.cpp (frame events
- * and action changes) and ZombieTrap.cpp (the waste bin over the head and carrying).
+ * CZombie, the infected office worker, on which the infected agent (ZombieAgent.h) and the
+ * story's zombies (story/cast/Dickhead.h, DickZombie.h) build. The operations are spread by
+ * topic: Zombie.cpp (construction, set-up, activation), ZombieBody.cpp (look, actions, gaits,
+ * movement, the building fall, doors, the corpse), ZombieFakeWork.cpp (the story's fake-work
+ * seat), ZombieCatches.cpp (grabbing a victim), ZombieCombat.cpp (blows given and taken, death),
+ * ZombieFrameEvents.cpp (frame events and action changes) and ZombieTrap.cpp (the waste bin over
+ * the head and carrying).
  */
 #pragma once
 
@@ -116,99 +117,3 @@ class CZombie : public CPawn
 
 // The zombie's action set in registration order (ZombieBody.cpp).
 const STActionRow* GetZombieActionRows(size_t* pCount);
-
-// A security agent turned zombie who still carries his pistol: while armed he walks, never
-// grabs and shoots; once the gun is gone he flees and acts as a spawned zombie. Operations:
-// ZombieAgent.cpp (set-up, gaits, activation, death), ZombieAgentGun.cpp (shot, gun, frame
-// events).
-class CZombieAgent : public CZombie
-{
-  public:
-    CZombieAgent();
-
-    // --- Overrides of the entity base.
-    void Init(const char* pszTypeName) override;
-    void BreakIntoPieces() override;
-    void OnActionFrame(const char* pszAction, int nFrame) override;
-    void Activate() override;
-
-    // --- Overrides of the character base.
-    void UpdateLocomotion() override;
-    void CreateActions() override;
-    void Die(int nMode) override;
-    // The agent's model has no look variants.
-    void SetSkin(int) override {}
-    void SetBody(int) override {}
-    void SetLegs(int) override {}
-    void SetShoes(int) override {}
-
-    // --- Overrides of the zombie.
-    bool CanCatch(CCharacterEntity* pVictim) override;
-    void PickWalkVariant() override;
-    bool IsArmed() override { return armed; }
-
-    // One pistol shot along the rendered facing (frame 19 of "shoot").
-    virtual void FireShot();
-    // The gun leaves the hand as an item; a negative speed throws it backwards.
-    virtual void DropGun(float fThrowSpeed);
-
-    bool armed = false; // holds the gun; set by Init
-};
-
-// Mr. Dickhead: a small zombie that scuttles in bursts, bleeds as he goes, leaps at heads, and
-// ends the game when he is beaten to death (Dickhead.cpp, DickheadCatches.cpp).
-class CDickhead : public CZombie
-{
-  public:
-    static constexpr float MOVE_SPEED = 50.0f;
-    static constexpr float RADIUS = 5.0f;
-    static constexpr float START_HEALTH = 100.0f;
-
-    CDickhead();
-
-    void UpdateMovement() override;
-    void Init(const char* pszTypeName) override;
-    // His death: the game is over.
-    void BreakIntoPieces() override;
-    void OnActionFrame(const char* pszAction, int nFrame) override;
-    void OnActionChanged(const char*, const char*) override {}
-    void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
-    void Activate() override;
-    void Deactivate() override;
-    void MoveStep() override;
-    void UpdateHeldItemPose() override {}
-    void UpdateLocomotion() override {}
-    void CreateActions() override;
-    void SetSkin(int) override {}
-    void SetBody(int) override {}
-    void SetLegs(int) override {}
-    void SetShoes(int) override {}
-    bool TryCatch(CCharacterEntity* pVictim) override;
-    void StartCatch(CCharacterEntity* pVictim, int nVariant) override;
-
-    // Where he leaps at the victim: at its head, 5.5 units short of it.
-    static CVector3D CatchSpot(const CCharacterEntity& dickhead, const CCharacterEntity& victim);
-
-    float lastBloodDrop = 0.0f; // clock value
-};
-
-// Mr. Zombie Dick: the boss after a zombie got him, trapped and carried by the player, and
-// later opened up to free Mr. Dickhead (DickZombie.cpp).
-class CDickZombie : public CZombie
-{
-  public:
-    static constexpr float START_HEALTH = 200.0f;
-
-    CDickZombie();
-
-    void Init(const char* pszTypeName) override;
-    bool IsPushableBy(CBaseEntity* pEntity) override;
-    // The player may pick him up: trapped, close, empty-handed, and no sequence plays.
-    bool CanInteract() override;
-    CKvoString GetInteractAction(CBaseEntity*) override { return CKvoString("carryinit"); }
-    void OnActionFrame(const char* pszAction, int nFrame) override;
-    void CreateActions() override;
-    void CrushHead() override;
-    void CopyAppearance(CCharacterEntity*) override {}
-    void SetTrappedInWasteBin(bool bTrapped) override;
-};

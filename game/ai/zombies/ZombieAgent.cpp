@@ -5,6 +5,7 @@
  */
 #include "ai/core/AIBase.h"
 #include "ai/zombies/Zombie.h"
+#include "ai/zombies/ZombieAgent.h"
 
 #include "V7R/IModel.h"
 #include "entities/ActionController.h"

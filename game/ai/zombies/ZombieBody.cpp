@@ -3,6 +3,7 @@
  * under a waste bin, the generator's entry walk, catching fire on a burning cell, the fall with
  * the collapsing building, doors it breaks down, and the corpse that vanishes once seen.
  */
+#include "ai/workers/Pawn.h"
 #include "ai/zombies/Zombie.h"
 
 #include "V7R/IModel.h"

@@ -4,6 +4,7 @@
  * blown apart, provoking the zombies around, the finishers' outcomes and the model kept out of
  * walls during an impact.
  */
+#include "ai/workers/Pawn.h"
 #include "ai/zombies/Zombie.h"
 
 #include "V7R/IModel.h"

@@ -4,7 +4,7 @@
  */
 #include "ai/zombies/Zombie.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/zombies/AIZombie.h"
 #include "entities/ActionController.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"

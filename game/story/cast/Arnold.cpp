@@ -1,12 +1,13 @@
 // Arnold's set-up, his own action set, his face and eyebrows, his activation, and whether the
 // player may jump to him while he hangs from the helicopter's leg.
-#include "ai/core/AIControllers.h"
-#include "ai/workers/Pawn.h"
+#include "ai/workers/AIPawn.h"
+#include "story/cast/Arnold.h"
 
 #include "V7R/IModel.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterActions.h"
+#include "entities/EntityKind.h"
 #include "entities/SyncedAction.h"
 #include "floor/Scenario.h"
 #include "gui/GUIButton.h"
@@ -103,6 +104,11 @@ CVector3D Flat(const CVector3D& from, const CVector3D& to)
     return d;
 }
 } // namespace
+
+CDuvidiRoride::CDuvidiRoride()
+{
+    kind = EEntityKind::Character;
+}
 
 CDuvidiRoride::~CDuvidiRoride()
 {

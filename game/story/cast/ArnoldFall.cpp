@@ -1,6 +1,7 @@
 // Arnold's fall from the helicopter: three curves, each bounce a body fall and a cry, and on the
 // ground the sequence's callback, run once.
 #include "ai/workers/Pawn.h"
+#include "story/cast/Arnold.h"
 
 #include "entities/Action.h"
 #include "entities/ActionController.h"

@@ -3,6 +3,7 @@
 // (the revolver and the detonator in his hand, the landing beside the helicopter, the pull up
 // to the ledge, the shot that kills a zombie in the roof battle).
 #include "ai/workers/Pawn.h"
+#include "story/cast/Arnold.h"
 #include "ai/zombies/Zombie.h"
 
 #include "V7R/IModel.h"

@@ -2,8 +2,9 @@
  * Brad: his set-up (shared with Mike), his workout actions, the grab of a zombie, his head
  * following whom a script has him look at, and the four faces Dick and Mike use too.
  */
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
+#include "story/cast/Brad.h"
 
 #include "V7R/IModel.h"
 #include "entities/Action.h"

@@ -3,8 +3,8 @@
  * of dynamite he eats at the end, and the blows he takes without a scratch while whatever hit
  * him breaks.
  */
-#include "ai/core/AIControllers.h"
-#include "ai/workers/Pawn.h"
+#include "story/cast/AIBradZombie.h"
+#include "story/cast/Brad.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"

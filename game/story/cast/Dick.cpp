@@ -3,8 +3,11 @@
  * own chair, and the finale's Dick who takes the player's first blow as the signal for the
  * floor's zombies.
  */
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
+#include "story/cast/AIDickAfterFinal.h"
 #include "ai/workers/Pawn.h"
+#include "story/cast/Brad.h"
+#include "story/cast/Dick.h"
 #include "ai/zombies/Zombie.h"
 
 #include "V7R/IModel.h"

@@ -1,4 +1,4 @@
-// Dick's decisions and wandering after the finale (see DickAFBehaviours.h).
+// Dick's decisions, wandering and flight after the finale (see DickAFBehaviours.h).
 #include "story/cast/DickAFBehaviours.h"
 
 #include "ai/core/AIBase.h"
@@ -101,4 +101,29 @@ void CAIDickAFWanderBehaviour::OnStuck()
     controller->SnapToWalkableTile();
     controller->owner->moveSpeed = 0.0f;
     Enter();
+}
+
+void CAIDickAFFleeBehaviour::Update(float dt)
+{
+    if (!controller || !controller->owner)
+        return;
+    if (auto* pOwner = dynamic_cast<CCharacterEntity*>(controller->owner))
+        pOwner->SetMood(FRIGHTENED_MOOD, FRIGHTENED_MOOD_SECONDS);
+    if (controller->waypoints.GetCount() == 0)
+    {
+        OnArrived();
+        return;
+    }
+    if (!CheckDue(dt))
+        return;
+    CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    if (!pPlayer)
+        return;
+    const float dx = pPlayer->position.x - controller->owner->position.x;
+    const float dz = pPlayer->position.z - controller->owner->position.z;
+    if (dx * dx + dz * dz < RECHECK_DISTANCE * RECHECK_DISTANCE)
+    {
+        controller->dangerPosition = pPlayer->position;
+        Enter();
+    }
 }

@@ -1,11 +1,12 @@
 /*
- * Dick after the finale: his decision (flee from a close player once provoked, else wander)
- * and his wander (walk to a free tile, pause, decide again), the pause short while a provoked
- * Dick has the player near.
+ * Dick after the finale: his decision (flee from a close player once provoked, else wander),
+ * his wander (walk to a free tile, pause, decide again), the pause short while a provoked
+ * Dick has the player near, and his flight from the player.
  */
 #pragma once
 
 #include "ai/core/AIBehaviour.h"
+#include "ai/core/FleeBehaviour.h"
 
 #include <cstdint>
 
@@ -46,4 +47,17 @@ class CAIDickAFWanderBehaviour : public CAIBehaviour
     float waitTimer = 4.0f;
     float waitTime = 4.0f; // the pause drawn when the walk starts
     int32_t state = WALKING;
+};
+
+class CAIDickAFFleeBehaviour : public CAIFleeBehaviourBase
+{
+  public:
+    // Dick flees anew while the player is within this horizontal distance.
+    static constexpr float RECHECK_DISTANCE = 60.0f;
+
+    explicit CAIDickAFFleeBehaviour(CAIBase* pController = nullptr)
+        : CAIFleeBehaviourBase(pController)
+    {
+    }
+    void Update(float dt) override;
 };

@@ -3,6 +3,8 @@
  * raised pair, the moods, and the pace of his gait.
  */
 #include "ai/workers/Pawn.h"
+#include "story/cast/Brad.h"
+#include "story/cast/Dick.h"
 
 #include "entities/Action.h"
 #include "entities/ActionController.h"

@@ -3,8 +3,9 @@
  * sequence plays, nobody pushing him while Orrin warns Dick, the head that pops open when Mr.
  * Dickhead is pulled out, and the death that ends the game.
  */
-#include "ai/core/AIControllers.h"
+#include "ai/zombies/AIZombie.h"
 #include "ai/zombies/Zombie.h"
+#include "story/cast/DickZombie.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"

@@ -3,8 +3,8 @@
  * sounds of his struggles, the blows he takes and his death, which ends the game. His catch is
  * in DickheadCatches.cpp.
  */
-#include "ai/core/AIControllers.h"
-#include "ai/zombies/Zombie.h"
+#include "ai/zombies/AIZombie.h"
+#include "story/cast/Dickhead.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"

@@ -2,7 +2,7 @@
  * Mr. Dickhead's catch: he leaps at the victim's head and both play "zombiecatchdickhead" in
  * step; the victim's side decides how it ends.
  */
-#include "ai/zombies/Zombie.h"
+#include "story/cast/Dickhead.h"
 
 #include "entities/Action.h"
 #include "entities/ActionController.h"

@@ -3,8 +3,11 @@
  * head follows his partner while he relaxes, his line waits while the cigarette is at his lips,
  * and the story lays him down dead.
  */
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
+#include "story/cast/Brad.h"
+#include "story/cast/Dick.h"
+#include "story/cast/Mike.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"

@@ -8,7 +8,7 @@
 
 #include "AiTestFixture.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
 #include "ai/agents/AgentChaseBehaviour.h"
 #include "entities/EntityKind.h"
 #include "player/Player.h"

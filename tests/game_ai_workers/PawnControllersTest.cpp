@@ -4,7 +4,12 @@
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
+#include "ai/core/AIOrrin.h"
+#include "ai/workers/AIPawn.h"
+#include "ai/zombies/AIZombie.h"
+#include "story/cast/AIBradZombie.h"
+#include "story/cast/AIDickAfterFinal.h"
 #include "story/cast/DickAFBehaviours.h"
 #include "ai/core/FleeBehaviour.h"
 #include "ai/workers/Pawn.h"

@@ -9,6 +9,7 @@
 #include "props/Vehicles.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "story/cast/Arnold.h"
 
 #include <gtest/gtest.h>
 

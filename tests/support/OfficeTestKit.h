@@ -10,8 +10,9 @@
 #include "AiTestFixture.h"
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
+#include "LocomotionStepper.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
@@ -240,17 +241,8 @@ class OfficeTest : public AiTest
             float factor = 1.0f;
             if (pAction && pAction->priority > 0)
                 factor = pAction->locked ? 0.0f : pAction->speedFactor;
-            const CVector3D step = pPawn->moveInput * (speed * factor * STEP);
-            for (const CVector3D& tried :
-                 {step, CVector3D(step.x, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, step.z)})
-            {
-                const CTile* pTile = floor.GetTileAt(pPawn->position + tried);
-                if (pTile && !pTile->closed && !pTile->blocked)
-                {
-                    pPawn->position = pPawn->position + tried;
-                    break;
-                }
-            }
+            SlideStep(*pPawn, pPawn->moveInput * (speed * factor * STEP),
+                      [this](const CVector3D& point) { return IsWalkableCell(floor, point); });
             if (pPawn->actions)
                 pPawn->actions->Update(STEP);
         }
@@ -262,13 +254,7 @@ class OfficeTest : public AiTest
     }
     template <class TDone> bool StepUntil(TDone done, int maxFrames)
     {
-        for (int i = 0; i < maxFrames; ++i)
-        {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
+        return RunUntil([this] { Step(); }, done, maxFrames);
     }
 
     static constexpr float WALK_SPEED = 40.0f;

@@ -7,7 +7,7 @@
 
 #include "ZombieTestKit.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/core/AIBase.h"
 #include "player/GameCamera.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,11 @@
 #include "../game_sound/SoundTestSupport.h"
 #include "PawnAiFixture.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
+#include "story/cast/AIBradZombie.h"
 #include "story/cast/BradChaseBehaviour.h"
 #include "ai/core/ChaseEnemyBehaviour.h"
+#include "ai/workers/ChaseAndAttackEnemyBehaviour.h"
 #include "ai/workers/PawnAttackBehaviour.h"
 #include "app/ArchiveSet.h"
 #include "app/ResourceStartup.h"

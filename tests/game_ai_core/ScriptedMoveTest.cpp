@@ -2,7 +2,7 @@
 // to a point no path reaches, the player's own controller, and holding a character still.
 #include "AiTestFixture.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/core/AIOrrin.h"
 #include "player/Player.h"
 
 namespace

@@ -8,9 +8,11 @@
 
 #include "ZombieTestKit.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/agents/AIAgent.h"
+#include "ai/zombies/AIZombie.h"
+#include "ai/agents/Agent.h"
 #include "ai/workers/Pawn.h"
-#include "ai/zombies/Zombie.h"
+#include "ai/zombies/ZombieAgent.h"
 #include "supply/EntityPool.h"
 
 #include <cmath>

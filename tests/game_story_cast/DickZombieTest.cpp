@@ -8,6 +8,8 @@
 #include "entities/AttachableMeshes.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "ai/zombies/AIZombie.h"
+#include "story/cast/DickZombie.h"
 
 #include <functional>
 

@@ -6,6 +6,8 @@
 #include "story/TimeLine.h"
 #include "supply/EntityPool.h"
 #include "story/TimeLineManager.h"
+#include "ai/zombies/AIZombie.h"
+#include "story/cast/Dickhead.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 
 #include "FakeSteamClient.h"
 
-#include "ai/core/AIControllers.h"
+#include "story/cast/AIBradZombie.h"
 #include "app/ArchiveSet.h"
 #include "app/ResourceStartup.h"
 #include "app/SteamManager.h"
@@ -15,6 +15,10 @@
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "sound/SoundManager.h"
+#include "story/cast/Brad.h"
+#include "story/cast/Dick.h"
+#include "story/cast/DickZombie.h"
+#include "story/cast/Mike.h"
 
 #include <cmath>
 #include <cstdio>

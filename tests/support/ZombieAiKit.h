@@ -7,9 +7,10 @@
  */
 #pragma once
 
+#include "LocomotionStepper.h"
 #include "ZombieTestKit.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/zombies/AIZombie.h"
 #include "ai/zombies/AIZombieBehaviours.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
@@ -49,18 +50,10 @@ class ZombieAiTest : public ZombieTest
             if (!(pAction && pAction->locked) && pBody->moveInput.GetSqrMagnitude() > 0.0f)
             {
                 const float speed = pBody->gait > 0 ? RUN_SPEED : WALK_SPEED;
-                const CVector3D step = pBody->moveInput * (speed * STEP);
-                for (const CVector3D& tried :
-                     {step, CVector3D(step.x, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, step.z)})
-                {
-                    const CTile* pTile = floor.GetTileAt(pBody->position + tried);
-                    if (pTile && !pTile->closed && !pTile->blocked)
-                    {
-                        pBody->position = pBody->position + tried;
-                        pBody->heading = pBody->moveInput;
-                        break;
-                    }
-                }
+                if (SlideStep(*pBody, pBody->moveInput * (speed * STEP),
+                              [this](const CVector3D& point)
+                              { return IsWalkableCell(floor, point); }))
+                    pBody->heading = pBody->moveInput;
             }
             // The model follows, so that blows land where the body stands and faces.
             pBody->UpdateModelRotation();
@@ -83,13 +76,7 @@ class ZombieAiTest : public ZombieTest
     }
     template <class TDone> bool FramesUntil(TDone done, int maxFrames)
     {
-        for (int i = 0; i < maxFrames; ++i)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
+        return RunUntil([this] { Frame(); }, done, maxFrames);
     }
 
     // Records a character that is held in a catch or lost health.

@@ -2,7 +2,7 @@
 // the fall with the building, the worker rising as a zombie, doors and fire on the floor.
 #include "ZombieTestKit.h"
 
-#include "ai/core/AIControllers.h"
+#include "ai/core/AIBase.h"
 #include "props/Building.h"
 #include "story/TimeLineManager.h"
 #include "story/sequences/TimeLineBuildingExplodes.h"
