@@ -4,7 +4,7 @@
 #include "world/GameWorld.h"
 
 #include "GameHarness.h"
-#include "ai/core/AIControllers.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
 #include "player/Player.h"
 #include "entities/BaseEntity.h"
