@@ -227,10 +227,14 @@ TEST_F(BatchRendererTest, GeometryThatDoesNotFitIsRefusedOrDrawnFirst)
     ASSERT_EQ(QueueQuads(1, 1, 5, 1), 0);
     EXPECT_EQ(m_Recorder.records.size(), 1u);
     EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetVertexCount(), 8);
-    const float point[3] = {0.0f, 0.0f, 0.0f};
-    ASSERT_EQ(
-        m_pBatch->QueueGeometry(1, point, nullptr, 0, nullptr, nullptr, 1, 5, BATCH_TRIANGLES, 1),
-        0);
+    // One more vertex on the screen batches, with its indices when given.
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    auto queuePoint = [&](int indexCount, const unsigned int* indices)
+    {
+        return m_pBatch->QueueGeometry(1, origin, nullptr, indexCount, indices, nullptr, 1, 5,
+                                       BATCH_TRIANGLES, 1);
+    };
+    ASSERT_EQ(queuePoint(0, nullptr), 0);
     ASSERT_EQ(m_Recorder.records.size(), 2u);
     EXPECT_EQ(m_Recorder.records[1].vertices, 8);
     EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetVertexCount(), 1);
@@ -239,15 +243,11 @@ TEST_F(BatchRendererTest, GeometryThatDoesNotFitIsRefusedOrDrawnFirst)
     // out while the vertices still have room.
     Start(200000, 4, 2000);
     const unsigned int indices[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(m_pBatch->QueueGeometry(1, point, nullptr, 8, indices, nullptr, 1, 5,
-                                          BATCH_TRIANGLES, 1),
-                  0);
+    ASSERT_EQ(queuePoint(8, indices), 0);
+    ASSERT_EQ(queuePoint(8, indices), 0);
     EXPECT_EQ(m_Recorder.records.size(), 0u);
     EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetIndexCount(), 16);
-    ASSERT_EQ(
-        m_pBatch->QueueGeometry(1, point, nullptr, 1, indices, nullptr, 1, 5, BATCH_TRIANGLES, 1),
-        0);
+    ASSERT_EQ(queuePoint(1, indices), 0);
     ASSERT_EQ(m_Recorder.records.size(), 1u);
     EXPECT_EQ(m_Recorder.records[0].vertices, 2);
     EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetIndexCount(), 1);
