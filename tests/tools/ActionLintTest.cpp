@@ -32,6 +32,19 @@ CActionTable LoadTable()
     return table;
 }
 
+// Opens the lint on a copy of the built archive, written into `folder`, that leaves out
+// `removed` and ends `cut` after `frames` frames.
+void OpenCopy(CActionLint* lint, const CTempFolder& folder, const std::string& removed,
+              const std::string& cut, float frames)
+{
+    const std::string path = folder.File("Resources.cvk");
+    std::string why;
+    ASSERT_TRUE(WriteArchiveCopy(ARCHIVE, {removed, cut, frames / ACTION_FRAMES_PER_SECOND, false},
+                                 MODEL_NAME_FIELD + 4, path, &why))
+        << why;
+    ASSERT_TRUE(lint->Open(path, &why)) << why;
+}
+
 TEST(ActionLint, TheBuiltContentPasses)
 {
     const CActionTable table = LoadTable();
@@ -46,17 +59,11 @@ TEST(ActionLint, TheBuiltContentPasses)
 TEST(ActionLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
 {
     const std::string removed = "models/zombie_final/Anm/zombie_final_walk.anm";
-    const std::string cut = "models/orrin_final/Anm/orrin_final_usemachine.anm";
     CTempFolder folder;
-    const std::string path = folder.File("Resources.cvk");
-    std::string why;
-    ASSERT_TRUE(WriteArchiveCopy(ARCHIVE, {removed, cut, 40.0f / ACTION_FRAMES_PER_SECOND, false},
-                                 MODEL_NAME_FIELD + 4, path, &why))
-        << why;
-
-    const CActionTable table = LoadTable();
     CActionLint lint;
-    ASSERT_TRUE(lint.Open(path, &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(
+        OpenCopy(&lint, folder, removed, "models/orrin_final/Anm/orrin_final_usemachine.anm", 40));
+    const CActionTable table = LoadTable();
     const std::vector<std::string> problems = lint.CheckTable(table);
     EXPECT_EQ(JoinLines(problems),
               "orrin_final: action usemachine: lasts 40 frames, needs at least 76\n"
@@ -73,16 +80,11 @@ TEST(ActionLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
 TEST(ActionLint, AnActionShorterThanASequenceWaitsFails)
 {
     const std::string removed = "models/agent/Anm/agent_dickheadgrab.anm";
-    const std::string cut = "models/orrin_final/Anm/orrin_final_pickdynamite.anm";
     CTempFolder folder;
-    const std::string path = folder.File("Resources.cvk");
-    std::string why;
-    ASSERT_TRUE(WriteArchiveCopy(ARCHIVE, {removed, cut, 130.0f / ACTION_FRAMES_PER_SECOND, false},
-                                 MODEL_NAME_FIELD + 4, path, &why))
-        << why;
-    const CActionTable table = LoadTable();
     CActionLint lint;
-    ASSERT_TRUE(lint.Open(path, &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(&lint, folder, removed,
+                                     "models/orrin_final/Anm/orrin_final_pickdynamite.anm", 130));
+    const CActionTable table = LoadTable();
     EXPECT_EQ(JoinLines(lint.CheckTable(table)),
               "orrin_final: action pickdynamite: lasts 130 frames, needs at least 150\n"
               "agent: action dickheadgrab: no animation (" +
