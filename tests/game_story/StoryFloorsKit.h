@@ -7,6 +7,7 @@
 #pragma once
 
 #include "GameHarness.h"
+#include "InRunFolder.h"
 
 #include "floor/Scenario.h"
 #include "player/Player.h"
@@ -26,20 +27,6 @@
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
-
-// The built floors are read from the run folder, as the game reads them.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
 
 class StoryFloorsTest : public ::testing::Test
 {
