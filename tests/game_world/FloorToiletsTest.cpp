@@ -1,10 +1,13 @@
 // The toilets of the built floors, loaded as the intro loads them, before any floor is current:
 // each marks its room and makes its two points on its own floor, also when another floor is
-// current while it is read, and on floor2 an office worker sent to the toilet gets there.
+// current while it is read, and on floor2 the office workers sent to the toilet get there.
 #include "GameHarness.h"
 #include "InRunFolder.h"
+#include "ai/core/AIBase.h"
+#include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
 #include "entities/EntityKind.h"
+#include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
@@ -21,6 +24,10 @@ namespace
 constexpr int ROOM_HALF = 64;
 constexpr int ROOM_STEP = 16;
 constexpr float ROOM_CELL_OFFSET = 8.0f;
+// A minute of frames of a sixtieth of a second to walk there from the far side of the floor.
+constexpr int ERRAND_FRAMES = 60 * 60;
+// How near a toilet point a worker stands when he uses it.
+constexpr float AT_POINT = 4.0f;
 
 std::vector<CBaseEntity*> Toilets(CGameWorld* pWorld)
 {
@@ -62,8 +69,12 @@ std::map<CScenario*, int> ToiletPointsByFloor(CGameWorld* pWorld)
 class FloorToiletsTest : public ::testing::Test
 {
   protected:
-    // The workers walk and play their actions on models.
-    void SetUp() override { game.device.makeModels = true; }
+    // The workers walk and play their actions on models whose animations last a second.
+    void SetUp() override
+    {
+        game.device.makeModels = true;
+        game.device.modelAnimationSeconds = 1.0f;
+    }
 
     CInRunFolder runFolder;
     CGameHarness game;
@@ -111,4 +122,49 @@ TEST_F(FloorToiletsTest, EachToiletMarksItsRoomAndMakesItsPointsOnItsOwnFloor)
     }
     EXPECT_EQ(reread, toiletsByFloor[world->FindFloor("floor2.ssd")]);
     EXPECT_EQ(ToiletPointsByFloor(world), (std::map<CScenario*, int>{{pReread, 2 * reread}}));
+}
+
+TEST_F(FloorToiletsTest, TheWorkersSentToTheToiletOnFloor2GetThere)
+{
+    world->LoadFloors();
+    CGameStateManager::GetInstance()->ContinueFromCheckpoint();
+    for (int i = 0; i < 20; ++i)
+        game.Frame();
+    CScenario* pFloor = world->currentScenario;
+    ASSERT_NE(pFloor, nullptr);
+    ASSERT_STREQ(pFloor->name.GetText(), "floor2.ssd");
+    std::vector<CBaseEntity*> points;
+    for (auto* p = pFloor->usableByName.GetHead(); p; p = p->next)
+        if (p->value->itemClass == "toiletpoint")
+            points.push_back(p->value);
+    ASSERT_EQ(points.size(), 2u);
+
+    // The men of the floor (the women never take this errand) start in the open office west
+    // of the meeting room, the toilets are in the far corner: each must plan his way there,
+    // through two doors, and start.
+    std::vector<CBaseEntity*> workers;
+    for (auto* p = pFloor->pawnsByName.GetHead(); p; p = p->next)
+        if (p->value->ai && p->value->typeName == "pawn_final")
+            workers.push_back(p->value);
+    ASSERT_FALSE(workers.empty());
+    for (CBaseEntity* pWorker : workers)
+        pWorker->ai->GoToPee();
+    // Arrived: playing "pee" on one of the points.
+    std::vector<bool> arrived(workers.size(), false);
+    for (int i = 0; i < ERRAND_FRAMES; ++i)
+    {
+        game.Frame();
+        for (size_t w = 0; w < workers.size(); ++w)
+        {
+            CBaseEntity* pWorker = workers[w];
+            if (!pWorker->actions || !pWorker->actions->IsPlayingLike("pee"))
+                continue;
+            for (CBaseEntity* pPoint : points)
+                arrived[w] =
+                    arrived[w] ||
+                    (pWorker->position - pPoint->position).CutY().GetMagnitude() < AT_POINT;
+        }
+    }
+    for (size_t w = 0; w < workers.size(); ++w)
+        EXPECT_TRUE(arrived[w]) << workers[w]->name.GetText();
 }
