@@ -10,7 +10,10 @@
 
 TEST(PlayRun, AWorkerStruckWithAChairReelsFromTheBlow)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/strike_worker.play", Artefacts());
+    // The worker's first decision is drawn: this replay's draws keep him near the player,
+    // where the blow reaches him, instead of sending him off on an errand.
+    const STRun run =
+        RunPlay(MRVN_PLAY_SCRIPTS "/strike_worker.play", Artefacts(), {"--seed", "3"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 5u) << run.out;

@@ -10,7 +10,9 @@
 
 TEST(PlayRunZombie, AZombieStruckWithAChairReelsOnTheSecondFloor)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombie_hit.play", Artefacts());
+    // The zombie's catch is drawn: this replay's draws let the blow land before it catches the
+    // player.
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombie_hit.play", Artefacts(), {"--seed", "3"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 5u) << run.out;
