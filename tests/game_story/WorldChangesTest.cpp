@@ -17,6 +17,8 @@
 #include "player/Player.h"
 #include "props/PooledEffects.h"
 #include "story/GameStateManager.h"
+#include "story/ProgressFile.h"
+#include "story/ProgressFileRecord.h"
 #include "story/StoryNames.h"
 #include "story/TimeLineManager.h"
 #include "story/cast/Arnold.h"
@@ -27,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -499,8 +504,20 @@ TEST_F(WorldChanges, TheWhiskyFireBurnsUntilNoZoneIsLeftAndThePlayerIsNotBurning
     EXPECT_FALSE(story->IsWhiskyFireBurning());
     EXPECT_EQ(story->m_state, STORY_STATE_WHISKY_FIRE);
     world->player->burning = false;
+    std::filesystem::remove(game.saveFolder.SaveFile(PROGRESS_FILE_NAME));
     Frames(1);
     EXPECT_EQ(story->m_state, STORY_STATE_FIRE_OUT);
+
+    // The end of the fire is a checkpoint where the player stands, on this floor.
+    std::ifstream in(game.saveFolder.SaveFile(PROGRESS_FILE_NAME), std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    STProgressPlace place;
+    std::string why;
+    ASSERT_TRUE(DecodeProgress(bytes.data(), bytes.size(), &place, nullptr, &why)) << why;
+    EXPECT_EQ(place.floor, 2);
+    EXPECT_EQ(place.state, STORY_STATE_FIRE_OUT);
+    EXPECT_TRUE(Near(place.position, world->player->position, 1.0f));
 }
 
 TEST_F(WorldChanges, WithTheExtinguisherTwoBurningRunnersComeAgainAndAgain)

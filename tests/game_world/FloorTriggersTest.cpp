@@ -1,10 +1,13 @@
 // The story triggers of the built floors: each name the dispatcher knows is placed on a floor,
 // and on floor2 the walking player sets one off once, and again only after leaving it.
 #include "GameHarness.h"
+#include "InRunFolder.h"
 #include "StoryRecorder.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
+#include "story/StoryNames.h"
+#include "story/world/StoryWorldKit.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Trigger.h"
@@ -18,20 +21,6 @@
 
 namespace
 {
-// The built floors are read from the run folder, as the game reads them.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-
 // The stick that walks the player in a world direction (x-z) under the game camera's current
 // heading, which turns the stick's axes.
 void Steer(STPlayerInput& pad, const CVector3D& direction)
@@ -105,7 +94,11 @@ TEST_F(FloorTriggersTest, TheWalkingPlayerSetsOffAStoryTriggerOncePerEntry)
     ASSERT_EQ(pTrigger->floor, world->currentScenario);
     ASSERT_FALSE(pTrigger->IsInside(pPlayer));
 
-    // The whisky fire burns: leaving its room ends it.
+    // The whisky fire burns (one zone of it, away from the walk: with none left the first frame
+    // of the state ends the fire): leaving its room ends it.
+    ASSERT_NE(StoryWorldKit::Ensure(StoryName::FIRE_ZONES[0], StoryType::FIREZONE,
+                                    StoryPoint::FIRE_ZONES[0].At()),
+              nullptr);
     CGameStateManager::GetInstance()->SetState(21);
     CStoryRecorder story;
     STPlayerInput& pad = game.device.input.players[0];

@@ -1,6 +1,7 @@
 /*
- * The built run folder as the working directory while the object lives, as the game runs: the
- * floors, models and archives are read from there.
+ * CInRunFolder: while it lives the working folder is the run folder of the build (MRVN_RUN_DIR,
+ * which every test binary is given), so the built floors and archives are read as the game
+ * reads them.
  */
 #pragma once
 
