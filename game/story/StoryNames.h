@@ -459,13 +459,16 @@ inline constexpr const char* STORY_UNNAMED_TYPES[] = {
 // --- Fixed points ------------------------------------------------------------------------
 // A point the story walks a character to or places one at, on its floor (0 .. 7; -1 for a
 // point that follows the floor it is used on). A point "in the air" is never stood on: a drop
-// from above, a body outside the building, the start of a curve over the parapet.
+// from above, a body outside the building, the start of a curve over the parapet. A point
+// "beside a wall" lies a few units from a wall's face, in a cell the wall closes: a body laid
+// against it, a patrol turning short of it; it is reached from the open cell next to it.
 struct STStoryPoint
 {
     const char* label;
     int floor;
     float x, y, z;
     bool inTheAir;
+    bool besideWall = false;
 
     CVector3D At() const { return CVector3D(x, y, z); }
 };
@@ -494,9 +497,9 @@ inline constexpr STStoryPoint LOCK_WINDOW_ZOMBIE_AGENT = {
 // Brad's fight on floor 0.
 inline constexpr STStoryPoint BRAD_ZOMBIE_SPOT = {"zombie Brad", 0, 100, 0, 20, false};
 inline constexpr STStoryPoint BRAD_CORPSES[] = {
-    {"Brad's corpse 0", 0, 98, 0, -24, false},  {"Brad's corpse 1", 0, 132, 0, 48, false},
-    {"Brad's corpse 2", 0, 158, 0, -30, false}, {"Brad's corpse 3", 0, 128, 0, -6, false},
-    {"Brad's corpse 4", 0, 160, 0, 40, false},  {"Brad's corpse 5", 0, 100, 0, 47, false},
+    {"Brad's corpse 0", 0, 98, 0, -24, false},        {"Brad's corpse 1", 0, 132, 0, 48, false},
+    {"Brad's corpse 2", 0, 158, 0, -30, false, true}, {"Brad's corpse 3", 0, 128, 0, -6, false},
+    {"Brad's corpse 4", 0, 160, 0, 40, false},        {"Brad's corpse 5", 0, 100, 0, 47, false},
 };
 // The ground floor guarded while the player hides.
 inline constexpr STStoryPoint FLOOR1_PATROL_START = {
@@ -548,13 +551,13 @@ inline constexpr STStoryPoint FIRE_AGENT1_START = {"fire agent 1 start", 2, -36,
 inline constexpr STStoryPoint FIRE_AGENT1_PATROL[] = {
     {"fire agent 1 patrol 1", 2, -148, 0, -131, false},
     {"fire agent 1 patrol 2", 2, -147, 0, -282, false},
-    {"fire agent 1 patrol 3", 2, 31, 0, -253, false},
+    {"fire agent 1 patrol 3", 2, 31, 0, -253, false, true},
 };
 inline constexpr STStoryPoint FIRE_AGENT2_START = {"fire agent 2 start", 2, -90, 0, 213, false};
 inline constexpr STStoryPoint FIRE_AGENT2_PATROL[] = {
     {"fire agent 2 patrol 1", 2, -246, 0, 196, false},
     {"fire agent 2 patrol 2", 2, -48, 0, 130, false},
-    {"fire agent 2 patrol 3", 2, 148, 0, 226, false},
+    {"fire agent 2 patrol 3", 2, 148, 0, 226, false, true},
 };
 // Dropped onto the floor from above the fire room.
 inline constexpr STStoryPoint FIRE_ATTACK_ZOMBIE1 = {"fire attack zombie 1", 2, 270, 50, 40, true};
@@ -662,7 +665,8 @@ inline constexpr const char* HEAD_BONE = "head";
 } // namespace StoryModelPart
 
 // An action a story step plays or waits for on a model: the model's sets must hold it, it
-// must last past the frame a step waits for (-1: it must only be there), and a non-looping
+// must last past the last frame a step waits for, reads or jumps to (-1: it must only be
+// there), and a non-looping
 // action must chain into `next` (null: no chain asked for; the controller's default counts
 // for an action that chains to nothing).
 struct STStoryAction
@@ -679,10 +683,15 @@ namespace StoryActionRows
 namespace T = StoryType;
 // clang-format off
 inline constexpr STStoryAction ROWS[] = {
-    // The player.
+    // The player holds the Dickhead to the scanner for over 4 s, and his throw is jumped to at
+    // frame 120; he throws the dynamite at frame 88 of "lightdynamite" and the lighter is
+    // shown to frame 100; "pickdynamite" runs the 5 s the sequence waits; the fatal bite
+    // starts 1.4 s into "zombiecatchbackfail". The rest must only be there: the chains the
+    // sequences wait through, the poses the corpses lie in, the actions whose names they look
+    // for ("ladder", "ledgefall").
     {T::ORRIN_FINAL, "usedickhead", 120, "endusedickhead", false},
     {T::ORRIN_FINAL, "endusedickhead", 120, StoryAction::RELAX, false},
-    {T::ORRIN_FINAL, "lightdynamite", 88, nullptr, false},
+    {T::ORRIN_FINAL, "lightdynamite", 100, nullptr, false},
     {T::ORRIN_FINAL, "pickdynamite", 149, nullptr, false},
     {T::ORRIN_FINAL, "zombiecatchbackfail", 42, "deathpose3", false},
     {T::ORRIN_FINAL, "pulldickhead", -1, "pulldickhead2", false},
@@ -703,7 +712,9 @@ inline constexpr STStoryAction ROWS[] = {
     {T::ORRIN_FINAL, "picklighter", -1, nullptr, false},
     {T::ORRIN_FINAL, "usedetonatorinit", -1, nullptr, false},
     {T::ORRIN_FINAL, "usedetonatorend", -1, nullptr, false},
-    // The others.
+    // The others: an agent's "dickheadgrab" acts at frames 32 and 84; zombie Brad growls at
+    // frame 15 of "angry" and eats the dynamite over frames 18 to 60; the riders of the van and
+    // the helicopter.
     {T::AGENT, "dickheadgrab", 84, nullptr, false},
     {T::AGENT, "fallfrombuilding", -1, nullptr, false},
     {T::AGENT, "jumpoutofheli", -1, nullptr, false},
