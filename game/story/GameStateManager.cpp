@@ -11,6 +11,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/ProgressFile.h"
+#include "story/StoryNames.h"
 #include "story/TimeLineManager.h"
 #include "story/sequences/TimeLineBuildingExplodes.h"
 #include "story/sequences/TimeLineOrrinWarnsDick.h"
@@ -143,14 +144,14 @@ void CGameStateManager::OnLevelLoaded(CScenario* pFloor)
     // Once the agents have arrived the zombies force the window on floor 6: it starts forced.
     constexpr int LEG_WINDOW_FLOOR = 6;
     if (pFloor && pFloor->floorIndex == LEG_WINDOW_FLOOR && m_state >= STORY_STATE_AGENTS_ARRIVE)
-        if (auto* pEntry = pFloor->entitiesByName.Find("LEGWALL"))
+        if (auto* pEntry = pFloor->entitiesByName.Find(StoryName::LEGWALL))
             if (auto* pWindow = dynamic_cast<CExteriorBlockableWindow*>(pEntry->value))
                 pWindow->BreakBlockingLeg();
     // The roof door stands swung open whenever the roof is entered.
     constexpr int ROOF_FLOOR = 7;
     if (!pFloor || pFloor->floorIndex != ROOF_FLOOR)
         return;
-    if (auto* pEntry = pFloor->entitiesByName.Find("ROOFDOOR"))
+    if (auto* pEntry = pFloor->entitiesByName.Find(StoryName::ROOFDOOR))
         if (auto* pDoor = dynamic_cast<CDoor*>(pEntry->value))
             pDoor->swingOpenRequest = true;
 }
