@@ -3,6 +3,7 @@
 // the change as a sequence, a trigger or the floor set-up would.
 #include "GameHarness.h"
 #include "InRunFolder.h"
+#include "PlayScript.h"
 
 #include "ai/agents/AgentPatrolBehaviour.h"
 #include "ai/core/AIBase.h"
@@ -592,8 +593,9 @@ TEST_F(WorldChanges, TheEmergencyLightingFollowsStateAndFloor)
         bool on;
     };
     const STRow rows[] = {
-        {23, 3, false}, {24, 3, true},  {24, 0, true},  {30, 6, true},  {34, 6, true},
-        {30, 7, false}, {34, 7, false}, {35, 6, false}, {35, 3, false}, {36, 2, false},
+        {7, 3, false},  {23, 3, false}, {24, 3, true},  {24, 0, true},
+        {30, 6, true},  {34, 6, true},  {30, 7, false}, {34, 7, false},
+        {35, 6, false}, {35, 3, false}, {36, 2, false},
     };
     for (const STRow& row : rows)
     {
@@ -601,6 +603,10 @@ TEST_F(WorldChanges, TheEmergencyLightingFollowsStateAndFloor)
         ASSERT_NO_FATAL_FAILURE(Start(row.floor, row.state));
         EXPECT_EQ(story->m_emergencyLighting, row.on);
         EXPECT_EQ(game.device.emergencyMode, row.on);
+        // The play driver's probe shows it.
+        const std::string probe = DescribeGameForProbe(0);
+        EXPECT_NE(probe.find(row.on ? " emergency=1 " : " emergency=0 "), std::string::npos)
+            << probe;
     }
     // The player's reset follows it too.
     ASSERT_NO_FATAL_FAILURE(Start(3, STORY_STATE_EMERGENCY_LIGHTING));
