@@ -6,7 +6,7 @@
 #include "entities/CharacterEntity.h"
 
 #include "V7R/IModel.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterText.h"
 #include "entities/DynamicCollisionEntity.h"

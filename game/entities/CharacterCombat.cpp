@@ -8,7 +8,7 @@
 #include "V7R/RenderValues.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterText.h"
 #include "entities/DynamicCollisionEntity.h"

@@ -7,7 +7,7 @@
 
 #include "sound/SoundGroups.h"
 
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "app/SteamManager.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"

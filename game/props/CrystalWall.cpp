@@ -6,7 +6,7 @@
 #include "props/Walls.h"
 
 #include "props/FurnitureRules.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "entities/CharacterEntity.h"

@@ -7,8 +7,8 @@
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"

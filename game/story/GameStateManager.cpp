@@ -2,8 +2,8 @@
 // GameStateManager.h).
 #include "story/GameStateManager.h"
 
-#include "ai/AIBase.h"
-#include "ai/ZombieGenerator.h"
+#include "ai/core/AIBase.h"
+#include "ai/zombies/ZombieGenerator.h"
 #include "entities/BaseEntity.h"
 #include "entities/EntityKind.h"
 #include "player/Player.h"

@@ -5,7 +5,7 @@
  */
 #pragma once
 
-#include "../game_characters/CharacterTestKit.h"
+#include "CharacterTestKit.h"
 #include "entities/SyncedAction.h"
 #include "shared/Timer.h"
 #include "supply/WeaponDefinition.h"

@@ -7,12 +7,12 @@
  */
 #pragma once
 
-#include "../game_props/BuildingTestKit.h"
+#include "BuildingTestKit.h"
 #include "../game_sound/SoundTestSupport.h"
 
 #include "FakeModel.h"
-#include "ai/AIBehaviour.h"
-#include "ai/AIControllers.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/agents/AIAgent.h"
 #include "app/ArchiveSet.h"
 #include "entities/ActionController.h"
 #include "player/Player.h"

@@ -6,7 +6,7 @@
  */
 #pragma once
 
-#include "../game_characters/CharacterTestKit.h"
+#include "CharacterTestKit.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"

@@ -4,9 +4,9 @@
  * pool's reset.
  */
 #include "HazardTestKit.h"
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
-#include "ai/AIControllers.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/agents/AIAgent.h"
 #include "player/GameCamera.h"
 #include "props/PooledEffects.h"
 #include "props/Vehicles.h"

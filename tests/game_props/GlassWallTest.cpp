@@ -2,7 +2,7 @@
 // the pane's colours follow the lighting, rails are made once, and workers crash through.
 #include "BuildingTestKit.h"
 
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/CharacterEntity.h"
 #include "entities/KnockBack.h"
 #include "player/GameCamera.h"

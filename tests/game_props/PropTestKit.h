@@ -6,7 +6,7 @@
  */
 #pragma once
 
-#include "../game_characters/CharacterTestKit.h"
+#include "CharacterTestKit.h"
 #include "props/SmartPoint.h"
 #include "story/GameStateManager.h"
 #include "floor/Tile.h"

@@ -11,7 +11,7 @@
 #include "sound/SoundManager.h"
 #include "FakeModel.h"
 #include "TempFolder.h"
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "props/Building.h"
 #include "floor/ObjMeshWriter.h"
 #include "shared/maths/Polygon.h"
