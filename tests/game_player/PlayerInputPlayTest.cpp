@@ -3,6 +3,7 @@
 // swapped attacks with the keyboard, story state 11 without followers (no throw, wide attack
 // or spray), the walk out of a game over, and a carried zombie put down with A.
 #include "GameHarness.h"
+#include "InRunFolder.h"
 #include "HeadlessPlay.h"
 
 #include "ai/zombies/Zombie.h"
@@ -23,19 +24,6 @@
 
 namespace
 {
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-
 // Every animation lasts a second, so actions run their course as in play.
 constexpr float ANIMATION_SECONDS = 1.0f;
 constexpr int MOST_FRAMES_TO_PLAY = 600;
