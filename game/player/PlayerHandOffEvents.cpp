@@ -12,7 +12,6 @@
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
 #include "props/Furniture.h"
-#include "shared/Timer.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -116,7 +115,7 @@ bool CPlayer::UseVendingMachine(int nFrame)
     {
         if (!pMachine)
             return true;
-        pMachine->lastUseTime = CTimer::GetInstance().m_fClock.load();
+        pMachine->lastUseTime = CGameWorld::GetInstance()->playSeconds;
         if (soda)
             SetHeldItem(CKvoString("can1"));
         else if (coffee)

@@ -135,8 +135,10 @@ TEST_F(AgentBody, OnPatrolTheHeadTurnsEveryThreeQuartersOfASecondAndStraightensW
     CAgent* a = MakeAgent("A", 5, 5);
     CAIBehaviour patrol(EBehaviourType::AgentPatrol);
     a->ai->currentBehaviour = &patrol;
-    CTimer::GetInstance().m_fDelta = 0.1f; // turns half way each frame
-    a->frameTime = 0.25f;
+    // The head turns by the agent's own frame time, half way each frame, whatever the frame
+    // clock's delta says; a new target comes every eighth frame.
+    CTimer::GetInstance().m_fDelta = 1.0f;
+    a->frameTime = 0.1f;
     Play(a, "relax");
     std::set<float> targets;
     for (int i = 0; i < 90; ++i)

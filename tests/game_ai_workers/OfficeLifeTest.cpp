@@ -1,6 +1,7 @@
 // The office running by itself for two minutes of game time: workers sit at their desks,
-// use the machines and the toilets, never hold a claim for an errand they are not on, never
-// search a path frame after frame, and give every tile cost and reservation back.
+// use the machines and the toilets, never hold a claim for an errand they are not on, keep out
+// of the toilets again once they have left them, never search a path frame after frame, and
+// give every tile cost and reservation back.
 #include "HeadlessPlay.h"
 #include "OfficeTestKit.h"
 #include "ProbeFields.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace
@@ -74,6 +76,7 @@ TEST_P(OfficeLife, RunsByItselfForTwoMinutes)
 
     bool sawWorkWithComputerOn = false;
     std::set<std::string> usesSeen;
+    std::map<CPawn*, int> toiletsOpenFrames;
     std::string leak;
     for (int frame = 0; frame < 120 * 30 && leak.empty(); ++frame)
     {
@@ -86,6 +89,19 @@ TEST_P(OfficeLife, RunsByItselfForTwoMinutes)
             if (Current(p.get()) == B::Work)
                 for (CComputer* c : computers)
                     sawWorkWithComputerOn = sawWorkWithComputerOn || c->on;
+        }
+        // Off the toilet errand and out of the toilet room, a worker keeps out of it again
+        // from his next update on.
+        for (auto& p : pawns)
+        {
+            const CTile* pTile = floor.GetTileAt(p->position);
+            const bool open = pTile && !pTile->maskRelease && Current(p.get()) != B::GoToPee &&
+                              !(p->ai->blockerMask & CTile::ERRAND_ZONE_BIT);
+            int& frames = toiletsOpenFrames[p.get()];
+            frames = open ? frames + 1 : 0;
+            if (frames > 1 && leak.empty())
+                leak = std::string(p->name.GetText()) + " walks the toilets open at frame " +
+                       std::to_string(frame);
         }
         for (CBaseEntity* pPoint : points)
         {

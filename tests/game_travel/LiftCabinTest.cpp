@@ -6,6 +6,7 @@
  * floor he chose.
  */
 #include "../game_hazards/HazardTestKit.h"
+#include "TestClock.h"
 #include "../game_sound/SoundTestSupport.h"
 #include "app/ArchiveSet.h"
 #include "sound/SoundManager.h"
@@ -374,7 +375,7 @@ TEST_F(LiftCabin, ThePanelsConfirmClosesTheDoorsAtOnceAndCancelResetsTheFloor)
         player->SetLiftPanelVisible(true);
         player->selectedFloor = 3;
         lift->doorCountdown = 4.0f;
-        CTimer::GetInstance().m_fClock += 10.0f;
+        AdvanceTestClock(10.0f);
         STInputState input = {};
         input.players[0].pressed[c.button] = 1;
         player->UpdateLiftPanelInput(&input);

@@ -162,7 +162,7 @@ void CAIAgentChaseAndAttackEnemyBehaviour::Update(float dt)
     const bool chasingPlayer = IsPlayer(pTarget);
     playerChaseTime = chasingPlayer ? playerChaseTime + dt : 0.0f;
 
-    const float now = Clock();
+    const double now = Clock();
     if (chasingPlayer && now >= lastAlarmTime + ALARM_INTERVAL)
     {
         lastAlarmTime = now;

@@ -19,7 +19,6 @@
 #include "floor/Scenario.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
@@ -127,7 +126,7 @@ void CAgent::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from
 {
     if (health <= 0.0f || !floor)
         return;
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - lastHitTime < HIT_COOLDOWN)
         return;
     lastHitTime = now;
@@ -151,15 +150,14 @@ void CAgent::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from
         damage *= COFFEE_DAMAGE_FACTOR;
     const CVector3D push = FlatUnit(renderedPosition - from);
 
-    pWorld->SpawnEffect(renderedPosition + CVector3D(RandomFloat(0.0f, 10.0f),
-                                                     RandomFloat(5.0f, 15.0f),
-                                                     RandomFloat(0.0f, 10.0f)),
+    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
+                                                        CVector3D(10.0f, 15.0f, 10.0f)),
                         EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(renderedPosition, BLOOD_TRAILS);
     SpillBlood(BLOOD_SPLATS);
     pWorld->SpawnEffect(
         BoneWorldPoint(model, "spine", position) +
-            CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f)),
+            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
         EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
 
     bool heavy = false;

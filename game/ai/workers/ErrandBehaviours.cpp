@@ -148,7 +148,7 @@ void CAIGoToDrinkBehaviour::Update(float dt)
 
 CBaseEntity* CAIGoToDrinkBehaviour::FindFallenWasteBin()
 {
-    const float now = Clock();
+    const double now = Clock();
     if (now < binScanStamp + BIN_SCAN_INTERVAL)
         return nullptr;
     binScanStamp = now;
@@ -213,7 +213,7 @@ void CAIGoToPeeBehaviour::PlanRoute()
     CBaseEntity* pOwner = ai.owner;
     if (!FindLive(pointName))
     {
-        ai.blockerMask &= static_cast<uint16_t>(~CTile::ERRAND_ZONE_BIT);
+        ai.DropErrandBit();
         CBaseEntity* pPoint = PickToiletPoint();
         if (!pPoint || !ai.PathTo(pOwner->position, pPoint->position, TOILET_SEARCH_NODES))
         {

@@ -8,7 +8,6 @@
 #include "entities/CharacterEntity.h"
 #include "floor/Quad.h"
 #include "floor/Scenario.h"
-#include "shared/Timer.h"
 #include "world/GameWorld.h"
 
 #include <strings.h>
@@ -26,9 +25,9 @@ bool CountDown(float& timer, float dt)
     return timer == 0.0f;
 }
 
-float Clock()
+double Clock()
 {
-    return CTimer::GetInstance().m_fClock;
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 CCharacterEntity* OwnerCharacter(const CAIBase* pController)

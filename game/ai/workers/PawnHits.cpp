@@ -16,7 +16,6 @@
 #include "floor/Scenario.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "sound/SoundGroupManager.h"
@@ -109,7 +108,7 @@ void CPawn::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
         damage *= COFFEE_DAMAGE_FACTOR;
     if (!floor)
         return;
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - lastHitTime < HIT_COOLDOWN)
         return;
     lastHitTime = now;
@@ -119,15 +118,14 @@ void CPawn::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
     if (push.GetSqrMagnitude() > 0.0f)
         push.Normalize();
 
-    pWorld->SpawnEffect(renderedPosition + CVector3D(RandomFloat(0.0f, 10.0f),
-                                                     RandomFloat(5.0f, 15.0f),
-                                                     RandomFloat(0.0f, 10.0f)),
+    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
+                                                        CVector3D(10.0f, 15.0f, 10.0f)),
                         EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(renderedPosition, BLOOD_TRAILS);
     SpillBlood(BLOOD_SPLATS);
     pWorld->SpawnEffect(
         BoneWorldPoint(model, "spine", position) +
-            CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f)),
+            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
         EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
 
     bool heavy = false;
@@ -194,9 +192,9 @@ void CPawn::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 
         if (KvoRand() % IMPACT_CRY_ONE_IN == 0)
             PlayGroup(female ? SOUND_GROUP_WOMAN_PAWN_IMPACT : SOUND_GROUP_PAWN_IMPACT, this);
-        // Only the player's blows make the office turn on him.
-        if (byPlayer)
-            CGameStateManager::GetInstance()->OnCoworkerAttacked();
+        // Every blow he feels counts as an attack on a co-worker, a thrown item's too; the
+        // story manager decides in which states the office turns on the player.
+        CGameStateManager::GetInstance()->OnCoworkerAttacked();
         PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
         health -= damage;
         if (health <= 0.0f)

@@ -61,7 +61,7 @@ bool CAITeamFollowPlayerBehaviour::IsArmed() const
 
 float CAITeamFollowPlayerBehaviour::GetWeaponSearchRadius() const
 {
-    const float since = controller ? Clock() - controller->behaviourStartTime : 0.0f;
+    const float since = controller ? float(Clock() - controller->behaviourStartTime) : 0.0f;
     const float t = std::clamp(since / WEAPON_RADIUS_GROWTH, 0.0f, 1.0f);
     return WEAPON_RADIUS_FIRST * (1.0f - t) + WEAPON_RADIUS_LAST * t;
 }

@@ -110,7 +110,7 @@ void CAIWanderBehaviour::Update(float dt)
                 ai.GoToFixComputer(pComputer->name.GetText());
                 return;
             }
-            const float now = Clock();
+            const double now = Clock();
             if (IsAvailableToTalk() && now > lastTalkCheck + TALK_CHECK_INTERVAL)
             {
                 lastTalkCheck = now;
@@ -170,7 +170,7 @@ bool CAIWanderBehaviour::IsAvailableToTalk() const
 
 CBaseEntity* CAIWanderBehaviour::FindBinToFix()
 {
-    const float now = Clock();
+    const double now = Clock();
     if (now < lastWasteBinCheck + FIX_CHECK_INTERVAL)
         return nullptr;
     lastWasteBinCheck = now;
@@ -188,7 +188,7 @@ CBaseEntity* CAIWanderBehaviour::FindBinToFix()
 
 CBaseEntity* CAIWanderBehaviour::FindComputerToFix()
 {
-    const float now = Clock();
+    const double now = Clock();
     if (now < lastComputerCheck + FIX_CHECK_INTERVAL)
         return nullptr;
     lastComputerCheck = now;

@@ -106,7 +106,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
     // Under a waste bin it follows its path but never attacks.
     if (!pZombie || pZombie->trappedInWasteBin)
         return;
-    const float now = Clock();
+    const double now = Clock();
     if (!(now - lastAttackCheck > VICTIM_CHECK_INTERVAL))
         return;
     lastAttackCheck = now;
@@ -161,7 +161,7 @@ void CAIZombieChaseAndAttackBehaviour::UpdateUnreachableTime(CBaseEntity* pTarge
     if (!pTarget || !controller || !controller->owner ||
         CGameStateManager::GetInstance()->m_state < STORY_STATE_WHISKY_FIRE)
         return;
-    const float now = Clock();
+    const double now = Clock();
     if (!(now - lastReachCheck > REACH_CHECK_INTERVAL))
         return;
     lastReachCheck = now;
@@ -228,7 +228,7 @@ bool CAIZombieChaseAndAttackBehaviour::ChooseAttack(CBaseEntity* pVictim, CKvoSt
     auto* pCharacter = dynamic_cast<CCharacterEntity*>(pVictim);
     if (!pZombie || !pVictim || !pFloor || (pCharacter && pCharacter->IsInvulnerable()))
         return false;
-    const float now = Clock();
+    const double now = Clock();
     if (now - lastAttack < ATTACK_INTERVAL)
         return false;
     // An armed zombie shoots and never strikes.

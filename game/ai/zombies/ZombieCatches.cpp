@@ -12,7 +12,6 @@
 #include "player/Player.h"
 #include "shared/KvoDList.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
 #include "story/TimeLineManager.h"
@@ -65,9 +64,9 @@ constexpr float CROWD_RADIUS = 30.0f;
 constexpr float MAKE_ROOM_DISTANCE = 16.0f;
 constexpr float MAKE_ROOM_LIMIT = 60.0f;
 
-float ClockNow()
+double ClockNow()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 bool IsPlayer(const CBaseEntity* pEntity)

@@ -23,7 +23,6 @@
 #include "player/Player.h"
 #include "shared/KvoDList.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "sound/SoundGroupManager.h"
@@ -89,9 +88,9 @@ constexpr const char* ZOMBIES_KILLED = "ZOMBIES_KILLED";
 constexpr const char* THANKS_LINES[] = {" Thanks Orrin! ", " That was close! ", " I Had this! ",
                                         " They almost got me! ", " Phew! Thanks! "};
 
-float ClockNow()
+double ClockNow()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 bool IsPlayer(const CBaseEntity* pEntity)
@@ -236,7 +235,7 @@ void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     const bool bByPlayer = IsPlayer(pAttacker);
     if (bByPlayer && pWorld->player->IsCoffeeBoosted())
         damage *= COFFEE_BOOST_FACTOR;
-    const float now = ClockNow();
+    const double now = ClockNow();
     if (now - CPawn::lastHitTime < HIT_COOLDOWN)
         return;
     const bool bSceneActive = syncedAction && syncedAction->active;
@@ -259,16 +258,15 @@ void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     d.Normalize();
 
     // Blood.
-    pWorld->SpawnEffect(renderedPosition + CVector3D(RandomFloat(0.0f, 10.0f),
-                                                     RandomFloat(5.0f, 15.0f),
-                                                     RandomFloat(0.0f, 10.0f)),
+    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
+                                                        CVector3D(10.0f, 15.0f, 10.0f)),
                         EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(renderedPosition, BLOW_BLOOD_TRAILS);
     SpillBlood(BLOW_FLOOR_SPLATS);
     pWorld->SplatBloodOnWalls(renderedPosition, BLOW_WALL_SPLAT_RADIUS, BLOW_WALL_SPLATS);
     pWorld->SpawnEffect(
         BoneWorldPoint(model, "spine", renderedPosition) +
-            CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f)),
+            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
         EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
 
     // Weight and push; thrown objects only knock back.
@@ -422,9 +420,9 @@ void CZombie::CrushHead()
     pWorld->SpawnEffect(head + CVector3D(0.0f, 5.0f, 0.0f), EFFECT_BLOOD, 1.0f, nullptr, nullptr,
                         nullptr);
     for (int i = 0; i < 2; ++i)
-        pWorld->SpawnEffect(head + CVector3D(RandomFloat(-5.0f, 5.0f), RandomFloat(2.5f, 5.0f),
-                                             RandomFloat(-5.0f, 5.0f)),
-                            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(
+            head + RandomVector(CVector3D(-5.0f, 2.5f, -5.0f), CVector3D(5.0f, 5.0f, 5.0f)),
+            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
     ShakeForHead(model);
     PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
@@ -479,9 +477,9 @@ void CZombie::SpillHeadBlood()
     CGameWorld* pWorld = CGameWorld::GetInstance();
     const CVector3D head = BoneWorldPoint(model, "head", renderedPosition);
     for (int i = 0; i < 4; ++i)
-        pWorld->SpawnEffect(head +
-                                CVector3D(RandomFloat(-2.0f, 2.0f), 5.0f, RandomFloat(-2.0f, 2.0f)),
-                            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(
+            head + RandomVector(CVector3D(-2.0f, 5.0f, -2.0f), CVector3D(2.0f, 5.0f, 2.0f)),
+            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
     ShakeForHead(model);
 }

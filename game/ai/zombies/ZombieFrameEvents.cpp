@@ -15,7 +15,6 @@
 #include "entities/SyncedAction.h"
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
-#include "shared/Timer.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "story/GameStateManager.h"
@@ -73,9 +72,9 @@ void PlayGroup(int group, CBaseEntity* pAt)
         CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
 }
 
-float ClockNow()
+double ClockNow()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 // The handlers of the zombie's rows.
@@ -306,9 +305,10 @@ void BloodPool(CZombie& self)
         return;
     const CVector3D head = BoneWorldPoint(self.model, "head", self.position);
     for (int i = 0; i < BLOOD_POOL_SPLATS; ++i)
-        CGameWorld::GetInstance()->SpawnFloorSplat(CVector3D(
-            head.x + RandomFloat(-BLOOD_POOL_SPREAD, BLOOD_POOL_SPREAD), hit.y + BLOOD_POOL_LIFT,
-            head.z + RandomFloat(-BLOOD_POOL_SPREAD, BLOOD_POOL_SPREAD)));
+        CGameWorld::GetInstance()->SpawnFloorSplat(
+            CVector3D(head.x, hit.y + BLOOD_POOL_LIFT, head.z) +
+            RandomVector(CVector3D(-BLOOD_POOL_SPREAD, 0.0f, -BLOOD_POOL_SPREAD),
+                         CVector3D(BLOOD_POOL_SPREAD, 0.0f, BLOOD_POOL_SPREAD)));
 }
 } // namespace
 

@@ -22,7 +22,6 @@
 #include "floor/Scenario.h"
 #include "props/PooledEffects.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "sound/SoundGroupManager.h"
@@ -94,9 +93,9 @@ constexpr STActionRow DICKHEAD_ROWS[] = {
     {"zombiecatchdickheadfail", "walk", false, 3, 0.0f, true, false, true},
 };
 
-float ClockNow()
+double ClockNow()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 void PlayGroup(int group, CBaseEntity* pAt)
@@ -117,7 +116,7 @@ CBaseEntity* OwnerOf(const CPolygon* pPolygon)
 
 CVector3D Spread(float fHalf)
 {
-    return CVector3D(RandomFloat(-fHalf, fHalf), 0.0f, RandomFloat(-fHalf, fHalf));
+    return RandomVector(CVector3D(-fHalf, 0.0f, -fHalf), CVector3D(fHalf, 0.0f, fHalf));
 }
 } // namespace
 
@@ -308,8 +307,8 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
             model->GetBoneMatrix(&neck, "neck");
         CVector3D point;
         LocalToWorld(point, neck * NECK_POINT);
-        point = point + CVector3D(RandomFloat(0.0f, NECK_BLOOD_SPREAD), 0.0f,
-                                  RandomFloat(0.0f, NECK_BLOOD_SPREAD));
+        point = point + RandomVector(CVector3D(0.0f, 0.0f, 0.0f),
+                                     CVector3D(NECK_BLOOD_SPREAD, 0.0f, NECK_BLOOD_SPREAD));
         pWorld->SpawnEffect(point, EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
         ShakeCamera(STRUGGLE_SHAKE, STRUGGLE_SHAKE_SECONDS);
     }
@@ -318,7 +317,7 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
 void CDickhead::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    const float now = ClockNow();
+    const double now = ClockNow();
     if (!floor || now - lastHitTime < HIT_COOLDOWN ||
         (actions && actions->IsPlaying("catchdickheadwastebin") && actions->current))
         return;
@@ -333,13 +332,12 @@ void CDickhead::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& f
     d.y = 0.0f;
     d.Normalize();
 
-    pWorld->SpawnEffect(renderedPosition + CVector3D(RandomFloat(0.0f, 10.0f),
-                                                     RandomFloat(5.0f, 15.0f),
-                                                     RandomFloat(0.0f, 10.0f)),
+    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
+                                                        CVector3D(10.0f, 15.0f, 10.0f)),
                         EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnEffect(
         BoneWorldPoint(model, "neck", renderedPosition) +
-            CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f)),
+            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
         EFFECT_SMOKE_PUFF_FAINT, BLOW_SPRAY_SCALE, nullptr, nullptr, nullptr);
 
     bool bHeavy;
@@ -390,9 +388,8 @@ void CDickhead::BreakIntoPieces()
     CGameStateManager::GetInstance()->GameOverDickheadSmashed();
     pWorld->SpawnBloodTrails(renderedPosition, DEATH_BLOOD_TRAILS);
     for (int i = 0; i < DEATH_BURSTS; ++i)
-        pWorld->SpawnEffect(renderedPosition + CVector3D(RandomFloat(-5.0f, 5.0f),
-                                                         RandomFloat(2.5f, 5.0f),
-                                                         RandomFloat(-5.0f, 5.0f)),
+        pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(-5.0f, 2.5f, -5.0f),
+                                                            CVector3D(5.0f, 5.0f, 5.0f)),
                             EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     for (int i = 0; i < DEATH_SPLATS; ++i)
         pWorld->SpawnFloorSplat(position + Spread(DEATH_SPLAT_SPREAD));
