@@ -20,7 +20,9 @@ int Count(const std::string& probe, const char* field)
 
 TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndWithChasesBlowsAndShotsThatHit)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombies_agents.play", Artefacts());
+    // Where the agents' shots go is drawn: this replay's draws let some of them hit.
+    const STRun run =
+        RunPlay(MRVN_PLAY_SCRIPTS "/zombies_agents.play", Artefacts(), {"--seed", "6"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_EQ(run.probes.size(), 21u) << run.out;
     for (size_t i = 1; i < run.probes.size(); ++i)
