@@ -1,5 +1,5 @@
 // A play script on the game harness: the pad part of the pause script reaches the pause menu
-// on the fake device, key commands are refused there, and a script puts play on a floor,
+// on the plain fake device, key commands are refused there, and a script puts play on a floor,
 // spawns a worker there and watches him.
 #include "GameHarness.h"
 #include "HeadlessPlay.h"
@@ -51,7 +51,8 @@ TEST(HeadlessPlay, KeyCommandsNeedTheRealProgram)
     ASSERT_TRUE(LoadPlayScript(MRVN_PLAY_SCRIPTS "/pause_keyboard.play", &script, &error));
     CGameHarness game;
     const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 10);
-    EXPECT_NE(result.error.find("key commands need the real program"), std::string::npos);
+    EXPECT_NE(result.error.find("key commands need the headless play device or the real program"),
+              std::string::npos);
     EXPECT_EQ(result.frames, 0);
 }
 
