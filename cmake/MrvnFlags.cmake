@@ -26,7 +26,13 @@ if(MRVN_SANITIZE)
   endif()
   add_compile_options(-O1 -gline-tables-only -fsanitize=address,undefined
     -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # The runtime as a shared library, which the engine library links too (it is linked with no
+  # symbol left undefined), found where clang keeps it.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+    OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(asan_runtime_dir "${asan_runtime}" DIRECTORY)
+  add_link_options(-fsanitize=address,undefined -shared-libasan
+    -Wl,-rpath,${asan_runtime_dir})
 endif()
 
 # The fuzz targets: every object carries libFuzzer's coverage (what guides its search through

@@ -11,6 +11,10 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # build, whose reports name the lines.
 if(MRVN_SANITIZE)
   set(MRVN_TEST_CODE_OPTIONS -Og -gline-tables-only)
+  if(MRVN_FUZZ)
+    # The fuzzer's coverage is for the code it searches, not the tests'.
+    list(APPEND MRVN_TEST_CODE_OPTIONS -fno-sanitize=fuzzer-no-link)
+  endif()
 else()
   set(MRVN_TEST_CODE_OPTIONS -Og -g0)
 endif()
