@@ -6,7 +6,7 @@
 #include "V7R/IFXManager.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundManager.h"
 #include "entities/ActionController.h"

@@ -4,7 +4,7 @@
 // distances with r1 squared + r2 squared, like every overlap test of the floor.
 #include "entities/BaseEntity.h"
 
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/DynamicCollisionEntity.h"

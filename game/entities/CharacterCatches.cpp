@@ -5,10 +5,10 @@
  */
 #include "entities/CharacterEntity.h"
 
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
-#include "ai/AgentChaseBehaviour.h"
-#include "ai/Zombie.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/agents/AgentChaseBehaviour.h"
+#include "ai/zombies/Zombie.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterText.h"
 #include "entities/FloorQueries.h"

@@ -8,7 +8,7 @@
 #include "V7R/RenderValues.h"
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterText.h"
 #include "entities/DynamicCollisionEntity.h"
@@ -85,9 +85,9 @@ constexpr float FOAM_PUSH_RATE = 5.0f;
 constexpr float FOAM_PUSH_LIMIT = 0.5f;
 constexpr float FOAM_PUSH_BACK = 20.0f;
 
-float ClockNow()
+double ClockNow()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 // The wall polygon the segment meets first in the floor's collision tree; walls only.
@@ -228,7 +228,7 @@ void CCharacterEntity::MeleeStrike()
     // The held item wears at most once per interval, half as much on objects alone.
     if (!heldWeapon || !(bObjectHit || bCharacterHit))
         return;
-    const float now = ClockNow();
+    const double now = ClockNow();
     if (now - lastWearTime <= WEAR_INTERVAL)
         return;
     lastWearTime = now;

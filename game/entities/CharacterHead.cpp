@@ -4,7 +4,7 @@
  * what it can see, and the eyebrow meshes.
  */
 #include "V7R/IModel.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"
 #include "entities/CharacterText.h"

@@ -6,8 +6,8 @@
 #include "entities/CharacterEntity.h"
 
 #include "V7R/IModel.h"
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/AttachableMeshes.h"

@@ -6,7 +6,7 @@
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"
 #include "entities/CharacterText.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/FloorQueries.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"

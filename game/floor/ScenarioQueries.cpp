@@ -6,7 +6,7 @@
  */
 #include "floor/Scenario.h"
 
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/BaseEntity.h"
 #include "entities/CharacterEntity.h"
 #include "shared/maths/MathHelpers.h"

@@ -7,7 +7,7 @@
 #include "player/GameCamera.h"
 
 #include "V7R/IFreeCamera.h"
-#include "ai/Pawn.h"
+#include "story/cast/Arnold.h"
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
 #include "player/Player.h"

@@ -6,7 +6,7 @@
 #include "V7R/RenderValues.h"
 #include "V7R/IRenderDevice.h"
 #include "V7R/ISprite.h"
-#include "ai/AIControllers.h"
+#include "ai/core/AIOrrin.h"
 #include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/AttachableMeshes.h"

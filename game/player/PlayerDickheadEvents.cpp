@@ -8,7 +8,7 @@
 #include "sound/SoundGroups.h"
 #include "sound/MusicPlayer.h"
 #include "entities/ActionController.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/SyncedAction.h"
 #include "player/GameCamera.h"
 #include "shared/Random.h"

@@ -7,12 +7,11 @@
 
 #include "sound/SoundGroups.h"
 
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "app/SteamManager.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
 #include "props/Furniture.h"
-#include "shared/Timer.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -110,7 +109,7 @@ bool CPlayer::UseVendingMachine(int nFrame)
     {
         if (!pMachine)
             return true;
-        pMachine->lastUseTime = CTimer::GetInstance().m_fClock.load();
+        pMachine->lastUseTime = CGameWorld::GetInstance()->playSeconds;
         if (soda)
             SetHeldItem(CKvoString("can1"));
         else if (coffee)

@@ -5,8 +5,8 @@
 
 #include "V7R/IRenderDevice.h"
 #include "V7R/STInputState.h"
-#include "ai/AIBase.h"
-#include "ai/Pawn.h"
+#include "ai/core/AIBase.h"
+#include "ai/workers/Pawn.h"
 #include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/Rail.h"

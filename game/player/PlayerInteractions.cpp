@@ -6,8 +6,8 @@
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
 #include "gui/GUIButton.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"

@@ -5,7 +5,7 @@
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "gui/GUIButton.h"
 #include "entities/ActionController.h"
 #include "entities/Rail.h"

@@ -6,15 +6,14 @@
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
 #include "V7R/ISprite.h"
-#include "ai/AIBase.h"
-#include "ai/AIControllers.h"
-#include "ai/AIBehaviour.h"
-#include "ai/Pawn.h"
+#include "ai/core/AIBase.h"
+#include "ai/workers/AIPawn.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/workers/Pawn.h"
 #include "player/GameCamera.h"
 #include "props/Building.h"
 #include "shared/Functor.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "story/TimeLineManager.h"
@@ -49,9 +48,9 @@ const char* const ASK_LINES[] = {"Let's team up!", "Come with me!", "Join me!"};
 const char* const ANSWER_LINES[] = {"Yeah, let's go!", "  Sure!  ", "Let's go!",
                                     "Let's kick some zombie ass!", "Count on me!"};
 
-float Clock()
+double Clock()
 {
-    return CTimer::GetInstance().m_fClock;
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 void StopFollowing(CPawn* pPawn)

@@ -6,7 +6,7 @@
 #include "props/Walls.h"
 
 #include "props/FurnitureRules.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "entities/CharacterEntity.h"
@@ -17,7 +17,6 @@
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "props/CrashThrough.h"
-#include "shared/Timer.h"
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
@@ -52,9 +51,9 @@ const STRailSpan kRails[] = {
     {{-20, 2, 12}, {20, 2, 12}},
 };
 
-float Clock()
+double Clock()
 {
-    return CTimer::GetInstance().m_fClock.load();
+    return CGameWorld::GetInstance()->playSeconds;
 }
 
 void ArmAssetsCountdown()
@@ -116,7 +115,7 @@ void CCrystalWall::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D
 {
     if (broken)
         return;
-    const float now = Clock();
+    const double now = Clock();
     if (now - lastHitTime <= kHitCooldown)
         return;
     lastHitTime = now;

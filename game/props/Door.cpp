@@ -5,7 +5,7 @@
  */
 #include "props/Building.h"
 
-#include "ai/Zombie.h"
+#include "ai/zombies/Zombie.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/EntityKind.h"
 #include "shared/maths/MathHelpers.h"

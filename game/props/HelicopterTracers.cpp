@@ -7,7 +7,7 @@
  */
 #include "props/Vehicles.h"
 
-#include "ai/Zombie.h"
+#include "ai/zombies/Zombie.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Rail.h"
 #include "floor/Scenario.h"

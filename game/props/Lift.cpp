@@ -19,7 +19,7 @@
 #include "floor/ObjMeshLoader.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "story/StoryStates.h"
 
 #include <algorithm>

@@ -7,13 +7,12 @@
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"
 #include "props/Vehicles.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
@@ -190,7 +189,7 @@ void CShot::UpdateMovement()
         return;
     }
 
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (!explosive && now - lastTestClock >= CHARACTER_TEST_INTERVAL)
     {
         CBaseEntity* pShooter = FindShooter();

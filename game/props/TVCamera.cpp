@@ -7,7 +7,7 @@
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/BaseEntity.h"
 #include "gui/GUIButton.h"
 #include "player/Player.h"

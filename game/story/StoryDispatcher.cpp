@@ -1,8 +1,8 @@
 // The story triggers: each name with its condition and what it does (see StoryDispatcher.h).
 #include "story/StoryDispatcher.h"
 
-#include "ai/AIControllers.h"
-#include "ai/Zombie.h"
+#include "ai/zombies/AIZombie.h"
+#include "ai/zombies/Zombie.h"
 #include "app/SteamManager.h"
 #include "sound/MusicPlayer.h"
 #include "entities/DynamicCollisionEntity.h"

@@ -4,8 +4,16 @@
  */
 #include "supply/EntityFactory.h"
 
-#include "ai/Pawn.h"
-#include "ai/Zombie.h"
+#include "ai/agents/Agent.h"
+#include "ai/workers/Pawn.h"
+#include "story/cast/Arnold.h"
+#include "story/cast/Brad.h"
+#include "story/cast/Dick.h"
+#include "story/cast/Mike.h"
+#include "ai/zombies/Zombie.h"
+#include "ai/zombies/ZombieAgent.h"
+#include "story/cast/DickZombie.h"
+#include "story/cast/Dickhead.h"
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "player/Player.h"

@@ -4,8 +4,16 @@
  */
 #include "supply/EntityTypeTable.h"
 
-#include "ai/Pawn.h"
-#include "ai/Zombie.h"
+#include "ai/agents/Agent.h"
+#include "ai/workers/Pawn.h"
+#include "story/cast/Arnold.h"
+#include "story/cast/Brad.h"
+#include "story/cast/Dick.h"
+#include "story/cast/Mike.h"
+#include "ai/zombies/Zombie.h"
+#include "ai/zombies/ZombieAgent.h"
+#include "story/cast/DickZombie.h"
+#include "story/cast/Dickhead.h"
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "entities/EntityKind.h"
@@ -135,6 +143,7 @@ const STEntityTypeRow kRows[] = {
     {EQ, {"helicopter"}, {}, nullptr, -1, "CHelicopter", Use<&F::CreateHelicopter>},
     {IN, {"exterior"}, {}, nullptr, -1, "CExterior", Use<&F::CreateExterior>},
     {EQ, {"blocker"}, {}, nullptr, -1, "CDynamicCollisionEntity", Use<&F::CreateBlocker>},
+    {EQ, {"workoutbank"}, {}, nullptr, -1, "CBaseEntity", RegisteredPlain},
     {IN, {""}, {}, nullptr, -1, "CBaseEntity", RegisteredPlain},
 };
 // clang-format on

@@ -3,9 +3,9 @@
  * into its zombie, and characters laid down dead for good. The story's own characters are
  * listed here so that the population services leave them alone.
  */
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "V7R/RenderValues.h"
-#include "ai/Zombie.h"
+#include "ai/zombies/Zombie.h"
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
 #include "shared/Random.h"

@@ -2,7 +2,7 @@
  * CGameWorld's detour for a character walking from tile to tile: when its AI refuses the
  * point it steps to, one of the two axis-aligned parts of the step may still be allowed.
  */
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/BaseEntity.h"
 #include "world/GameWorld.h"
 

@@ -3,9 +3,11 @@
  * the zombie and agent top-ups, moving entities between floors, Dick, the first names and the
  * noise agents hear. Every retry loop is bounded by MAX_SPAWN_ATTEMPTS.
  */
-#include "ai/AIBehaviour.h"
-#include "ai/AIControllers.h"
-#include "ai/Pawn.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/agents/AIAgent.h"
+#include "ai/workers/AIPawn.h"
+#include "ai/zombies/AIZombie.h"
+#include "ai/workers/Pawn.h"
 #include "entities/BaseEntity.h"
 #include "player/Player.h"
 #include "shared/Random.h"

@@ -2,7 +2,7 @@
 // push, the neck toward whom it looks at, the eyebrows and the noise by action.
 #include "CharacterTestKit.h"
 
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "player/Player.h"
 #include "supply/WeaponDefinition.h"
 

@@ -3,7 +3,9 @@
 // refuse instead of starting half a pair.
 #include "CombatTestKit.h"
 
-#include "ai/Zombie.h"
+#include "ai/agents/Agent.h"
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
 #include "player/Player.h"
 #include "shared/maths/Polygon.h"
 

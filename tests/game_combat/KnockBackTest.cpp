@@ -3,7 +3,7 @@
 // being blown apart and extinguisher foam.
 #include "CombatTestKit.h"
 
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "player/GameCamera.h"
 #include "shared/maths/Polygon.h"

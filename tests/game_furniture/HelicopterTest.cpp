@@ -3,8 +3,8 @@
 // tracers' rate, ring and hits, and the tail's fall, landing and hold during the explosion.
 #include "FurnitureTestKit.h"
 
-#include "ai/Pawn.h"
-#include "ai/Zombie.h"
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
 #include "app/ResourceStartup.h"
 #include "entities/CharacterEntity.h"
 #include "entities/Rail.h"

@@ -4,9 +4,10 @@
  * pool's reset.
  */
 #include "HazardTestKit.h"
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
-#include "ai/AIControllers.h"
+#include "TestClock.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/agents/AIAgent.h"
 #include "player/GameCamera.h"
 #include "props/PooledEffects.h"
 #include "props/Vehicles.h"
@@ -98,7 +99,7 @@ class Shot : public HazardTest
     {
         for (int i = 0; i < 30 && !pShot->killed; ++i)
         {
-            CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + FRAME;
+            AdvanceTestClock(FRAME);
             pShot->Update(FRAME);
         }
     }

@@ -3,7 +3,7 @@
  * which use action is played, the random resting orientation from the weapon table, and a
  * throw that stays finite when it happens inside a zero-length update.
  */
-#include "../game_characters/CharacterTestKit.h"
+#include "CharacterTestKit.h"
 #include "supply/WeaponDefinition.h"
 #include "supply/WeaponTable.h"
 

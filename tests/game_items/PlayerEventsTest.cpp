@@ -4,7 +4,7 @@
  * only, death on the fatal impact's frame, the soda and an empty vending machine, the endless
  * extinguisher, and no usable object while the hands are full.
  */
-#include "../game_characters/CharacterTestKit.h"
+#include "CharacterTestKit.h"
 #include "player/Player.h"
 #include "supply/WeaponDefinition.h"
 #include "supply/WeaponTable.h"

@@ -3,7 +3,7 @@
 // pictures in their order, moods and faces, and the restore at a checkpoint.
 #include "CharacterTestKit.h"
 
-#include "ai/AIControllers.h"
+#include "ai/core/AIOrrin.h"
 #include "gui/GUIButton.h"
 #include "entities/SyncedAction.h"
 #include "player/Player.h"

@@ -4,7 +4,7 @@
  * his desk makes him protest.
  */
 #include "PropTestKit.h"
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "player/Player.h"
 #include "props/Decor.h"
 #include "props/Furniture.h"

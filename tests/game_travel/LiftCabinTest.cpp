@@ -6,12 +6,13 @@
  * floor he chose.
  */
 #include "../game_hazards/HazardTestKit.h"
+#include "TestClock.h"
 #include "../game_sound/SoundTestSupport.h"
 #include "app/ArchiveSet.h"
 #include "sound/SoundManager.h"
 #include "FakeModel.h"
 #include "TempFolder.h"
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "props/Building.h"
 #include "floor/ObjMeshWriter.h"
 #include "shared/maths/Polygon.h"
@@ -328,7 +329,7 @@ TEST_F(LiftCabin, ThePanelsConfirmClosesTheDoorsAtOnceAndCancelResetsTheFloor)
         player->SetLiftPanelVisible(true);
         player->selectedFloor = 3;
         lift->doorCountdown = 4.0f;
-        CTimer::GetInstance().m_fClock += 10.0f;
+        AdvanceTestClock(10.0f);
         STInputState input = {};
         input.players[0].pressed[c.button] = 1;
         player->UpdateLiftPanelInput(&input);

@@ -5,7 +5,7 @@
 // patrolling and chasing among the 40 zombies.
 #include "AiFloorKit.h"
 
-#include "ai/AIControllers.h"
+#include "ai/agents/AIAgent.h"
 #include "entities/BaseEntity.h"
 #include "shared/maths/MathHelpers.h"
 

@@ -3,7 +3,7 @@
 
 #include "TestReset.h"
 
-#include "ai/AIBase.h"
+#include "ai/core/AIBase.h"
 #include "entities/BaseEntity.h"
 #include "entities/EntityKind.h"
 #include "floor/Scenario.h"

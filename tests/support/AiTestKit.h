@@ -1,15 +1,16 @@
 /*
  * What the AI tests share: a small floor built in code (closed, blocked and zone-masked cells,
- * wall quads for lines of sight, entities placed by hand), a fixed-dt stepper that runs the
- * controllers of a floor's characters and moves them by their movement wish, a per-frame count
- * of path searches, and a test controller whose behaviours record what they are told.
+ * wall quads for lines of sight, entities placed by hand), the locomotion stepper
+ * (LocomotionStepper.h), a per-frame count of path searches, and a test controller whose
+ * behaviours record what they are told.
  */
 #pragma once
 
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
-#include "ai/DoNothingBehaviour.h"
-#include "ai/GoToAndCallbackBehaviour.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
+#include "ai/core/DoNothingBehaviour.h"
+#include "ai/core/GoToAndCallbackBehaviour.h"
+#include "LocomotionStepper.h"
 #include "entities/BaseEntity.h"
 #include "shared/Timer.h"
 #include "shared/maths/Polygon.h"
@@ -120,68 +121,6 @@ class CSearchCounter
 
   private:
     unsigned int m_nStart;
-};
-
-// Steps controllers with a fixed frame time, standing in for the characters' update and
-// locomotion: the owner's frame time and move speed (set again every frame, as the gait does),
-// the controller's Update, then a move by the movement wish at `speed` (with blockClosed
-// sliding along closed cells), and the game clock. Positions stay at the owners' own height.
-class CFixedStepper
-{
-  public:
-    explicit CFixedStepper(float fDt) : dt(fDt) {}
-
-    void Add(CBaseEntity* pEntity) { entities.push_back(pEntity); }
-
-    void Step()
-    {
-        for (CBaseEntity* pEntity : entities)
-        {
-            pEntity->frameTime = dt;
-            pEntity->moveSpeed = speed > 0.0f ? speed : 1.0f;
-            if (pEntity->ai)
-                pEntity->ai->Update();
-            const CVector3D step = pEntity->moveInput * (speed * dt);
-            // Into a closed cell the move slides along its side, as against a wall.
-            for (const CVector3D& tried :
-                 {step, CVector3D(step.x, 0.0f, 0.0f), CVector3D(0.0f, 0.0f, step.z)})
-            {
-                if (IsOpen(pEntity->position + tried))
-                {
-                    pEntity->position = pEntity->position + tried;
-                    break;
-                }
-            }
-        }
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + dt;
-        ++frames;
-    }
-    // Steps until the predicate holds or the frames run out; true when it held.
-    template <class TDone> bool StepUntil(TDone done, int maxFrames)
-    {
-        for (int i = 0; i < maxFrames; ++i)
-        {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
-    }
-
-    bool IsOpen(const CVector3D& point) const
-    {
-        if (!blockClosed)
-            return true;
-        CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
-        const CTile* pTile = pFloor ? pFloor->GetTileAt(point) : nullptr;
-        return pTile && !pTile->closed;
-    }
-
-    float dt;
-    float speed = 40.0f; // units per second: a walk
-    bool blockClosed = false;
-    int frames = 0;
-    std::vector<CBaseEntity*> entities;
 };
 
 // A behaviour that records the calls it gets; it perceives unless told not to.

@@ -4,8 +4,8 @@
 #include "PlayTally.h"
 #include "ProbeEntityState.h"
 
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"
 #include "player/GameCamera.h"

@@ -1,8 +1,8 @@
 // The counts the play runner keeps for the probe line (see PlayTally.h).
 #include "PlayTally.h"
 
-#include "ai/AIBase.h"
-#include "ai/AIBehaviour.h"
+#include "ai/core/AIBase.h"
+#include "ai/core/AIBehaviour.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterEntity.h"

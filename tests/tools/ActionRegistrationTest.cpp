@@ -11,7 +11,7 @@
 #include "StubModel.h"
 #include "TestReset.h"
 #include "entities/CharacterEntity.h"
-#include "ai/Pawn.h"
+#include "story/cast/Dick.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"

@@ -1,7 +1,7 @@
 // The floor-change sequences' request to the world (see FloorRequest.h).
 #include "story/sequences/FloorRequest.h"
 
-#include "ai/Pawn.h"
+#include "ai/workers/Pawn.h"
 #include "floor/FloorFiles.h"
 #include "player/Player.h"
 #include "world/GameWorld.h"

@@ -1,0 +1,172 @@
+// The fighting worker's choice of zombie and his fetch of a weapon (see PawnAttackBehaviour.h).
+#include "ai/workers/PawnAttackBehaviour.h"
+
+#include "ai/core/AIBase.h"
+#include "entities/BaseEntity.h"
+#include "entities/CharacterEntity.h"
+#include "entities/CharacterText.h"
+#include "floor/Scenario.h"
+#include "world/GameWorld.h"
+
+#include <cmath>
+
+namespace
+{
+// Zombies no worker takes on.
+constexpr const char* UNTOUCHABLE_ZOMBIES[] = {"dick_zombie", "dickhead"};
+
+bool IsUntouchable(const CBaseEntity* pZombie)
+{
+    for (const char* pszType : UNTOUCHABLE_ZOMBIES)
+        if (SameText(TextOf(pZombie->typeName), pszType))
+            return true;
+    return false;
+}
+} // namespace
+
+void CAIPawnAttackBehaviour::Enter()
+{
+    if (controller)
+        controller->SetOwnerMovementMode(1);
+    state = CHOOSING;
+    weaponItemName = "";
+}
+
+void CAIPawnAttackBehaviour::Update(float dt)
+{
+    if (!controller || !controller->owner)
+        return;
+    if (controller->waypoints.GetCount() == 0)
+        Enter();
+    if (stepTimer > 0.0f)
+    {
+        stepTimer -= dt;
+        if (stepTimer < 0.0f)
+            stepTimer = 0.0f;
+    }
+    if (stepTimer != 0.0f)
+        return;
+    stepTimer = stepInterval;
+    Step();
+}
+
+void CAIPawnAttackBehaviour::Step()
+{
+    CBaseEntity* pOwner = controller->owner;
+    if (state == CHOOSING)
+    {
+        CBaseEntity* pTarget = FindTarget(TARGET_RADIUS);
+        if (!pTarget)
+        {
+            controller->GoToWork();
+            return;
+        }
+        auto* pCharacter = dynamic_cast<CCharacterEntity*>(pOwner);
+        if (pCharacter && pCharacter->HeldWeaponHasAttack())
+        {
+            controller->ChaseAndAttack(pTarget->name.GetText());
+            return;
+        }
+        if (GoToNearestWeapon(pOwner->position))
+            state = FETCHING;
+        else
+            controller->Wander(0);
+        return;
+    }
+
+    CBaseEntity* pItem = CGameWorld::GetInstance()->FindEntity(weaponItemName.GetText(), false);
+    if (pItem && pItem->attachName.GetLength() == 0)
+    {
+        // On the floor plane: an item bouncing in place has not moved away.
+        if ((pItem->position - itemPosition).CutY().GetSqrMagnitude() <= ITEM_MOVED * ITEM_MOVED)
+            return;
+        if (controller->PathToEntity(pItem, CAIBase::NO_NODE_LIMIT))
+            itemPosition = pItem->position;
+        else
+        {
+            pItem->userName = UNREACHABLE_USER;
+            weaponItemName = "";
+        }
+        return;
+    }
+    // Gone or taken by someone: the next nearest.
+    if (!GoToNearestWeapon(pOwner->position))
+        controller->Wander(0);
+}
+
+CBaseEntity* CAIPawnAttackBehaviour::GoToNearestWeapon(const CVector3D& position)
+{
+    CBaseEntity* pOwner = controller->owner;
+    CBaseEntity* pItem = CGameWorld::GetInstance()->FindNearestWeaponItem(pOwner, position, "");
+    if (!pItem)
+        return nullptr;
+    weaponItemName = pItem->name;
+    pOwner->ClaimTarget(pItem->name.GetText());
+    if (controller->PathTo(pOwner->position, pItem->position, CAIBase::SHORT_SEARCH_NODES))
+    {
+        itemPosition = pItem->position;
+        return pItem;
+    }
+    pItem->userName = UNREACHABLE_USER;
+    weaponItemName = "";
+    return nullptr;
+}
+
+int CAIPawnAttackBehaviour::CountChasers(const CBaseEntity* pZombie)
+{
+    CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
+    if (!pFloor || !pZombie)
+        return 0;
+    int chasers = 0;
+    for (auto* pEntry = pFloor->pawnsByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        const CBaseEntity* pWorker = pEntry->value;
+        if (!pWorker || pWorker->hidden || pWorker->health <= 0.0f || !pWorker->ai)
+            continue;
+        const CAIBase& ai = *pWorker->ai;
+        chasers +=
+            ai.targetName == pZombie->name && ai.IsBehaviour(EBehaviourType::ChaseAndAttackEnemy);
+    }
+    return chasers;
+}
+
+CBaseEntity* CAIPawnAttackBehaviour::FindTarget(float fRadius) const
+{
+    CScenario* pFloor = controller ? controller->GetFloor() : nullptr;
+    if (!pFloor || !controller->owner)
+        return nullptr;
+    const CVector3D& from = controller->owner->position;
+    CBaseEntity* pBest = nullptr;
+    float bestScore = 0.0f;
+    for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        CBaseEntity* pZombie = pEntry->value;
+        if (!pZombie || pZombie->hidden || pZombie->health <= 0.0f || IsUntouchable(pZombie))
+            continue;
+        const float d = std::sqrt((pZombie->position - from).GetSqrMagnitude());
+        if (d > fRadius)
+            continue;
+        const float score = d + CHASER_PENALTY * float(CountChasers(pZombie));
+        if (!pBest || score < bestScore)
+        {
+            pBest = pZombie;
+            bestScore = score;
+        }
+    }
+    return pBest;
+}
+
+void CAIPawnAttackBehaviour::OnArrived()
+{
+    if (state != FETCHING)
+        return;
+    CBaseEntity* pItem = CGameWorld::GetInstance()->FindEntity(weaponItemName.GetText(), false);
+    if (!pItem)
+        return;
+    controller->owner->StartUsing(pItem, "pick");
+    weaponItemName = "";
+    if (CBaseEntity* pTarget = FindTarget(TARGET_RADIUS))
+        controller->ChaseAndAttack(pTarget->name.GetText());
+    else
+        controller->Wander(0);
+}

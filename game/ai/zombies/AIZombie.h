@@ -1,0 +1,34 @@
+/*
+ * CAIZombie, the zombies' controller: its behaviours and the commands it carries out
+ * (AIZombie.cpp).
+ */
+#pragma once
+
+#include "ai/core/AIBase.h"
+
+#include <cstdint>
+
+class CVector3D;
+
+class CAIZombie : public CAIBase
+{
+  public:
+    static constexpr int32_t HOSTILE_FILTER = 5;
+    static constexpr uint16_t BLOCKER_MASK = 2;
+
+    explicit CAIZombie(CBaseEntity* pOwner = nullptr) : CAIBase(pOwner)
+    {
+        hostileFilter = HOSTILE_FILTER;
+    }
+
+    void Init() override;
+    void Wander(int nMode) override;
+    void ChaseAndAttack(const char* pszTargetName) override;
+    void Flee(const CVector3D& dangerPosition, int nMode) override;
+    void TakeDecision() override;
+    void OnEnemySeen(CBaseEntity* pEntity) override;
+
+    void FakeWork(CBaseEntity* pChair, CBaseEntity* pWorkplace);
+    // The player first when he is in reach, else the nearest worker, then agent.
+    CBaseEntity* FindNearestVictim(float fRadius);
+};

@@ -1,0 +1,155 @@
+/*
+ * The zombie's construction, set-up with its controller and random look, its activation on a
+ * floor, and the look it takes over from the worker it used to be.
+ */
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
+
+#include "V7R/IModel.h"
+#include "ai/zombies/AIZombie.h"
+#include "entities/ActionController.h"
+#include "entities/AttachableMeshes.h"
+#include "entities/CharacterText.h"
+#include "entities/EntityKind.h"
+#include "entities/SyncedAction.h"
+#include "gui/GUIButton.h"
+#include "shared/Random.h"
+#include "story/GameStateManager.h"
+#include "story/StoryStates.h"
+#include "story/TimeLineManager.h"
+#include "world/GameWorld.h"
+#include "floor/Scenario.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int LOOK_VARIANTS = 4;
+constexpr int WALK_VARIANTS = 2;
+// The speech bubble's two pictures, as every character has them.
+constexpr const char* BUBBLE_BACKGROUND_TEXTURE = "Textures/dialogbackground.bmp";
+constexpr const char* BUBBLE_ARROW_TEXTURE = "Textures/dialogarrow.tga";
+constexpr float BUBBLE_X = 0.0f;
+constexpr float BUBBLE_Y = 0.2f;
+constexpr float BUBBLE_WIDTH = 1.0f;
+constexpr float BUBBLE_HEIGHT = 0.0f;
+constexpr float RECEIVE_SHADOW_FACTOR = 0.7f;
+constexpr float OUTLINE_WIDTH = 0.25f;
+constexpr float PERMANENT = -1.0f;
+// Dickhead waits on this floor until he is found.
+constexpr int DICKHEAD_FLOOR = 6;
+
+// The items that can stay stuck in a zombie's body, in the furniture material; the bin over
+// its head is in the objects' one.
+constexpr const char* LODGED_FURNITURE_MESHES[] = {
+    "chair1",          "chair2",         "chair3",       "desk1_plank",    "desk1_leg",
+    "desk1_piece",     "desk2_plank",    "desk2_piece",  "desk3_piece",    "desk3_plank",
+    "desk3_plank2",    "desk7_leg",      "desk7_piece",  "desk7_plank",    "desk8_leg",
+    "chair1_leg",      "chair1_piece",   "chair3_leg",   "chair1_cushion", "chair2_cushion",
+    "chair2_cushion2", "chair3_cushion", "sofa_cushion", "chair3_piece"};
+constexpr const char* WASTE_BIN_MESH = "wastebin";
+
+CGUIButton* MakeBubblePicture(IRenderDevice* pDevice, const char* pszTexture)
+{
+    auto* pButton = new CGUIButton(pDevice, BUBBLE_X, BUBBLE_Y, BUBBLE_WIDTH, BUBBLE_HEIGHT);
+    pButton->SetImage(pszTexture);
+    return pButton;
+}
+} // namespace
+
+int32_t CZombie::lightImpact = 1;
+int32_t CZombie::heavyImpact = 3;
+
+CZombie::CZombie()
+{
+    SetStartValues(EEntityKind::Zombie, START_HEALTH, MOVE_SPEED, RADIUS);
+    walkVariant = KvoRand() % WALK_VARIANTS + 1;
+}
+
+void CZombie::Init(const char* pszTypeName)
+{
+    // The worker's and the character's own set-ups are not run: a zombie has its own.
+    CBaseEntity::Init(pszTypeName);
+    female = pszTypeName && std::strstr(pszTypeName, "zombie2") != nullptr;
+    delete bubbleBackground;
+    delete bubbleArrow;
+    bubbleBackground = MakeBubblePicture(device, BUBBLE_BACKGROUND_TEXTURE);
+    bubbleArrow = MakeBubblePicture(device, BUBBLE_ARROW_TEXTURE);
+    if (model)
+    {
+        model->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
+        model->SetPosition(&position);
+        model->SetOutlineWidth(OUTLINE_WIDTH);
+    }
+    CreateActions();
+
+    delete ai;
+    auto* pAi = new CAIZombie(this);
+    ai = pAi;
+    pAi->Init();
+    pAi->blockerMask = CAIZombie::BLOCKER_MASK;
+
+    if (model)
+    {
+        const CGameWorld* pWorld = CGameWorld::GetInstance();
+        for (const char* pszMesh : LODGED_FURNITURE_MESHES)
+            model->SetMeshMaterial(pWorld->materialIds[ITEM_FURNITURE], pszMesh, PERMANENT);
+        model->SetMeshMaterial(pWorld->materialIds[ITEM_OBJECTS], WASTE_BIN_MESH, PERMANENT);
+    }
+
+    // One draw each, in this order.
+    SetSkin(KvoRand() % LOOK_VARIANTS);
+    SetBody(KvoRand() % LOOK_VARIANTS);
+    SetLegs(KvoRand() % LOOK_VARIANTS);
+    SetShoes(KvoRand() % LOOK_VARIANTS);
+    SetHeldItem(CKvoString(""));
+}
+
+void CZombie::Activate()
+{
+    AddToScene();
+    if (CGameWorld::GetInstance()->editorEnabled)
+        return;
+    LeaveTiles();
+    delete syncedAction;
+    syncedAction = health > 0.0f ? new CSyncedAction(name.GetText()) : nullptr;
+    if (!ai)
+        return;
+    const CGameStateManager* pStory = CGameStateManager::GetInstance();
+    const bool bDickheadHiding = pStory->m_state == STORY_STATE_DICKHEAD_ESCAPED &&
+                                 !pStory->m_dickheadFound && floor &&
+                                 floor->floorIndex == DICKHEAD_FLOOR;
+    if (bDickheadHiding || CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick))
+        ai->SetBehaviour(EBehaviourType::None);
+    else if (pStory->m_powerOff)
+        ai->SetBehaviour(EBehaviourType::ZombiePowerOff);
+    else if (!(actions && actions->IsPlayingLike("work")))
+        ai->Wander(0);
+}
+
+void CZombie::PickWalkVariant()
+{
+    walkVariant = KvoRand() % WALK_VARIANTS + 1;
+}
+
+void CZombie::CopyAppearance(CCharacterEntity* pCharacter)
+{
+    const auto* pPawn = dynamic_cast<const CPawn*>(pCharacter);
+    if (!pPawn)
+        return;
+    SetBody(pPawn->body);
+    SetSkin(pPawn->skin);
+    SetShoes(pPawn->shoes);
+    SetLegs(pPawn->legs);
+}
+
+void CZombie::StartEntryPath(const CVector3D& start, const CVector3D& control, const CVector3D& end,
+                             float fSpeed)
+{
+    entryProgress = 0.0f;
+    entryActive = true;
+    entrySpeed = fSpeed;
+    entryStart = start;
+    entryControl = control;
+    entryEnd = end;
+}

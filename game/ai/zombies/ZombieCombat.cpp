@@ -1,0 +1,524 @@
+/*
+ * A zombie's blows and the blows it takes: its strike, blood, knock-back, crashing through
+ * furniture, the impact actions with the zombies' own counters, damage, the burst head, being
+ * blown apart, provoking the zombies around, the finishers' outcomes and the model kept out of
+ * walls during an impact.
+ */
+#include "ai/workers/Pawn.h"
+#include "ai/zombies/Zombie.h"
+
+#include "V7R/IModel.h"
+#include "V7R/IRenderDevice.h"
+#include "V7R/RenderValues.h"
+#include "ai/core/AIBase.h"
+#include "app/SteamManager.h"
+#include "entities/ActionController.h"
+#include "entities/CharacterText.h"
+#include "entities/Debris.h"
+#include "entities/DebrisSpawner.h"
+#include "entities/DynamicCollisionEntity.h"
+#include "entities/ModelBones.h"
+#include "entities/SyncedAction.h"
+#include "player/GameCamera.h"
+#include "player/Player.h"
+#include "shared/KvoDList.h"
+#include "shared/Random.h"
+#include "shared/maths/MathHelpers.h"
+#include "shared/maths/Polygon.h"
+#include "sound/SoundGroupManager.h"
+#include "sound/SoundGroups.h"
+#include "story/GameStateManager.h"
+#include "story/StoryStates.h"
+#include "story/TimeLineManager.h"
+#include "supply/WeaponDefinition.h"
+#include "world/GameWorld.h"
+#include "floor/Scenario.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+namespace
+{
+// The blow: reach and damage, a running lunge's, and the share of it by difficulty.
+constexpr float STRIKE_REACH = 15.0f;
+constexpr float STRIKE_DAMAGE = 25.0f;
+constexpr float LUNGE_REACH = 32.0f;
+constexpr float LUNGE_DAMAGE = 40.0f;
+constexpr float DAMAGE_SHARES[] = {0.5f, 0.75f, 1.0f};
+const CVector3D STRIKE_POINT(0.0f, 0.0f, 10.0f);
+
+constexpr float HIT_COOLDOWN = 0.25f;
+constexpr float COFFEE_BOOST_FACTOR = 2.0f;
+constexpr float PROVOKE_RADIUS = 100.0f;
+// Blood of a blow.
+constexpr int BLOW_BLOOD_TRAILS = 20;
+constexpr int BLOW_FLOOR_SPLATS = 4;
+constexpr float BLOW_WALL_SPLAT_RADIUS = 50.0f;
+constexpr int BLOW_WALL_SPLATS = 2;
+// A blow's push: heavy and light, by a character or a thrown object before and after a bounce.
+constexpr float HEAVY_PUSH = 30.0f;
+constexpr float LIGHT_PUSH = 20.0f;
+constexpr float THROWN_PUSH = 15.0f;
+constexpr float BOUNCED_PUSH = 10.0f;
+constexpr float HEAVY_DAMAGE = 15.0f;
+constexpr float FACING_BLOW_DOT = 0.5f;
+constexpr float PLAYER_HIT_SHAKE = 5.0f;
+constexpr float PLAYER_HIT_SHAKE_SECONDS = 0.15f;
+// The burst head.
+constexpr int HEAD_BLOOD_TRAILS = 10;
+constexpr float HEAD_SHAKE = 6.0f;
+constexpr float HEAD_SHAKE_SECONDS = 0.25f;
+constexpr float HEAD_WALL_SPLAT_RADIUS = 50.0f;
+constexpr int HEAD_WALL_SPLATS = 4;
+constexpr int SCREEN_SPLATS = 3;
+constexpr float PAD_SECONDS = 0.25f;
+constexpr int FACE_VARIANTS = 4;
+// Blown apart.
+constexpr float BLOWN_SHAKE = 5.0f;
+constexpr float BLOWN_SHAKE_SECONDS = 0.25f;
+// The model is kept out of walls during an impact.
+constexpr float HEAD_PROBE_UP = 8.0f;
+constexpr float WALL_KEEP_OFF = 10.0f;
+constexpr float BACK_WALL_FACTOR = -1.15f;
+constexpr float WALL_EASE_RATE = 10.0f;
+
+constexpr const char* ZOMBIES_KILLED = "ZOMBIES_KILLED";
+// What a rescued team-mate says.
+constexpr const char* THANKS_LINES[] = {" Thanks Orrin! ", " That was close! ", " I Had this! ",
+                                        " They almost got me! ", " Phew! Thanks! "};
+
+double ClockNow()
+{
+    return CGameWorld::GetInstance()->playSeconds;
+}
+
+bool IsPlayer(const CBaseEntity* pEntity)
+{
+    const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
+    return pPlayer && pEntity == static_cast<const CBaseEntity*>(pPlayer);
+}
+
+const char* CurrentName(const CBaseEntity* pEntity)
+{
+    return pEntity && pEntity->actions && pEntity->actions->current
+               ? TextOf(pEntity->actions->current->name)
+               : "";
+}
+
+void PlayGroup(int group, CBaseEntity* pAt)
+{
+    if (CSoundGroupManager::HasInstance())
+        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
+}
+
+void RaiseZombiesKilled()
+{
+    CSteamManager* pSteam = CSteamManager::GetInstance();
+    const auto* pEntry = pSteam->m_Stats.Find(ZOMBIES_KILLED);
+    pSteam->SetStat(ZOMBIES_KILLED, (pEntry ? pEntry->value : 0) + 1);
+}
+
+// The camera shakes for a burst head only while the zombie is in view and no longer shake runs.
+void ShakeForHead(IModel* pModel)
+{
+    CGameCamera* pCamera = CGameCamera::GetInstance();
+    if (pModel && pModel->IsInFrustum() && pCamera->shakeTime <= HEAD_SHAKE_SECONDS)
+    {
+        pCamera->shakeAmplitude = HEAD_SHAKE;
+        pCamera->shakeTime = HEAD_SHAKE_SECONDS;
+    }
+}
+
+void BloodOnThePlayer()
+{
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    RaiseZombiesKilled();
+    pWorld->VibratePad(PAD_SECONDS);
+    if (pWorld->player)
+        for (int i = 0; i < SCREEN_SPLATS; ++i)
+            pWorld->player->AddScreenBloodSplat(true);
+}
+
+CCharacterEntity* SyncedPartner(const CZombie& zombie)
+{
+    return zombie.syncedAction ? dynamic_cast<CCharacterEntity*>(zombie.syncedAction->GetPartner())
+                               : nullptr;
+}
+
+bool HitIgnoredByScene()
+{
+    const CTimeLineManager* pSequences = CTimeLineManager::GetInstance();
+    for (ETimeLine id : {ETimeLine::Fred, ETimeLine::OrrinWarnsDick, ETimeLine::ZombiesAppearInRoof,
+                         ETimeLine::ZombieFire})
+        if (pSequences->IsPlaying(id))
+            return true;
+    return false;
+}
+
+void FormImpact(char (&szAction)[24], int number, bool bFront)
+{
+    std::snprintf(szAction, sizeof(szAction), bFront ? "impact%ifront" : "impact%iback", number);
+}
+
+int OtherHeavy(int n)
+{
+    return n == 3 ? 4 : 3;
+}
+
+int OtherLight(int n)
+{
+    return n == 1 ? 2 : 1;
+}
+
+void PlayImpact(CZombie& zombie, const char* pszAction)
+{
+    if (!zombie.actions)
+        return;
+    if (zombie.actions->current && zombie.actions->current->name == pszAction)
+        zombie.actions->SetAction(zombie.actions->GetAction("relax"));
+    zombie.actions->SetAction(zombie.actions->GetAction(pszAction));
+}
+} // namespace
+
+void CZombie::MeleeStrike()
+{
+    CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
+    if (!pFloor)
+        return;
+    float reach = STRIKE_REACH;
+    float damage = STRIKE_DAMAGE;
+    if (Contains(CurrentName(this), "attackrun"))
+    {
+        reach = LUNGE_REACH;
+        damage = LUNGE_DAMAGE;
+    }
+    const int difficulty = CGameWorld::GetInstance()->options.difficulty;
+    damage *= DAMAGE_SHARES[difficulty <= 0 ? 0 : (difficulty >= 2 ? 2 : 1)];
+    CVector3D strikePoint;
+    LocalToWorld(strikePoint, STRIKE_POINT);
+
+    for (auto* pEntry = pFloor->flaggedByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        CBaseEntity* pEntity = pEntry->value;
+        if (!pEntity || pEntity->killed || pEntity == this || pEntity->kind == EEntityKind::Zombie)
+            continue;
+        if (pEntity->IgnoresCollisionWith(nullptr) && !pEntity->passThrough)
+            continue;
+        if (FlatSquaredDistance(pEntity->position, strikePoint) > reach * reach)
+            continue;
+        CVector3D wallHit;
+        CPolygon* pWall = pFloor->RayCast(position, strikePoint, &wallHit, nullptr, true,
+                                          CScenario::SURFACE_ALL, nullptr);
+        auto* pOwner = pWall ? dynamic_cast<CDynamicCollisionEntity*>(
+                                   static_cast<CBaseEntity*>(pWall->GetOwner()))
+                             : nullptr;
+        const bool bStruck = !pWall ||
+                             FlatSquaredDistance(pEntity->position, position) <=
+                                 FlatSquaredDistance(wallHit, position) ||
+                             (pOwner && pOwner->attachedNames.Contains(pEntity->name));
+        if (!bStruck)
+            continue;
+        pEntity->TakeHit(damage, this, renderedPosition);
+        OnDealtHit(pEntity, damage);
+    }
+}
+
+void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
+{
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = pWorld->currentScenario;
+    // 1. Blows that do nothing at all.
+    if ((actions && actions->IsPlaying("breakdoor")) || HitIgnoredByScene() || entryActive ||
+        !pFloor)
+        return;
+    const bool bByPlayer = IsPlayer(pAttacker);
+    if (bByPlayer && pWorld->player->IsCoffeeBoosted())
+        damage *= COFFEE_BOOST_FACTOR;
+    const double now = ClockNow();
+    if (now - CPawn::lastHitTime < HIT_COOLDOWN)
+        return;
+    const bool bSceneActive = syncedAction && syncedAction->active;
+    const bool bCharacter = !pAttacker || pAttacker->kind == EEntityKind::Player ||
+                            pAttacker->kind == EEntityKind::OfficeWorker ||
+                            pAttacker->kind == EEntityKind::Agent;
+    // A thrown object in a scene is not even felt.
+    if (!bCharacter && bSceneActive)
+        return;
+    CPawn::lastHitTime = now;
+    if (bByPlayer && CGameStateManager::GetInstance()->m_state >= STORY_STATE_AFTER_FINALE && ai &&
+        !ai->provoked)
+    {
+        AlertZombiesAround(position, PROVOKE_RADIUS);
+        ai->provoked = true;
+    }
+
+    CVector3D d = renderedPosition - from;
+    d.y = 0.0f;
+    d.Normalize();
+
+    // Blood.
+    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
+                                                        CVector3D(10.0f, 15.0f, 10.0f)),
+                        EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+    pWorld->SpawnBloodTrails(renderedPosition, BLOW_BLOOD_TRAILS);
+    SpillBlood(BLOW_FLOOR_SPLATS);
+    pWorld->SplatBloodOnWalls(renderedPosition, BLOW_WALL_SPLAT_RADIUS, BLOW_WALL_SPLATS);
+    pWorld->SpawnEffect(
+        BoneWorldPoint(model, "spine", renderedPosition) +
+            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
+        EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
+
+    // Weight and push; thrown objects only knock back.
+    bool bHeavy = false;
+    float push = LIGHT_PUSH;
+    CDynamicCollisionEntity* pCrash = nullptr;
+    if (!bCharacter)
+    {
+        bHeavy = pAttacker->hitCount == 0;
+        push = bHeavy ? THROWN_PUSH : BOUNCED_PUSH;
+        damage = 0.0f;
+    }
+    else
+    {
+        KnockOffWasteBin();
+        bHeavy = KvoRand() % 2 == 1 || damage > HEAVY_DAMAGE || health - damage <= 0.0f ||
+                 (damage > 0.0f && Contains(CurrentName(pAttacker), "attackd"));
+        push = bHeavy ? HEAVY_PUSH : LIGHT_PUSH;
+        if (CPolygon* pHit =
+                pFloor->SweepSphere(position, position + d * push, GetRadius(), nullptr, nullptr,
+                                    true, CScenario::SURFACE_ALL, nullptr))
+        {
+            auto* pOwner =
+                dynamic_cast<CDynamicCollisionEntity*>(static_cast<CBaseEntity*>(pHit->GetOwner()));
+            if (pOwner && pOwner->CanVaultOver(this, d) && !pOwner->IsKilledOrExpiring())
+                pCrash = pOwner;
+        }
+    }
+    CVector3D aimed = renderedPosition + d * push;
+
+    if (CanReactToHit())
+    {
+        float smashAt = 1.0f;
+        if (pCrash && !knockBack.active && pCrash->GetVaultPath(this, d, knockBack, smashAt))
+        {
+            knockBack.Start(pCrash->name.GetText(), bByPlayer, smashAt);
+            if (actions)
+                actions->SetAction(actions->GetAction("dyncolbreakinit"));
+        }
+        else
+        {
+            if (!pFloor->FindPushBackPosition(this, from, push, aimed))
+                aimed = renderedPosition;
+            char szImpact[24];
+            const bool bFront = CVector3D::Dot(facing, d) <= FACING_BLOW_DOT;
+            if (bFront)
+                FaceDirection(d * -1.0f);
+            FormImpact(szImpact, bHeavy ? heavyImpact : lightImpact, bFront);
+            if (syncedAction && syncedAction->active)
+            {
+                const char* pszMine = CurrentName(this);
+                if (!Contains(pszMine, "zombiecatch") || Contains(pszMine, "fail"))
+                    return;
+                // The catch is broken; a rescued team-mate thanks the player.
+                auto* pVictim = dynamic_cast<CPawn*>(syncedAction->GetPartner());
+                if (bByPlayer && pVictim && pVictim->kind == EEntityKind::OfficeWorker &&
+                    pVictim->teamMember)
+                    pVictim->Say(CKvoString(THANKS_LINES[KvoRand() % 5]), CKvoString(""), nullptr,
+                                 false, 0.0f, 0.0f);
+                syncedAction->SetActive(false, true);
+            }
+            if (ai && ai->IsWalkable(aimed))
+                SetPosition(aimed);
+            PlayImpact(*this, szImpact);
+            lightImpact = OtherLight(lightImpact);
+            heavyImpact = OtherHeavy(heavyImpact);
+        }
+        PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
+        health -= damage;
+        if (health <= 0.0f)
+        {
+            if (bByPlayer)
+                RaiseZombiesKilled();
+            health = 0.0f;
+            CrushHead();
+        }
+        else
+        {
+            if (ai)
+                ai->OnHit(pAttacker);
+            if (KvoRand() % 3 != 0)
+                PlayGroup(female ? SOUND_GROUP_WOMAN_ZOMBIE_IMPACT : SOUND_GROUP_ZOMBIE_IMPACT,
+                          this);
+        }
+    }
+    if (bByPlayer)
+        ShakeCamera(PLAYER_HIT_SHAKE, PLAYER_HIT_SHAKE_SECONDS);
+}
+
+void CZombie::UpdateHeldItemPose()
+{
+    CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
+    if (!pFloor)
+        return;
+    const float dt = frameTime;
+    const char* pszAction = CurrentName(this);
+    CVector3D target(0.0f, 0.0f, 0.0f);
+    float rate = dt;
+    if (Contains(pszAction, "impact"))
+    {
+        const CVector3D head =
+            BoneWorldPoint(model, "head", position) + CVector3D(0.0f, HEAD_PROBE_UP, 0.0f);
+        CVector3D hit;
+        if (pFloor->RayCast(position, head, &hit, nullptr, true, CScenario::SURFACE_WALLS, nullptr))
+        {
+            float k = std::sqrt(FlatSquaredDistance(position, hit)) + WALL_KEEP_OFF;
+            if (Contains(pszAction, "back"))
+                k *= BACK_WALL_FACTOR;
+            if (std::fabs(k) > 0.0f)
+            {
+                target = CVector3D(0.0f, 0.0f, k);
+                rate = WALL_EASE_RATE * dt;
+            }
+        }
+    }
+    rootOffset = LerpVector(rootOffset, target, rate);
+    if (model)
+        model->SetRootTranslation(&rootOffset);
+}
+
+void CZombie::KillWithImpact(CZombie* pZombie, const CVector3D& from)
+{
+    if (!pZombie)
+        return;
+    CVector3D d = pZombie->renderedPosition - from;
+    d.y = 0.0f;
+    d.Normalize();
+    heavyImpact = OtherHeavy(heavyImpact);
+    const bool bFront = CVector3D::Dot(pZombie->facing, d) <= FACING_BLOW_DOT;
+    if (bFront)
+        pZombie->FaceDirection(d * -1.0f);
+    char szImpact[24];
+    FormImpact(szImpact, heavyImpact, bFront);
+    if (pZombie->syncedAction && pZombie->syncedAction->active)
+        pZombie->syncedAction->SetActive(false, false);
+    if (pZombie->actions)
+        pZombie->actions->SetAction(pZombie->actions->GetAction(szImpact));
+    pZombie->health = 0.0f;
+    pZombie->CrushHead();
+}
+
+void CZombie::CrushHead()
+{
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CCharacterEntity* pPartner = SyncedPartner(*this);
+    if (syncedAction && syncedAction->active && IsPlayer(pPartner))
+        BloodOnThePlayer();
+    if (pPartner && pPartner->heldWeapon)
+        PlayGroup(pPartner->heldWeapon->hitSoundGroup, this);
+    const CVector3D head = BoneWorldPoint(model, "head", renderedPosition);
+    pWorld->SpawnEffect(head + CVector3D(0.0f, 5.0f, 0.0f), EFFECT_BLOOD, 1.0f, nullptr, nullptr,
+                        nullptr);
+    for (int i = 0; i < 2; ++i)
+        pWorld->SpawnEffect(
+            head + RandomVector(CVector3D(-5.0f, 2.5f, -5.0f), CVector3D(5.0f, 5.0f, 5.0f)),
+            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+    pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
+    ShakeForHead(model);
+    PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
+    SpawnZombieHeadDebris(DebrisSpawner::GetInstance(), skin, head);
+    pWorld->SplatBloodOnWalls(head, HEAD_WALL_SPLAT_RADIUS, HEAD_WALL_SPLATS);
+    SetHealth(0.0f);
+    ++CGameStateManager::GetInstance()->m_killsInState;
+    if (!model)
+        return;
+    char szMesh[16];
+    for (int i = 0; i < FACE_VARIANTS; ++i)
+        for (const char* pszPattern : {"face%i", "eyeL%i", "eyeR%i"})
+        {
+            std::snprintf(szMesh, sizeof(szMesh), pszPattern, i);
+            model->SetMeshVisible(szMesh, false);
+        }
+}
+
+void CZombie::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)
+{
+    if (IsInvulnerable())
+        return;
+    if (model && model->IsInFrustum())
+        ShakeCamera(BLOWN_SHAKE, BLOWN_SHAKE_SECONDS);
+    if (syncedAction && syncedAction->active)
+        syncedAction->SetActive(false, true);
+    BreakIntoPieces();
+    Kill();
+    if (IsPlayer(pKiller))
+        RaiseZombiesKilled();
+}
+
+void CZombie::AlertZombiesAround(const CVector3D& position, float fRadius)
+{
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = pWorld->currentScenario;
+    if (!pWorld->player || !pFloor)
+        return;
+    for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        CBaseEntity* pZombie = pEntry->value;
+        if (!pZombie || pZombie->killed || pZombie->health <= 0.0f || !pZombie->ai ||
+            FlatSquaredDistance(pZombie->position, position) > fRadius * fRadius)
+            continue;
+        pZombie->ai->provoked = true;
+        pZombie->ai->ChaseAndAttack(pWorld->player->name.GetText());
+    }
+}
+
+void CZombie::SpillHeadBlood()
+{
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    const CVector3D head = BoneWorldPoint(model, "head", renderedPosition);
+    for (int i = 0; i < 4; ++i)
+        pWorld->SpawnEffect(
+            head + RandomVector(CVector3D(-2.0f, 5.0f, -2.0f), CVector3D(2.0f, 5.0f, 2.0f)),
+            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+    pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
+    ShakeForHead(model);
+}
+
+void CZombie::LodgeFinisherWeapon()
+{
+    CCharacterEntity* pPartner = SyncedPartner(*this);
+    if (!syncedAction || !syncedAction->active || !pPartner)
+        return;
+    const CWeaponDefinition* pWeapon = pPartner->heldWeapon;
+    if (pWeapon)
+        PlayGroup(pWeapon->hitSoundGroup, this);
+    health = 0.0f;
+    const char* pszWeapon = pWeapon ? TextOf(pWeapon->itemName) : "";
+    if (!model || pszWeapon[0] == '\0' || !model->HasMesh(pszWeapon))
+    {
+        CrushHead();
+        BreakFinisherWeapon();
+        return;
+    }
+    PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
+    if (IsPlayer(pPartner))
+        BloodOnThePlayer();
+    lodgedWeapon = pszWeapon;
+    pPartner->SetHeldItem(CKvoString(""));
+    if (pPartner->actions)
+        pPartner->actions->defaultName = "relax";
+    model->SetMeshVisible(lodgedWeapon.GetText(), true);
+}
+
+void CZombie::BreakFinisherWeapon()
+{
+    CCharacterEntity* pPartner = SyncedPartner(*this);
+    if (!syncedAction || !syncedAction->active || !pPartner)
+        return;
+    if (pPartner->heldWeapon && pPartner->heldWeapon->itemName.GetLength() > 0)
+        SpawnDebris(DebrisSpawner::GetInstance(), pPartner->heldWeapon->itemName,
+                    BoneWorldPoint(pPartner->model, "head", pPartner->position));
+    pPartner->SetHeldItem(CKvoString(""));
+    if (pPartner->actions)
+        pPartner->actions->defaultName = "relax";
+}

@@ -1,0 +1,25 @@
+/*
+ * CAIDickAfterFinal, the controller of Dick after the finale (AIDickAfterFinal.cpp).
+ */
+#pragma once
+
+#include "ai/zombies/AIZombie.h"
+
+#include <cstdint>
+
+// Dick after the finale never attacks: every chase and sighting becomes a flight.
+class CAIDickAfterFinal : public CAIZombie
+{
+  public:
+    static constexpr int32_t HOSTILE_FILTER = 4;
+
+    explicit CAIDickAfterFinal(CBaseEntity* pOwner = nullptr) : CAIZombie(pOwner)
+    {
+        hostileFilter = HOSTILE_FILTER;
+    }
+
+    void Init() override;
+    void Wander(int nMode) override;
+    void ChaseAndAttack(const char* pszTargetName) override;
+    void OnEnemySeen(CBaseEntity* pEntity) override;
+};
