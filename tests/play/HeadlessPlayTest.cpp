@@ -3,31 +3,13 @@
 // spawns a worker there and watches him.
 #include "GameHarness.h"
 #include "HeadlessPlay.h"
+#include "InRunFolder.h"
 #include "ProbeFields.h"
 
 #include "entities/BaseEntity.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
-namespace
-{
-// The built floors are read from the run folder, as the game reads them.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-} // namespace
 
 TEST(HeadlessPlay, PadStartFromTheScriptOpensThePauseMenu)
 {

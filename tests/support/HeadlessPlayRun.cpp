@@ -4,6 +4,7 @@
 #include "GameHarness.h"
 #include "HeadlessPlay.h"
 #include "HeadlessPlayDevice.h"
+#include "InRunFolder.h"
 
 #include "app/GameModeNames.h"
 #include "shared/Random.h"
@@ -17,19 +18,6 @@
 
 namespace
 {
-// The working folder is the run folder while it lives, as the game program's is.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
 
 // What is written on stderr while it lives goes to a file instead, and is read back.
 class CCapturedStderr
