@@ -150,7 +150,7 @@ class CBaseEntity
     // Rides on the dynamic-collision entity of that name; "" or a missing one detaches.
     void AttachTo(const char* pszName);
     void Detach();
-    // The cell index under a point; -1 off the 42 x 42 grid.
+    // The cell index under a point; -1 off the 42 x 42 grid or for a point that is not finite.
     static int GetCellIndex(const CVector3D& point);
     // The lift whose cabin covers the tile under the entity; null elsewhere
     // (BaseEntityLift.cpp).

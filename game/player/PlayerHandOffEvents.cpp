@@ -63,6 +63,12 @@ EFrameFlow STPlayerFrameEvents::PutDown(CPlayer& self, const char*, int)
     return EFrameFlow::Stop;
 }
 
+EFrameFlow STPlayerFrameEvents::SetDownCarried(CPlayer& self, const char*, int)
+{
+    self.PutDownCarried();
+    return EFrameFlow::Next;
+}
+
 EFrameFlow STPlayerFrameEvents::VendingMachine(CPlayer& self, const char*, int frame)
 {
     return self.UseVendingMachine(frame) ? EFrameFlow::Stop : EFrameFlow::Next;

@@ -8,6 +8,7 @@
 #include "entities/DynamicCollisionEntity.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
+#include "story/StoryNames.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Trigger.h"
@@ -174,7 +175,7 @@ void KillZombieBrad(STEntry& e)
     }
     if (e.State() != STORY_STATE_SERVER_LOCKED)
         return;
-    CBaseEntity* pLucy = e.world.FindEntity("PAWN_TUTORIAL_TEAMUP", false);
+    CBaseEntity* pLucy = e.world.FindEntity(StoryName::PAWN_TUTORIAL_TEAMUP, false);
     if (!pLucy)
         return;
     if (!IsTeamMate(e.Player(), pLucy) && pLucy->floor == e.trigger->floor)
@@ -224,7 +225,7 @@ void ZombiesRoof(STEntry& e)
 
 void LeaveByEntrance(STEntry& e, const char* pszText)
 {
-    CBaseEntity* pDoor = e.world.FindEntity("ENTRANCEDOOR", false);
+    CBaseEntity* pDoor = e.world.FindEntity(StoryName::ENTRANCEDOOR, false);
     if (auto* pCollider = dynamic_cast<CDynamicCollisionEntity*>(pDoor))
         pCollider->SetCollisionEnabled(false);
     e.world.SetGameOver(pszText, ENTRANCE_GAME_OVER_SECONDS, ENTRANCE_GAME_OVER_KIND);

@@ -2,8 +2,9 @@
  * mrvn_fuzz_seeds <run folder> <corpus folder>: fills one seed folder per fuzz target. The
  * seeds are the content builder's output in the run folder (loose files and archive entries,
  * sorted by kind, the smallest first) and small files made with the writers beside the
- * readers, so that every layout a reader takes is there to start from. Files already in a
- * seed folder are kept.
+ * readers, so that every layout a reader takes is there to start from, and the files kept
+ * in tests/fuzz/seeds/<target>/ (inputs that once broke a reader, replayed on every pass).
+ * Files already in a seed folder are kept.
  */
 #include "animation/SkeletonFile.h"
 #include "app/GameOptions.h"
@@ -497,6 +498,22 @@ void SeedProgress()
     Seed("fuzz_progress", "made_state36.sav", EncodeProgress(last, CGameStateManager()));
 }
 
+// The inputs kept beside the sources, one folder per target.
+void SeedKept()
+{
+    std::error_code error;
+    for (const fs::directory_entry& folder : fs::directory_iterator(MRVN_FUZZ_KEPT_SEEDS, error))
+    {
+        if (!folder.is_directory())
+            continue;
+        const std::string target = folder.path().filename().string();
+        for (const fs::directory_entry& file : fs::directory_iterator(folder.path(), error))
+            if (file.is_regular_file())
+                Seed(target.c_str(), "kept_" + file.path().filename().string(),
+                     ReadWhole(file.path()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -517,6 +534,7 @@ int main(int argc, char** argv)
     SeedCollisionMeshes();
     SeedSettingsAndSound();
     SeedProgress();
+    SeedKept();
     std::printf("mrvn_fuzz_seeds: %d new seeds in %s\n", g_Written, argv[2]);
     return 0;
 }

@@ -137,9 +137,10 @@ TEST(OfficeLifeOnTheSecondFloor, WorkersWalkAboutAmongTheDesks)
     std::string text = "at 1 level floor2.ssd 0 -176,100,184\n"
                        "after INGAME 30 spawn pawn2_final -112,0,168 spawned\n"
                        "after INGAME 31 watch spawned\n";
-    for (int frame = 60; frame <= 1440; frame += 60)
+    // 36 s: a worker may stop to talk to the player for a spell before he goes to his desk.
+    for (int frame = 60; frame <= 2160; frame += 60)
         text += "after INGAME " + std::to_string(frame) + " probe\n";
-    text += "after INGAME 1441 quit\n";
+    text += "after INGAME 2161 quit\n";
     STPlayScript script;
     std::string error;
     ASSERT_TRUE(ParsePlayScript(text, "office.play", &script, &error)) << error;
@@ -147,10 +148,10 @@ TEST(OfficeLifeOnTheSecondFloor, WorkersWalkAboutAmongTheDesks)
     game.device.makeModels = true;
     game.device.modelAnimationSeconds = 1.0f;
     CGameWorld::GetInstance()->LoadFloors();
-    const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 2000);
+    const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 2600);
     std::filesystem::current_path(previous);
     ASSERT_EQ(result.error, "");
-    ASSERT_EQ(result.probes.size(), 24u);
+    ASSERT_EQ(result.probes.size(), 36u);
     // They walk about first; once the desks' sit actions play they settle at them for long spells.
     int twoMoving = 0, mostWorking = 0;
     float walked = 0.0f;
