@@ -1,33 +1,15 @@
 // A play script on the game harness: the pad part of the pause script reaches the pause menu
-// on the fake device, key commands are refused there, and a script puts play on a floor,
+// on the plain fake device, key commands are refused there, and a script puts play on a floor,
 // spawns a worker there and watches him.
 #include "GameHarness.h"
 #include "HeadlessPlay.h"
+#include "InRunFolder.h"
 #include "ProbeFields.h"
 
 #include "entities/BaseEntity.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
-namespace
-{
-// The built floors are read from the run folder, as the game reads them.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-} // namespace
 
 TEST(HeadlessPlay, PadStartFromTheScriptOpensThePauseMenu)
 {
@@ -51,7 +33,8 @@ TEST(HeadlessPlay, KeyCommandsNeedTheRealProgram)
     ASSERT_TRUE(LoadPlayScript(MRVN_PLAY_SCRIPTS "/pause_keyboard.play", &script, &error));
     CGameHarness game;
     const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 10);
-    EXPECT_NE(result.error.find("key commands need the real program"), std::string::npos);
+    EXPECT_NE(result.error.find("key commands need the headless play device or the real program"),
+              std::string::npos);
     EXPECT_EQ(result.frames, 0);
 }
 

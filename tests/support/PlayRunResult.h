@@ -1,0 +1,17 @@
+/*
+ * What a scripted run gives back, whether the real program ran it (PlayProgram.h) or the game
+ * on the headless play device (HeadlessPlayRun.h): its exit status, its output, the probe
+ * lines picked out of it, and how long the real program took to reach play.
+ */
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct STPlayRunResult
+{
+    int status = -1; // exit status; -1 when it did not end by itself
+    std::string out, err;
+    std::vector<std::string> probes;
+    double secondsToPlay = -1.0; // from the start to "gameplay started"; -1 when never (headless)
+};
