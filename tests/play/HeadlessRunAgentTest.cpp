@@ -14,7 +14,7 @@ TEST(HeadlessRunAgent, AnAgentStruckWithAChairLosesHealth)
 {
     // The agent steps aside from about half the blows it could take; this replay's draws let
     // the first blows land before it steps out of the chair's reach.
-    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/agent_struck.play", {"--seed", "3"});
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/agent_struck.play", {"--seed", "5"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 4u) << run.out;

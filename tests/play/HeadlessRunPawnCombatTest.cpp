@@ -10,7 +10,9 @@
 
 TEST(HeadlessRun, AWorkerStruckWithAChairReelsFromTheBlow)
 {
-    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/strike_worker.play");
+    // The worker's first decision is drawn: this replay's draws keep him near the player,
+    // where the blow reaches him, instead of sending him off on an errand.
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/strike_worker.play", {"--seed", "3"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 5u) << run.out;

@@ -10,7 +10,9 @@
 
 TEST(HeadlessRunZombie, AZombieStruckWithAChairReelsOnTheSecondFloor)
 {
-    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/zombie_hit.play");
+    // The zombie's catch is drawn: this replay's draws let the blow land before it catches the
+    // player.
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/zombie_hit.play", {"--seed", "3"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 5u) << run.out;
