@@ -51,6 +51,7 @@ TEST(HeadlessPlay, LevelSpawnAndWatchPutAWorkerOnTheFloorAndDescribeHim)
                                 "after INGAME 2 spawn chair1 -25,0,40 spare\n"
 
                                 "after INGAME 2 level floor9.ssd 0 0,0,0\n"
+                                "after INGAME 2 checkpoint floor9.ssd 0 0,0,0\n"
                                 "after INGAME 10 probe\n"
                                 "after INGAME 11 quit\n",
                                 "spawn.play", &script, &error))
@@ -63,7 +64,8 @@ TEST(HeadlessPlay, LevelSpawnAndWatchPutAWorkerOnTheFloorAndDescribeHim)
     EXPECT_TRUE(result.quit);
     EXPECT_EQ(result.problems,
               (std::vector<std::string>{"spawn workplace: the factory makes no entity of that type",
-                                        "level floor9.ssd: no such floor is loaded"}));
+                                        "level floor9.ssd: no such floor is loaded",
+                                        "line 8: checkpoint floor9.ssd: no such floor is loaded"}));
     ASSERT_EQ(result.probes.size(), 2u);
     const std::string &before = result.probes[0], &after = result.probes[1];
     // Before play: no story state, no sequence, and nobody of that name.

@@ -23,13 +23,14 @@ inline STRun RunPlay(const std::string& script, const std::filesystem::path& art
     return RunPlayProgram(script, artefacts, extra);
 }
 
-// The same run headless, on the headless play device (HeadlessPlayRun.h).
+// The same run headless, on the headless play device (HeadlessPlayRun.h), with those files in
+// its save folder.
 inline STRun RunHeadless(const std::string& script, std::vector<std::string> extra = {},
-                         bool wholeIntro = false)
+                         bool wholeIntro = false, const SaveFolderFiles& saveFiles = {})
 {
     if (!wholeIntro)
         extra.push_back("--start-play");
-    return RunHeadlessPlay(script, extra);
+    return RunHeadlessPlay(script, extra, saveFiles);
 }
 
 struct STPicture

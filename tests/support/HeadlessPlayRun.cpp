@@ -61,10 +61,35 @@ class CCapturedStderr
     std::filesystem::path m_Path;
     int m_nSaved = -1;
 };
+
+void PutFiles(const std::filesystem::path& folder, const SaveFolderFiles& files)
+{
+    if (files.empty())
+        return;
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : files)
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+SaveFolderFiles ReadFiles(const std::filesystem::path& folder)
+{
+    SaveFolderFiles files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file())
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            files[entry.path().filename().string()] = bytes.str();
+        }
+    return files;
+}
 } // namespace
 
 STPlayRunResult RunHeadlessPlay(const std::string& scriptPath,
-                                const std::vector<std::string>& extra)
+                                const std::vector<std::string>& extra,
+                                const SaveFolderFiles& saveFiles)
 {
     STPlayRunResult run;
     std::vector<std::string> args = {scriptPath};
@@ -89,10 +114,13 @@ STPlayRunResult RunHeadlessPlay(const std::string& scriptPath,
     CCapturedStderr captured;
     {
         CGameHarness game(std::make_unique<CHeadlessPlayDevice>(script.UsesPad()));
+        const std::filesystem::path saveFolder = game.saveFolder.SaveFile("");
+        PutFiles(saveFolder, saveFiles);
         KvoSrand(options.seed);
         game.app.LoadResources();
         CGameWorld::GetInstance()->RequestMode(GameModeName::INTRO_TITLE);
         result = RunPlayScriptHeadless(game, script, options, HEADLESS_PLAY_PASS_GUARD);
+        run.saveFiles = ReadFiles(saveFolder);
     }
     run.err = captured.Take();
     for (const std::string& problem : result.problems)

@@ -7,6 +7,10 @@
  * 0 after `quit`, 3 when --max-frames frames were drawn first, 2 for a bad script; `out` holds
  * the probe lines, `err` what the game wrote on stderr meanwhile and what the run itself had
  * to say (commands the game could not carry out, running out of frames).
+ *
+ * Each run has a documents folder of its own. The files given are put in its save folder
+ * before play starts (a checkpoint to continue from), and `saveFiles` gives back what the
+ * save folder held when the run ended.
  */
 #pragma once
 
@@ -19,4 +23,5 @@
 constexpr int HEADLESS_PLAY_PASS_GUARD = 60 * 60 * 60;
 
 STPlayRunResult RunHeadlessPlay(const std::string& script,
-                                const std::vector<std::string>& options = {});
+                                const std::vector<std::string>& options = {},
+                                const SaveFolderFiles& saveFiles = {});

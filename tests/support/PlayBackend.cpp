@@ -38,6 +38,7 @@ bool RunDuePlayCommands(CPlayScheduler& scheduler, IPlayBackend& backend, int fr
             break;
         case EPlayCommand::Level:
         case EPlayCommand::Spawn:
+        case EPlayCommand::Checkpoint:
             if (const std::string problem = RunPlayWorldCommand(c); !problem.empty())
                 backend.Problem(problem);
             break;

@@ -4,7 +4,7 @@
  * play without the intro when asked, ends a run that ran out of frames and hands the pass's due
  * commands to a backend. The real program's backend sends key events, moves the virtual pad and
  * reads the window; the headless one writes the fake device's input. The commands on the game
- * itself (level, spawn, watch) and the probe lines are carried out alike for both.
+ * itself (level, spawn, checkpoint, watch) and the probe lines are carried out alike for both.
  */
 #pragma once
 
