@@ -9,7 +9,6 @@
 #include "props/Building.h"
 #include "props/Walls.h"
 #include "shared/Random.h"
-#include "shared/maths/MathHelpers.h"
 #include "story/ProgressFile.h"
 #include "story/StoryNames.h"
 #include "story/TimeLineManager.h"
@@ -234,7 +233,7 @@ void CGameStateManager::OnCoworkerAttacked()
         CBaseEntity* pWorker = pEntry->value;
         if (pWorker->kind != EEntityKind::OfficeWorker || pWorker->hidden ||
             pWorker->health <= 0.0f || !pWorker->ai ||
-            FlatSquaredDistance(pWorker->position, from) >= COWORKER_FLEE_SQUARED)
+            CVector3D::SqrDist(pWorker->position, from) >= COWORKER_FLEE_SQUARED)
             continue;
         pWorker->ai->Flee(from, FLEE_FASTEST);
     }

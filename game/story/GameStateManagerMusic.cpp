@@ -6,12 +6,15 @@
 #include "floor/Scenario.h"
 #include "shared/Random.h"
 #include "sound/MusicPlayer.h"
+#include "story/StoryNames.h"
 #include "world/GameWorld.h"
 
 #include <initializer_list>
 
 namespace
 {
+namespace T = StoryTrack;
+
 // Which rows of a state's music apply.
 enum class EMusicCase
 {
@@ -41,56 +44,55 @@ struct STStateMusic
 };
 
 // The ambush's tracks: while one of them plays its states ask for nothing.
-const std::initializer_list<const char*> AMBUSH_TRACKS = {"music/15.ogg", "music/14.ogg",
-                                                          "music/07.ogg"};
+const std::initializer_list<const char*> AMBUSH_TRACKS = {T::MUSIC_15, T::MUSIC_14, T::MUSIC_07};
 
 // States without a row ask for nothing and leave the playlist empty: the current track goes on.
 // clang-format off
 const STStateMusic STATE_MUSIC[] = {
     {STORY_STATE_OFFICE_DAY, STORY_STATE_SENT_TO_DICK, EMusicCase::Always,
-     "music/01.ogg", 5.0f, {}, {"music/01.ogg"}},
+     T::MUSIC_01, 5.0f, {}, {T::MUSIC_01}},
     {STORY_STATE_AT_DICKS_OFFICE, STORY_STATE_DICK_WENT_DOWN, EMusicCase::Always,
-     "music/02.ogg", 5.0f, {}, {"music/02.ogg"}},
+     T::MUSIC_02, 5.0f, {}, {T::MUSIC_02}},
     {STORY_STATE_OUTBREAK, STORY_STATE_OUTBREAK, EMusicCase::Always,
-     "music/03.ogg", 5.0f, {}, {"music/03.ogg"}},
+     T::MUSIC_03, 5.0f, {}, {T::MUSIC_03}},
     {STORY_STATE_BUILDING_SEALED, STORY_STATE_BUILDING_SEALED, EMusicCase::Always,
-     "music/04.ogg", 5.0f, {}, {"music/14.ogg", "music/12.ogg", "music/04.ogg"}},
+     T::MUSIC_04, 5.0f, {}, {T::MUSIC_14, T::MUSIC_12, T::MUSIC_04}},
     {STORY_STATE_BRAD_MET, STORY_STATE_BRAD_ZOMBIE, EMusicCase::BeforeMikeOrDynamite,
-     "music/04.ogg", 5.0f,
-     {"music/05.ogg", "music/03.ogg", "music/14.ogg", "music/12.ogg", "music/04.ogg"},
-     {"music/14.ogg", "music/04.ogg", "music/12.ogg"}},
+     T::MUSIC_04, 5.0f,
+     {T::MUSIC_05, T::MUSIC_03, T::MUSIC_14, T::MUSIC_12, T::MUSIC_04},
+     {T::MUSIC_14, T::MUSIC_04, T::MUSIC_12}},
     {STORY_STATE_BRAD_MET, STORY_STATE_BRAD_ZOMBIE, EMusicCase::AfterMikeOrDynamite,
-     "music/12.ogg", 5.0f,
-     {"music/05.ogg", "music/04.ogg", "music/12.ogg", "music/14.ogg"},
-     {"music/12.ogg", "music/04.ogg", "music/14.ogg"}},
+     T::MUSIC_12, 5.0f,
+     {T::MUSIC_05, T::MUSIC_04, T::MUSIC_12, T::MUSIC_14},
+     {T::MUSIC_12, T::MUSIC_04, T::MUSIC_14}},
     {STORY_STATE_BRAD_ZOMBIE_DEAD, STORY_STATE_SERVER_LOCKED, EMusicCase::Always,
-     "music/02.ogg", 5.0f, {}, {"music/02.ogg"}},
+     T::MUSIC_02, 5.0f, {}, {T::MUSIC_02}},
     {STORY_STATE_LOCATE_ZOMBIE_DICK, STORY_STATE_ZOMBIE_DICK_LOCATED, EMusicCase::Always,
-     "music/15.ogg", 5.0f, {}, {"music/15.ogg"}},
+     T::MUSIC_15, 5.0f, {}, {T::MUSIC_15}},
     {STORY_STATE_DICKS_HEAD_OFF, STORY_STATE_DICKHEAD_ESCAPED, EMusicCase::OnFloor6,
-     "music/04.ogg", 5.0f, {}, {"music/05.ogg", "music/04.ogg"}},
+     T::MUSIC_04, 5.0f, {}, {T::MUSIC_05, T::MUSIC_04}},
     {STORY_STATE_DICKS_HEAD_OFF, STORY_STATE_DICKHEAD_ESCAPED, EMusicCase::OffFloor6,
-     "music/16.ogg", 5.0f, {}, {"music/05.ogg"}},
+     T::MUSIC_16, 5.0f, {}, {T::MUSIC_05}},
     {STORY_STATE_FIRST_AGENT, STORY_STATE_CAUGHT_BY_AGENT, EMusicCase::Always,
-     "music/16.ogg", 5.0f, {}, {"music/16.ogg"}},
+     T::MUSIC_16, 5.0f, {}, {T::MUSIC_16}},
     {STORY_STATE_WHISKY_FIRE, STORY_STATE_FIRE_OUT, EMusicCase::Always,
-     "music/12.ogg", 5.0f, {}, {"music/12.ogg"}},
+     T::MUSIC_12, 5.0f, {}, {T::MUSIC_12}},
     {STORY_STATE_POWER_OFF, STORY_STATE_POWER_OFF, EMusicCase::Always,
-     "music/10.ogg", 5.0f, {}, {"music/10.ogg"}},
+     T::MUSIC_10, 5.0f, {}, {T::MUSIC_10}},
     {STORY_STATE_EMERGENCY_LIGHTING, STORY_STATE_EMERGENCY_LIGHTING, EMusicCase::Always,
-     "music/04.ogg", 5.0f, {}, {"music/04.ogg"}},
+     T::MUSIC_04, 5.0f, {}, {T::MUSIC_04}},
     {STORY_STATE_AMBUSH, STORY_STATE_FLOOR6_BY_STAIRS, EMusicCase::FirstDraw,
-     "music/15.ogg", 3.0f, {}, {"music/14.ogg", "music/07.ogg", "music/15.ogg"}},
+     T::MUSIC_15, 3.0f, {}, {T::MUSIC_14, T::MUSIC_07, T::MUSIC_15}},
     {STORY_STATE_AMBUSH, STORY_STATE_FLOOR6_BY_STAIRS, EMusicCase::SecondDraw,
-     "music/14.ogg", 3.0f, {}, {"music/07.ogg", "music/15.ogg", "music/14.ogg"}},
+     T::MUSIC_14, 3.0f, {}, {T::MUSIC_07, T::MUSIC_15, T::MUSIC_14}},
     {STORY_STATE_WINDOW_LOCKDOWN, STORY_STATE_WINDOW_LOCKDOWN, EMusicCase::FadeOut,
      nullptr, 1.0f, {}, {}},
     {STORY_STATE_ON_THE_ROOF, STORY_STATE_ON_THE_ROOF, EMusicCase::Always,
-     "music/13.ogg", 3.0f, {}, {"music/13.ogg"}},
+     T::MUSIC_13, 3.0f, {}, {T::MUSIC_13}},
     {STORY_STATE_ROOF_BATTLE, STORY_STATE_ROOF_BATTLE, EMusicCase::Always,
-     "music/17.ogg", 5.0f, {}, {"music/17.ogg"}},
+     T::MUSIC_17, 5.0f, {}, {T::MUSIC_17}},
     {STORY_STATE_BUILDING_EXPLODES, STORY_STATE_BUILDING_EXPLODES, EMusicCase::Always,
-     "music/01.ogg", 5.0f, {}, {}},
+     T::MUSIC_01, 5.0f, {}, {}},
 };
 // clang-format on
 

@@ -777,9 +777,27 @@ inline constexpr int STORY_EFFECTS[] = {
     EFFECT_FUSE_SPARKS,      EFFECT_FIREBALL_LARGE,
 };
 
-// The music tracks the story state and the sequences ask for.
+// The music tracks the story state and the sequences ask for, by their number in the archive.
+namespace StoryTrack
+{
+inline constexpr const char* MUSIC_01 = "music/01.ogg";
+inline constexpr const char* MUSIC_02 = "music/02.ogg";
+inline constexpr const char* MUSIC_03 = "music/03.ogg";
+inline constexpr const char* MUSIC_04 = "music/04.ogg";
+inline constexpr const char* MUSIC_05 = "music/05.ogg";
+inline constexpr const char* MUSIC_07 = "music/07.ogg";
+inline constexpr const char* MUSIC_10 = "music/10.ogg";
+inline constexpr const char* MUSIC_12 = "music/12.ogg";
+inline constexpr const char* MUSIC_13 = "music/13.ogg";
+inline constexpr const char* MUSIC_14 = "music/14.ogg";
+inline constexpr const char* MUSIC_15 = "music/15.ogg";
+inline constexpr const char* MUSIC_16 = "music/16.ogg";
+inline constexpr const char* MUSIC_17 = "music/17.ogg";
+} // namespace StoryTrack
+
 inline constexpr const char* STORY_TRACKS[] = {
-    "music/01.ogg", "music/02.ogg", "music/03.ogg", "music/04.ogg", "music/05.ogg",
-    "music/07.ogg", "music/10.ogg", "music/12.ogg", "music/13.ogg", "music/14.ogg",
-    "music/15.ogg", "music/16.ogg", "music/17.ogg",
+    StoryTrack::MUSIC_01, StoryTrack::MUSIC_02, StoryTrack::MUSIC_03, StoryTrack::MUSIC_04,
+    StoryTrack::MUSIC_05, StoryTrack::MUSIC_07, StoryTrack::MUSIC_10, StoryTrack::MUSIC_12,
+    StoryTrack::MUSIC_13, StoryTrack::MUSIC_14, StoryTrack::MUSIC_15, StoryTrack::MUSIC_16,
+    StoryTrack::MUSIC_17,
 };

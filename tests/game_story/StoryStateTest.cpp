@@ -239,6 +239,39 @@ TEST_F(StoryState, ABrokenChairEndsTheDayASecondLaterAndTheNextCountdownWaits)
     EXPECT_LT(world->gameOverDuration, 0.0f);
 }
 
+TEST_F(StoryState, OfSeveralArmedCountdownsTheFirstInTurnFiresTheOthersWait)
+{
+    // In the order they are tried, each with its message.
+    const struct
+    {
+        float CGameStateManager::*countdown;
+        const char* message;
+    } countdowns[] = {
+        {&CGameStateManager::m_assetsCountdown,
+         "Orrin purposedly destroyed valuable assets of the company"},
+        {&CGameStateManager::m_computerCountdown,
+         "Orrin smashed a computer more valuable than him"},
+        {&CGameStateManager::m_coworkerCountdown, "Orrin insanely attacked a fellow co-worker"},
+        {&CGameStateManager::m_annoyingCountdown, "Orrin is an annoying asshole"},
+    };
+    StartPlay();
+    for (size_t first = 0; first < std::size(countdowns); ++first)
+    {
+        SCOPED_TRACE(countdowns[first].message);
+        // This one and every later one armed in the same frame.
+        for (size_t i = first; i < std::size(countdowns); ++i)
+            story->*countdowns[i].countdown = 1.0f;
+        FramesUntil([this] { return world->gameOverDuration >= 0.0f; }, 600);
+        EXPECT_STREQ(world->gameOverText.GetText(), countdowns[first].message);
+        EXPECT_EQ(world->gameOverKind, 0);
+        EXPECT_EQ(world->gameOverDuration, 5.0f);
+        EXPECT_EQ(story->*countdowns[first].countdown, 0.0f);
+        for (size_t i = first + 1; i < std::size(countdowns); ++i)
+            EXPECT_GT(story->*countdowns[i].countdown, 0.0f) << i;
+        RunOutGameOver();
+    }
+}
+
 TEST_F(StoryState, TheThirdComplaintAndAnAttackOnACoworkerEndTheDayInTheirStates)
 {
     StartPlay();
@@ -258,17 +291,21 @@ TEST_F(StoryState, TheThirdComplaintAndAnAttackOnACoworkerEndTheDayInTheirStates
     const CVector3D facing(0.0f, 0.0f, 0.0f);
     const CVector3D nearBy = at + CVector3D(0.0f, 0.0f, 149.0f);
     const CVector3D farOff = at + CVector3D(151.0f, 0.0f, 0.0f);
+    // Near in x and z, but 160 units off counting the height.
+    const CVector3D above = at + CVector3D(0.0f, 120.0f, -106.0f);
     CBaseEntity* pNear = world->CreateEntity("pawn_final", &nearBy, &facing, nullptr);
     CBaseEntity* pFar = world->CreateEntity("pawn_final", &farOff, &facing, nullptr);
+    CBaseEntity* pAbove = world->CreateEntity("pawn_final", &above, &facing, nullptr);
     game.Frame();
-    ASSERT_NE(pNear, nullptr);
-    ASSERT_NE(pFar, nullptr);
-    ASSERT_NE(pNear->ai, nullptr);
-    ASSERT_NE(pFar->ai, nullptr);
+    for (CBaseEntity* pWorker : {pNear, pFar, pAbove})
+    {
+        ASSERT_NE(pWorker, nullptr);
+        ASSERT_NE(pWorker->ai, nullptr);
+        pWorker->ai->SetBehaviour(EBehaviourType::None);
+    }
     pNear->position = nearBy;
     pFar->position = farOff;
-    pNear->ai->SetBehaviour(EBehaviourType::None);
-    pFar->ai->SetBehaviour(EBehaviourType::None);
+    pAbove->position = above;
     story->m_state = 3;
     story->OnCoworkerAttacked();
     EXPECT_FALSE(story->IsGameOverCountdownRunning());
@@ -278,6 +315,7 @@ TEST_F(StoryState, TheThirdComplaintAndAnAttackOnACoworkerEndTheDayInTheirStates
     EXPECT_EQ(story->m_coworkerCountdown, 1.0f);
     EXPECT_TRUE(pNear->ai->IsBehaviour(EBehaviourType::Flee));
     EXPECT_FALSE(pFar->ai->IsBehaviour(EBehaviourType::Flee));
+    EXPECT_FALSE(pAbove->ai->IsBehaviour(EBehaviourType::Flee));
     FramesUntil([this] { return world->gameOverDuration >= 0.0f; }, 120);
     EXPECT_STREQ(world->gameOverText.GetText(), "Orrin insanely attacked a fellow co-worker");
 }

@@ -261,12 +261,15 @@ TEST_F(StoryLint, AStringLiteralPassedToALookUpInStoryCodeIsNamed)
                                     "       FindTrigger(\"STILL_IN_IT\") */\n"
                                     "    pWorld->FindTrigger( \"trgLITERAL\");\n"
                                     "    Say(\"FindEntity(\");\n"
+                                    "    pWorld->FindEntity(\"X\", false);\n"
                                     "}\n");
     Write((folder.Path() / "sequences" / "Made.h").string(),
           "inline void B() { pWorld->CreateEntity(\"zombie_final\", &at, nullptr, pFloor); }\n");
     Write(folder.File("Notes.txt"), "FindEntity(\"NOT_CODE\")\n");
     EXPECT_EQ(JoinLines(CStoryLint::CheckSources(folder.Path().string())),
               "Named.cpp:7: a string literal passed to FindTrigger; name it in "
+              "story/StoryNames.h\n"
+              "Named.cpp:9: a string literal passed to FindEntity; name it in "
               "story/StoryNames.h\n"
               "sequences/Made.h:1: a string literal passed to CreateEntity; name it in "
               "story/StoryNames.h\n");
