@@ -17,6 +17,7 @@
 #include "floor/Trigger.h"
 #include "player/Player.h"
 #include "props/PooledEffects.h"
+#include "shared/maths/Matrix4x4.h"
 #include "story/GameStateManager.h"
 #include "story/ProgressFile.h"
 #include "story/ProgressFileRecord.h"
@@ -128,6 +129,17 @@ class WorldChanges : public ::testing::Test
                 splats += pSplat->splatLifetime == 10000.0f;
         return splats;
     }
+    // The corpses' splats within 15 units of the point in x and z.
+    int CorpseSplatsAround(const CVector3D& point)
+    {
+        int splats = 0;
+        for (auto* p = world->floorSplatPool->inUse.GetHead(); p; p = p->next)
+            if (auto* pSplat = dynamic_cast<CFloorSplat*>(p->value))
+                splats += pSplat->splatLifetime == 10000.0f &&
+                          std::fabs(pSplat->position.x - point.x) <= 15.0f &&
+                          std::fabs(pSplat->position.z - point.z) <= 15.0f;
+        return splats;
+    }
     static std::vector<CVector3D> PatrolRoute(CBaseEntity* pAgent)
     {
         std::vector<CVector3D> route;
@@ -182,18 +194,24 @@ TEST_F(WorldChanges, ADeadZombieLiesInItsPoseWithEightSplatsAndIsReusedByName)
     EXPECT_TRUE(pModel->inScene);
     EXPECT_EQ(CorpseSplats(), 8);
     // Every splat lies within 15 units of the head (the model's origin: no bone is posed).
-    for (auto* p = world->floorSplatPool->inUse.GetHead(); p; p = p->next)
-    {
-        EXPECT_LE(std::fabs(p->value->position.x - pBody->position.x), 15.0f);
-        EXPECT_LE(std::fabs(p->value->position.z - pBody->position.z), 15.0f);
-    }
+    EXPECT_EQ(CorpseSplatsAround(pBody->position), 8);
 
-    // The same name again: the same body, eight more splats.
+    // The same name again: the same body, eight more splats, around the head where the pose
+    // now holds it, 60 units along the body.
     Frames(1);
+    CMatrix4x4 headBone;
+    headBone.Identity();
+    headBone.Translate(0.0f, 5.0f, 60.0f);
+    pModel->bones["head"] = headBone;
+    CVector3D head;
+    pBody->LocalToWorld(head, headBone.GetTranslation());
+    ASSERT_GT(std::hypot(head.x - pBody->position.x, head.z - pBody->position.z), 59.0f);
     EXPECT_EQ(story->PlaceDeadZombie(at, "TESTCORPSE", CVector3D(-1.0f, 0.0f, 0.0f),
                                      StoryAction::DEATHPOSES[1]),
               pBody);
     EXPECT_EQ(CorpseSplats(), 16);
+    EXPECT_EQ(CorpseSplatsAround(head), 8);
+    EXPECT_EQ(CorpseSplatsAround(pBody->position), 8);
 }
 
 TEST_F(WorldChanges, BradsFightLeavesSixCorpsesFifteenPiecesAndNoBasementDoor)
@@ -307,6 +325,9 @@ TEST_F(WorldChanges, ClearingTheTileBlockersOpensEveryListedTile)
 TEST_F(WorldChanges, TheGroundFloorIsGuardedByAPatrolAndTwoInfectedAgents)
 {
     ASSERT_NO_FATAL_FAILURE(Start(1, STORY_STATE_CAUGHT_BY_AGENT));
+    // No zombie left on the floor: both areas are topped up.
+    world->KillCharactersOnFloor(world->currentScenario, true, false, false);
+    Frames(1);
     // A zombie already waiting to be added walks too.
     const CVector3D at(-200.0f, 0.0f, 100.0f), rotation(0.0f, 0.0f, 0.0f);
     CBaseEntity* pWaiting = world->CreateEntity(StoryType::ZOMBIE_FINAL, &at, &rotation, nullptr);
@@ -325,6 +346,8 @@ TEST_F(WorldChanges, TheGroundFloorIsGuardedByAPatrolAndTwoInfectedAgents)
     EXPECT_TRUE(NearXZ(infected[0]->position, CVector3D(152.0f, 0.0f, -104.0f)));
     EXPECT_TRUE(NearXZ(infected[1]->position, CVector3D(-140.0f, 0.0f, 25.0f)));
     int zombies = 0;
+    const STSpawnRect areas[] = {{-216.0f, -88.0f, 40.0f, 152.0f}, {72.0f, 184.0f, -56.0f, 40.0f}};
+    int toppedUp[2] = {0, 0};
     world->ForEachPendingEntity(
         [&](CBaseEntity* pEntity)
         {
@@ -334,8 +357,37 @@ TEST_F(WorldChanges, TheGroundFloorIsGuardedByAPatrolAndTwoInfectedAgents)
             ASSERT_NE(pEntity->ai, nullptr);
             EXPECT_FALSE(pEntity->ai->spawned) << Text(pEntity->typeName);
             EXPECT_TRUE(dynamic_cast<CFakeModel*>(pEntity->model)->inScene);
+            if (pEntity == pWaiting || Text(pEntity->typeName) == StoryType::ZOMBIE_AGENT)
+                return;
+            // Every other zombie is one of the top-ups, in one of the two areas.
+            const CVector3D& at = pEntity->position;
+            bool inAnArea = false;
+            for (int i = 0; i < 2; ++i)
+                if (at.x >= areas[i].minX - 8.0f && at.x <= areas[i].maxX + 8.0f &&
+                    at.z >= areas[i].minZ - 8.0f && at.z <= areas[i].maxZ + 8.0f)
+                {
+                    ++toppedUp[i];
+                    inAnArea = true;
+                }
+            EXPECT_TRUE(inAnArea) << at.x << ", " << at.z;
         });
     EXPECT_GE(zombies, 3);
+    EXPECT_GT(toppedUp[0], 0);
+    EXPECT_GT(toppedUp[1], 0);
+
+    // Alerted, every agent of the floor, and only of this floor, goes for the player.
+    const CVector3D elsewhere(-40.0f, 0.0f, 8.0f);
+    CBaseEntity* pOtherFloors = world->CreateEntity(StoryType::AGENT, &elsewhere, &rotation,
+                                                    world->FindFloor("floor3.ssd"));
+    ASSERT_NE(pOtherFloors, nullptr);
+    Frames(1);
+    ASSERT_NE(agents[0]->ai, nullptr);
+    ASSERT_NE(pOtherFloors->ai, nullptr);
+    ASSERT_FALSE(agents[0]->ai->IsBehaviour(EBehaviourType::AgentChaseAndAttackEnemy));
+    story->AlertAgents();
+    EXPECT_TRUE(agents[0]->ai->IsBehaviour(EBehaviourType::AgentChaseAndAttackEnemy));
+    EXPECT_EQ(Text(agents[0]->ai->targetName), Text(world->player->name));
+    EXPECT_FALSE(pOtherFloors->ai->IsBehaviour(EBehaviourType::AgentChaseAndAttackEnemy));
 }
 
 TEST_F(WorldChanges, TheRoofGeneratorIsMadeOnceWithItsTwoCurves)
@@ -373,6 +425,9 @@ TEST_F(WorldChanges, ArnoldWaitsOnTheRoofAndIsActiveOnlyThere)
     EXPECT_EQ(Text(pArnold->name), N::ARNOLD_RIZADI);
     EXPECT_TRUE(Near(pArnold->position, CVector3D(100.0f, 0.0f, 135.0f)));
     EXPECT_TRUE(Near(Unit(pArnold->facing), CVector3D(0.0f, 0.0f, -1.0f)));
+    ASSERT_NE(pArnold->actions, nullptr);
+    ASSERT_NE(pArnold->actions->GetAction("relax"), nullptr);
+    EXPECT_EQ(pArnold->actions->current, pArnold->actions->GetAction("relax"));
     EXPECT_FALSE(dynamic_cast<CFakeModel*>(pArnold->model)->inScene);
     EXPECT_EQ(story->GetOrCreateArnold(), pArnold);
     Frames(1);
@@ -396,11 +451,24 @@ TEST_F(WorldChanges, ThePowerCutLeavesOneZombieOnEasyAndEightOnNormal)
         ASSERT_NO_FATAL_FAILURE(Start(3, STORY_STATE_POWER_OFF));
         const CVector3D rotation(0.0f, 0.0f, 0.0f), at(-200.0f, 0.0f, -200.0f);
         world->CreateEntity(StoryType::ZOMBIE_FINAL, &at, &rotation, nullptr);
+        // The floor's agents and co-workers die in the dark too.
+        const CVector3D agentAt(-120.0f, 0.0f, 8.0f), workerAt(-40.0f, 0.0f, 40.0f);
+        CBaseEntity* pAgent = world->CreateEntity(StoryType::AGENT, &agentAt, &rotation, nullptr);
+        CBaseEntity* pWorker = world->CreateEntity("pawn_final", &workerAt, &rotation, nullptr);
+        ASSERT_NE(pAgent, nullptr);
+        ASSERT_NE(pWorker, nullptr);
         Frames(1);
         ASSERT_GE(LivingZombies(), 1);
+        ASSERT_FALSE(pAgent->killed);
+        ASSERT_FALSE(pWorker->killed);
         story->m_powerOff = false;
         game.device.staticShadowsAlwaysUpdate = false;
         story->ApplyPowerOff();
+        // He walks on the way he now faces.
+        EXPECT_TRUE(Near(world->player->moveInput, Unit(CVector3D(-0.7f, 0.0f, -1.0f))));
+        EXPECT_TRUE(Near(world->player->heading, Unit(CVector3D(-0.7f, 0.0f, -1.0f))));
+        EXPECT_TRUE(pAgent->killed);
+        EXPECT_TRUE(pWorker->killed);
         Frames(1);
         EXPECT_TRUE(story->m_powerOff);
         EXPECT_TRUE(game.device.staticShadowsAlwaysUpdate);
@@ -440,10 +508,37 @@ TEST_F(WorldChanges, TheWhiskyFireBurnsUntilNoZoneIsLeftAndThePlayerIsNotBurning
     }
     CBaseEntity* pTable = Named(N::WHISKYTABLEFIRE);
     ASSERT_NE(pTable, nullptr);
+    const CVector3D tableAt = pTable->position;
+    auto brokenOf = [this](const CKvoHash<CBaseEntity*>& registry, const char* pszType)
+    {
+        std::pair<int, int> counts(0, 0); // (all, broken)
+        for (auto* p = registry.GetHead(); p; p = p->next)
+            if (Text(p->value->typeName).find(pszType) != std::string::npos)
+            {
+                ++counts.first;
+                counts.second += p->value->hidden;
+            }
+        return counts;
+    };
+    CScenario* pFloor = world->currentScenario;
+    const std::pair<int, int> desks = brokenOf(pFloor->desksByName, "desk");
+    const std::pair<int, int> chairs = brokenOf(pFloor->flaggedByName, "chair");
+    ASSERT_GE(desks.first, 8);
+    ASSERT_GE(chairs.first, 5);
+    ASSERT_EQ(desks.second + chairs.second, 0);
     story->SetUpWhiskyFire(true);
     story->m_state = STORY_STATE_WHISKY_FIRE;
     EXPECT_EQ(Named(N::DOORFLOOR2), nullptr);
     EXPECT_EQ(Named(N::WHISKYTABLEFIRE), nullptr);
+    // A quarter of the desks and four chairs in five burnt; the table's bottles broken where
+    // it stood.
+    EXPECT_EQ(brokenOf(pFloor->desksByName, "desk").second, int(0.25f * float(desks.first)));
+    EXPECT_EQ(brokenOf(pFloor->flaggedByName, "chair").second, int(0.8f * float(chairs.first)));
+    const std::vector<CBaseEntity*> bottles = PendingOfType("whiskybottlepiece1");
+    EXPECT_EQ(bottles.size(), 4u);
+    for (CBaseEntity* pPiece : bottles)
+        EXPECT_LE(std::hypot(pPiece->position.x - tableAt.x, pPiece->position.z - tableAt.z),
+                  31.0f * std::sqrt(2.0f));
     for (CTrigger* pTrigger : pTriggers)
         EXPECT_TRUE(pTrigger->enabled);
 
@@ -611,6 +706,17 @@ TEST_F(WorldChanges, TheEmergencyLightingFollowsStateAndFloor)
     // The player's reset follows it too.
     ASSERT_NO_FATAL_FAILURE(Start(3, STORY_STATE_EMERGENCY_LIGHTING));
     ASSERT_TRUE(game.device.emergencyMode);
+    const CVector3D rotation(0.0f, 0.0f, 0.0f), here(-40.0f, 0.0f, 40.0f);
+    CBaseEntity* pHere = world->CreateEntity(StoryType::ZOMBIE_FINAL, &here, &rotation, nullptr);
+    CBaseEntity* pUpstairs = world->CreateEntity(StoryType::ZOMBIE_FINAL, &here, &rotation,
+                                                 world->FindFloor("floor4.ssd"));
+    Frames(1);
+    for (CBaseEntity* pZombie : {pHere, pUpstairs})
+    {
+        ASSERT_NE(pZombie, nullptr);
+        ASSERT_NE(pZombie->ai, nullptr);
+        pZombie->ai->SetBehaviour(EBehaviourType::None);
+    }
     story->m_state = STORY_STATE_BUILDING_EXPLODES;
     world->player->ResetState();
     EXPECT_FALSE(game.device.emergencyMode);
@@ -619,6 +725,9 @@ TEST_F(WorldChanges, TheEmergencyLightingFollowsStateAndFloor)
     story->SwitchOnEmergencyLights();
     EXPECT_TRUE(game.device.emergencyMode);
     EXPECT_TRUE(story->m_emergencyLighting);
+    // The floor's zombies walk about; another floor's stay as they are.
+    EXPECT_TRUE(pHere->ai->IsBehaviour(EBehaviourType::Wander));
+    EXPECT_FALSE(pUpstairs->ai->IsBehaviour(EBehaviourType::Wander));
     const std::vector<CBaseEntity*> zombies = PendingOfType(StoryType::ZOMBIE_FINAL);
     const std::vector<CBaseEntity*> others = PendingOfType("zombie2_final");
     EXPECT_GE(zombies.size() + others.size(), 10u);
