@@ -65,7 +65,7 @@ CBradZombie::CBradZombie()
 
 void CBradZombie::Init(const char* pszTypeName)
 {
-    CBrad::InitStoryCharacter(*this, pszTypeName, new CAIBradZombie(this));
+    StoryCharacter::Init(*this, pszTypeName, new CAIBradZombie(this));
     if (model)
     {
         model->SetMeshVisible(DYNAMITE_MESH, false);

@@ -6,7 +6,6 @@
 #include "ai/workers/AIPawn.h"
 #include "story/cast/AIDickAfterFinal.h"
 #include "ai/workers/Pawn.h"
-#include "story/cast/Brad.h"
 #include "story/cast/Dick.h"
 #include "ai/zombies/Zombie.h"
 
@@ -191,7 +190,7 @@ void CDick::Activate()
 
 void CDick::Deactivate()
 {
-    CBrad::DeactivateStoryCharacter(*this);
+    StoryCharacter::Deactivate(*this);
 }
 
 CBaseEntity* CDick::FindOwnChair()
@@ -279,7 +278,7 @@ void CDickAfterFinal::Activate()
 
 void CDickAfterFinal::Deactivate()
 {
-    CBrad::DeactivateStoryCharacter(*this);
+    StoryCharacter::Deactivate(*this);
 }
 
 void CDickAfterFinal::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ai/workers/Pawn.h"
+#include "story/cast/StoryCharacter.h"
 
 class CBaseEntity;
 
@@ -45,7 +46,6 @@ class CDick : public CPawn
     static CBaseEntity* FindOwnChair();
 
     // The looks both Dicks share.
-    static void PickRandomEyebrowsOf(CPawn& character);
     static void SetMoodOf(CPawn& character, int nMood, float fSeconds);
     static void UpdateMoveFactorOf(CPawn& character);
     // Footsteps at frames 7 and 21 of a walk.
@@ -73,7 +73,7 @@ class CDickAfterFinal : public CPawn
     // His corpse stays where it fell.
     void UpdateCorpse(float) override { StopEffects(); }
     int ResolveCatchStruggle() override { return 2; }
-    void PickRandomEyebrows() override { CDick::PickRandomEyebrowsOf(*this); }
+    void PickRandomEyebrows() override { StoryCharacter::PickRandomEyebrows(*this); }
     void PickRandomFace() override;
     void SetMood(int nMood, float fSeconds) override { CDick::SetMoodOf(*this, nMood, fSeconds); }
     void UpdateMoveFactor() override { CDick::UpdateMoveFactorOf(*this); }

@@ -5,8 +5,7 @@
  */
 #include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
-#include "story/cast/Brad.h"
-#include "story/cast/Dick.h"
+#include "story/cast/StoryCharacter.h"
 #include "story/cast/Mike.h"
 
 #include "V7R/IModel.h"
@@ -68,7 +67,7 @@ CMike::CMike()
 
 void CMike::Init(const char* pszTypeName)
 {
-    CBrad::InitStoryCharacter(*this, pszTypeName, new CAIPawn(this));
+    StoryCharacter::Init(*this, pszTypeName, new CAIPawn(this));
 }
 
 void CMike::Update(float dt)
@@ -145,12 +144,12 @@ void CMike::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
 
 void CMike::Activate()
 {
-    CBrad::ActivateStoryCharacter(*this);
+    StoryCharacter::Activate(*this);
 }
 
 void CMike::Deactivate()
 {
-    CBrad::DeactivateStoryCharacter(*this);
+    StoryCharacter::Deactivate(*this);
 }
 
 void CMike::UpdateHeadLook()
@@ -202,12 +201,12 @@ void CMike::UpdateDialogue()
 
 void CMike::PickRandomEyebrows()
 {
-    CDick::PickRandomEyebrowsOf(*this);
+    StoryCharacter::PickRandomEyebrows(*this);
 }
 
 void CMike::PickRandomFace()
 {
-    CBrad::PickRandomFaceOf(*this);
+    StoryCharacter::PickRandomFace(*this);
 }
 
 void CMike::SetMood(int nMood, float fSeconds)
@@ -228,7 +227,7 @@ void CMike::SetMood(int nMood, float fSeconds)
 
 void CMike::SetSkin(int nSkin)
 {
-    CBrad::ShowFace(*this, nSkin);
+    StoryCharacter::ShowFace(*this, nSkin);
 }
 
 void CMike::SetEyebrows(int nState)
