@@ -91,6 +91,10 @@ class CCharacterEntity : public CBaseEntity
     virtual void Die(int nMode);
     virtual void Blink() {}
     virtual bool UsesTileNavigation() { return false; }
+    // Blinded by a waste bin rammed over the head (a zombie's trap): it sees nothing.
+    virtual bool IsTrappedInWasteBin() const { return false; }
+    // Carried on board a vehicle (Arnold on the helicopter's ledge or leg).
+    virtual bool IsOnBoard() const { return false; }
 
     // --- Plain operations.
     const char* GetHeldItemName() const;

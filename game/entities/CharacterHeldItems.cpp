@@ -7,7 +7,6 @@
 
 #include "V7R/IModel.h"
 #include "ai/core/AIBase.h"
-#include "ai/core/AIBehaviour.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/AttachableMeshes.h"
@@ -222,8 +221,8 @@ bool CCharacterEntity::DropHeldItem()
     SetHeldItem(CKvoString(""));
     if (cover)
         pItem->Push(this, position + cover->normal);
-    if (ai && ai->currentBehaviour)
-        ai->currentBehaviour->OnItemPlaced(pItem);
+    if (ai)
+        ai->OnItemPlaced(pItem);
     pItem->PlayImpactSound();
     return true;
 }

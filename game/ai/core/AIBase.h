@@ -91,6 +91,11 @@ class CAIBase
     virtual void OnEnemySeen(CBaseEntity* pEntity) {}
     // The owner took a blow: tell the behaviour, drop the path, decide again.
     virtual void OnHit(CBaseEntity* pAttacker);
+    // The owner put down the item it held: tell the behaviour.
+    void OnItemPlaced(CBaseEntity* pItem);
+    // The current behaviour keeps the owner from being finished now (an agent that has chased
+    // the player long enough).
+    bool RefusesFinisher() const;
     // The owner is on its feet again: tell the behaviour and get it moving.
     virtual void OnHitRecovered();
     // Virtual so that tests can fence a character in.
@@ -139,6 +144,9 @@ class CAIBase
     // --- Perception (AIPerception.cpp). ---
     // Seconds the player must stay in sight before he counts as seen.
     float GetAlertThreshold() const;
+    // Provokes the living zombies of the current floor within the radius into chasing the
+    // player.
+    static void AlertZombiesAround(const CVector3D& position, float fRadius);
 
     // --- Helpers. ---
     CScenario* GetFloor() const;

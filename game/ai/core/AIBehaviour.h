@@ -43,6 +43,8 @@ class CAIBehaviour
     virtual void OnArrived() {}
     // The owner put down what it carried.
     virtual void OnItemPlaced(CBaseEntity* pItem) {}
+    // The owner may not be finished now.
+    virtual bool RefusesFinisher() const { return false; }
     // A constant upper-case name, for debugging only.
     virtual const char* GetName() const { return "UNDEF"; }
     virtual void OnAttackActionEnd() {}

@@ -5,7 +5,6 @@
 #include "ai/core/AIBase.h"
 
 #include "ai/core/AIBehaviour.h"
-#include "ai/zombies/Zombie.h"
 #include "entities/CharacterEntity.h"
 #include "entities/EntityKind.h"
 #include "entities/Rail.h"
@@ -104,8 +103,8 @@ void CAIBase::Perceive()
     if (IsOwnerZombie() &&
         CGameStateManager::GetInstance()->m_state >= STORY_STATE_BUILDING_EXPLODES && !provoked)
         return;
-    const auto* pZombie = dynamic_cast<const CZombie*>(owner);
-    if ((pZombie && pZombie->trappedInWasteBin) || !currentBehaviour ||
+    const auto* pCharacter = dynamic_cast<const CCharacterEntity*>(owner);
+    if ((pCharacter && pCharacter->IsTrappedInWasteBin()) || !currentBehaviour ||
         !currentBehaviour->CanPerceive())
     {
         alertMeter = 0.0f;
@@ -205,4 +204,21 @@ void CAIBase::Perceive()
     }
     if (pResult)
         currentBehaviour->OnEnemySeen(pResult);
+}
+
+void CAIBase::AlertZombiesAround(const CVector3D& position, float fRadius)
+{
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = pWorld->currentScenario;
+    if (!pWorld->player || !pFloor)
+        return;
+    for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        CBaseEntity* pZombie = pEntry->value;
+        if (!pZombie || pZombie->killed || pZombie->health <= 0.0f || !pZombie->ai ||
+            FlatSquaredDistance(pZombie->position, position) > fRadius * fRadius)
+            continue;
+        pZombie->ai->provoked = true;
+        pZombie->ai->ChaseAndAttack(pWorld->player->name.GetText());
+    }
 }

@@ -3,8 +3,6 @@
 
 #include "ai/core/AIBehaviour.h"
 #include "ai/zombies/AIZombieBehaviours.h"
-#include "story/cast/BradChaseBehaviour.h"
-#include "story/cast/DickAFBehaviours.h"
 #include "ai/core/FleeBehaviour.h"
 #include "ai/core/GoToAndCallbackBehaviour.h"
 #include "ai/workers/TakeDecisionBehaviour.h"

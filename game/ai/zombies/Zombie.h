@@ -64,6 +64,7 @@ class CZombie : public CPawn
     virtual void CopyAppearance(CCharacterEntity* pCharacter);
     // Shows or hides the waste bin over the head and keeps the trapped flag.
     virtual void SetTrappedInWasteBin(bool bTrapped);
+    bool IsTrappedInWasteBin() const override { return trappedInWasteBin; }
     virtual bool IsArmed() { return false; }
 
     // The generator's scripted entry walk along a quadratic curve.
@@ -85,8 +86,6 @@ class CZombie : public CPawn
     void SpillHeadBlood();
     void LodgeFinisherWeapon();
     void BreakFinisherWeapon();
-    // Provokes the living zombies of the floor within the radius into chasing the player.
-    static void AlertZombiesAround(const CVector3D& position, float fRadius);
 
     // The bin comes off and flies away as an item (ZombieTrap.cpp).
     void KnockOffWasteBin();

@@ -250,7 +250,7 @@ void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     if (bByPlayer && CGameStateManager::GetInstance()->m_state >= STORY_STATE_AFTER_FINALE && ai &&
         !ai->provoked)
     {
-        AlertZombiesAround(position, PROVOKE_RADIUS);
+        CAIBase::AlertZombiesAround(position, PROVOKE_RADIUS);
         ai->provoked = true;
     }
 
@@ -455,23 +455,6 @@ void CZombie::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)
     Kill();
     if (IsPlayer(pKiller))
         RaiseZombiesKilled();
-}
-
-void CZombie::AlertZombiesAround(const CVector3D& position, float fRadius)
-{
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    CScenario* pFloor = pWorld->currentScenario;
-    if (!pWorld->player || !pFloor)
-        return;
-    for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
-    {
-        CBaseEntity* pZombie = pEntry->value;
-        if (!pZombie || pZombie->killed || pZombie->health <= 0.0f || !pZombie->ai ||
-            FlatSquaredDistance(pZombie->position, position) > fRadius * fRadius)
-            continue;
-        pZombie->ai->provoked = true;
-        pZombie->ai->ChaseAndAttack(pWorld->player->name.GetText());
-    }
 }
 
 void CZombie::SpillHeadBlood()

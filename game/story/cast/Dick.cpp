@@ -289,7 +289,7 @@ void CDickAfterFinal::TakeHit(float damage, CBaseEntity* pAttacker, const CVecto
     if (!pAttacker || pAttacker->kind != EEntityKind::Player || !ai || ai->provoked)
         return;
     CGameStateManager::GetInstance()->SetFloor3TileBlockers(FLOOR3_OPEN);
-    CZombie::AlertZombiesAround(pAttacker->position, ALERT_RADIUS);
+    CAIBase::AlertZombiesAround(pAttacker->position, ALERT_RADIUS);
     ai->provoked = true;
     ai->TakeDecision();
 }
