@@ -126,6 +126,7 @@ case "$cmd" in
     install_packages
     check_format
     tools/check_vocabulary.sh
+    tools/check_layers.sh
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build
     ;;

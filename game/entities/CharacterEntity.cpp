@@ -17,6 +17,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -29,8 +30,6 @@ constexpr float FAR_INTERVAL = 0.05f;
 constexpr float OFF_SCREEN_INTERVAL = 0.1f;
 constexpr float EVERY_FRAME = -1.0f;
 constexpr float NEVER = 0.0f;
-// Every character updates every frame during this scripted sequence.
-constexpr ETimeLine UNTHROTTLED_TIMELINE = ETimeLine::OrrinWarnsDick;
 
 // Blinks come every 1 to 3 seconds.
 constexpr float BLINK_MIN = 1.0f;
@@ -256,8 +255,7 @@ float CCharacterEntity::GetUpdateInterval()
         return NEVER;
     if (!model->IsInFrustum())
         return OFF_SCREEN_INTERVAL;
-    const CTimeLine* pTimeLine = CTimeLineManager::GetInstance()->GetCurrent();
-    if (pTimeLine && pTimeLine->GetId() == UNTHROTTLED_TIMELINE)
+    if (StorySetting(EStorySetting::EveryoneUpdatesEveryFrame))
         return EVERY_FRAME;
     const CBaseEntity* pPlayer = CGameWorld::GetInstance()->GetPlayerEntity();
     if (!pPlayer)

@@ -15,6 +15,7 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLine.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 using namespace PlayerEventKit;
 
@@ -33,7 +34,7 @@ EFrameFlow STPlayerFrameEvents::CatchRumble(CPlayer&, const char* name, int)
 
 EFrameFlow STPlayerFrameEvents::Typing(CPlayer& self, const char*, int frame)
 {
-    if (!TimelinePlaying(ETimeLine::Initial) && (frame == 1 || frame % 10 == 0) &&
+    if (!StorySetting(EStorySetting::PlayerTypesSilently) && (frame == 1 || frame % 10 == 0) &&
         CSoundGroupManager::HasInstance() &&
         CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_PAWN_KEYBOARD, &self, false,
                                                           true, nullptr) &&

@@ -15,6 +15,7 @@
 #include "story/TimeLineManager.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,14 +166,14 @@ void CPlayer::WinZombieCatch()
 
 int CPlayer::ResolveCatchStruggle()
 {
-    const CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
-    auto playing = [pTimeline](ETimeLine id) { return pTimeline && pTimeline->GetId() == id; };
-    if (CGameStateManager::GetInstance()->m_powerOff || playing(ETimeLine::ZombieBlockerInRoof))
+    if (CGameStateManager::GetInstance()->m_powerOff ||
+        StorySetting(EStorySetting::PlayerAlwaysLosesCatches))
     {
         health = 0.0f;
         return CATCH_LOST;
     }
-    return playing(ETimeLine::ZombieFire) || health > 0.0f ? CATCH_ESCAPED : CATCH_LOST;
+    return StorySetting(EStorySetting::PlayerAlwaysEscapesCatches) || health > 0.0f ? CATCH_ESCAPED
+                                                                                    : CATCH_LOST;
 }
 
 void CPlayer::UpdateCatchPrompt()

@@ -17,6 +17,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
 
 using namespace PlayerEventKit;
 
@@ -84,7 +85,7 @@ EFrameFlow STPlayerFrameEvents::ThrowDickhead(CPlayer& self, const char*, int)
 // Pulling Mr. Dickhead out of the waste bin: the nearest living zombie is put in the hands.
 EFrameFlow STPlayerFrameEvents::PullDickhead(CPlayer& self, const char*, const char*)
 {
-    if (!TimelinePlaying(ETimeLine::TakeDickHeadOut))
+    if (!StorySetting(EStorySetting::PlayerPullsDickhead))
         return EFrameFlow::Next;
     CBaseEntity* pZombie = nullptr;
     if (self.floor)
@@ -112,7 +113,7 @@ EFrameFlow STPlayerFrameEvents::PullDickhead(CPlayer& self, const char*, const c
 
 EFrameFlow STPlayerFrameEvents::DickheadPulled(CPlayer& self, const char*, const char*)
 {
-    if (TimelinePlaying(ETimeLine::TakeDickHeadOut))
+    if (StorySetting(EStorySetting::PlayerPullsDickhead))
         ShowFists(self.model, true);
     return EFrameFlow::Next;
 }

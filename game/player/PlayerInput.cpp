@@ -20,10 +20,11 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineUseVendingMachine.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
 
 #include <cmath>
 #include <utility>
@@ -55,10 +56,7 @@ bool IsTimelineBlockingUse()
 
 bool IsTimelineForcingWalk()
 {
-    CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
-    return pTimelines->IsPlaying(ETimeLine::DickToLift) ||
-           pTimelines->IsPlaying(ETimeLine::DickInsideLift) ||
-           pTimelines->IsPlaying(ETimeLine::Fred);
+    return StorySetting(EStorySetting::PlayerForcedToWalk);
 }
 
 float DeadZone(float axis)
@@ -291,12 +289,7 @@ void CPlayer::Think()
             // The vending machine's sequence plays the use; without it the use does nothing.
             if (KvoCompareNoCase(action.GetText(), "usemachine") == 0)
             {
-                if (auto* pUse = dynamic_cast<CTimeLineUseVendingMachine*>(
-                        pTimelines->Get(ETimeLine::UseVendingMachine)))
-                {
-                    pUse->Prepare(pTarget, action);
-                    pTimelines->Play(ETimeLine::UseVendingMachine);
-                }
+                RaiseStorySignal(EStorySignal::VendingMachineUsed, pTarget);
                 return;
             }
             if (!Playing(*this, action.GetText()))

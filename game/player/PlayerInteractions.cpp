@@ -26,6 +26,7 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
 
 #include <cstring>
 #include <limits>
@@ -122,7 +123,7 @@ bool CPlayer::MachineAhead(float& lastCheck, bool (*isMachine)(const char*))
     if (!floor || CGameStateManager::GetInstance()->m_state < STORY_STATE_OUTBREAK)
         return false;
     const CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
-    if (pTimeline && pTimeline->GetId() != ETimeLine::CombatTutorial)
+    if (pTimeline && !StorySetting(EStorySetting::MachineHintsShow))
         return false;
     if (!MayShowHint())
         return false;

@@ -20,6 +20,7 @@
 #include "floor/Quad.h"
 #include "floor/Scenario.h"
 #include "sound/SoundGroups.h"
+#include "story/kit/StorySettings.h"
 
 #include <cmath>
 #include <cstring>
@@ -81,7 +82,7 @@ bool IsInvulnerable(CBaseEntity* pEntity)
 // The ambush keeps the blast harmless until it has moved past its opening.
 bool IsAmbushOpening()
 {
-    return CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::AgentsZombieAmbush);
+    return StorySetting(EStorySetting::AmbushBlastHarmless);
 }
 
 void PlayGroupAt(int group, CBaseEntity* pEntity)
@@ -272,9 +273,7 @@ void CShot::Explode()
         return;
     CBaseEntity* pShooter = FindShooter();
     const bool byPlayer = pShooter && pShooter == pWorld->player;
-    CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
-
-    if (explosive && byPlayer && pTimeLines->IsPlaying(ETimeLine::HelicopterHit))
+    if (explosive && byPlayer && StorySetting(EStorySetting::HelicopterFallsWhenShot))
         if (auto* pHelicopter = dynamic_cast<CHelicopter*>(pWorld->FindEntity("HELICOPTER", false)))
         {
             pHelicopter->OnShotHit();
@@ -295,7 +294,7 @@ void CShot::Explode()
     PlayGroupAt(SOUND_GROUP_EXPLOSION, this);
     if (byPlayer)
         pWorld->VibratePad(RUMBLE_SECONDS);
-    if (!pTimeLines->IsPlaying(ETimeLine::ZombiesAppearInRoof))
+    if (!StorySetting(EStorySetting::BlastsMakeNoNoise))
     {
         pWorld->MakeNoise(position, BLAST_NOISE, pShooter);
         ShakeCamera(SHAKE_AMPLITUDE, SHAKE_SECONDS);

@@ -316,6 +316,9 @@ class CGameWorld : public ISingleton<CGameWorld>
     float hintElapsed = 0.0f;
     GameOptions options;
     bool floorChangeByLift = false;
+    // The lift the player last rode in, on the floor he left (not owned): the lift of the
+    // new floor at the same place opens for him. Set by the ride.
+    const CBaseEntity* rideCabin = nullptr;
     bool floorChangeByStairs = false; // set by the stairs' floor change until the floor is entered
     bool editorEnabled = false;
     CKvoString modeRequest;         // name of the mode to switch to; "" for none

@@ -357,8 +357,9 @@ TEST_F(Helicopter, TheRotorLoopPlaysOnlyWithALivingPlayerAndNoFadeGameOverOrSile
         world->gameOverDuration = what == "game over" ? 2.0f : -1.0f;
         CTimeLineManager::GetInstance()->SetCurrent(nullptr);
         if (what == "silent blast" || what == "loud blast")
-            Sequence<CTimeLineBuildingExplodes>(ETimeLine::BuildingExplodes)->phase =
-                what == "silent blast" ? CTimeLineBuildingExplodes::PHASE_SILENT_ROTOR : 2;
+            Sequence<CTimeLineBuildingExplodes>(ETimeLine::BuildingExplodes)
+                ->SetPhase(what == "silent blast" ? CTimeLineBuildingExplodes::PHASE_SILENT_ROTOR
+                                                  : 2);
         soundWorld.seconds += 1.0;
         heli->Update(FRAME);
         EXPECT_EQ(heli->loopSource != -1, c.started);

@@ -25,6 +25,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -320,9 +321,8 @@ struct STAgentFrameEvents
     // --- Scripted actions and footsteps.
     static EFrameFlow Footstep(CAgent& self, const char*, int)
     {
-        CTimeLineManager* pSequences = CTimeLineManager::GetInstance();
         CBaseEntity* pListener = nullptr;
-        if (pSequences->IsPlaying(ETimeLine::FinalStealth))
+        if (StorySetting(EStorySetting::AgentsHeardByListener))
         {
             pListener = CGameWorld::GetInstance()->FindEntity(FINAL_STEALTH_LISTENER, false);
             if (!pListener)
@@ -378,7 +378,7 @@ struct STAgentFrameEvents
     // --- Changes of action.
     static bool BackAwayShooting(CAgent& self, const char* oldName)
     {
-        if (!CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent))
+        if (!StorySetting(EStorySetting::AgentsBackAwayShooting))
             return false;
         const bool front = SameText(oldName, "zombiecatchfrontwin");
         const bool floor = SameText(oldName, "zombiecatchfloorwin");

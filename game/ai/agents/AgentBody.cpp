@@ -22,6 +22,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -274,7 +275,7 @@ bool CAgent::UsesTileNavigation()
 {
     if (pathActive || ledgeHelicopter)
         return false;
-    return !CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::VanAgents);
+    return !StorySetting(EStorySetting::AgentsOffTheTiles);
 }
 
 void CAgent::Activate()
@@ -287,7 +288,7 @@ void CAgent::Activate()
     syncedAction = new CSyncedAction(name.GetText());
     if (!ai)
         return;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent))
+    if (StorySetting(EStorySetting::AgentsStandIdle))
         ai->SetBehaviour(EBehaviourType::None);
     else if (!ai->IsBehaviour(EBehaviourType::AgentPatrol))
         ai->Wander(0);

@@ -28,6 +28,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 #include <cstdio>
 
@@ -95,8 +96,7 @@ void FireAgentShot(CBaseEntity& shooter, bool alwaysAttenuated)
     if (!shooter.floor)
         return;
     // On the roof, as the zombies appear, the agents' shots are heard at full volume.
-    const bool attenuated = alwaysAttenuated || !CTimeLineManager::GetInstance()->IsPlaying(
-                                                    ETimeLine::ZombiesAppearInRoof);
+    const bool attenuated = alwaysAttenuated || !StorySetting(EStorySetting::ShotsAtFullVolume);
     if (CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlaySound(&shooter, SHOT_SOUND, false, attenuated,
                                                      nullptr);
@@ -282,7 +282,7 @@ int CAgent::ResolveCatchStruggle()
 {
     if (invulnerableTime > 0.0f)
         return ESCAPES;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ZombiesAppearInRoof))
+    if (StorySetting(EStorySetting::AgentsAlwaysCaught))
         return CAUGHT;
     const int oneIn = CGameStateManager::GetInstance()->m_state < STORY_STATE_ON_THE_WAY_UP
                           ? EARLY_CAUGHT_ONE_IN

@@ -12,6 +12,7 @@
 #include "floor/AStar.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -211,7 +212,7 @@ void CAIBase::FollowPath()
 
 void CAIBase::OnStuck()
 {
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::WhereIsMike))
+    if (StorySetting(EStorySetting::StuckStayPut))
     {
         // The search for Mike: whoever gets stuck stays where he is.
         if (owner)

@@ -21,6 +21,7 @@
 #include "story/TimeLineManager.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -75,9 +76,7 @@ struct STPawnFrameEvents
     {
         if (frame != 1 && frame % TYPING_EVERY != 0)
             return EFrameFlow::Next;
-        CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
-        if (pTimelines->IsPlaying(ETimeLine::FirstTalkDick) ||
-            pTimelines->IsPlaying(ETimeLine::OrrinWarnsDick))
+        if (StorySetting(EStorySetting::KeyboardsSilent))
             return EFrameFlow::Next;
         CPlayer* pPlayer = CGameWorld::GetInstance()->player;
         if (!pPlayer)

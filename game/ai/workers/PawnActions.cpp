@@ -14,6 +14,7 @@
 #include "story/TimeLineManager.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 #include <cstring>
 #include <iterator>
@@ -211,7 +212,7 @@ bool CPawn::ChainAttack()
 
 int CPawn::ResolveCatchStruggle()
 {
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::TakeDickHeadOut))
+    if (StorySetting(EStorySetting::WorkersAlwaysCaught))
         return CAUGHT;
     auto* pAi = dynamic_cast<CAIPawn*>(ai);
     const int mode = pAi ? pAi->attackMode : 0;

@@ -15,6 +15,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <cstring>
 #include <typeinfo>
@@ -167,8 +168,8 @@ void CPawn::UpdateCorpse(float dt)
     CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
     if (!pFloor)
         return;
-    const bool warning = CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick);
-    if (pFloor->zombiesByName.GetCount() >= CROWDED_ZOMBIES && !warning)
+    const bool corpsesStay = StorySetting(EStorySetting::CorpsesStay);
+    if (pFloor->zombiesByName.GetCount() >= CROWDED_ZOMBIES && !corpsesStay)
     {
         if (model && model->IsInFrustum())
         {
@@ -185,7 +186,7 @@ void CPawn::UpdateCorpse(float dt)
     }
     if (riseCountdown <= 0.0f)
         return;
-    if (warning)
+    if (corpsesStay)
         riseCountdown = RISE_HELD_AT;
     riseCountdown -= dt;
     if (riseCountdown > 0.0f)

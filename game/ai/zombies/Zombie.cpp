@@ -19,6 +19,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <cstring>
 
@@ -119,7 +120,7 @@ void CZombie::Activate()
     const bool bDickheadHiding = pStory->m_state == STORY_STATE_DICKHEAD_ESCAPED &&
                                  !pStory->m_dickheadFound && floor &&
                                  floor->floorIndex == DICKHEAD_FLOOR;
-    if (bDickheadHiding || CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick))
+    if (bDickheadHiding || StorySetting(EStorySetting::ZombiesStandIdle))
         ai->SetBehaviour(EBehaviourType::None);
     else if (pStory->m_powerOff)
         ai->SetBehaviour(EBehaviourType::ZombiePowerOff);

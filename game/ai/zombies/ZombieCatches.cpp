@@ -18,6 +18,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <utility>
 #include <vector>
@@ -177,7 +178,7 @@ bool CZombie::TryCatch(CCharacterEntity* pVictim)
     if (GameOverRunning() || pVictim->IsInvulnerable() || !syncedAction ||
         pVictim->carriedCharacter || Contains(CurrentName(pVictim), "impact"))
         return false;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick) &&
+    if (StorySetting(EStorySetting::ZombiesSparePlayerAndDick) &&
         (bPlayer || SameText(TextOf(pVictim->name), "DICK")))
     {
         if (ai)

@@ -34,6 +34,7 @@
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -149,12 +150,7 @@ CCharacterEntity* SyncedPartner(const CZombie& zombie)
 
 bool HitIgnoredByScene()
 {
-    const CTimeLineManager* pSequences = CTimeLineManager::GetInstance();
-    for (ETimeLine id : {ETimeLine::Fred, ETimeLine::OrrinWarnsDick, ETimeLine::ZombiesAppearInRoof,
-                         ETimeLine::ZombieFire})
-        if (pSequences->IsPlaying(id))
-            return true;
-    return false;
+    return StorySetting(EStorySetting::ZombiesIgnoreBlows);
 }
 
 void FormImpact(char (&szAction)[24], int number, bool bFront)

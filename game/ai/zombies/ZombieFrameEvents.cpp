@@ -22,9 +22,10 @@
 #include "story/StoryStates.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineConvinceBrad.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
 
 #include <initializer_list>
 
@@ -48,23 +49,15 @@ constexpr float RUMBLE_SECONDS = 0.225f;
 constexpr int RUMBLE_LEFT = 50000;
 constexpr int RUMBLE_RIGHT = 10000;
 // The last sequence's first two phases keep the zombies quiet.
-constexpr int QUIET_FINAL_PHASES = 2;
 constexpr float BLOOD_POOL_PROBE = 10.0f;
 constexpr float BLOOD_POOL_FLOOR_Y = 0.9f;
 constexpr float BLOOD_POOL_SPREAD = 10.0f;
 constexpr float BLOOD_POOL_LIFT = 0.1f;
 constexpr int BLOOD_POOL_SPLATS = 10;
 
-bool Playing(ETimeLine id)
-{
-    return CTimeLineManager::GetInstance()->IsPlaying(id);
-}
-
 bool FinalKeepsQuiet()
 {
-    const CTimeLine* pCurrent = CTimeLineManager::GetInstance()->GetCurrent();
-    return pCurrent && pCurrent->GetId() == ETimeLine::Final &&
-           pCurrent->m_stateValue < QUIET_FINAL_PHASES;
+    return StorySetting(EStorySetting::ZombiesKeepQuiet);
 }
 
 void PlayGroup(int group, CBaseEntity* pAt)
@@ -114,8 +107,8 @@ struct STZombieFrameEvents
     {
         self.ShakeCamera(CARRIED_END_SHAKE, CARRIED_END_SHAKE_SECONDS);
         PlayGroup(SOUND_GROUP_BODY_FALL, &self);
-        if (!Playing(ETimeLine::TakeDickHeadOut) &&
-            (KvoRand() % 2 == 1 || Playing(ETimeLine::ConvinceBrad)))
+        if (!StorySetting(EStorySetting::PutDownZombiesKeepTheirBins) &&
+            (KvoRand() % 2 == 1 || StorySetting(EStorySetting::PutDownZombiesLoseTheirBins)))
             self.KnockOffWasteBin();
         return EFrameFlow::Next;
     }
@@ -327,7 +320,7 @@ void CZombie::PlayActionFrameSounds(const char* pszAction, int nFrame)
         PlayGroup(SOUND_GROUP_GENERIC_HIT, this);
         return;
     }
-    if (KvoRand() % 3 != 0 && Playing(ETimeLine::ConvinceBrad) &&
+    if (KvoRand() % 3 != 0 && StorySetting(EStorySetting::BradsGrabCries) &&
         nFrame % BRAD_GRAB_CRY_EVERY == 0 && Contains(pszName, "bradgrabzombie") && model &&
         model->IsInFrustum())
         PlayGroup(SOUND_GROUP_ZOMBIE_CATCH, this);
@@ -341,10 +334,8 @@ void CZombie::OnActionChanged(const char* pszOldAction, const char* pszNewAction
 {
     const char* pszOld = TextOf(pszOldAction);
     const char* pszNew = TextOf(pszNewAction);
-    if (Playing(ETimeLine::ConvinceBrad) && SameText(pszOld, "carriedend"))
-        if (auto* pScene =
-                dynamic_cast<CTimeLineConvinceBrad*>(CTimeLineManager::GetInstance()->GetCurrent()))
-            pScene->OnZombieDelivered(this);
+    if (SameText(pszOld, "carriedend"))
+        RaiseStorySignal(EStorySignal::CarriedZombiePutDown, this);
     if (SameText(pszNew, "rage") && CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlaySound(this, "fredrage", false, true, nullptr);
     SetFists(!(Contains(pszNew, "work") || SameText(pszNew, "investigate")));

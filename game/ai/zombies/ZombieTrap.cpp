@@ -18,6 +18,7 @@
 #include "story/TimeLineManager.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ bool CZombie::CanInteract()
     if (!pPlayer)
         return false;
     const CTimeLine* pCurrent = CTimeLineManager::GetInstance()->GetCurrent();
-    if (pCurrent && pCurrent->GetId() != ETimeLine::ChangeLevelInLift)
+    if (pCurrent && !StorySetting(EStorySetting::TrappedZombiesPickable))
         return false;
     if (CGameStateManager::GetInstance()->m_state != STORY_STATE_BRAD_MET || isCarried)
         return false;

@@ -22,6 +22,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 #include <algorithm>
 
@@ -125,7 +126,7 @@ struct STArnoldFrameEvents
         CGameWorld* pWorld = CGameWorld::GetInstance();
         pWorld->SpawnEffect(muzzle, EFFECT_FIREBALL_SMALL_BRIGHT, MUZZLE_FLASH_SCALE, nullptr,
                             nullptr, nullptr);
-        if (!CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ZombiesAppearInRoof))
+        if (!StorySetting(EStorySetting::ArnoldShootsZombies))
             return EFrameFlow::Next;
         CScenario* pFloor = self.floor ? self.floor : pWorld->currentScenario;
         if (!pFloor)

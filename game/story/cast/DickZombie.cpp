@@ -30,6 +30,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -144,7 +145,7 @@ void CDickZombie::CreateActions()
 
 bool CDickZombie::IsPushableBy(CBaseEntity* pEntity)
 {
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick))
+    if (StorySetting(EStorySetting::DickZombieStandsFirm))
         return false;
     return CZombie::IsPushableBy(pEntity);
 }
