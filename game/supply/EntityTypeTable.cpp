@@ -137,6 +137,7 @@ const STEntityTypeRow kRows[] = {
     {EQ, {"helicopter"}, {}, nullptr, -1, "CHelicopter", Use<&F::CreateHelicopter>},
     {IN, {"exterior"}, {}, nullptr, -1, "CExterior", Use<&F::CreateExterior>},
     {EQ, {"blocker"}, {}, nullptr, -1, "CDynamicCollisionEntity", Use<&F::CreateBlocker>},
+    {EQ, {"workoutbank"}, {}, nullptr, -1, "CBaseEntity", RegisteredPlain},
     {IN, {""}, {}, nullptr, -1, "CBaseEntity", RegisteredPlain},
 };
 // clang-format on

@@ -221,6 +221,36 @@ TEST_F(BatchRendererTest, GeometryThatDoesNotFitIsRefusedOrDrawnFirst)
     EXPECT_EQ(m_Recorder.GetProjectionMode(), 0);
     EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetVertexCount(), 4);
     EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetSkin(), 1);
+
+    // Geometry that fills the batch exactly to its room still goes in: nothing is drawn until
+    // the next vertex would not fit.
+    ASSERT_EQ(QueueQuads(1, 1, 5, 1), 0);
+    EXPECT_EQ(m_Recorder.records.size(), 1u);
+    EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetVertexCount(), 8);
+    // One more vertex on the screen batches, with its indices when given.
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    auto queuePoint = [&](int indexCount, const unsigned int* indices)
+    {
+        return m_pBatch->QueueGeometry(1, origin, nullptr, indexCount, indices, nullptr, 1, 5,
+                                       BATCH_TRIANGLES, 1);
+    };
+    ASSERT_EQ(queuePoint(0, nullptr), 0);
+    ASSERT_EQ(m_Recorder.records.size(), 2u);
+    EXPECT_EQ(m_Recorder.records[1].vertices, 8);
+    EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetVertexCount(), 1);
+
+    // The indices have room for four per vertex, filled exactly the same way; here they run
+    // out while the vertices still have room.
+    Start(200000, 4, 2000);
+    const unsigned int indices[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(queuePoint(8, indices), 0);
+    ASSERT_EQ(queuePoint(8, indices), 0);
+    EXPECT_EQ(m_Recorder.records.size(), 0u);
+    EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetIndexCount(), 16);
+    ASSERT_EQ(queuePoint(1, indices), 0);
+    ASSERT_EQ(m_Recorder.records.size(), 1u);
+    EXPECT_EQ(m_Recorder.records[0].vertices, 2);
+    EXPECT_EQ(m_pBatch->GetBatch(1, 29)->GetIndexCount(), 1);
 }
 
 TEST_F(BatchRendererTest, IndicesFollowTheQueuedVertices)

@@ -1,8 +1,8 @@
 // Drawing on a started device under the virtual display: texts with the built texture fonts in
 // the pixel boxes their positions and scales give (the frame is also written to
 // "text_overlay.png" in the test folder for a person to look at), the immediate caches' lines
-// and triangles where they were queued, the polygon mode, and the OpenGL state that materials
-// and skins skip or give again.
+// and triangles where they were queued, the polygon mode, the OpenGL state that materials
+// and skins skip or give again, and the scene's depth given to the particles' program.
 #include "PngFile.h"
 
 #include "BackBuffer.h"
@@ -263,6 +263,33 @@ TEST_F(DrawGL, AppliedMaterialsAndSkinsSkipOnlyWhatIsInPlace)
     glGetIntegerv(GL_BLEND_DST_RGB, &value);
     EXPECT_EQ(value, GL_ONE_MINUS_SRC_ALPHA);
     skins->ForgetAppliedState();
+}
+
+TEST_F(DrawGL, TheParticleProgramSamplesTheSceneDepthAfterTheSkinsTextures)
+{
+    CSkinManager* skins = CSkinManager::GetInstance();
+    GLuint depth = 0;
+    glGenTextures(1, &depth);
+    skins->AddTextureEntry("SceneMapDepth", depth);
+    int skin = -1;
+    skins->CreateTexturedSkin("Textures/font2x2.tga", &skin);
+    const GLuint texture = skins->GetTexture(skins->GetSkin(skin)->textures[0])->texture;
+    skins->ForgetAppliedState();
+    skins->ApplySkin(skin, 6);
+    // The skin's own texture on unit 0, the scene's depth on a unit after it.
+    std::vector<GLuint> bound;
+    for (int unit = 0; unit < 8; ++unit)
+    {
+        GLint value = 0;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+        bound.push_back(static_cast<GLuint>(value));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(bound[0], texture);
+    EXPECT_NE(std::find(bound.begin() + 1, bound.end(), depth), bound.end());
+    skins->ForgetAppliedState();
+    glDeleteTextures(1, &depth);
 }
 
 TEST_F(DrawGL, TextureAtlasesAreFilteredPixelExact)

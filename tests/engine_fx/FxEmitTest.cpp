@@ -97,6 +97,66 @@ TEST_F(FxTest, EmittersStopWhenThePoolIsExhausted)
     EXPECT_EQ(CFXManager::GetFreeParticle(), -1);
 }
 
+TEST_F(FxTest, EverySpawnTakesOneFreeParticleAndTheFollowingOnesNeedAReadModel)
+{
+    using F = CFXEmitterFunctors;
+    const struct
+    {
+        const char* name;
+        FXSpawnCallback spawn;
+        bool follows; // starts its particles at the followed model
+    } spawns[] = {
+        {"scattered", &F::SpawnScattered, false},
+        {"scattered wide", &F::SpawnScatteredWide, false},
+        {"around", &F::SpawnAround, false},
+        {"trail", &F::SpawnTrail, false},
+        {"rising", &F::SpawnRising, false},
+        {"rising scattered", &F::SpawnRisingScattered, false},
+        {"burst", &F::SpawnBurst, false},
+        {"burst slow", &F::SpawnBurstSlow, false},
+        {"sky star", &F::SpawnSkyStar, false},
+        {"ring", &F::SpawnRing, true},
+        {"attached", &F::SpawnAttached, true},
+        {"attached growing", &F::SpawnAttachedGrowing, true},
+    };
+    CFXEmitterFunctors& functors = CFXEmitterFunctors::GetInstance();
+    CFakeModel model;
+    model.MoveTo(50.0f, 0.0f, 0.0f);
+    const CVector3D velocity(0.0f, 10.0f, 0.0f);
+    for (const auto& s : spawns)
+    {
+        SCOPED_TRACE(s.name);
+        auto make = [&](IModel* followed)
+        {
+            return CFXEmitter(10.0f, "Textures/FX/glow.tga", &kOrigin, &velocity, &kOrigin, 100.0f,
+                              kWhite, 100.0f, 10.0f, GL_ONE, GL_ONE, s.spawn,
+                              &CParticleFunctors::Shrink, followed, nullptr);
+        };
+        // Following nothing, or a model not read yet, those that follow one emit nothing. (A
+        // new pass frees the pool the last case used up.)
+        m_pFX->Clear();
+        m_pFX->Step(0.0f);
+        CFXEmitter loose = make(nullptr);
+        EXPECT_EQ((functors.*s.spawn)(&loose, 0.01f), !s.follows);
+        CFXEmitter held = make(&model);
+        EXPECT_EQ((functors.*s.spawn)(&held, 0.01f), !s.follows);
+        EXPECT_EQ(m_pFX->GetLiveParticleCount(), s.follows ? 0 : 2);
+
+        m_pFX->Clear();
+        held.TrackModel();
+        held.Update(0.05f); // five emissions
+        EXPECT_EQ(m_pFX->GetLiveParticleCount(), 5);
+
+        // With the pool used up nothing more is emitted, and nothing is harmed.
+        CFXEmitter filler = MakeEmitter(-1.0f, 1000.0f);
+        while (CFXManager::GetFreeParticle() >= 0)
+            filler.Update(1.0f);
+        EXPECT_FALSE((functors.*s.spawn)(&held, 0.01f));
+        held.Update(0.05f);
+        EXPECT_EQ(m_pFX->GetLiveParticleCount(), CFXManager::MAX_PARTICLES);
+    }
+}
+
 TEST_F(FxTest, AnimatedParticleEndsAfterItsFramesOrWithItsLife)
 {
     // Type 5's fireball: 16 frames at 60 frames per second, 16/60 s at most.

@@ -104,6 +104,35 @@ TEST_F(GeometricObject, NormalsFromFacesTurnButDoNotMove)
                  1e-5f);
 }
 
+TEST_F(GeometricObject, FaceNormalsOfSlopedTrianglesStandSquareToThem)
+{
+    // One triangle off every axis plane and one on its side, wound as the square's faces are.
+    class CSloped : public CDynamicGeometricObject
+    {
+      public:
+        CSloped()
+        {
+            BuildGeometry();
+            m_nTriangleCount = 2;
+            m_pFaces = new STGeometryFace[2]{{{0, 1, 2}, {}}, {{3, 4, 5}, {}}};
+            ComputeNormals();
+        }
+        void BuildGeometry() override
+        {
+            m_nVertexCount = 6;
+            m_pPositions = new float[18]{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 3};
+        }
+    } sloped;
+    const float k = 1.0f / std::sqrt(3.0f);
+    const float expected[2][3] = {{-k, -k, -k}, {-1, 0, 0}};
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(sloped.m_pFaces[f].normal[i], expected[f][i], 1e-6f) << f << " " << i;
+    ExpectPoints(sloped.m_pNormals,
+                 {{-k, -k, -k}, {-k, -k, -k}, {-k, -k, -k}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}},
+                 1e-6f);
+}
+
 TEST_F(GeometricObject, GeometryWithoutFacesHasNoNormalsAndStillRenders)
 {
     CSquare square(false);

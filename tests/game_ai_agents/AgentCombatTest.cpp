@@ -207,6 +207,56 @@ TEST_F(AgentCombat, WithAWallBehindItTheDodgeStepsAside)
     EXPECT_GT(aside, 0);
 }
 
+TEST_F(AgentCombat, ACharacterInTheDodgePathSendsItAsideAndOnesAllRoundKeepItWhereItIs)
+{
+    CAgent* a = MakeAgent("A", 20, 20);
+    const CVector3D home = a->position;
+    CPawn* behind = Make<CPawn>("BEHIND", 20, 19, "pawn_final");
+    CPawn* left = Make<CPawn>("LEFT", 21, 20, "pawn_final");
+    CPawn* right = Make<CPawn>("RIGHT", 19, 20, "pawn_final");
+    const CVector3D away(0.0f, 0.0f, 500.0f);
+    struct STCase
+    {
+        const char* what;
+        bool behind, sides, behindDead;
+        float dx, dz; // the step taken, either side for dx
+        bool dodges;
+    } cases[] = {
+        {"nobody about", false, false, false, 0.0f, -30.0f, true},
+        {"one behind", true, false, false, 30.0f, 0.0f, true},
+        {"one dead behind", true, false, true, 0.0f, -30.0f, true},
+        {"behind and on both sides", true, true, false, 0.0f, 0.0f, false},
+    };
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        behind->SetPositionNow(c.behind ? grid->Centre(20, 19) : home + away);
+        behind->health = c.behindDead ? 0.0f : CPawn::START_HEALTH;
+        left->SetPositionNow(c.sides ? grid->Centre(21, 20) : home + away * 2.0f);
+        right->SetPositionNow(c.sides ? grid->Centre(19, 20) : home + away * 3.0f);
+        for (CPawn* p : {behind, left, right})
+            p->renderedPosition = p->position;
+        int dodges = 0;
+        for (int seed = 1; seed < 40; ++seed)
+        {
+            KvoSrand(seed);
+            a->SetPositionNow(home);
+            Face(a, CVector3D(0.0f, 0.0f, 1.0f));
+            Play(a, "relax");
+            const bool dodged = a->TryDodge();
+            dodges += dodged ? 1 : 0;
+            if (!dodged)
+            {
+                EXPECT_EQ(a->position, home) << seed;
+                continue;
+            }
+            EXPECT_NEAR(std::fabs(a->position.x - home.x), c.dx, 1e-3f) << seed;
+            EXPECT_NEAR(a->position.z - home.z, c.dz, 1e-3f) << seed;
+        }
+        EXPECT_EQ(dodges > 0, c.dodges);
+    }
+}
+
 TEST_F(AgentCombat, OnlyThePlayerWorkersAndUnknownBlowsHurtTheRestOnlyStagger)
 {
     CPawn* worker = Make<CPawn>("W", 30, 30, "pawn_final");

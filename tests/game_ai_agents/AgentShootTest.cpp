@@ -69,12 +69,18 @@ TEST_F(AgentShoot, CoincidentOrManyDesksAndGlassEndTheSearch)
 {
     CTestCharacter* a = Chaser(100.0f);
     const float z = player.position.z;
-    // A desk and a glass wall in one place: each look through starts on the other.
+    // A desk and a glass wall in one place: the look through the first starts on the second,
+    // which a ray from its own plane does not hit again; the pair is seen through.
     const float x = player.position.x - 50.0f;
     AddPropWall(CVector3D(x, 0.0f, z - 20.0f), CVector3D(x, 0.0f, z + 20.0f), "desk1");
     AddPropWall(CVector3D(x, 0.0f, z - 20.0f), CVector3D(x, 0.0f, z + 20.0f), "crystalwall");
     grid->Cut();
-    Chase(a)->HasLineOfSight(); // returns
+    EXPECT_TRUE(Chase(a)->HasLineOfSight());
+    // Walled in behind the pair, the player is not seen: the look went on past the pair.
+    const float xw = x + 20.0f;
+    AddPropWall(CVector3D(xw, 0.0f, z - 20.0f), CVector3D(xw, 0.0f, z + 20.0f), "wall");
+    grid->Cut();
+    EXPECT_FALSE(Chase(a)->HasLineOfSight());
     // Seven in a row are still seen through; at the eighth the search gives up.
     const struct
     {
@@ -171,19 +177,21 @@ TEST_F(AgentShoot, BelowThirtyUnitsItFacesThePlayerAndStrikes)
     EXPECT_TRUE(a->actions->IsPlaying("meleeattack"));
 }
 
-TEST_F(AgentShoot, TheAlarmCallsPerceivingAgentsInRangeWithAClearLine)
+TEST_F(AgentShoot, TheAlarmCallsLivingPerceivingAgentsInRangeWithAClearLine)
 {
     CTestCharacter* a = Chaser(100.0f);
     struct STCase
     {
         const char* name;
         CVector3D offset;
-        bool walled;
+        bool walled, hidden, dead;
         bool joins;
     } cases[] = {
-        {"NEAR", CVector3D(0.0f, 0.0f, 100.0f), false, true},
-        {"BEHIND A WALL", CVector3D(0.0f, 0.0f, -100.0f), true, false},
-        {"FAR", CVector3D(-160.0f, 0.0f, 0.0f), false, false},
+        {"NEAR", CVector3D(0.0f, 0.0f, 100.0f), false, false, false, true},
+        {"BEHIND A WALL", CVector3D(0.0f, 0.0f, -100.0f), true, false, false, false},
+        {"FAR", CVector3D(-160.0f, 0.0f, 0.0f), false, false, false, false},
+        {"HIDDEN", CVector3D(-40.0f, 0.0f, 60.0f), false, true, false, false},
+        {"DEAD", CVector3D(40.0f, 0.0f, 60.0f), false, false, true, false},
     };
     std::vector<CTestCharacter*> others;
     const CKvoVector<CVector3D> none;
@@ -195,6 +203,9 @@ TEST_F(AgentShoot, TheAlarmCallsPerceivingAgentsInRangeWithAClearLine)
         CKvoVector<CVector3D> route;
         route.At(0) = o->position;
         AiOf(o)->Patrol(route, nullptr);
+        o->hidden = c.hidden;
+        if (c.dead)
+            o->health = 0.0f;
         others.push_back(o);
         if (c.walled)
             grid->AddWall(a->position + CVector3D(-30.0f, 0.0f, -50.0f),

@@ -1,6 +1,7 @@
-// Zombie combat: when and how a zombie grabs the player or a worker, making room among the
-// other zombies, its blow by difficulty, the blows it takes (shared impact counters, scenes and
-// thrown objects that do no harm), its burst head and the finishers' weapon stuck in it.
+// Zombie combat: when and how a zombie grabs the player or a worker (never one who carries
+// someone or reels), making room among the other zombies, the zombies the player's catches call
+// after the finale, its blow by difficulty, the blows it takes (shared impact counters, scenes
+// and thrown objects that do no harm), its burst head and the finishers' weapon stuck in it.
 #include "ZombieTestKit.h"
 
 #include "FakeSteamClient.h"
@@ -230,6 +231,82 @@ TEST_F(ZombieCombat, FromBehindThePlayersItemChoosesTheCatchAndARefusedBackCatch
     EXPECT_FALSE(z->TryCatch(&player));
     EXPECT_FALSE(z->syncedAction->active);
     EXPECT_FALSE(player.syncedAction->active);
+}
+
+TEST_F(ZombieCombat, AVictimWhoCarriesSomeoneOrReelsFromABlowIsNotCaught)
+{
+    CZombie* z = ZombieBehindPlayer();
+    CZombie* carried = MakeZombie("CARRIED", 9, 9);
+    CPawn* worker = Make<CPawn>("WORKER", 2, 2, "pawn_final");
+    struct STCase
+    {
+        CCharacterEntity* victim;
+        const char* action;
+        bool carrying;
+        bool caught;
+    } cases[] = {
+        {&player, "relax", false, true},         {&player, "relax", true, false},
+        {&player, "impact1front", false, false}, {&player, "impactsoftback", false, false},
+        {worker, "relax", false, true},          {worker, "impact2front", false, false},
+    };
+    const CVector3D ahead = player.position, aside = worker->position;
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.victim->name.GetText()) + " " + c.action +
+                     (c.carrying ? " carrying" : ""));
+        // The victim one cell ahead of the zombie, facing it; the other one out of the way.
+        CCharacterEntity* other = c.victim == &player ? static_cast<CCharacterEntity*>(worker)
+                                                      : static_cast<CCharacterEntity*>(&player);
+        other->SetPositionNow(aside);
+        c.victim->SetPositionNow(ahead);
+        c.victim->renderedPosition = ahead;
+        Face(c.victim, CVector3D(0.0f, 0.0f, -1.0f));
+        c.victim->lastEscapeTime = 0.0f;
+        c.victim->carriedCharacter = c.carrying ? carried : nullptr;
+        Play(c.victim, c.action);
+        EXPECT_EQ(z->TryCatch(c.victim), c.caught);
+        EXPECT_EQ(z->syncedAction->active, c.caught);
+        EXPECT_EQ(c.victim->syncedAction->active, c.caught);
+        c.victim->carriedCharacter = nullptr;
+        EndScenes(z, c.victim);
+    }
+}
+
+TEST_F(ZombieCombat, AfterTheFinaleThePlayersCatchesCallTheZombiesWithin150)
+{
+    MakePlayer(5, 5);
+    CZombie* nearBy = MakeZombie("NEAR", 11, 5); // 96 units off
+    CZombie* farOff = MakeZombie("FAR", 16, 5);  // 176 units off
+    CPawn* worker = Make<CPawn>("WORKER", 5, 9, "pawn_final");
+    struct STCase
+    {
+        int state;
+        bool byPlayer;
+        bool alerted;
+    } cases[] = {{STORY_STATE_BUILDING_EXPLODES, true, false},
+                 {STORY_STATE_AFTER_FINALE, true, true},
+                 {STORY_STATE_AFTER_FINALE, false, false}};
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.state) + (c.byPlayer ? " player" : " worker"));
+        CGameStateManager::GetInstance()->m_state = c.state;
+        for (CZombie* z : {nearBy, farOff})
+        {
+            z->ai->provoked = false;
+            z->ai->Wander(0);
+        }
+        CCharacterEntity* starter = c.byPlayer ? static_cast<CCharacterEntity*>(&player)
+                                               : static_cast<CCharacterEntity*>(worker);
+        starter->StartSyncedAction("FAR", "catchstick2", starter->position, CVector3D(0, 0, 1),
+                                   6.0f, 20.0f, true, true, 0);
+        EXPECT_TRUE(starter->syncedAction->active);
+        EXPECT_EQ(nearBy->ai->provoked, c.alerted);
+        EXPECT_EQ(nearBy->ai->IsBehaviour(EBehaviourType::ChaseAndAttackEnemy), c.alerted);
+        if (c.alerted)
+            EXPECT_EQ(nearBy->ai->targetName, "ORRIN");
+        EXPECT_FALSE(farOff->ai->provoked);
+        starter->syncedAction->SetActive(false, false);
+    }
 }
 
 TEST_F(ZombieCombat, BlowsAndLungesDoLessOnEasierDifficulties)

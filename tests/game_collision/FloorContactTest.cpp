@@ -139,6 +139,18 @@ TEST_F(FloorContactTest, APushedCharacterWhoseAIRefusesThePlaceStays)
     pusher->position = CVector3D(20, 5, 0);
     EXPECT_TRUE(chair->Push(pusher, pusher->position));
     EXPECT_EQ(chair->position, CVector3D(20, 5, 9));
+
+    // A chair pushed into that worker stays too: the one who refuses stops the chain, and the
+    // pusher meets the chair where it stood.
+    CBaseEntity::ClearPushedEntities();
+    CCountingEntity* between = Add("between", EEntityKind::Plain, {0, 5, -40}, 4);
+    worker->position = CVector3D(0, 5, -34);
+    pusher->position = CVector3D(0, 5, -46);
+    EXPECT_FALSE(between->Push(pusher, pusher->position));
+    EXPECT_EQ(between->position, CVector3D(0, 5, -40));
+    EXPECT_EQ(between->pushes, 0);
+    EXPECT_EQ(worker->position, CVector3D(0, 5, -34));
+    EXPECT_EQ(worker->pushes, 0);
 }
 
 TEST_F(FloorContactTest, GroundingByTileFlagsAndRays)

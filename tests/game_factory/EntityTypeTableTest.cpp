@@ -36,8 +36,8 @@ const RowCase kCases[] = {
     {"whiskysplat", 7, "CWhiskySplat"},
     {"cupboard", 8, "CCupboard"},
     {"whiskybottle", 9, "CBezierEntity", {ZOMBIE_FIRE, 0}},
-    {"whiskybottle", 61, "CBaseEntity"},
-    {"whiskybottle", 61, "CBaseEntity", {ZOMBIE_FIRE + 1, 0}},
+    {"whiskybottle", 62, "CBaseEntity"},
+    {"whiskybottle", 62, "CBaseEntity", {ZOMBIE_FIRE + 1, 0}},
     {"detonator", 10, "CBezierEntity"},
     {"dynamite", 10, "CBezierEntity"},
     {"lighter", 10, "CBezierEntity"},
@@ -106,20 +106,21 @@ const RowCase kCases[] = {
     {"helicopter", 58, "CHelicopter"},
     {"exteriorframe", 59, "CExterior"},
     {"blocker", 60, "CDynamicCollisionEntity"},
+    {"workoutbank", 61, "CBaseEntity"},
     // Names that fall through every earlier row.
-    {"poster", 61, "CBaseEntity"},
-    {"burntfloor", 61, "CBaseEntity"},
-    {"computer1_piece1", 61, "CBaseEntity"},
-    {"desk3_plank", 61, "CBaseEntity"},
-    {"desk1_leg", 61, "CBaseEntity"},
-    {"sofa_cushion", 61, "CBaseEntity"},
-    {"sofa_leg", 61, "CBaseEntity"},
-    {"", 61, "CBaseEntity"},
+    {"poster", 62, "CBaseEntity"},
+    {"burntfloor", 62, "CBaseEntity"},
+    {"computer1_piece1", 62, "CBaseEntity"},
+    {"desk3_plank", 62, "CBaseEntity"},
+    {"desk1_leg", 62, "CBaseEntity"},
+    {"sofa_cushion", 62, "CBaseEntity"},
+    {"sofa_leg", 62, "CBaseEntity"},
+    {"", 62, "CBaseEntity"},
     // Exact rows ignore near misses and other letter cases; substring rows do not ignore case.
-    {"Chair1", 61, "CBaseEntity"},
-    {"chair4", 61, "CBaseEntity"},
-    {"ZOMBIE_final", 61, "CBaseEntity"},
-    {"doors", 61, "CBaseEntity"},
+    {"Chair1", 62, "CBaseEntity"},
+    {"chair4", 62, "CBaseEntity"},
+    {"ZOMBIE_final", 62, "CBaseEntity"},
+    {"doors", 62, "CBaseEntity"},
 };
 
 TEST(EntityTypeTable, EachTypeNameEndsAtItsRowAndClass)
@@ -133,8 +134,8 @@ TEST(EntityTypeTable, EachTypeNameEndsAtItsRowAndClass)
         EXPECT_STREQ(GetEntityTypeRow(nIndex).className, c.className);
         reached.insert(nIndex + 1);
     }
-    EXPECT_EQ(GetEntityTypeRowCount(), 61);
-    EXPECT_EQ(reached.size(), 61u) << "a row no case reaches";
+    EXPECT_EQ(GetEntityTypeRowCount(), 62);
+    EXPECT_EQ(reached.size(), 62u) << "a row no case reaches";
 }
 
 TEST(EntityTypeTable, ANullNameIsTheCatchAll)

@@ -1,7 +1,7 @@
 // The player's input step in the whole game on the fake device, driven by play scripts: the
 // stick's dead zone and the run threshold, the re-arm of A behind a held Y, the waste bin's
-// swapped attacks with the keyboard, story state 11 without followers, and the walk out of a
-// game over.
+// swapped attacks with the keyboard, story state 11 without followers (no throw, wide attack
+// or spray), and the walk out of a game over.
 #include "GameHarness.h"
 #include "HeadlessPlay.h"
 
@@ -120,6 +120,28 @@ TEST(PlayerInputPlay, TheInputStepsEdgeCases)
              EXPECT_STREQ(p.GetHeldItemName(), "chair1");
              EXPECT_EQ(Current(p).find("throw"), std::string::npos) << Current(p);
          }},
+        {"story state 11 alone: Y swings nothing", "after INGAME 1 press Y\n",
+         [](CPlayer& p, CGameHarness&)
+         {
+             Hold(p, "chair1");
+             CGameStateManager::GetInstance()->m_state = 11;
+         },
+         [](CPlayer& p)
+         {
+             ASSERT_NE(p.heldWeapon, nullptr);
+             EXPECT_NE(Current(p), p.heldWeapon->wideAttack.GetText());
+             EXPECT_EQ(Current(p).find("attack"), std::string::npos) << Current(p);
+         }},
+        {"story state 11 alone: a held Y sprays no foam", "after INGAME 1 pad Y down\n",
+         [](CPlayer& p, CGameHarness&)
+         {
+             Hold(p, "fireext");
+             CGameStateManager::GetInstance()->m_state = 11;
+         },
+         [](CPlayer& p) { EXPECT_FALSE(p.spraying); }},
+        {"a held Y sprays foam in play", "after INGAME 1 pad Y down\n",
+         [](CPlayer& p, CGameHarness&) { Hold(p, "fireext"); },
+         [](CPlayer& p) { EXPECT_TRUE(p.spraying); }},
         {"a game over of kind 2 walks him out whatever the stick",
          "after INGAME 1 stick left 1 0\n",
          [](CPlayer&, CGameHarness&) { CGameWorld::GetInstance()->SetGameOver("out", 100.0f, 2); },

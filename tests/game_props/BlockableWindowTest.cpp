@@ -109,21 +109,40 @@ TEST_F(BlockableWindow, TheLegGoesInOnlyWhenEveryConditionHolds)
     struct Case
     {
         const char* why;
+        bool allowed;
         void (*spoil)(BlockableWindow&, CCharacterEntity*, CWeaponDefinition*);
     };
     const Case cases[] = {
-        {"all hold", [](BlockableWindow&, CCharacterEntity*, CWeaponDefinition*) {}},
-        {"not forced",
+        {"all hold", true, [](BlockableWindow&, CCharacterEntity*, CWeaponDefinition*) {}},
+        {"not forced", false,
          [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition*) { t.window->SetOpen(); }},
-        {"a sequence", [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition*)
+        {"a sequence", false,
+         [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition*)
          { t.timeLines->SetCurrent(t.timeLines->Get(ETimeLine::VanAgents)); }},
-        {"too far", [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition*)
+        {"too far", false,
+         [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition*)
          { t.player->position = CVector3D(0, 0, 38); }},
-        {"no leg", [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition* c)
+        {"no leg", false,
+         [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition* c)
          { t.player->heldWeapon = c; }},
-        {"zombie near", [](BlockableWindow&, CCharacterEntity* z, CWeaponDefinition*)
+        {"zombie near", false,
+         [](BlockableWindow&, CCharacterEntity* z, CWeaponDefinition*)
          { z->renderedPosition = CVector3D(0, 0, 99); }},
-        {"shutters shut", [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition*)
+        // Near zombies that are no danger leave the leg to go in.
+        {"a dead zombie near", true,
+         [](BlockableWindow&, CCharacterEntity* z, CWeaponDefinition*)
+         {
+             z->renderedPosition = CVector3D(0, 0, 99);
+             z->health = 0.0f;
+         }},
+        {"a hidden zombie near", true,
+         [](BlockableWindow&, CCharacterEntity* z, CWeaponDefinition*)
+         {
+             z->renderedPosition = CVector3D(0, 0, 99);
+             z->hidden = true;
+         }},
+        {"shutters shut", false,
+         [](BlockableWindow& t, CCharacterEntity*, CWeaponDefinition*)
          { t.window->swingTimer = 0.0f; }},
     };
     for (const Case& c : cases)
@@ -133,9 +152,12 @@ TEST_F(BlockableWindow, TheLegGoesInOnlyWhenEveryConditionHolds)
         player->position = CVector3D(0, 0, 22);
         player->heldWeapon = &leg;
         pZombie->renderedPosition = CVector3D(0, 0, 300);
+        pZombie->health = 10.0f;
+        pZombie->hidden = false;
         c.spoil(*this, pZombie, &chair);
-        EXPECT_EQ(window->CanInteract(), c.why == cases[0].why) << c.why;
+        EXPECT_EQ(window->CanInteract(), c.allowed) << c.why;
     }
+    pZombie->hidden = false;
     EXPECT_EQ(window->GetInteractAction(player), "waittoplaceleg");
 
     Gape();

@@ -1,7 +1,7 @@
 /*
  * Chairs, waste bins and computers: the shared blow rule and its cooldown, breaking early in
- * the story, a chair turning toward its desk, foam, the bin's tip pressure and caught drinks,
- * and the computer's breaking flight, foam and screens.
+ * the story, a chair turning toward its desk, foam, the bin's tip pressure, a worker's wobble
+ * and caught drinks, and the computer's breaking flight, foam and screens.
  */
 #include "FakeSteamClient.h"
 #include "PropTestKit.h"
@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -222,6 +224,47 @@ TEST_F(ChairBinComputer, LeaningOnABinTipsItByWhoLeans)
     EXPECT_FLOAT_EQ(pBin->tipPressure, 0.0f);
 }
 
+TEST_F(ChairBinComputer, AWorkerOnlyWobblesAStandingBinWhereOthersPushItAway)
+{
+    const struct
+    {
+        const char* label;
+        EEntityKind kind;
+        bool upright;
+        bool moves; // pushed away rather than wobbling on its spot
+    } cases[] = {
+        {"worker", EEntityKind::OfficeWorker, true, false},
+        {"player", EEntityKind::Player, true, true},
+        {"zombie", EEntityKind::Zombie, true, true},
+        {"worker at a lying bin", EEntityKind::OfficeWorker, false, true},
+    };
+    int column = 5;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const CVector3D at = Cell(column, 14);
+        column += 4;
+        auto* pBin = Make<CWasteBin>("wastebin", at);
+        pBin->upright = c.upright;
+        pBin->FaceDirection(CVector3D(0.0f, 0.0f, 1.0f));
+        pBin->renderedPosition = at;
+        CTestCharacter* pPusher = MakeStandIn(c.label, c.kind, at - CVector3D(9.0f, 0.0f, 0.0f));
+        pPusher->radius = 5.0f;
+        CBaseEntity::ClearPushedEntities();
+        EXPECT_TRUE(pBin->Push(pPusher, pPusher->position + CVector3D(1.0f, 0.0f, 0.0f)));
+        EXPECT_TRUE(pBin->upright == c.upright && !pBin->flying) << "neither falls nor flies";
+        EXPECT_EQ(pBin->position.x > at.x, c.moves) << pBin->position.x - at.x;
+        if (!c.moves)
+        {
+            // Its picture eases a frame's worth toward the point 16 to its side (facing +z,
+            // that side is -x).
+            EXPECT_EQ(pBin->position, at);
+            EXPECT_NEAR(pBin->renderedPosition.x, at.x - 16.0f * FRAME, 1e-3f);
+            EXPECT_NEAR(pBin->renderedPosition.z, at.z, 1e-4f);
+        }
+    }
+}
+
 TEST_F(ChairBinComputer, AStandingBinCatchesDrinksAndThePlayersThrowCounts)
 {
     CFakeSteamClient steam;
@@ -311,12 +354,37 @@ TEST_F(ChairBinComputer, TheScreensShowOnlyWhileSomeoneWorks)
     pComputer->on = true;
     pComputer->UpdateScreens();
     EXPECT_EQ(ScreensShown(screens), 1);
-    // A new picture every quarter second.
-    for (int i = 0; i < 8; ++i)
+    // A new picture every quarter second, drawn at random: in frames of a sixteenth of a
+    // second the shown screen changes only every fourth frame, and all three pictures come up.
+    pComputer->frameTime = 1.0f / 16.0f;
+    std::set<int> pictures;
+    int changes = 0, last = pComputer->screenIndex;
+    for (int frame = 1; frame <= 4 * 30; ++frame)
+    {
         pComputer->UpdateTimers();
-    EXPECT_FLOAT_EQ(pComputer->screenTimer, CComputer::SCREEN_INTERVAL);
-    EXPECT_EQ(ScreensShown(screens), 1);
+        ASSERT_EQ(ScreensShown(screens), 1) << frame;
+        const int picture = pComputer->screenIndex;
+        EXPECT_TRUE(screens.meshVisible["screen" + std::to_string(picture + 1)]) << frame;
+        if (picture != last)
+        {
+            ++changes;
+            EXPECT_EQ(frame % 4, 0) << "a picture changed between two draws";
+        }
+        EXPECT_FLOAT_EQ(pComputer->screenTimer,
+                        frame % 4 == 0 ? CComputer::SCREEN_INTERVAL : (4 - frame % 4) / 16.0f)
+            << frame;
+        pictures.insert(picture);
+        last = picture;
+    }
+    EXPECT_EQ(pictures.size(), 3u);
+    EXPECT_GT(changes, 10);
+    // Switched off, the timer stands and no screen shows.
     pComputer->on = false;
     pComputer->UpdateScreens();
+    EXPECT_EQ(ScreensShown(screens), 0);
+    const float stood = pComputer->screenTimer;
+    for (int frame = 0; frame < 8; ++frame)
+        pComputer->UpdateTimers();
+    EXPECT_EQ(pComputer->screenTimer, stood);
     EXPECT_EQ(ScreensShown(screens), 0);
 }

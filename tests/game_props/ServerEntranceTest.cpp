@@ -1,6 +1,6 @@
 // The server-room door: open or shut by floor and story state, the two-second scan and its
 // outcome per user and floor (the user marked as scanned meanwhile), a scan whose user vanishes,
-// and when the player may use it.
+// when the player may use it, and where he stands and faces for it.
 #include "BuildingTestKit.h"
 #include "ProbeEntityState.h"
 
@@ -170,6 +170,35 @@ TEST_F(ServerRoomEntrance, ThePlayerMayScanOnlyFacingNegativeXWhileItIsClosed)
     pDoor->SetClosed();
     pDoor->Interact();
     EXPECT_EQ(pDoor->state, EClosableWallState::Scanning);
+}
+
+TEST_F(ServerRoomEntrance, TheUserStandsAtThePlacePointFacingTheScannerThroughoutTheScan)
+{
+    // A door away from the origin: the place point is 30 to its left and 20 ahead, and the
+    // user there faces its back (-z), where the scanner is.
+    floor.name = "floor4.ssd";
+    story->m_state = 4;
+    const CVector3D at(100.0f, 0.0f, 50.0f);
+    auto* pDoor = Make<CServerEntrance>("serverentrance", "floor4.ssd", at);
+    pDoor->Activate();
+    pDoor->SetClosed();
+    player->SetPositionNow(at + CVector3D(-34.0f, 0.0f, 22.0f));
+    player->facing = CVector3D(-1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(pDoor->CanInteract());
+    pDoor->BeginInteract();
+    EXPECT_FLOAT_EQ(player->position.x, at.x - 30.0f);
+    EXPECT_FLOAT_EQ(player->position.z, at.z + 20.0f);
+    for (const CVector3D& d : {player->facing, player->heading})
+    {
+        EXPECT_NEAR(d.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(d.z, -1.0f, 1e-5f);
+    }
+    pDoor->Interact();
+    ASSERT_EQ(pDoor->state, EClosableWallState::Scanning);
+    player->facing = player->heading = CVector3D(1.0f, 0.0f, 0.0f); // turned away meanwhile
+    pDoor->Update(0.5f);
+    EXPECT_NEAR(player->facing.z, -1.0f, 1e-5f);
+    EXPECT_NEAR(player->heading.z, -1.0f, 1e-5f);
 }
 
 TEST_F(ServerRoomEntrance, TheDickheadUsedAsAKeyIsScannedLowerAndOpensFloorFour)

@@ -187,12 +187,39 @@ TEST_F(StoryCharacters, WhatHitsZombieBradBreaksAndABlowOfACharacterDoesNothing)
 
 // --- Dick --------------------------------------------------------------------------------------
 
-TEST_F(StoryCharacters, AZombiesCatchOnEitherDickAlwaysSucceeds)
+TEST_F(StoryCharacters, AZombiesCatchOnDickAlwaysSucceedsAndDickAfterTheFinaleIsNeverCaught)
 {
+    // At the struggle's decision frame Dick loses whatever the dice say: the pair goes on into
+    // the failed catch, never into the escape or back to the loop.
     CDick* dick = Make<CDick>("DICK", 5, 5, "dick_final");
-    CDickAfterFinal* after = Make<CDickAfterFinal>("DICKAF", 7, 5, "dick_final");
-    EXPECT_EQ(dick->ResolveCatchStruggle(), 2);
-    EXPECT_EQ(after->ResolveCatchStruggle(), 2);
+    CZombie* zombie = MakeZombie("Z", 5, 6);
+    ASSERT_NE(dick->syncedAction, nullptr);
+    for (int seed = 1; seed <= 8; ++seed)
+    {
+        KvoSrand(seed);
+        for (CCharacterEntity* who :
+             {static_cast<CCharacterEntity*>(dick), static_cast<CCharacterEntity*>(zombie)})
+        {
+            CCharacterEntity* partner = who == dick ? zombie : static_cast<CCharacterEntity*>(dick);
+            who->syncedAction->SetActive(false, false);
+            who->syncedAction->Set(partner->name.GetText(), "zombiecatchfront", who->position,
+                                   who->facing, 0.0f, 0.0f, false, false, 0);
+            who->syncedAction->SetActive(true, false);
+            Play(who, "zombiecatchfront", 44);
+        }
+        dick->OnActionFrame("zombiecatchfront", 44);
+        EXPECT_EQ(Current(dick), "zombiecatchfrontfail") << "seed " << seed;
+        EXPECT_EQ(Current(zombie), "zombiecatchfrontfail") << "seed " << seed;
+    }
+    zombie->syncedAction->SetActive(false, false);
+    dick->syncedAction->SetActive(false, false);
+
+    // Dick after the finale is one of the zombies: he has no catch scene to be caught in.
+    CDickAfterFinal* after = Make<CDickAfterFinal>("DICKAF", 7, 7, "dick_final");
+    CZombie* behind = MakeZombie("Z2", 7, 6);
+    SetClock(500.0f);
+    EXPECT_FALSE(behind->TryCatch(after));
+    EXPECT_FALSE(behind->syncedAction->active);
 }
 
 TEST_F(StoryCharacters, SitOnChairSeatsDickOnHisChairOrOnANewOne)

@@ -1,8 +1,9 @@
 // The level editor headless on the fake device, driven through the pad record as a designer
-// would: even footprints stand on tile edges, a picture brings its hanger, a move leaves one
-// entity at the new place, a cancelled move puts it back, the floor line wraps, and Back saves
-// the floor (everything but the moved record as before; a carried entity put back, previews
-// left out) or, when the file cannot be written, says which and keeps the old one.
+// would: even footprints stand on tile edges, a picture brings its hanger, a fire zone goes
+// where a desk stands, a move leaves one entity at the new place, a cancelled move puts it
+// back, the floor line wraps, and Back saves the floor (everything but the moved record as
+// before; a carried entity put back, previews left out) or, when the file cannot be written,
+// says which and keeps the old one.
 #include "../game_collision/CollisionFixture.h"
 #include "TestReset.h"
 
@@ -194,6 +195,32 @@ TEST_F(LevelEditorTest, APlacedPictureHangsOnANewHanger)
     EXPECT_NEAR(hangers[0]->position.y, expected.y, 1e-4f);
     EXPECT_NEAR(hangers[0]->position.z, expected.z, 1e-4f);
     EXPECT_NEAR(hangers[0]->facing.x, 1.0f, 1e-5f);
+}
+
+TEST_F(LevelEditorTest, AFireZoneIsPlacedOverADeskWhereAnotherDeskIsRefused)
+{
+    // A fire zone marks burning cells of its own and takes no room from what stands there.
+    WriteBoxMesh("firezone", "_col.obj", -16.0f, 0.0f, -16.0f, 16.0f, 8.0f, 16.0f);
+    const CVector3D desk = OfType("desk1").at(0)->position;
+    for (const char* type : {"desk1", "firezone"})
+    {
+        SCOPED_TRACE(type);
+        const size_t before = OfType(type).size();
+        const CVector3D unturned(0.0f, 0.0f, 0.0f);
+        CBaseEntity* held = world->CreateEntity(type, &desk, &unturned, floor);
+        ASSERT_NE(held, nullptr);
+        world->RegisterPendingEntities();
+        editor->heldEntity = held;
+        PointAt(desk);
+        editor->UpdatePreview();
+        const bool firezone = std::strcmp(type, "firezone") == 0;
+        EXPECT_EQ(editor->Place(), firezone);
+        world->RegisterPendingEntities();
+        // The held preview, and the placed copy for the fire zone.
+        EXPECT_EQ(OfType(type).size(), before + (firezone ? 2u : 1u));
+        editor->heldEntity = nullptr;
+        held->Kill();
+    }
 }
 
 TEST_F(LevelEditorTest, AMoveLeavesTheEntityOnlyAtItsNewPlace)

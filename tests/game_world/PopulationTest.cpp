@@ -1,19 +1,24 @@
-// The population services on the game started on the fake device: spawn points, groups and
-// their corpses, the top-ups, wrecking, new zombies, moving between floors and the first names.
+// The population services on the game started on the fake device: spawn points, groups, their
+// fighters and their corpses, the top-ups, wrecking, new zombies, moving between floors and the
+// first names.
 #include "world/GameWorld.h"
 
 #include "GameHarness.h"
+#include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
 #include "player/Player.h"
 #include "entities/BaseEntity.h"
 #include "shared/Random.h"
 #include "shared/maths/Polygon.h"
+#include "story/GameStateManager.h"
+#include "story/StoryStates.h"
 #include "floor/Scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +178,56 @@ TEST_F(PopulationTest, SpawnGroupFillsTheFloorBetweenItsBounds)
     }
     EXPECT_EQ(zombies, 6);
     EXPECT_EQ(dead, 2);
+}
+
+TEST_F(PopulationTest, LateInTheStoryOneOrTwoNewWorkersRightOfTheMiddleFightBack)
+{
+    struct STCase
+    {
+        int state;
+        bool fighters;
+    } cases[] = {{11, false}, {12, true}, {30, true}};
+    for (const STCase& c : cases)
+    {
+        CGameStateManager::GetInstance()->m_state = c.state;
+        std::set<int> quotas;
+        for (int seed = 1; seed <= 12; ++seed)
+        {
+            SCOPED_TRACE("state " + std::to_string(c.state) + " seed " + std::to_string(seed));
+            KvoSrand(seed);
+            CScenario* pFloor = MakeFloor(
+                ("fighters_" + std::to_string(c.state) + "_" + std::to_string(seed)).c_str());
+            polygons.AddFloor(pFloor, -336, -336, 336, 336);
+            pFloor->BuildCollisionTree();
+            world->currentScenario = pFloor;
+            world->SpawnGroup(CGameWorld::SPAWN_OFFICE_WORKERS, 12, 14, pFloor, nullptr, 0);
+            world->RegisterPendingEntities();
+            int fighters = 0, right = 0;
+            for (auto* pEntry = pFloor->pawnsByName.GetHead(); pEntry; pEntry = pEntry->next)
+            {
+                const auto* pAI = dynamic_cast<CAIPawn*>(pEntry->value->ai);
+                ASSERT_NE(pAI, nullptr);
+                const bool isRight = pEntry->value->position.x > 50.0f;
+                right += isRight ? 1 : 0;
+                if (pAI->attackMode != CAIPawn::ATTACK_MODE_FIGHT)
+                    continue;
+                ++fighters;
+                EXPECT_TRUE(isRight) << pEntry->value->position.x;
+            }
+            ASSERT_GE(right, 2) << "the case needs workers right of the middle";
+            if (c.fighters)
+            {
+                EXPECT_GE(fighters, 1);
+                EXPECT_LE(fighters, 2);
+                quotas.insert(fighters);
+            }
+            else
+                EXPECT_EQ(fighters, 0);
+        }
+        if (c.fighters)
+            EXPECT_EQ(quotas.size(), 2u) << "sometimes one, sometimes two";
+    }
+    CGameStateManager::GetInstance()->m_state = STORY_STATE_NOTHING_LOADED;
 }
 
 TEST_F(PopulationTest, SpawnGroupCorpsesCountTheDeadAndSpareStoryCharactersTeamMatesAndTheLift)

@@ -120,10 +120,30 @@ TEST(Vector3D, ProductsDistancesAndComparison)
     EXPECT_EQ(CVector3D(3, 0, 4).GetMagnitude(), 5.0f);
     EXPECT_EQ(CVector3D(1, 2, 3).SqrDistanceToVertex(SIMPLE_VERTEX{1, 2, 5}), 4.0f);
 
-    // Cross may be given itself as an operand.
-    CVector3D a(1, 0, 0);
-    a.Cross(a, CVector3D(0, 1, 0));
-    EXPECT_EQ(a, CVector3D(0, 0, 1));
+    // Crosses of vectors off the axes: every component is a difference of two products, the
+    // result stands square to both and turns round with the operands.
+    const struct
+    {
+        CVector3D a, b, cross;
+    } crosses[] = {
+        {CVector3D(1, 2, 3), CVector3D(4, 5, 6), CVector3D(-3, 6, -3)},
+        {CVector3D(2, -1, 0.5f), CVector3D(-3, 4, 2), CVector3D(-4, -5.5f, 5)},
+        {CVector3D(0, 3, 4), CVector3D(5, 0, 0), CVector3D(0, 20, -15)},
+    };
+    for (const auto& c : crosses)
+    {
+        const CVector3D n = CVector3D::SCross(c.a, c.b);
+        EXPECT_EQ(n, c.cross);
+        EXPECT_EQ(CVector3D::SCross(c.b, c.a), -c.cross);
+        EXPECT_EQ(n * c.a, 0.0f);
+        EXPECT_EQ(n * c.b, 0.0f);
+        // Cross may be given itself as either operand.
+        CVector3D first = c.a, second = c.b;
+        first.Cross(first, c.b);
+        second.Cross(c.a, second);
+        EXPECT_EQ(first, c.cross);
+        EXPECT_EQ(second, c.cross);
+    }
 
     // w takes no part in comparisons; -0 equals +0.
     CVector3D p(1, 2, 3), q(1, 2, 3);

@@ -1,7 +1,8 @@
 // The action lint on the built character content: it passes there, and on a copy of the
-// archive with one animation removed and one cut short it fails naming both. Also the action
-// table's own checks: the sets the game registers have their sizes, the player's shirt colour
-// is nobody else's, and a recipe shorter than its minimum is refused.
+// archive with one animation removed and one cut short it fails naming both; an action cut
+// below what a scripted sequence waits through, or missing from its model's sets, is named. Also
+// the action table's own checks: the sets the game registers have their sizes, the player's shirt
+// colour is nobody else's, and a recipe shorter than its minimum is refused.
 #include "ActionLint.h"
 #include "ActionTable.h"
 #include "CharacterClassTable.h"
@@ -31,6 +32,19 @@ CActionTable LoadTable()
     return table;
 }
 
+// Opens the lint on a copy of the built archive, written into `folder`, that leaves out
+// `removed` and ends `cut` after `frames` frames.
+void OpenCopy(CActionLint* lint, const CTempFolder& folder, const std::string& removed,
+              const std::string& cut, float frames)
+{
+    const std::string path = folder.File("Resources.cvk");
+    std::string why;
+    ASSERT_TRUE(WriteArchiveCopy(ARCHIVE, {removed, cut, frames / ACTION_FRAMES_PER_SECOND, false},
+                                 MODEL_NAME_FIELD + 4, path, &why))
+        << why;
+    ASSERT_TRUE(lint->Open(path, &why)) << why;
+}
+
 TEST(ActionLint, TheBuiltContentPasses)
 {
     const CActionTable table = LoadTable();
@@ -45,17 +59,11 @@ TEST(ActionLint, TheBuiltContentPasses)
 TEST(ActionLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
 {
     const std::string removed = "models/zombie_final/Anm/zombie_final_walk.anm";
-    const std::string cut = "models/orrin_final/Anm/orrin_final_usemachine.anm";
     CTempFolder folder;
-    const std::string path = folder.File("Resources.cvk");
-    std::string why;
-    ASSERT_TRUE(WriteArchiveCopy(ARCHIVE, {removed, cut, 40.0f / ACTION_FRAMES_PER_SECOND, false},
-                                 MODEL_NAME_FIELD + 4, path, &why))
-        << why;
-
-    const CActionTable table = LoadTable();
     CActionLint lint;
-    ASSERT_TRUE(lint.Open(path, &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(
+        OpenCopy(&lint, folder, removed, "models/orrin_final/Anm/orrin_final_usemachine.anm", 40));
+    const CActionTable table = LoadTable();
     const std::vector<std::string> problems = lint.CheckTable(table);
     EXPECT_EQ(JoinLines(problems),
               "orrin_final: action usemachine: lasts 40 frames, needs at least 76\n"
@@ -64,6 +72,39 @@ TEST(ActionLint, ACopyWithOneAnimationRemovedAndOneCutShortFailsNamingBoth)
     // The names a model registers are checked the same way.
     EXPECT_EQ(JoinLines(lint.CheckNames(table, "zombie_final", {"relax", "walk"})),
               "zombie_final: action walk: no animation (" + removed + ")\n");
+}
+
+// The sequences wait through 5 s of "pickdynamite": a copy cut to 130 frames passes the
+// table's own minimum (119) and fails the sequences'. The copy also leaves out the agent's
+// "dickheadgrab", which a sequence waits on.
+TEST(ActionLint, AnActionShorterThanASequenceWaitsFails)
+{
+    const std::string removed = "models/agent/Anm/agent_dickheadgrab.anm";
+    CTempFolder folder;
+    CActionLint lint;
+    ASSERT_NO_FATAL_FAILURE(OpenCopy(&lint, folder, removed,
+                                     "models/orrin_final/Anm/orrin_final_pickdynamite.anm", 130));
+    const CActionTable table = LoadTable();
+    EXPECT_EQ(JoinLines(lint.CheckTable(table)),
+              "orrin_final: action pickdynamite: lasts 130 frames, needs at least 150\n"
+              "agent: action dickheadgrab: no animation (" +
+                  removed + ")\n");
+    EXPECT_EQ(JoinLines(lint.CheckNames(table, "orrin_final", {"relax", "pickdynamite"})),
+              "orrin_final: action pickdynamite: lasts 130 frames, needs at least 150\n");
+}
+
+TEST(ActionLint, AnActionASequencePlaysMustBeInItsModelsSets)
+{
+    const CActionTable table = LoadTable();
+    CActionLint lint;
+    EXPECT_EQ(JoinLines(lint.CheckUses(table, {{"orrin_final", "usedickhead", 121},
+                                               {"brad_final", "eatdynamite", 61},
+                                               {"ghost", "relax", 1}})),
+              "brad_final: action eatdynamite: a sequence plays it, no set of the model holds "
+              "it\n"
+              "ghost: not a model of the action table\n");
+    // Every row the lint keeps names a model and an action of its sets.
+    EXPECT_EQ(JoinLines(lint.CheckUses(table, CharacterActionsUsed())), "");
 }
 
 TEST(ActionLint, EachClassRowIsCheckedOnItsOwnModels)

@@ -2,15 +2,18 @@
 // expands into, and the eight committed layouts with the story's names and fixed points.
 #include "FloorContent.h"
 #include "FloorLayout.h"
+#include "PropTable.h"
 #include "floor/FloorFileRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -233,6 +236,7 @@ struct STNamed
 // Entities the story and the game look up by name, on the floor where they are looked up.
 const STNamed NAMED[] = {
     {0, "DOORFLOOR0", "door"},
+    {2, "DOORFLOOR2", "door"},
     {0, "SERVERENTRANCEF0", "serverentrance"},
     {0, "SERVER", "server"},
     {1, "ENTRANCEDOOR", "exteriordoor"},
@@ -378,10 +382,68 @@ const STPoint POINTS[] = {
     {6, -94, -277}, {0, 100, 20},   {0, 160, 20},    {0, 110, 20},    {0, 32, 0},
     {0, 72, 8},     {0, 72, -8},    {1, 22, -259},   {1, 24, -189},   {3, 212, -136},
     {4, 80, -120},  {4, 90, -160},  {4, -173, 38},   {4, -120, 21},   {4, -152, 24},
-    {4, 220, -24},  {4, 200, -168}, {4, 130, -170},  {5, -140, 131},  {5, -184, -40},
-    {5, -152, -40}, {6, 18, 80},    {7, -227, -281}, {7, 0, 200},     {2, 216, 40},
+    {4, 220, -24},  {4, 200, -168}, {4, 130, -170},  {5, -140, 131},  {6, -184, -40},
+    {6, -152, -40}, {6, 18, 80},    {7, -227, -281}, {7, 0, 200},     {2, 216, 40},
     {2, 216, -40},  {0, 232, 16},   {1, -126, -296}, {6, -255, -300},
 };
+
+// Where the scripted sequences and the floors' set-ups place characters and send them.
+const STPoint STORY_POINTS[] = {
+    {0, 98, -24},    {0, 100, -10},   {0, 100, 47},    {0, 102, 10},    {0, 104, -40},
+    {0, 104, -24},   {0, 104, -8},    {0, 104, 8},     {0, 104, 24},    {0, 112, -8},
+    {0, 125, 8},     {0, 128, -24},   {0, 128, -6},    {0, 132, 48},    {0, 140, 10},
+    {0, 140, 20},    {0, 160, 40},    {0, 164, -22},   {0, 166, 32},    {0, 170, 20},
+    {0, 180, 20},    {0, 200, 16},    {0, 216, -24},   {0, 216, 8},     {0, 222, 12},
+    {0, 224, 16},    {0, 230, 16},    {0, 232, -8},    {0, 232, 24},    {0, 260, 20},
+    {0, 264, 40},    {0, 280, 24},    {0, 300, 40},    {1, -216, -104}, {1, -184, -24},
+    {1, -168, -136}, {1, -150, -260}, {1, -140, 25},   {1, -130, -270}, {1, -130, -260},
+    {1, -125, -220}, {1, -104, -184}, {1, -104, -8},   {1, -100, -300}, {1, -100, -264},
+    {1, -93, -284},  {1, -72, -280},  {1, -70, -260},  {1, -62, -274},  {1, -56, -280},
+    {1, -50, -130},  {1, -43, -242},  {1, -40, -240},  {1, -30, -280},  {1, -20, -290},
+    {1, -14, -213},  {1, -10, -242},  {1, 33, -242},   {1, 36, -240},   {1, 50, -256},
+    {1, 96, -90},    {1, 120, -216},  {1, 136, -80},   {1, 152, -104},  {1, 181, 74},
+    {1, 190, 112},   {1, 270, 115},   {2, -246, 196},  {2, -148, -131}, {2, -147, -282},
+    {2, -129, 166},  {2, -90, 213},   {2, -90, 265},   {2, -48, 130},   {2, -36, -202},
+    {2, 170, -16},   {2, 170, -4},    {2, 170, 10},    {2, 200, 20},    {2, 232, 20},
+    {3, -296, 248},  {3, -264, 136},  {3, -200, 8},    {3, -200, 30},   {3, -184, 8},
+    {3, -72, -24},   {3, -4, 20},     {3, -4, 30},     {3, 8, 8},       {3, 12, 8},
+    {3, 40, -152},   {3, 104, 200},   {3, 170, -40},   {3, 175, -135},  {3, 180, -110},
+    {3, 180, -8},    {3, 200, -100},  {3, 200, 6},     {3, 220, -28},   {3, 235, 70},
+    {3, 250, -114},  {3, 251, -88},   {3, 287, -130},  {4, -184, -40},  {4, -80, -137},
+    {4, 32, 0},      {4, 100, -200},  {4, 120, -174},  {4, 120, -170},  {4, 126, -154},
+    {4, 130, -174},  {4, 136, -154},  {4, 175, -135},  {4, 180, -136},  {4, 184, -168},
+    {4, 184, -152},  {4, 184, -8},    {4, 200, -60},   {4, 248, -200},  {4, 280, -24},
+    {5, -184, 184},  {5, -136, -152}, {7, -296, -60},  {7, -296, -50},  {7, -290, -280},
+    {7, -286, -50},  {7, -285, -296}, {7, -280, -300}, {7, -280, -250}, {7, -275, -290},
+    {7, -270, -280}, {7, -250, -270}, {7, -250, -100}, {7, -250, -50},  {7, -248, 97},
+    {7, -222, -112}, {7, -208, 0},    {7, -190, 132},  {7, -180, 60},   {7, -168, 35},
+    {7, -150, -264}, {7, -100, -275}, {7, -100, -50},  {7, -100, 50},   {7, -80, -30},
+    {7, -80, 170},   {7, -60, -140},  {7, -45, 80},    {7, -40, -50},   {7, -40, 135},
+    {7, -10, -20},   {7, -10, 0},     {7, -10, 100},   {7, 0, -250},    {7, 0, -88},
+    {7, 0, -50},     {7, 0, 80},      {7, 0, 100},     {7, 12, 68},     {7, 20, -50},
+    {7, 20, 35},     {7, 20, 74},     {7, 20, 90},     {7, 20, 124},    {7, 38, 200},
+    {7, 40, -30},    {7, 40, 35},     {7, 40, 120},    {7, 40, 190},    {7, 48, 76},
+    {7, 50, 80},     {7, 58, 134},    {7, 66, 26},     {7, 70, 135},    {7, 78, -9},
+    {7, 80, 120},    {7, 80, 150},    {7, 90, 130},    {7, 90, 150},    {7, 90, 155},
+    {7, 100, 135},   {7, 118, 135},   {7, 120, 185},   {7, 120, 200},   {7, 139, -284},
+    {7, 150, -150},  {7, 160, -10},   {7, 170, -10},   {7, 190, 35},    {7, 190, 55},
+    {7, 190, 85},    {7, 210, -24},   {7, 210, 40},    {7, 230, 21},    {7, 240, -35},
+    {7, 240, -24},   {7, 250, 21},    {7, 260, -24},   {7, 264, -24},   {7, 266, -250},
+    {7, 280, -24},   {7, 290, -28},
+};
+
+// Points the story puts in a doorway: inside a door's opening, off its wall line by less
+// than a character's radius.
+const STPoint DOORWAY_POINTS[] = {
+    {0, 146, 32}, {0, 148, 9}, {0, 150, 13}, {0, 150, 20}, {4, 190, -184},
+};
+
+std::vector<STPoint> AllPoints()
+{
+    std::vector<STPoint> all(std::begin(POINTS), std::end(POINTS));
+    all.insert(all.end(), std::begin(STORY_POINTS), std::end(STORY_POINTS));
+    return all;
+}
 
 // Length and depth of the wall pieces the grid makes.
 const std::map<std::string, std::pair<float, float>> WALL_SIZES = {
@@ -395,7 +457,7 @@ const std::map<std::string, std::pair<float, float>> WALL_SIZES = {
 TEST_F(CommittedLayouts, FixedPointsLieOnWalkableCellsClearOfWalls)
 {
     ASSERT_TRUE(s_Loaded) << s_Error;
-    for (const STPoint& p : POINTS)
+    for (const STPoint& p : AllPoints())
     {
         const STFloorLayout& layout = s_Layouts[p.floor];
         const int column = static_cast<int>((p.x + 336) / 16);
@@ -417,6 +479,55 @@ TEST_F(CommittedLayouts, FixedPointsLieOnWalkableCellsClearOfWalls)
             EXPECT_GT(dx * dx + dz * dz, 25.0f)
                 << "floor " << p.floor << " (" << p.x << ", " << p.z << ") is by " << e.name;
         }
+    }
+}
+
+TEST_F(CommittedLayouts, FixedPointsLieClearOfFurniture)
+{
+    ASSERT_TRUE(s_Loaded) << s_Error;
+    STPropTable table;
+    std::string why;
+    ASSERT_TRUE(ReadPropTable(std::string(MRVN_TEST_SOURCE_DIR) + "/tools/content/data/props.txt",
+                              &table, &why))
+        << why;
+    for (const STPoint& p : AllPoints())
+    {
+        // A character of radius 4 reaches a point more than 2 units from every solid box, so
+        // a scripted walk to it arrives.
+        for (const STLayoutEntity& e : s_Layouts[p.floor].entities)
+        {
+            const STPropRow* row = table.Find(e.type);
+            if (!row || row->collision != EPropCollision::Box)
+                continue;
+            float halfX = row->size[0] / 2, halfZ = row->size[2] / 2;
+            if (e.yawDegrees % 180 == 90)
+                std::swap(halfX, halfZ);
+            const float dx = std::fmax(0.0f, std::fabs(p.x - e.position[0]) - halfX);
+            const float dz = std::fmax(0.0f, std::fabs(p.z - e.position[2]) - halfZ);
+            EXPECT_GT(dx * dx + dz * dz, 4.0f)
+                << "floor " << p.floor << " (" << p.x << ", " << p.z << ") is by " << e.type
+                << " at (" << e.position[0] << ", " << e.position[2] << ")";
+        }
+    }
+}
+
+TEST_F(CommittedLayouts, DoorwayPointsLieInADoorsOpening)
+{
+    ASSERT_TRUE(s_Loaded) << s_Error;
+    for (const STPoint& p : DOORWAY_POINTS)
+    {
+        bool inside = false;
+        for (const STLayoutEntity& e : s_Layouts[p.floor].entities)
+        {
+            if (e.type != "doorframe")
+                continue;
+            // A frame with yaw 0 runs along x; its opening is the frame's length.
+            const bool alongX = e.yawDegrees % 180 == 0;
+            const float along = std::fabs(alongX ? p.x - e.position[0] : p.z - e.position[2]);
+            const float across = std::fabs(alongX ? p.z - e.position[2] : p.x - e.position[0]);
+            inside = inside || (along < 16.0f && across < 8.0f);
+        }
+        EXPECT_TRUE(inside) << "floor " << p.floor << " (" << p.x << ", " << p.z << ")";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "animation/SkeletonFile.h"
 #include "models/ModelFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -74,6 +75,60 @@ const std::vector<std::string>& CharacterBonesUsed()
     return bones;
 }
 
+const std::vector<STCharacterActionUse>& CharacterActionsUsed()
+{
+    // The player holds the Dickhead to the scanner for over 4 s, and his throw is jumped to
+    // at frame 120; the lighter is shown to frame 100 of "lightdynamite"; "pickdynamite" runs
+    // the 5 s the sequence waits; the fatal bite starts 1.4 s into "zombiecatchbackfail"; an
+    // agent's "dickheadgrab" acts at frames 32 and 84; zombie Brad growls at frame 15 of
+    // "angry" and eats the dynamite over frames 18 to 60. The rest must only be there: the
+    // chains the sequences wait through, the poses the corpses lie in, the actions whose names
+    // they look for ("ladder", "ledgefall") and the van's and helicopter's riders' actions.
+    static const std::vector<STCharacterActionUse> uses = {
+        {"orrin_final", "usedickhead", 121},
+        {"orrin_final", "endusedickhead", 121},
+        {"orrin_final", "lightdynamite", 101},
+        {"orrin_final", "pickdynamite", 150},
+        {"orrin_final", "zombiecatchbackfail", 43},
+        {"agent", "dickheadgrab", 85},
+        {"brad_zombie", "angry", 16},
+        {"brad_zombie", "eatdynamite", 61},
+        {"orrin_final", "pulldickhead", 1},
+        {"orrin_final", "pulldickhead2", 1},
+        {"orrin_final", "pulldickhead3", 1},
+        {"orrin_final", "pulldickhead4", 1},
+        {"orrin_final", "relax", 1},
+        {"orrin_final", "deathpose3", 1},
+        {"orrin_final", "carryend", 1},
+        {"orrin_final", "climbladderinit", 1},
+        {"orrin_final", "ledgefallinit", 1},
+        {"orrin_final", "ledgefall", 1},
+        {"orrin_final", "ledgefallend", 1},
+        {"orrin_final", "jumptoroof", 1},
+        {"orrin_final", "fencejump", 1},
+        {"orrin_final", "placeleg", 1},
+        {"orrin_final", "picklighter", 1},
+        {"orrin_final", "usedetonatorinit", 1},
+        {"orrin_final", "usedetonatorend", 1},
+        {"zombie_final", "carriedend", 1},
+        {"zombie_final", "deathpose1", 1},
+        {"zombie_final", "deathpose2", 1},
+        {"zombie_final", "deathpose3", 1},
+        {"zombie_final", "deathpose4", 1},
+        {"zombie_final", "deathpose5", 1},
+        {"zombie_final", "deathpose6", 1},
+        {"zombie_final", "fallfrombuilding", 1},
+        {"agent", "fallfrombuilding", 1},
+        {"mike", "fallfrombuilding", 1},
+        {"dickhead", "impactsoft", 1},
+        {"arnold_final", "helifallinit", 1},
+        {"arnold_final", "jumpout", 1},
+        {"agent", "jumpoutofheli", 1},
+        {"agent", "helisitrelax", 1},
+    };
+    return uses;
+}
+
 int CActionLint::BoneCount(const std::string& model)
 {
     std::vector<char> skeleton;
@@ -92,7 +147,10 @@ void CActionLint::CheckAction(const CActionTable& table, const STCharacterModel&
     const std::string where = model.name + ": action " + action + ": ";
     const std::string path = Folder(model.name) + "Anm/" + model.name + "_" + action + ".anm";
     const STActionRecipe* recipe = table.FindAction(action, model.variant);
-    const int minimum = recipe ? recipe->minimumFrames : 0;
+    int minimum = recipe ? recipe->minimumFrames : 0;
+    for (const STCharacterActionUse& use : CharacterActionsUsed())
+        if (model.name == use.model && action == use.action)
+            minimum = std::max(minimum, use.minimumFrames);
     std::vector<char> file;
     if (!Read(path, &file))
     {
@@ -123,6 +181,28 @@ std::vector<std::string> CActionLint::CheckTable(const CActionTable& table)
     for (const STCharacterModel& model : table.GetModels())
         for (const std::string& action : table.ActionsOf(model))
             CheckAction(table, model, action, &problems);
+    for (const std::string& problem : CheckUses(table, CharacterActionsUsed()))
+        problems.push_back(problem);
+    return problems;
+}
+
+std::vector<std::string> CActionLint::CheckUses(const CActionTable& table,
+                                                const std::vector<STCharacterActionUse>& uses)
+{
+    std::vector<std::string> problems;
+    for (const STCharacterActionUse& use : uses)
+    {
+        const STCharacterModel* model = table.FindModel(use.model);
+        if (!model)
+        {
+            problems.push_back(std::string(use.model) + ": not a model of the action table");
+            continue;
+        }
+        const std::vector<std::string> actions = table.ActionsOf(*model);
+        if (std::find(actions.begin(), actions.end(), use.action) == actions.end())
+            problems.push_back(std::string(use.model) + ": action " + use.action +
+                               ": a sequence plays it, no set of the model holds it");
+    }
     return problems;
 }
 

@@ -15,6 +15,17 @@
 // The bones and item meshes the game asks every character model for by name.
 const std::vector<std::string>& CharacterBonesUsed();
 
+// An action the scripted sequences play on a model and wait on: the model's sets must hold it,
+// at least `minimumFrames` long (the last frame a sequence reads, jumps to or waits through,
+// plus one).
+struct STCharacterActionUse
+{
+    const char* model;
+    const char* action;
+    int minimumFrames;
+};
+const std::vector<STCharacterActionUse>& CharacterActionsUsed();
+
 class CActionLint
 {
   public:
@@ -26,8 +37,12 @@ class CActionLint
     }
 
     // Every action of every model's sets: present, sound for the model's skeleton and at
-    // least as long as the table's minimum.
+    // least as long as the table's minimum and the sequences' (CharacterActionsUsed); and
+    // every action the sequences use held by its model's sets.
     std::vector<std::string> CheckTable(const CActionTable& table);
+    // The last part on other rows: each row's model in the table and the action in its sets.
+    std::vector<std::string> CheckUses(const CActionTable& table,
+                                       const std::vector<STCharacterActionUse>& uses);
     // Names a model registers in play (for example recorded from its action set-up): each
     // must exist for that model and be at least as long as the table's minimum for it.
     std::vector<std::string> CheckNames(const CActionTable& table, const std::string& model,

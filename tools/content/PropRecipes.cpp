@@ -40,6 +40,7 @@ const STRecipeName RECIPES[] = {
     {"sofa", RecipeSofa},
     {"chair", RecipeChair},
     {"officechair", RecipeOfficeChair},
+    {"weightbench", RecipeWeightBench},
     {"cupboard", RecipeCupboard},
     {"toilet", RecipeToilet},
     {"plant", RecipePlant},

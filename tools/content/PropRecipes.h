@@ -44,6 +44,7 @@ void RecipeWhiskyTable(CPropBuilder& b);
 void RecipeSofa(CPropBuilder& b);
 void RecipeChair(CPropBuilder& b);
 void RecipeOfficeChair(CPropBuilder& b);
+void RecipeWeightBench(CPropBuilder& b);
 void RecipeCupboard(CPropBuilder& b);
 void RecipeToilet(CPropBuilder& b);
 void RecipePlant(CPropBuilder& b);

@@ -258,6 +258,52 @@ void RecipeChair(CPropBuilder& b)
     b.Box(-s + 1, seat + 4, -s, s - 1, back - 0.5f, -s + 1.5f, b.C(0));
 }
 
+// A weight bench standing behind its user: he stands at the origin facing +z, the bench runs
+// back from him along -z to the rack at its head, where the loaded barbell rests on two hooks.
+// x is the barbell's length, y the rack's height and z the bench's length with the rack.
+void RecipeWeightBench(CPropBuilder& b)
+{
+    const float bar = b.X() / 2, rack = b.Y(), foot = -4, head = foot - b.Z();
+    const float padTop = 7.5f, padHalf = 2.8f, padEnd = head + 3;
+    const int pad = b.C(0), frame = b.C(1), plates = b.C(2);
+    // The padded seat and back, on a steel rail with a cross foot at each end.
+    b.Box(-padHalf, padTop - 1.5f, padEnd, padHalf, padTop, foot, pad);
+    b.Box(-0.8f, padTop - 3, padEnd + 1, 0.8f, padTop - 1.5f, foot - 1, frame);
+    for (float z : {foot - 2.0f, padEnd + 2})
+    {
+        b.Box(-0.7f, 0.8f, z - 0.7f, 0.7f, padTop - 3, z + 0.7f, frame);
+        b.Box(-4.5f, 0, z - 1, 4.5f, 0.8f, z + 1, frame);
+    }
+    // The rack: two uprights on a floor frame, a hook on each.
+    const float post = bar * 0.45f, rackZ = head + 1;
+    b.Box(-post - 1, 0, rackZ - 3, post + 1, 0.8f, rackZ + 3, frame);
+    for (float x : {-post, post})
+    {
+        b.Box(x - 0.7f, 0.8f, rackZ - 0.7f, x + 0.7f, rack, rackZ + 0.7f, frame);
+        b.Box(x - 0.7f, rack - 3, rackZ + 0.7f, x + 0.7f, rack - 2.2f, rackZ + 2.2f, frame);
+    }
+    // The barbell on the hooks: bar, collars and two plates a side.
+    const float barY = rack - 1.6f, barZ = rackZ + 1.5f;
+    b.CylinderX(barY, barZ, 0.35f, -bar, bar, 8, frame);
+    for (float side : {-1.0f, 1.0f})
+    {
+        const float x = side * (bar - 4);
+        b.CylinderX(barY, barZ, 3.6f, std::fmin(x, x + side * 1.2f), std::fmax(x, x + side * 1.2f),
+                    16, plates);
+        b.CylinderX(barY, barZ, 2.8f, std::fmin(x + side * 1.2f, x + side * 2.2f),
+                    std::fmax(x + side * 1.2f, x + side * 2.2f), 16, plates);
+        b.CylinderX(barY, barZ, 0.7f, std::fmin(x - side * 0.8f, x), std::fmax(x - side * 0.8f, x),
+                    8, frame);
+    }
+    // A pair of dumbbells on the floor beside the bench.
+    for (float z : {foot - 9.0f, foot - 13.0f})
+    {
+        b.CylinderX(1.3f, z, 0.35f, padHalf + 2, padHalf + 8, 8, frame);
+        b.CylinderX(1.3f, z, 1.3f, padHalf + 2, padHalf + 3.2f, 12, plates);
+        b.CylinderX(1.3f, z, 1.3f, padHalf + 6.8f, padHalf + 8, 12, plates);
+    }
+}
+
 void RecipeOfficeChair(CPropBuilder& b)
 {
     // A star foot on castors, a column, the seat and a high back.
