@@ -86,7 +86,7 @@ EFrameFlow STPlayerFrameEvents::SlideSound(CPlayer& self, const char*, const cha
 {
     if (Has(pszNew, "low"))
         return EFrameFlow::Next;
-    PlayGroup(&self, SOUND_GROUP_STEALTH_SLIDE);
+    PlayGroupAt(SOUND_GROUP_STEALTH_SLIDE, &self);
     return EFrameFlow::StepDone;
 }
 
@@ -100,7 +100,7 @@ EFrameFlow STPlayerFrameEvents::StopTyping(CPlayer& self, const char*, const cha
 
 EFrameFlow STPlayerFrameEvents::CaughtSounds(CPlayer& self, const char*, const char*)
 {
-    PlayGroup(&self, SOUND_GROUP_CLOTHES);
+    PlayGroupAt(SOUND_GROUP_CLOTHES, &self);
     StopSource(self.extinguisherSource);
     return EFrameFlow::Next;
 }
@@ -109,7 +109,7 @@ EFrameFlow STPlayerFrameEvents::CaughtSounds(CPlayer& self, const char*, const c
 EFrameFlow STPlayerFrameEvents::AttackEffort(CPlayer& self, const char*, const char* pszNew)
 {
     if (KvoRand() % 4 == 0 && Has(pszNew, "attack"))
-        PlayGroup(&self, SOUND_GROUP_ORRIN_EFFORT);
+        PlayGroupAt(SOUND_GROUP_ORRIN_EFFORT, &self);
     return EFrameFlow::Next;
 }
 

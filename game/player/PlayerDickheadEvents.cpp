@@ -18,6 +18,7 @@
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
 #include "story/kit/StorySettings.h"
+#include "sound/SoundGroupManager.h"
 
 using namespace PlayerEventKit;
 
@@ -54,7 +55,7 @@ EFrameFlow STPlayerFrameEvents::ReleaseDickhead(CPlayer& self, const char*, int)
 EFrameFlow STPlayerFrameEvents::CatchDickhead(CPlayer& self, const char*, int frame)
 {
     if (frame == 58)
-        PlayGroup(&self, SOUND_GROUP_WASTE_BIN);
+        PlayGroupAt(SOUND_GROUP_WASTE_BIN, &self);
     else if (frame == 24)
         self.ShakeCamera(2.0f, 0.1f);
     self.SetHeldItem(CKvoString("dickhead"));

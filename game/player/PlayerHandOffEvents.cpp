@@ -17,6 +17,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "sound/SoundGroupManager.h"
 
 using namespace PlayerEventKit;
 
@@ -101,9 +102,9 @@ bool CPlayer::UseVendingMachine(int nFrame)
     if (nFrame == 22)
     {
         if (soda)
-            PlayNamed(this, "sodamachine");
+            PlaySoundAt(this, "sodamachine");
         else if (coffee)
-            PlayNamed(this, "coffeemachine");
+            PlaySoundAt(this, "coffeemachine");
         return false;
     }
     if (nFrame == 47)
@@ -122,7 +123,7 @@ bool CPlayer::UseVendingMachine(int nFrame)
         const char* pszHeld = GetHeldItemName();
         if (Is(pszHeld, "can1"))
         {
-            PlayNamed(this, "energyboost");
+            PlaySoundAt(this, "energyboost");
             if (CSteamManager::HasInstance())
                 CSteamManager::GetInstance()->SetAchievement("SODA_FANBOY");
             health = maxHealth;
@@ -131,7 +132,7 @@ bool CPlayer::UseVendingMachine(int nFrame)
         }
         if (Is(pszHeld, "cup"))
         {
-            PlayNamed(this, "coffeeboost");
+            PlaySoundAt(this, "coffeeboost");
             if (CSteamManager::HasInstance())
                 CSteamManager::GetInstance()->SetAchievement("CAFFEINE_ADDICT");
             StartCoffeeBoost();
@@ -175,7 +176,7 @@ bool CPlayer::DropHeldItem()
     {
         if (mayPlace)
         {
-            PlayGroup(this, SOUND_GROUP_IMPACT_FLOOR);
+            PlayGroupAt(SOUND_GROUP_IMPACT_FLOOR, this);
             PutHeldItemOnDesk();
         }
         return true;

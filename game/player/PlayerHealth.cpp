@@ -79,11 +79,6 @@ void SetActionIfAny(CActionController* pActions, const char* name)
         pActions->SetAction(pAction);
 }
 
-void PlayGroup(int group, CBaseEntity* pEntity)
-{
-    CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
-
 // The world position of one of the entity's bones.
 CVector3D BoneInWorld(CBaseEntity& entity, const char* bone)
 {
@@ -150,7 +145,7 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
         BoneInWorld(*this, "spine") +
         CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f));
     pWorld->SpawnEffect(spark, EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
-    PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
+    PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, this);
     pWorld->VibratePad(0.15f);
     lastHitTime = now;
 
@@ -158,11 +153,11 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     if (health < 0.0f)
     {
         health = 0.0f;
-        PlayGroup(SOUND_GROUP_ORRIN_DEATH, this);
+        PlayGroupAt(SOUND_GROUP_ORRIN_DEATH, this);
     }
     else
     {
-        PlayGroup(SOUND_GROUP_ORRIN_IMPACT, this);
+        PlayGroupAt(SOUND_GROUP_ORRIN_IMPACT, this);
     }
     PutDownCarried();
     // The blow knocks the spraying off.
@@ -305,7 +300,7 @@ void CPlayer::OnDealtHit(CBaseEntity* pVictim, float damage)
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (heldWeapon)
     {
-        PlayGroup(heldWeapon->hitSoundGroup, this);
+        PlayGroupAt(heldWeapon->hitSoundGroup, this);
         if (CurrentContains(actions, "attackw"))
             pWorld->VibratePad(0.1f + 0.1f * Random01());
         else if (CurrentContains(actions, "attackd"))

@@ -55,10 +55,6 @@ float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
     return dx * dx + dz * dz;
 }
 
-void PlayAt(int group, CBaseEntity* pEntity)
-{
-    CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
 } // namespace
 
 void CDoor::Init(const char* pszTypeName)
@@ -175,11 +171,11 @@ void CDoor::Interact()
         latched = false;
         Push(pPlayer, pPlayer->renderedPosition + pPlayer->heading * kPushReach);
         pushSpeed = PUSH_SPEED;
-        PlayAt(SOUND_GROUP_DOOR_OPEN, this);
+        PlayGroupAt(SOUND_GROUP_DOOR_OPEN, this);
     }
     else
     {
-        PlayAt(SOUND_GROUP_DOOR_CLOSE, this);
+        PlayGroupAt(SOUND_GROUP_DOOR_CLOSE, this);
         latched = true;
         SetRotation(latchedRotation);
     }
@@ -195,10 +191,10 @@ void CDoor::InteractBy(CBaseEntity* pUser)
         latched = false;
         Push(pUser, pUser->renderedPosition + pUser->heading * kPushReach);
         if (inView)
-            PlayAt(SOUND_GROUP_DOOR_OPEN, this);
+            PlayGroupAt(SOUND_GROUP_DOOR_OPEN, this);
     }
     else if (inView)
-        PlayAt(SOUND_GROUP_DOOR_CLOSE, this);
+        PlayGroupAt(SOUND_GROUP_DOOR_CLOSE, this);
 }
 
 void CDoor::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
@@ -229,7 +225,7 @@ void CDoor::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 void CDoor::BreakIntoPieces()
 {
     ShakeCamera(3.0f, 0.25f);
-    PlayAt(SOUND_GROUP_FURNITURE_BREAK, this);
+    PlayGroupAt(SOUND_GROUP_FURNITURE_BREAK, this);
     ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
     CVector3D at;
     LocalToWorld(at, kDebrisOrigin);

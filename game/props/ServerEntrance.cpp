@@ -49,11 +49,6 @@ int StoryState()
     return CGameStateManager::GetInstance()->m_state;
 }
 
-void PlayAt(CBaseEntity* pEntity, const char* pszSound)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlaySound(pEntity, pszSound, false, true, nullptr);
-}
 } // namespace
 
 CServerEntrance::~CServerEntrance()
@@ -147,7 +142,7 @@ void CServerEntrance::Open()
     StopScanSound();
     if (!floor)
         return;
-    PlayAt(this, "labdooropen");
+    PlaySoundAt(this, "labdooropen");
     FreeDoorway();
 }
 
@@ -157,7 +152,7 @@ void CServerEntrance::Close()
     SetLights(ELights::Red);
     if (!floor)
         return;
-    PlayAt(this, "labdoorclose");
+    PlaySoundAt(this, "labdoorclose");
     TakeDoorway();
 }
 

@@ -85,11 +85,6 @@ bool IsAmbushOpening()
     return StorySetting(EStorySetting::AmbushBlastHarmless);
 }
 
-void PlayGroupAt(int group, CBaseEntity* pEntity)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
 } // namespace
 
 CShot::CShot()

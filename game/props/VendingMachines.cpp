@@ -63,12 +63,6 @@ constexpr int RUMBLE_RIGHT = 10000;
 constexpr float RAIL_SIDE = 16.0f;
 constexpr float RAIL_HEIGHT = 2.0f;
 
-void PlayGroup(int group, CBaseEntity* pEntity)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
-
 CVector3D WorldPoint(CBaseEntity& machine, const CVector3D& local)
 {
     CVector3D out;
@@ -204,8 +198,8 @@ void BreakMachine(CDynamicCollisionEntity& machine)
     CVector3D direction = from - machine.position;
     direction.Normalize();
     ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
-    PlayGroup(SOUND_GROUP_FURNITURE_BREAK, &machine);
-    PlayGroup(SOUND_GROUP_GLASS_BREAK, &machine);
+    PlayGroupAt(SOUND_GROUP_FURNITURE_BREAK, &machine);
+    PlayGroupAt(SOUND_GROUP_GLASS_BREAK, &machine);
     SpawnMachineDebris(DebrisSpawner::HasInstance() ? DebrisSpawner::GetInstance() : nullptr,
                        machine.typeName, from, direction);
 }
@@ -220,7 +214,7 @@ void HitMachine(CDynamicCollisionEntity& machine, bool& broken, float amount)
     const float now = CTimer::GetInstance().m_fClock.load();
     if (now - machine.lastHitTime < HIT_COOLDOWN && now >= machine.lastHitTime)
         return;
-    PlayGroup(SOUND_GROUP_GENERIC_HIT, &machine);
+    PlayGroupAt(SOUND_GROUP_GENERIC_HIT, &machine);
     machine.health -= amount;
     machine.lastHitTime = now;
     if (machine.health < machine.maxHealth * 0.5f)

@@ -17,6 +17,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
+#include "story/kit/SequenceKit.h"
 
 namespace
 {
@@ -90,16 +91,14 @@ void CGameStateManager::OnLevelLoaded(CScenario* pFloor)
     // Once the agents have arrived the zombies force the window on floor 6: it starts forced.
     constexpr int LEG_WINDOW_FLOOR = 6;
     if (pFloor && pFloor->floorIndex == LEG_WINDOW_FLOOR && m_state >= STORY_STATE_AGENTS_ARRIVE)
-        if (auto* pEntry = pFloor->entitiesByName.Find("LEGWALL"))
-            if (auto* pWindow = dynamic_cast<CExteriorBlockableWindow*>(pEntry->value))
-                pWindow->BreakBlockingLeg();
+        if (auto* pWindow = SequenceKit::FindOnFloor<CExteriorBlockableWindow>(pFloor, "LEGWALL"))
+            pWindow->BreakBlockingLeg();
     // The roof door stands swung open whenever the roof is entered.
     constexpr int ROOF_FLOOR = 7;
     if (!pFloor || pFloor->floorIndex != ROOF_FLOOR)
         return;
-    if (auto* pEntry = pFloor->entitiesByName.Find("ROOFDOOR"))
-        if (auto* pDoor = dynamic_cast<CDoor*>(pEntry->value))
-            pDoor->swingOpenRequest = true;
+    if (auto* pDoor = SequenceKit::FindOnFloor<CDoor>(pFloor, "ROOFDOOR"))
+        pDoor->swingOpenRequest = true;
 }
 
 void CGameStateManager::ResetForNewGame()

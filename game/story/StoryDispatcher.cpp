@@ -11,6 +11,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Trigger.h"
+#include "story/kit/SequenceKit.h"
 
 namespace
 {
@@ -224,9 +225,8 @@ void ZombiesRoof(STEntry& e)
 
 void LeaveByEntrance(STEntry& e, const char* pszText)
 {
-    CBaseEntity* pDoor = e.world.FindEntity("ENTRANCEDOOR", false);
-    if (auto* pCollider = dynamic_cast<CDynamicCollisionEntity*>(pDoor))
-        pCollider->SetCollisionEnabled(false);
+    if (auto* pDoor = SequenceKit::Find<CDynamicCollisionEntity>("ENTRANCEDOOR"))
+        pDoor->SetCollisionEnabled(false);
     e.world.SetGameOver(pszText, ENTRANCE_GAME_OVER_SECONDS, ENTRANCE_GAME_OVER_KIND);
     CSteamManager::GetInstance()->SetAchievement(QUIT_JOB_ACHIEVEMENT);
 }

@@ -121,12 +121,6 @@ constexpr STGunThrow FINISHER_GUN_THROWS[] = {
     {"catchplank2_2", 19, 80.0f}, {"catchchair", 11, -50.0f},
 };
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 bool InView(const CBaseEntity& self)
 {
     return self.model && self.model->IsInFrustum();
@@ -229,14 +223,14 @@ struct STAgentFrameEvents
     // --- Finishers.
     static EFrameFlow Hit(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_GENERIC_HIT, &self);
+        PlayGroupAt(SOUND_GROUP_GENERIC_HIT, &self);
         CGameWorld::GetInstance()->VibratePad(HIT_RUMBLE_SECONDS);
         return EFrameFlow::Next;
     }
 
     static EFrameFlow ChairHit(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_CHAIR_HIT, &self);
+        PlayGroupAt(SOUND_GROUP_CHAIR_HIT, &self);
         CGameWorld::GetInstance()->VibratePad(HIT_RUMBLE_SECONDS);
         return EFrameFlow::Next;
     }
@@ -342,7 +336,7 @@ struct STAgentFrameEvents
 
     static EFrameFlow BoardHelicopter(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_CLOTHES, &self);
+        PlayGroupAt(SOUND_GROUP_CLOTHES, &self);
         self.SetPosition(self.position + self.renderedFacing * HELI_BOARDING_STEP);
         return EFrameFlow::Next;
     }
@@ -356,8 +350,8 @@ struct STAgentFrameEvents
 
     static EFrameFlow DickheadOnFace(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_CLOTHES, &self);
-        PlayGroup(SOUND_GROUP_BITE, &self);
+        PlayGroupAt(SOUND_GROUP_CLOTHES, &self);
+        PlayGroupAt(SOUND_GROUP_BITE, &self);
         self.ShakeCamera(DICKHEAD_SHAKE, DICKHEAD_SHAKE_SECONDS);
         self.SetDirection(CVector3D(-1.0f, 0.0f, 0.0f));
         if (self.model)
@@ -370,7 +364,7 @@ struct STAgentFrameEvents
 
     static EFrameFlow ThrowDickhead(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_SWING, &self);
+        PlayGroupAt(SOUND_GROUP_SWING, &self);
         self.ThrowDickheadDummy();
         return EFrameFlow::Next;
     }

@@ -69,12 +69,6 @@ bool IsPlayerEntity(const CBaseEntity* pEntity)
     return pEntity && pEntity->kind == EEntityKind::Player;
 }
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 CVector3D FlatUnit(CVector3D v)
 {
     v.y = 0.0f;
@@ -204,7 +198,7 @@ void CAgent::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from
                 actions->SetAction(pImpact);
         }
         StepImpactCounters();
-        PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
+        PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, this);
         health -= damage;
         if (health > 0.0f)
         {

@@ -51,14 +51,9 @@ bool HandsEmpty(const CPawn& self)
     return !self.heldWeapon || self.heldWeapon->itemName.GetLength() == 0;
 }
 
-bool PlayGroup(int group, CPawn& self)
-{
-    return CSoundGroupManager::GetInstance()->PlayGroupSound(group, &self, false, true, nullptr);
-}
-
 void Scream(CPawn& self)
 {
-    PlayGroup(self.female ? SOUND_GROUP_WOMAN_SCREAM : SOUND_GROUP_SCREAM, self);
+    PlayGroupAt(self.female ? SOUND_GROUP_WOMAN_SCREAM : SOUND_GROUP_SCREAM, &self);
 }
 
 bool AnyTimeline()
@@ -87,7 +82,7 @@ struct STPawnFrameEvents
             return EFrameFlow::Next;
         // The source is kept so that the typing stops when he stands up.
         CSoundManager* pSound = CSoundManager::GetInstance();
-        if (PlayGroup(SOUND_GROUP_PAWN_KEYBOARD, self) && pSound)
+        if (PlayGroupAt(SOUND_GROUP_PAWN_KEYBOARD, &self) && pSound)
             self.voiceSource = pSound->GetLastSource();
         return EFrameFlow::Next;
     }
@@ -141,7 +136,7 @@ struct STPawnFrameEvents
     static EFrameFlow Footsteps(CPawn& self, const char*, int)
     {
         if (InView(self))
-            PlayGroup(SOUND_GROUP_FOOTSTEPS, self);
+            PlayGroupAt(SOUND_GROUP_FOOTSTEPS, &self);
         return EFrameFlow::StepDone;
     }
 
@@ -149,7 +144,7 @@ struct STPawnFrameEvents
     static EFrameFlow AttackCry(CPawn& self, const char*, const char* newName)
     {
         if (KvoRand() % ATTACK_CRY_ONE_IN == 0 && Contains(newName, "attack") && !self.female)
-            PlayGroup(SOUND_GROUP_PAWN_ATTACK, self);
+            PlayGroupAt(SOUND_GROUP_PAWN_ATTACK, &self);
         return EFrameFlow::Next;
     }
 

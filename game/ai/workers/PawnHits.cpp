@@ -73,10 +73,6 @@ bool PlaysLike(const CBaseEntity* pEntity, const char* pszText)
     return pEntity && pEntity->actions && pEntity->actions->IsPlayingLike(pszText);
 }
 
-void PlayGroup(int group, CBaseEntity* pEntity)
-{
-    CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
 } // namespace
 
 void CPawn::StepImpactCounters()
@@ -193,11 +189,11 @@ void CPawn::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
         }
 
         if (KvoRand() % IMPACT_CRY_ONE_IN == 0)
-            PlayGroup(female ? SOUND_GROUP_WOMAN_PAWN_IMPACT : SOUND_GROUP_PAWN_IMPACT, this);
+            PlayGroupAt(female ? SOUND_GROUP_WOMAN_PAWN_IMPACT : SOUND_GROUP_PAWN_IMPACT, this);
         // Only the player's blows make the office turn on him.
         if (byPlayer)
             CGameStateManager::GetInstance()->OnCoworkerAttacked();
-        PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
+        PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, this);
         health -= damage;
         if (health <= 0.0f)
         {

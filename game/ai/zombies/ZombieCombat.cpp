@@ -108,12 +108,6 @@ const char* CurrentName(const CBaseEntity* pEntity)
                : "";
 }
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 void RaiseZombiesKilled()
 {
     CSteamManager* pSteam = CSteamManager::GetInstance();
@@ -332,7 +326,7 @@ void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
             lightImpact = OtherLight(lightImpact);
             heavyImpact = OtherHeavy(heavyImpact);
         }
-        PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
+        PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, this);
         health -= damage;
         if (health <= 0.0f)
         {
@@ -346,8 +340,8 @@ void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
             if (ai)
                 ai->OnHit(pAttacker);
             if (KvoRand() % 3 != 0)
-                PlayGroup(female ? SOUND_GROUP_WOMAN_ZOMBIE_IMPACT : SOUND_GROUP_ZOMBIE_IMPACT,
-                          this);
+                PlayGroupAt(female ? SOUND_GROUP_WOMAN_ZOMBIE_IMPACT : SOUND_GROUP_ZOMBIE_IMPACT,
+                            this);
         }
     }
     if (bByPlayer)
@@ -413,7 +407,7 @@ void CZombie::CrushHead()
     if (syncedAction && syncedAction->active && IsPlayer(pPartner))
         BloodOnThePlayer();
     if (pPartner && pPartner->heldWeapon)
-        PlayGroup(pPartner->heldWeapon->hitSoundGroup, this);
+        PlayGroupAt(pPartner->heldWeapon->hitSoundGroup, this);
     const CVector3D head = BoneWorldPoint(model, "head", renderedPosition);
     pWorld->SpawnEffect(head + CVector3D(0.0f, 5.0f, 0.0f), EFFECT_BLOOD, 1.0f, nullptr, nullptr,
                         nullptr);
@@ -423,7 +417,7 @@ void CZombie::CrushHead()
                             EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
     ShakeForHead(model);
-    PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
+    PlayGroupAt(SOUND_GROUP_HEAD_CRUSH, this);
     SpawnZombieHeadDebris(DebrisSpawner::GetInstance(), skin, head);
     pWorld->SplatBloodOnWalls(head, HEAD_WALL_SPLAT_RADIUS, HEAD_WALL_SPLATS);
     SetHealth(0.0f);
@@ -472,7 +466,7 @@ void CZombie::LodgeFinisherWeapon()
         return;
     const CWeaponDefinition* pWeapon = pPartner->heldWeapon;
     if (pWeapon)
-        PlayGroup(pWeapon->hitSoundGroup, this);
+        PlayGroupAt(pWeapon->hitSoundGroup, this);
     health = 0.0f;
     const char* pszWeapon = pWeapon ? TextOf(pWeapon->itemName) : "";
     if (!model || pszWeapon[0] == '\0' || !model->HasMesh(pszWeapon))
@@ -481,7 +475,7 @@ void CZombie::LodgeFinisherWeapon()
         BreakFinisherWeapon();
         return;
     }
-    PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
+    PlayGroupAt(SOUND_GROUP_HEAD_CRUSH, this);
     if (IsPlayer(pPartner))
         BloodOnThePlayer();
     lodgedWeapon = pszWeapon;

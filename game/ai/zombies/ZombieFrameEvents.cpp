@@ -60,12 +60,6 @@ bool FinalKeepsQuiet()
     return StorySetting(EStorySetting::ZombiesKeepQuiet);
 }
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 float ClockNow()
 {
     return CTimer::GetInstance().m_fClock.load();
@@ -93,7 +87,7 @@ struct STZombieFrameEvents
     static EFrameFlow CatchCry(CZombie& self, const char* name, int frame)
     {
         if (frame % CATCH_CRY_EVERY == 0 && !Contains(name, "win") && !Contains(name, "fail"))
-            PlayGroup(SOUND_GROUP_ZOMBIE_CATCH, &self);
+            PlayGroupAt(SOUND_GROUP_ZOMBIE_CATCH, &self);
         return EFrameFlow::Next;
     }
 
@@ -106,7 +100,7 @@ struct STZombieFrameEvents
     static EFrameFlow PutDown(CZombie& self, const char*, int)
     {
         self.ShakeCamera(CARRIED_END_SHAKE, CARRIED_END_SHAKE_SECONDS);
-        PlayGroup(SOUND_GROUP_BODY_FALL, &self);
+        PlayGroupAt(SOUND_GROUP_BODY_FALL, &self);
         if (!StorySetting(EStorySetting::PutDownZombiesKeepTheirBins) &&
             (KvoRand() % 2 == 1 || StorySetting(EStorySetting::PutDownZombiesLoseTheirBins)))
             self.KnockOffWasteBin();
@@ -116,8 +110,8 @@ struct STZombieFrameEvents
     static EFrameFlow Growl(CZombie& self, const char*, int)
     {
         if (!FinalKeepsQuiet())
-            PlayGroup(self.female ? SOUND_GROUP_WOMAN_ZOMBIE_GROWL : SOUND_GROUP_ZOMBIE_GROWL,
-                      &self);
+            PlayGroupAt(self.female ? SOUND_GROUP_WOMAN_ZOMBIE_GROWL : SOUND_GROUP_ZOMBIE_GROWL,
+                        &self);
         return EFrameFlow::Next;
     }
 
@@ -280,7 +274,7 @@ bool PlayOnFrame(const STFrameSound (&rows)[N], const char* pszAction, int nFram
     for (const STFrameSound& row : rows)
         if (SameText(pszAction, row.action) && (nFrame == row.frames[0] || nFrame == row.frames[1]))
         {
-            PlayGroup(group, pAt);
+            PlayGroupAt(group, pAt);
             return true;
         }
     return false;
@@ -317,17 +311,17 @@ void CZombie::PlayActionFrameSounds(const char* pszAction, int nFrame)
     {
         if (device)
             device->SetVibration(0, RUMBLE_SECONDS, RUMBLE_LEFT, RUMBLE_RIGHT);
-        PlayGroup(SOUND_GROUP_GENERIC_HIT, this);
+        PlayGroupAt(SOUND_GROUP_GENERIC_HIT, this);
         return;
     }
     if (KvoRand() % 3 != 0 && StorySetting(EStorySetting::BradsGrabCries) &&
         nFrame % BRAD_GRAB_CRY_EVERY == 0 && Contains(pszName, "bradgrabzombie") && model &&
         model->IsInFrustum())
-        PlayGroup(SOUND_GROUP_ZOMBIE_CATCH, this);
+        PlayGroupAt(SOUND_GROUP_ZOMBIE_CATCH, this);
     PlayOnFrame(BODY_FALLS, pszName, nFrame, SOUND_GROUP_BODY_FALL, this);
     PlayOnFrame(BITES, pszName, nFrame, SOUND_GROUP_BITE, this);
     if (Contains(pszName, "run") && (nFrame == STEP_FRAMES[0] || nFrame == STEP_FRAMES[1]))
-        PlayGroup(SOUND_GROUP_FOOTSTEPS, this);
+        PlayGroupAt(SOUND_GROUP_FOOTSTEPS, this);
 }
 
 void CZombie::OnActionChanged(const char* pszOldAction, const char* pszNewAction)

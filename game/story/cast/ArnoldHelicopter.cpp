@@ -23,6 +23,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
+#include "story/kit/SequenceKit.h"
 
 #include <algorithm>
 
@@ -149,8 +150,7 @@ struct STArnoldFrameEvents
     // Back on board, the helicopter takes off with him.
     static EFrameFlow JumpInEnded(CDuvidiRoride& self, const char*, const char*)
     {
-        self.hangingHelicopter = dynamic_cast<CHelicopter*>(
-            CGameWorld::GetInstance()->FindEntity(HELICOPTER_NAME, true));
+        self.hangingHelicopter = SequenceKit::Helicopter(true);
         if (self.hangingHelicopter && self.hangingHelicopter->actions)
             if (CAction* pTakeOff = self.hangingHelicopter->actions->GetAction("takeoff"))
                 self.hangingHelicopter->actions->SetAction(pTakeOff);

@@ -66,12 +66,6 @@ CGUIButton* MakeBubblePicture(IRenderDevice* pDevice, const char* pszTexture)
     return pButton;
 }
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 void HideMeshes(IModel* pModel, std::initializer_list<const char*> meshes)
 {
     if (!pModel)
@@ -185,11 +179,11 @@ void CDickZombie::OnActionFrame(const char* pszAction, int nFrame)
     const bool bPullFall = SameText(pszAction, "pulldickhead3");
     for (int frame : PULL_FALL_FRAMES)
         if (bPullFall && nFrame == frame)
-            PlayGroup(SOUND_GROUP_BODY_FALL, this);
+            PlayGroupAt(SOUND_GROUP_BODY_FALL, this);
     if (nFrame == CARRIED_END_FALL_FRAME && SameText(pszAction, "carriedend"))
-        PlayGroup(SOUND_GROUP_BODY_FALL, this);
+        PlayGroupAt(SOUND_GROUP_BODY_FALL, this);
     if (nFrame == CARRIED_INIT_CLOTHES_FRAME && SameText(pszAction, "carriedinit"))
-        PlayGroup(SOUND_GROUP_CLOTHES, this);
+        PlayGroupAt(SOUND_GROUP_CLOTHES, this);
     CZombie::OnActionFrame(pszAction, nFrame);
 }
 
@@ -198,7 +192,7 @@ void CDickZombie::CrushHead()
     CGameStateManager::GetInstance()->GameOverZombieDickKilled();
     const CVector3D head = BoneWorldPoint(model, "head", renderedPosition);
     BurstHead(model, head, HEAD_CRUSH_BURSTS);
-    PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
+    PlayGroupAt(SOUND_GROUP_HEAD_CRUSH, this);
     SpawnZombieHeadDebris(DebrisSpawner::GetInstance(), skin, head);
     CGameWorld::GetInstance()->SplatBloodOnWalls(head, HEAD_WALL_SPLAT_RADIUS, HEAD_WALL_SPLATS);
     SetHealth(0.0f);

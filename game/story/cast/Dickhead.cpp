@@ -99,12 +99,6 @@ float ClockNow()
     return CTimer::GetInstance().m_fClock.load();
 }
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 const char* CurrentName(const CBaseEntity& entity)
 {
     return entity.actions && entity.actions->current ? TextOf(entity.actions->current->name) : "";
@@ -270,32 +264,32 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
             pSplat->splatLifetime = RandomFloat(BLOOD_DROP_MIN_LIFE, BLOOD_DROP_MAX_LIFE);
         pWorld->SpawnEffect(position + Spread(BLOOD_DROP_SPREAD), EFFECT_BLOOD, 1.0f, nullptr,
                             nullptr, nullptr);
-        PlayGroup(SOUND_GROUP_DICKHEAD_WALK, this);
+        PlayGroupAt(SOUND_GROUP_DICKHEAD_WALK, this);
     }
     // 2. A squeak now and then; the bin that caught him takes him away.
     if (nFrame == SQUEAK_FRAME)
     {
         if (KvoRand() % 4 == 0 && bWalk)
-            PlayGroup(SOUND_GROUP_DICKHEAD, this);
+            PlayGroupAt(SOUND_GROUP_DICKHEAD, this);
     }
     else if (nFrame >= WASTE_BIN_GONE_FRAME && SameText(pszAction, "catchdickheadwastebin"))
         Kill();
     // 3. Cries through his struggle.
     if (nFrame % STRUGGLE_CRY_EVERY == 0 && Contains(pszAction, "zombiecatch") &&
         !Contains(pszAction, "win") && !Contains(pszAction, "fail"))
-        PlayGroup(KvoRand() % 2 == 1 ? SOUND_GROUP_DICKHEAD : SOUND_GROUP_ZOMBIE_CATCH, this);
+        PlayGroupAt(KvoRand() % 2 == 1 ? SOUND_GROUP_DICKHEAD : SOUND_GROUP_ZOMBIE_CATCH, this);
     // 4. His bites when the victim loses.
     const bool bFail = SameText(pszAction, "zombiecatchdickheadfail");
     for (int frame : FAIL_BITE_FRAMES)
         if (bFail && nFrame == frame)
-            PlayGroup(SOUND_GROUP_BITE, this);
+            PlayGroupAt(SOUND_GROUP_BITE, this);
     // 5. Falls.
     if (nFrame == WIN_FALL_FRAME && SameText(pszAction, "zombiecatchdickheadwin"))
-        PlayGroup(SOUND_GROUP_BODY_FALL, this);
+        PlayGroupAt(SOUND_GROUP_BODY_FALL, this);
     if ((nFrame == HARD_FALL_FRAME && SameText(pszAction, "impacthard")) ||
         (nFrame == SOFT_FALL_FRAME && SameText(pszAction, "impactsoft")))
     {
-        PlayGroup(SOUND_GROUP_BODY_FALL, this);
+        PlayGroupAt(SOUND_GROUP_BODY_FALL, this);
         return;
     }
     // 6. The victim's neck bleeds.
