@@ -16,6 +16,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/CatchOutcomes.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ void RestartRecord(CCharacterEntity* pOwner, const char* pszPartner, const char*
 int CCharacterEntity::ResolveCatchStruggle()
 {
     // Odd: the caught character escapes; even: it fails.
-    return (KvoRand() % 2 != 0) ? 1 : 2;
+    return (KvoRand() % 2 != 0) ? CATCH_ESCAPED : CATCH_LOST;
 }
 
 void CCharacterEntity::StartSyncedAction(const char* pszPartnerName, const char* pszAction,

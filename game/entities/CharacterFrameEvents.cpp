@@ -18,6 +18,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/CatchOutcomes.h"
 
 namespace
 {
@@ -50,10 +51,6 @@ constexpr int DEATH_SPLATS = 10;
 constexpr float DEATH_SPLAT_SPREAD = 10.0f;
 constexpr float DEATH_SPLAT_LIFT = 0.1f;
 constexpr float FLOOR_PROBE = 10.0f;
-
-// The results of a struggle.
-constexpr int STRUGGLE_ESCAPE = 1;
-constexpr int STRUGGLE_FAIL = 2;
 
 // A zombie catch: its decision rows decide the struggle every frame; undecided, the pair loops
 // back to the loop frame.
@@ -178,9 +175,9 @@ struct STCharacterFrameEvents
             if (!SameText(name, struggle.action))
                 continue;
             const int nResult = self.ResolveCatchStruggle();
-            if (nResult == STRUGGLE_ESCAPE)
+            if (nResult == CATCH_ESCAPED)
                 self.SwitchSyncedAction(struggle.win);
-            else if (nResult == STRUGGLE_FAIL)
+            else if (nResult == CATCH_LOST)
                 self.SwitchSyncedActionAll(struggle.fail);
             else if (self.syncedAction && self.syncedAction->active)
                 self.syncedAction->SetFrame(struggle.loopFrame);

@@ -16,6 +16,7 @@
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
 #include "story/kit/StorySettings.h"
+#include "entities/CatchOutcomes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,10 +42,6 @@ constexpr float PAD_DRAIN = 150.0f;
 constexpr float PRESS_HEALTH = 20.0f;
 constexpr int PRESSES_TO_ESCAPE = 5;   // more than this always frees him
 constexpr int PRESSES_WITH_HEALTH = 2; // more than this frees him once his health is back
-
-// The outcomes of a catch, as the catch logic asks them.
-constexpr int CATCH_ESCAPED = 1;
-constexpr int CATCH_LOST = 2;
 
 constexpr float PROMPT_SIZE = 0.035f;
 constexpr float KEYBOARD_PULSE = 0.01f;

@@ -28,6 +28,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "world/GameOverKinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +48,6 @@ constexpr float BURN_INVULNERABILITY = 1.0f; // renewed every burning frame: no 
 // A splat is added only while the camera is nearer than this to the player (squared).
 constexpr float SPLAT_CAMERA_DISTANCE_SQUARED = 200.0f * 200.0f;
 constexpr float GAME_OVER_SECONDS = 5.0f;
-constexpr int GAME_OVER_DEAD = 1;
 constexpr float INPUT_LOCK_AFTER_BURST = 2.0f;
 constexpr float RESET_INVULNERABILITY = 1.0f;
 constexpr float HELICOPTER_HIT_RADIUS = 40.0f;

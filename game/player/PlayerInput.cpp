@@ -25,15 +25,15 @@
 #include "supply/WeaponDefinition.h"
 #include "story/kit/StorySettings.h"
 #include "story/kit/StorySignals.h"
+#include "world/GameOverKinds.h"
 
 #include <cmath>
 #include <utility>
 
 namespace
 {
-// Where the player walks by himself in a game over of kind 2 (out of the front door).
+// Where the player walks by himself in the game over of the end (out of the front door).
 const CVector3D EXIT_WALK_TARGET(-130.0f, 0.0f, -370.0f);
-constexpr int GAME_OVER_WALK_OUT = 2;
 constexpr float MOVING_AXIS = 0.5f;
 constexpr float LIFT_INPUT_GATE = 0.08f;
 constexpr float VIEW_INPUT_LOCK = 0.25f;
@@ -113,7 +113,7 @@ void CPlayer::Think()
     if (pWorld->gameOverDuration >= 0.0f)
     {
         moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-        if (pWorld->gameOverKind == GAME_OVER_WALK_OUT)
+        if (pWorld->gameOverKind == GAME_OVER_THE_END)
         {
             CVector3D toExit(EXIT_WALK_TARGET.x - position.x, 0.0f,
                              EXIT_WALK_TARGET.z - position.z);

@@ -59,7 +59,7 @@ void StopFollowing(CPawn* pPawn)
     pPawn->teamMember = false;
     if (pPawn->ai)
     {
-        pPawn->ai->blockerMask = CAIBase::FACTION_FORMER_FOLLOWER;
+        pPawn->ai->blockerMask = CTile::WORKER_MASK;
         pPawn->ai->TakeDecision();
     }
 }
@@ -112,7 +112,7 @@ bool CPlayer::AddTeamMate(CPawn* pPawn)
     pPawn->teamMember = true;
     if (pPawn->ai)
     {
-        pPawn->ai->blockerMask = CAIBase::FACTION_FOLLOWER;
+        pPawn->ai->blockerMask = CTile::FOLLOWER_MASK;
         pPawn->ai->TeamFollowPlayer();
     }
     return true;

@@ -17,6 +17,7 @@
 #include "supply/WeaponDefinition.h"
 
 #include "V7R/IModel.h"
+#include "floor/FloorFiles.h"
 
 #include <cstring>
 
@@ -61,9 +62,10 @@ void CServerEntrance::Init(const char* pszTypeName)
     CClosableWall::Init(pszTypeName);
 }
 
-bool CServerEntrance::OnFloorFile(const char* pszName) const
+bool CServerEntrance::OnFloor(int floorNumber) const
 {
-    return floor && floor->name.GetText() && std::strcmp(floor->name.GetText(), pszName) == 0;
+    return floor && floor->name.GetText() &&
+           std::strcmp(floor->name.GetText(), FloorFileName(floorNumber).GetText()) == 0;
 }
 
 void CServerEntrance::SetLights(ELights lights)
@@ -92,14 +94,14 @@ void CServerEntrance::Activate()
     LocalToWorld(behind, CVector3D(0.0f, 0.0f, -1.0f));
     placeFacing = behind - position;
     placeFacing.Normalize();
-    if (OnFloorFile("floor0.ssd"))
+    if (OnFloor(0))
     {
         const bool open = StoryState() == STORY_STATE_AGENTS_ARRIVE;
         open ? SetOpen() : SetClosed();
         SetLights(open ? ELights::Green : ELights::Red);
         return;
     }
-    if (!OnFloorFile("floor4.ssd"))
+    if (!OnFloor(4))
         return;
     if (StoryState() < STORY_STATE_OUTBREAK)
     {
@@ -127,10 +129,10 @@ void CServerEntrance::RestoreSpawnState()
 {
     CDynamicCollisionEntity::RestoreSpawnState();
     scanSoundSource = -1;
-    if (OnFloorFile("floor0.ssd"))
+    if (OnFloor(0))
         state = StoryState() <= STORY_STATE_HACK_SERVER ? EClosableWallState::Closed
                                                         : EClosableWallState::Open;
-    else if (OnFloorFile("floor4.ssd"))
+    else if (OnFloor(4))
         state = StoryState() < STORY_STATE_OUTBREAK ? EClosableWallState::Closed
                                                     : EClosableWallState::Open;
 }

@@ -96,7 +96,7 @@ void CServerEntrance::UpdateScan(float dt)
     if (pCharacter)
         pCharacter->scanned = false;
     const int storyState = CGameStateManager::GetInstance()->m_state;
-    const bool floor0 = OnFloorFile("floor0.ssd");
+    const bool floor0 = OnFloor(0);
     if (usesDickhead || (floor0 && storyState >= STORY_STATE_DICK_WENT_DOWN))
     {
         PlaySoundAt(this, "labdoording");

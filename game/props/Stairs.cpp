@@ -51,8 +51,6 @@ constexpr float WALL_LINE_Z = -16.0f;
 // Arriving by the stairs, the player stands this far beyond a box's edge on the well's door side.
 constexpr float ARRIVAL_CLEARANCE = 1.0f;
 const CVector3D DOOR_SIDE(-1.0f, 0.0f, 0.0f);
-// What a stair-well cell's blocker bits become.
-constexpr uint16_t STAIR_WELL_BLOCKER = 1;
 
 bool IsExactly(const CKvoString& name, const char* text)
 {
@@ -219,7 +217,7 @@ void CStairs::OccupyCurrentTile()
                 continue;
             // Marks of the cell's own, not recomputed from the occupants.
             pCell->stairWell = pCell->stairs = true;
-            pCell->blockerMask = STAIR_WELL_BLOCKER;
+            pCell->blockerMask = CTile::WORKERS_ZONE_BIT;
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "story/kit/SequenceKit.h"
+#include "world/GameOverKinds.h"
 
 namespace
 {
@@ -34,7 +35,6 @@ constexpr float COWORKER_FLEE_SQUARED = 22500.0f;
 constexpr int FLEE_FASTEST = 2;
 const CVector3D AGENT_CATCH_CHECKPOINT(13.0f, 0.0f, -182.0f);
 constexpr float STORY_GAME_OVER_SECONDS = 5.0f;
-constexpr int STORY_GAME_OVER_KIND = 3;
 // The cells floor 3 closes off: one column over rows 17..24 and rows 17 and 24 over columns
 // 1..17.
 constexpr int FLOOR3_COLUMN = 12;
@@ -198,7 +198,7 @@ void CGameStateManager::GameOverZombieDickKilled()
     if (IsGameOverPending())
         return;
     CGameWorld::GetInstance()->SetGameOver("Orrin killed Mr. Zombie Dick", STORY_GAME_OVER_SECONDS,
-                                           STORY_GAME_OVER_KIND);
+                                           GAME_OVER_STORY_FAILED);
 }
 
 void CGameStateManager::GameOverDickheadSmashed()
@@ -206,7 +206,7 @@ void CGameStateManager::GameOverDickheadSmashed()
     if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent) || IsGameOverPending())
         return;
     CGameWorld::GetInstance()->SetGameOver("Orrin smashed Mr. Dickhead into pieces",
-                                           STORY_GAME_OVER_SECONDS, STORY_GAME_OVER_KIND);
+                                           STORY_GAME_OVER_SECONDS, GAME_OVER_STORY_FAILED);
 }
 
 void CGameStateManager::SetFloor3TileBlockers(uint16_t blocker)

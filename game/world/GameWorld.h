@@ -269,7 +269,7 @@ class CGameWorld : public ISingleton<CGameWorld>
     CKvoString gameOverText;
     float gameOverDuration = -1.0f; // negative while no game over runs
     float gameOverElapsed = 0.0f;
-    int32_t gameOverKind = 0; // 0 fired, 1 dead, 2 game over, other values fail
+    int32_t gameOverKind = 0; // GAME_OVER_... (world/GameOverKinds.h)
     CEntityPool* floorSplatPool = nullptr;
     CEntityPool* wallSplatPool = nullptr;
     CEntityPool* shotPool = nullptr;

@@ -10,6 +10,7 @@
 #include "props/PooledEffects.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "entities/CatchOutcomes.h"
 
 #include <gtest/gtest.h>
 
@@ -373,12 +374,12 @@ TEST_F(AgentCombat, ZombieGrabsAreEscapedFiveInSixThenTwoInThreeAndNeverOnTheRoo
         int caught = 0;
         const int draws = 6000;
         for (int i = 0; i < draws; ++i)
-            caught += a->ResolveCatchStruggle() == 2 ? 1 : 0;
+            caught += a->ResolveCatchStruggle() == CATCH_LOST ? 1 : 0;
         CTimeLineManager::GetInstance()->SetCurrent(nullptr);
         EXPECT_NEAR(double(caught) / draws, c.caught, 0.02) << c.state;
     }
     a->invulnerableTime = 1.0f;
-    EXPECT_EQ(a->ResolveCatchStruggle(), 1);
+    EXPECT_EQ(a->ResolveCatchStruggle(), CATCH_ESCAPED);
 }
 
 TEST_F(AgentCombat, ALostCatchBleedsThenRisesAsAnInfectedAgentFromTheFloor)

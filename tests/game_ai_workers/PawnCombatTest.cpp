@@ -22,6 +22,8 @@
 #include "sound/SoundManager.h"
 #include "story/TimeLine.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/CatchOutcomes.h"
+#include "floor/Tile.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +138,7 @@ class PawnCombatTest : public PawnAiTest
         auto* ai = new CWatchedPawnAi(p);
         p->ai = ai;
         ai->Init();
-        ai->blockerMask = CAIPawn::WORKER_BLOCKER_MASK;
+        ai->blockerMask = CTile::WORKER_MASK;
         return ai;
     }
     static CAIChaseAndAttackEnemyBehaviour* Chase(CBaseEntity* p)
@@ -549,14 +551,14 @@ TEST_F(PawnActions, CaughtWorkersEscapeByReactionMode)
         ai->attackMode = o.mode;
         int caught = 0;
         for (int i = 0; i < 10000; ++i)
-            caught += w->ResolveCatchStruggle() == 2;
+            caught += w->ResolveCatchStruggle() == CATCH_LOST;
         EXPECT_GE(caught / 10000.0, o.caughtLow) << o.mode;
         EXPECT_LE(caught / 10000.0, o.caughtHigh) << o.mode;
     }
     CTimeLine dickHead(ETimeLine::TakeDickHeadOut);
     CTimeLineManager::GetInstance()->SetCurrent(&dickHead);
     for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(w->ResolveCatchStruggle(), 2);
+        EXPECT_EQ(w->ResolveCatchStruggle(), CATCH_LOST);
 }
 
 // --- Chase and attack ----------------------------------------------------------------------

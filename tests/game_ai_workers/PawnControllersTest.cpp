@@ -18,6 +18,7 @@
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
+#include "floor/Tile.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(AiControllers, RegisterTheirBehavioursWithTheirFilters)
     }
     CPawn* worker = MakePawn("WORKER", 10, 10);
     ASSERT_NE(dynamic_cast<CAIPawn*>(worker->ai), nullptr);
-    EXPECT_EQ(worker->ai->blockerMask, CAIPawn::WORKER_BLOCKER_MASK);
+    EXPECT_EQ(worker->ai->blockerMask, CTile::WORKER_MASK);
 }
 
 TEST_F(AiControllers, WorkerRunsWhenToldToWanderAmongZombies)

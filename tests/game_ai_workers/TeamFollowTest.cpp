@@ -6,6 +6,7 @@
 
 #include "ai/workers/TeamFollowBehaviour.h"
 #include "props/Building.h"
+#include "floor/Tile.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ class TeamFollow : public OfficeTest
     {
         int marked = 0;
         for (int i = 0; i < CTile::COUNT; ++i)
-            marked += (floor.GetTile(i)->blockerMask & TF::PLAYER_TILE_BIT) != 0;
+            marked += (floor.GetTile(i)->blockerMask & CTile::FOLLOWERS_ZONE_BIT) != 0;
         return marked;
     }
 
@@ -99,7 +100,7 @@ TEST_F(TeamFollow, RingsByPlaceInTheTeamAndCloseOnStairs)
     for (CPawn* p : {first, second})
     {
         EXPECT_EQ(Current(p), B::TeamFollowPlayer);
-        EXPECT_EQ(p->ai->blockerMask, TF::PLAYER_TILE_BIT);
+        EXPECT_EQ(p->ai->blockerMask, CTile::FOLLOWERS_ZONE_BIT);
     }
     struct STCase
     {

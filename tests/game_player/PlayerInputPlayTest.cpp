@@ -11,6 +11,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "supply/WeaponDefinition.h"
+#include "world/GameOverKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,8 @@ TEST(PlayerInputPlay, TheInputStepsEdgeCases)
          [](CPlayer& p) { EXPECT_TRUE(p.spraying); }},
         {"a game over of kind 2 walks him out whatever the stick",
          "after INGAME 1 stick left 1 0\n",
-         [](CPlayer&, CGameHarness&) { CGameWorld::GetInstance()->SetGameOver("out", 100.0f, 2); },
+         [](CPlayer&, CGameHarness&)
+         { CGameWorld::GetInstance()->SetGameOver("out", 100.0f, GAME_OVER_THE_END); },
          [](CPlayer& p)
          {
              CVector3D out(-130.0f - p.position.x, 0.0f, -370.0f - p.position.z);

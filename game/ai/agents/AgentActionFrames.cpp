@@ -26,6 +26,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
+#include "entities/CatchOutcomes.h"
 
 namespace
 {
@@ -36,8 +37,6 @@ constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
 
 // A lost catch turns the agent into an infected agent after this frame.
 constexpr int INFECTED_AFTER = 140;
-constexpr int ESCAPES = 1;
-constexpr int CAUGHT = 2;
 // The bite's blood.
 constexpr int BITE_TRAILS = 10;
 constexpr int BITE_SPLATS = 2;
@@ -145,9 +144,9 @@ struct STAgentFrameEvents
             if (!SameText(name, struggle.action))
                 continue;
             const int outcome = self.ResolveCatchStruggle();
-            if (outcome == ESCAPES)
+            if (outcome == CATCH_ESCAPED)
                 self.SwitchSyncedAction(struggle.win);
-            else if (outcome == CAUGHT)
+            else if (outcome == CATCH_LOST)
                 self.SwitchSyncedActionAll(struggle.fail);
             else if (self.syncedAction && self.syncedAction->active)
                 self.syncedAction->SetFrame(struggle.loopFrame);

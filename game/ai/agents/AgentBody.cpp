@@ -23,6 +23,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
+#include "floor/Tile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,7 @@ void CAgent::Init(const char* pszTypeName)
     auto* pAi = new CAIAgent(this);
     ai = pAi;
     pAi->Init();
-    pAi->blockerMask = CAIAgent::BLOCKER_MASK;
+    pAi->blockerMask = CTile::AGENT_MASK;
     SetHeldItem(CKvoString(""));
     if (model)
     {

@@ -29,6 +29,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
+#include "entities/CatchOutcomes.h"
 
 #include <cstdio>
 
@@ -59,8 +60,6 @@ constexpr float DODGE_DISTANCE = 30.0f;
 constexpr float DODGE_LIFT = 5.0f;
 constexpr const char* AGENTS_KILLED = "AGENTS_KILLED";
 // Catch struggles: escapes one way, caught the other; the odds harden late in the story.
-constexpr int ESCAPES = 1;
-constexpr int CAUGHT = 2;
 constexpr int EARLY_CAUGHT_ONE_IN = 6;
 constexpr int LATE_CAUGHT_ONE_IN = 3;
 
@@ -275,13 +274,13 @@ bool CAgent::IsDodgePathClear(const CVector3D& from, const CVector3D& to)
 int CAgent::ResolveCatchStruggle()
 {
     if (invulnerableTime > 0.0f)
-        return ESCAPES;
+        return CATCH_ESCAPED;
     if (StorySetting(EStorySetting::AgentsAlwaysCaught))
-        return CAUGHT;
+        return CATCH_LOST;
     const int oneIn = CGameStateManager::GetInstance()->m_state < STORY_STATE_ON_THE_WAY_UP
                           ? EARLY_CAUGHT_ONE_IN
                           : LATE_CAUGHT_ONE_IN;
-    return KvoRand() % oneIn == 0 ? CAUGHT : ESCAPES;
+    return KvoRand() % oneIn == 0 ? CATCH_LOST : CATCH_ESCAPED;
 }
 
 void CAgent::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)

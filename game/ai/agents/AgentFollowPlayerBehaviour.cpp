@@ -130,12 +130,12 @@ void CAIAgentFollowPlayerBehaviour::MarkPlayerTiles()
     CTile* pTile = pPlayer && pFloor ? pFloor->GetTileAt(pPlayer->position) : nullptr;
     if (!pTile)
         return;
-    pTile->blockerMask |= PLAYER_ZONE_BIT;
+    pTile->blockerMask |= CTile::AGENTS_ZONE_BIT;
     markedTiles.PushBack(pTile);
     for (auto* pNode = pTile->neighbours.GetHead(); pNode; pNode = pNode->next)
     {
         auto* pNeighbour = static_cast<CTile*>(pNode->value);
-        pNeighbour->blockerMask |= PLAYER_ZONE_BIT;
+        pNeighbour->blockerMask |= CTile::AGENTS_ZONE_BIT;
         markedTiles.PushBack(pNeighbour);
     }
 }
@@ -144,7 +144,7 @@ void CAIAgentFollowPlayerBehaviour::UnmarkPlayerTiles()
 {
     // Cleared even where a zone trigger had set the bit before.
     for (auto* pNode = markedTiles.GetHead(); pNode; pNode = pNode->next)
-        pNode->value->blockerMask &= uint16_t(~PLAYER_ZONE_BIT);
+        pNode->value->blockerMask &= uint16_t(~CTile::AGENTS_ZONE_BIT);
     markedTiles.Clear();
 }
 

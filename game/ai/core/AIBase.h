@@ -37,9 +37,6 @@ struct STWaypoint
 class CAIBase
 {
   public:
-    // Blocker masks the player's team-up writes.
-    static constexpr uint16_t FACTION_FOLLOWER = 4;
-    static constexpr uint16_t FACTION_FORMER_FOLLOWER = 9;
     // A path search without a node limit; the bound of ring searches and re-plans.
     static constexpr int NO_NODE_LIMIT = -1;
     static constexpr int SHORT_SEARCH_NODES = 64;

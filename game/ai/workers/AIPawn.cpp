@@ -25,7 +25,7 @@
 
 CAIPawn::CAIPawn(CBaseEntity* pOwner) : CAIBase(pOwner)
 {
-    hostileFilter = HOSTILE_FILTER;
+    hostileFilter = CScenario::FILTER_ZOMBIES_AGENTS;
     attackMode = KvoRand() % 2 == 0 ? 1 : 0;
 }
 

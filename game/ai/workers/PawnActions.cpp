@@ -15,6 +15,7 @@
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
+#include "entities/CatchOutcomes.h"
 
 #include <cstring>
 #include <iterator>
@@ -108,8 +109,6 @@ constexpr const char* HELD_ITEM_ACTIONS[] = {
 };
 
 // Catch struggles: the odds of escaping by reaction mode.
-constexpr int ESCAPES = 1;
-constexpr int CAUGHT = 2;
 constexpr int MODE_ONE_CAUGHT_ONE_IN = 3;
 constexpr int MODE_TWO_CAUGHT_ONE_IN = 10;
 
@@ -213,12 +212,12 @@ bool CPawn::ChainAttack()
 int CPawn::ResolveCatchStruggle()
 {
     if (StorySetting(EStorySetting::WorkersAlwaysCaught))
-        return CAUGHT;
+        return CATCH_LOST;
     auto* pAi = dynamic_cast<CAIPawn*>(ai);
     const int mode = pAi ? pAi->attackMode : 0;
     if (mode == 1)
-        return KvoRand() % MODE_ONE_CAUGHT_ONE_IN == 0 ? CAUGHT : ESCAPES;
+        return KvoRand() % MODE_ONE_CAUGHT_ONE_IN == 0 ? CATCH_LOST : CATCH_ESCAPED;
     if (mode == CAIPawn::ATTACK_MODE_FIGHT)
-        return KvoRand() % MODE_TWO_CAUGHT_ONE_IN == 0 ? CAUGHT : ESCAPES;
-    return KvoRand() % 2 == 1 ? ESCAPES : CAUGHT;
+        return KvoRand() % MODE_TWO_CAUGHT_ONE_IN == 0 ? CATCH_LOST : CATCH_ESCAPED;
+    return KvoRand() % 2 == 1 ? CATCH_ESCAPED : CATCH_LOST;
 }

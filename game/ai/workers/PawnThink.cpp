@@ -16,6 +16,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "story/kit/StorySettings.h"
+#include "floor/Tile.h"
 
 #include <cstring>
 #include <typeinfo>
@@ -60,7 +61,7 @@ void CPawn::Init(const char* pszTypeName)
         auto* pAi = new CAIPawn(this);
         ai = pAi;
         pAi->Init();
-        pAi->blockerMask = CAIPawn::WORKER_BLOCKER_MASK;
+        pAi->blockerMask = CTile::WORKER_MASK;
     }
 
     // One draw each, in this order; skin 1 draws its hair once more.

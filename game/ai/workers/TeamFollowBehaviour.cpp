@@ -150,12 +150,12 @@ void CAITeamFollowPlayerBehaviour::BlockPlayerTiles()
     CTile* pTile = pPlayer && pFloor ? pFloor->GetTileAt(pPlayer->position) : nullptr;
     if (!pTile)
         return;
-    pTile->blockerMask |= PLAYER_TILE_BIT;
+    pTile->blockerMask |= CTile::FOLLOWERS_ZONE_BIT;
     blockedTiles.PushBack(pTile);
     for (auto* pNode = pTile->neighbours.GetHead(); pNode; pNode = pNode->next)
     {
         auto* pNeighbour = static_cast<CTile*>(pNode->value);
-        pNeighbour->blockerMask |= PLAYER_TILE_BIT;
+        pNeighbour->blockerMask |= CTile::FOLLOWERS_ZONE_BIT;
         blockedTiles.PushBack(pNeighbour);
     }
 }
@@ -163,7 +163,7 @@ void CAITeamFollowPlayerBehaviour::BlockPlayerTiles()
 void CAITeamFollowPlayerBehaviour::ReleasePlayerTiles()
 {
     for (auto* pNode = blockedTiles.GetHead(); pNode; pNode = pNode->next)
-        pNode->value->blockerMask &= static_cast<uint16_t>(~PLAYER_TILE_BIT);
+        pNode->value->blockerMask &= static_cast<uint16_t>(~CTile::FOLLOWERS_ZONE_BIT);
     blockedTiles.Clear();
 }
 

@@ -20,6 +20,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "story/kit/StorySettings.h"
+#include "floor/Tile.h"
 
 #include <cstring>
 
@@ -88,7 +89,7 @@ void CZombie::Init(const char* pszTypeName)
     auto* pAi = new CAIZombie(this);
     ai = pAi;
     pAi->Init();
-    pAi->blockerMask = CAIZombie::BLOCKER_MASK;
+    pAi->blockerMask = CTile::ZOMBIE_MASK;
 
     if (model)
     {

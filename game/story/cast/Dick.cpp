@@ -19,6 +19,7 @@
 #include "entities/SyncedAction.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
+#include "floor/Tile.h"
 
 #include <iterator>
 
@@ -29,7 +30,7 @@ constexpr int PHONE_SHOWN_FRAME = 15;
 constexpr int PHONE_PUT_AWAY_FRAME = 48;
 constexpr const char* FINAL_REVENGE = "FINAL_REVENGE";
 // The finale's Dick keeps the floor-3 passage shut until he is provoked.
-constexpr uint16_t FLOOR3_BLOCKED = 1;
+constexpr uint16_t FLOOR3_BLOCKED = CTile::WORKERS_ZONE_BIT;
 constexpr uint16_t FLOOR3_OPEN = 0;
 const CVector3D CHAIR_PLACE(-248.0f, 0.0f, 24.0f);
 const CVector3D CHAIR_FACING(0.0f, 0.0f, -1.0f);

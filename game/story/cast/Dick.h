@@ -5,6 +5,7 @@
 
 #include "ai/workers/Pawn.h"
 #include "story/cast/StoryCharacter.h"
+#include "entities/CatchOutcomes.h"
 
 class CBaseEntity;
 
@@ -29,7 +30,7 @@ class CDick : public CPawn
     void CreateActions() override;
     void UpdateCorpse(float) override {}
     // A zombie's catch always gets him.
-    int ResolveCatchStruggle() override { return 2; }
+    int ResolveCatchStruggle() override { return CATCH_LOST; }
     void PickRandomEyebrows() override;
     void PickRandomFace() override;
     void SetMood(int nMood, float fSeconds) override;
@@ -72,7 +73,7 @@ class CDickAfterFinal : public CPawn
     void CreateActions() override;
     // His corpse stays where it fell.
     void UpdateCorpse(float) override { StopEffects(); }
-    int ResolveCatchStruggle() override { return 2; }
+    int ResolveCatchStruggle() override { return CATCH_LOST; }
     void PickRandomEyebrows() override { StoryCharacter::PickRandomEyebrows(*this); }
     void PickRandomFace() override;
     void SetMood(int nMood, float fSeconds) override { CDick::SetMoodOf(*this, nMood, fSeconds); }

@@ -31,6 +31,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
+#include "floor/Tile.h"
 
 namespace
 {
@@ -119,7 +120,7 @@ void CDickZombie::Init(const char* pszTypeName)
     auto* pAi = new CAIZombie(this);
     ai = pAi;
     pAi->Init();
-    pAi->blockerMask = CAIZombie::BLOCKER_MASK;
+    pAi->blockerMask = CTile::ZOMBIE_MASK;
     if (model)
     {
         model->SetMeshMaterial(CGameWorld::GetInstance()->materialIds[ITEM_OBJECTS], "wastebin",

@@ -30,6 +30,7 @@
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
 #include "world/GameWorld.h"
+#include "floor/Tile.h"
 
 #include <cmath>
 
@@ -145,7 +146,7 @@ void CDickhead::Init(const char* pszTypeName)
     auto* pAi = new CAIZombie(this);
     ai = pAi;
     pAi->Init();
-    pAi->blockerMask = CAIZombie::BLOCKER_MASK;
+    pAi->blockerMask = CTile::ZOMBIE_MASK;
     SetHeldItem(CKvoString(""));
 }
 
