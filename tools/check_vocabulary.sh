@@ -3,15 +3,17 @@
 # game/story/StoryStates.h, sound groups in game/sound/SoundGroups.h, effect ids in
 # engine/include/V7R/RenderValues.h, catch outcomes in game/entities/CatchOutcomes.h, game-over
 # kinds in game/world/GameOverKinds.h, hostile filters in game/floor/Scenario.h, zone bits in
-# game/floor/Tile.h. This fails on a new local constant for one of them elsewhere in game/,
-# tools/ or tests/, naming the rule, and on a floor file name ("floor3.ssd") written out in
-# game/ or tools/ instead of FloorFileName() (game/floor/FloorFiles.h). A constant that only looks like one (a prop's own state, a count) says so with
-# "// not shared" on its line.
+# game/floor/Tile.h, gaits and walk modes in game/entities/Gaits.h. This fails on a new local
+# constant for one of them elsewhere in game/, tools/ or tests/, naming the rule, and on a floor
+# file name ("floor3.ssd") written out in game/ or tools/ instead of FloorFileName()
+# (game/floor/FloorFiles.h). A constant that only looks like one (a prop's own state, a count)
+# says so with "// not shared" on its line.
 set -uo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 HOMES='^(game/story/StoryStates\.h|game/sound/SoundGroups\.h|engine/include/V7R/RenderValues\.h|'\
-'game/entities/CatchOutcomes\.h|game/world/GameOverKinds\.h|game/floor/Scenario\.h|game/floor/Tile\.h):'
+'game/entities/CatchOutcomes\.h|game/world/GameOverKinds\.h|game/floor/Scenario\.h|game/floor/Tile\.h|'\
+'game/entities/Gaits\.h):'
 INT='(static[[:space:]]+)?(constexpr|const)[[:space:]]+(int|u?int(8|16|32)_t|unsigned|short)'
 NUM='[[:space:]]*=[[:space:]]*\{?[[:space:]]*-?[0-9]'
 
@@ -41,6 +43,8 @@ check "a hostile filter" '([A-Z_]*(FILTER|FACTION)[A-Z_]*|k[A-Za-z]*(Filter|Fact
   "game/floor/Scenario.h (CScenario::FILTER_...)"
 check "a zone bit" '([A-Z_]*(ZONE_BIT|TILE_BIT|BLOCKER|_MASK)[A-Z_]*|k[A-Za-z]*(Zone|Blocker)[A-Za-z]*)' \
   "game/floor/Tile.h (CTile::..._ZONE_BIT, CTile::..._MASK)"
+check "a gait or walk mode" '([A-Z_]*(GAIT|WALK_MODE|MOVE_MODE|MOVEMENT_MODE|FLEE_MODE|FLEE_FASTEST)[A-Z_]*|k[A-Za-z]*(Gait|WalkMode|MoveMode)[A-Za-z]*)' \
+  "game/entities/Gaits.h (GAIT_WALK, GAIT_RUN, GAIT_SPRINT)"
 
 floors=$(grep -rnE '"(scenarios/)?floor[0-9]\.ssd"' --include='*.h' --include='*.cpp' game tools 2>/dev/null |
          grep -vE '^[^:]+:[0-9]+:[[:space:]]*(//|\*)' | grep -vE '//.*"(scenarios/)?floor[0-9]')

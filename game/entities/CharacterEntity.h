@@ -20,6 +20,7 @@
 #include "shared/KvoList.h"
 #include "shared/KvoString.h"
 #include "shared/maths/Vector3D.h"
+#include "entities/Gaits.h"
 
 #include <cstdint>
 
@@ -172,7 +173,7 @@ class CCharacterEntity : public CBaseEntity
     bool trailActive = false;
     bool canMove = true;
     bool canSteer = true;
-    int32_t gait = 0;                      // 0 walk, 1 run, 2 sprint
+    int32_t gait = GAIT_WALK;              // entities/Gaits.h
     CSyncedAction* syncedAction = nullptr; // owned
     float moodTime = -1.0f;                // negative = off
     float heldCondition = 0.0f;

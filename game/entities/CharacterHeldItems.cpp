@@ -23,6 +23,7 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -50,7 +51,6 @@ constexpr const char* DICKHEAD_ITEM = "dickhead";
 constexpr const char* DICKHEAD_NAME = "DICKHEAD";
 constexpr float DICKHEAD_SPOT_RADII = 3.0f;
 constexpr float DICKHEAD_IGNORE_SECONDS = 10.0f;
-constexpr int DICKHEAD_FLEE_MODE = 2;
 // A broken item shakes the camera when it was in view.
 constexpr float BREAK_SHAKE_AMPLITUDE = 6.0f;
 constexpr float BREAK_SHAKE_SECONDS = 0.2f;
@@ -314,7 +314,7 @@ void CCharacterEntity::ReleaseHeldItem(const CVector3D& vVelocity)
     if (pWearer->ai)
     {
         pWearer->ai->IgnoreEntity(name.GetText(), DICKHEAD_IGNORE_SECONDS);
-        pWearer->ai->Flee(position, DICKHEAD_FLEE_MODE);
+        pWearer->ai->Flee(position, GAIT_SPRINT);
     }
 }
 
@@ -406,7 +406,7 @@ void CCharacterEntity::PutDownCarried()
     // Half-way between sideways and backward.
     pCarried->SetDirection((CVector3D(-facing.z, 0.0f, facing.x) - facing) * 0.5f);
     if (pCarried->ai)
-        pCarried->ai->Wander(0);
+        pCarried->ai->Wander(GAIT_WALK);
     SetHeldItem(CKvoString(""));
     carriedCharacter = nullptr;
 }

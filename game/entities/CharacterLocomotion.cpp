@@ -12,16 +12,10 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/Gaits.h"
 
 namespace
 {
-enum EGait : int32_t
-{
-    GaitWalk = 0,
-    GaitRun = 1,
-    GaitSprint = 2,
-};
-
 // Feet frames of the loops: a run stops on the right foot at 9..16, on the left at 21..24 or
 // 0..4; running turns into walking only at 9..11; a walk stops before 7 or after 21.
 constexpr int RUN_TO_WALK_FIRST = 9;
@@ -104,17 +98,17 @@ void CCharacterEntity::UpdateLocomotion()
         }
         switch (gait)
         {
-        case GaitWalk:
+        case GAIT_WALK:
             if (Contains(pszCurrent, "relax"))
                 play(names.walkInit);
             else if (isCurrent(names.run) && InRange(nFrame, RUN_TO_WALK_FIRST, RUN_TO_WALK_LAST))
                 play(names.walk);
             break;
-        case GaitRun:
+        case GAIT_RUN:
             if (!Contains(pszCurrent, "run"))
                 play(names.runInit);
             break;
-        case GaitSprint:
+        case GAIT_SPRINT:
             if (!Contains(pszCurrent, names.sprint.GetText()))
                 play(names.sprintInit);
             break;

@@ -26,6 +26,7 @@
 #include "story/kit/StorySettings.h"
 #include "story/kit/StorySignals.h"
 #include "world/GameOverKinds.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 #include <utility>
@@ -191,9 +192,9 @@ void CPlayer::Think()
         ai->Update(); // the scripted walk steers him
     if (!Runs(ai))
     {
-        gait = moveInput.GetSqrMagnitude() >= RUN_THRESHOLD_SQUARED ? 1 : 0;
+        gait = moveInput.GetSqrMagnitude() >= RUN_THRESHOLD_SQUARED ? GAIT_RUN : GAIT_WALK;
         if (IsTimelineForcingWalk())
-            gait = 0;
+            gait = GAIT_WALK;
     }
 
     // 12. The keyboard swaps the attacks of a waste bin.

@@ -22,6 +22,7 @@
 #include "story/StoryStates.h"
 #include "story/kit/StorySettings.h"
 #include "story/kit/StorySignals.h"
+#include "entities/Gaits.h"
 
 #include <algorithm>
 
@@ -415,7 +416,7 @@ void CLift::SpawnArrivalZombies()
         if (KvoRand() % 2 == 1 && pZombie->ai)
         {
             pZombie->ai->spawned = true;
-            pZombie->ai->Wander(0);
+            pZombie->ai->Wander(GAIT_WALK);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "floor/Tile.h"
 #include "story/kit/SequenceKit.h"
 #include "world/GameOverKinds.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -32,7 +33,6 @@ constexpr float COUNTDOWN_START = 1.0f; // seconds
 constexpr int MOST_ZOMBIES_FOR_LIFTS = 10;
 // Co-workers this near the player (squared) run from him when he attacks one of them.
 constexpr float COWORKER_FLEE_SQUARED = 22500.0f;
-constexpr int FLEE_FASTEST = 2;
 const CVector3D AGENT_CATCH_CHECKPOINT(13.0f, 0.0f, -182.0f);
 constexpr float STORY_GAME_OVER_SECONDS = 5.0f;
 // The cells floor 3 closes off: one column over rows 17..24 and rows 17 and 24 over columns
@@ -181,7 +181,7 @@ void CGameStateManager::OnCoworkerAttacked()
             pWorker->health <= 0.0f || !pWorker->ai ||
             FlatSquaredDistance(pWorker->position, from) >= COWORKER_FLEE_SQUARED)
             continue;
-        pWorker->ai->Flee(from, FLEE_FASTEST);
+        pWorker->ai->Flee(from, GAIT_SPRINT);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "entities/CatchOutcomes.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -428,7 +429,7 @@ TEST_F(AgentCombat, InTheFirstAgentSceneAWonCatchBacksAwayShootingForTenSeconds)
                  {"zombiecatchfloorwin", CVector3D(0.25f, 0.0f, -1.0f), 1}};
     for (const STCase& c : cases)
     {
-        a->gait = 0;
+        a->gait = GAIT_WALK;
         a->forcedMove.timeLeft = 0.0f;
         Play(a, "relax");
         CTimeLineManager::GetInstance()->SetCurrent(&scene);

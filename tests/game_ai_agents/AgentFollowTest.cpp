@@ -4,6 +4,7 @@
 
 #include "ai/agents/AgentFollowPlayerBehaviour.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -80,7 +81,7 @@ TEST_F(AgentFollow, WalksWithinFortyUnitsAndRunsBeyond)
     };
     CTestCharacter* a = MakeAgent("AGENT", grid->Centre(5, 5));
     AiOf(a)->FollowPlayer();
-    EXPECT_EQ(a->gait, 1);
+    EXPECT_EQ(a->gait, GAIT_RUN);
     for (const auto& c : cases)
     {
         a->SetPositionNow(player.position + c.offset);

@@ -4,6 +4,7 @@
 #include "OfficeTestKit.h"
 
 #include "ai/workers/ErrandBehaviours.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST_F(Errands, AClaimKeepsASecondWorkerOffThePoint)
         EXPECT_EQ(Current(first), errand) << itemClass;
         EXPECT_NE(Current(second), errand) << itemClass;
         // Given back when the first is called away.
-        Ai(first)->Wander(0);
+        Ai(first)->Wander(GAIT_WALK);
         EXPECT_EQ(point->userName, "") << itemClass;
     }
 }

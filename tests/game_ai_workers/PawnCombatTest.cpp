@@ -24,6 +24,7 @@
 #include "supply/WeaponDefinition.h"
 #include "entities/CatchOutcomes.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -574,7 +575,7 @@ TEST_F(PawnChase, AnArmedWorkerRunsToTheZombieAndStrikesThreeToFiveTimes)
     ai->ChaseAndAttack("ZOMBIE");
     ASSERT_TRUE(ai->IsBehaviour(B::ChaseAndAttackEnemy));
     EXPECT_GT(ai->waypoints.GetCount(), 0) << "along a planned path";
-    EXPECT_EQ(w->gait, 1);
+    EXPECT_EQ(w->gait, GAIT_RUN);
     CAIChaseAndAttackEnemyBehaviour* chase = Chase(w);
     int firstStrikeFrame = -1;
     EXPECT_TRUE(Run(
@@ -819,7 +820,7 @@ TEST_F(BradChase, HuntsThePlayerInsideHisAreaAndElseWalksHome)
     ai->ChaseAndAttack("ORRIN");
     auto* chase = static_cast<CAIBradChaseAndAttackEnemyBehaviour*>(ai->currentBehaviour);
     ASSERT_TRUE(ai->IsBehaviour(B::BradChaseAndAttackEnemy));
-    EXPECT_EQ(brad->gait, 0) << "he walks";
+    EXPECT_EQ(brad->gait, GAIT_WALK) << "he walks";
     chase->Update(DT);
     EXPECT_EQ(chase->bradState, CAIBradChaseAndAttackEnemyBehaviour::HUNTING);
 

@@ -7,6 +7,7 @@
 #include "ai/workers/TeamFollowBehaviour.h"
 #include "props/Building.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -364,7 +365,7 @@ TEST_F(TeamFollow, FetchesAnItemNearThePlayerOnceTheSearchHasGrownAndPicksItUp)
     EXPECT_EQ(follow->state, TF::FETCHING);
     EXPECT_EQ(chair->userName, "FOLLOWER");
     EXPECT_EQ(follow->weaponItemName, chair->name);
-    EXPECT_EQ(follower->gait, 1);
+    EXPECT_EQ(follower->gait, GAIT_RUN);
 
     EXPECT_TRUE(StepUntil([&] { return follow->state != TF::FETCHING; }, 5 * 30));
     EXPECT_EQ(Current(follower), B::TeamFollowPlayer);
@@ -405,7 +406,7 @@ TEST_F(TeamFollow, AnArmedFollowerGoesForTheBestScoredZombieInSight)
         if (c.chasersOfNearer > 0)
             Ai(colleague)->ChaseAndAttack("NEARER");
         else
-            Ai(colleague)->Wander(0);
+            Ai(colleague)->Wander(GAIT_WALK);
         if (c.wallToNearer)
         {
             grid->AddWall(at + CVector3D(20, 0, -10), at + CVector3D(20, 0, 10));
@@ -416,7 +417,7 @@ TEST_F(TeamFollow, AnArmedFollowerGoesForTheBestScoredZombieInSight)
         ASSERT_TRUE(Follow(follower)->UpdateArming());
         EXPECT_EQ(Current(follower), B::ChaseAndAttackEnemy);
         EXPECT_EQ(follower->ai->targetName, c.chosen->name);
-        EXPECT_EQ(follower->gait, 1);
+        EXPECT_EQ(follower->gait, GAIT_RUN);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/SteamManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST_F(ZombieCombat, AfterTheFinaleThePlayersCatchesCallTheZombiesWithin150)
         for (CZombie* z : {nearBy, farOff})
         {
             z->ai->provoked = false;
-            z->ai->Wander(0);
+            z->ai->Wander(GAIT_WALK);
         }
         CCharacterEntity* starter = c.byPlayer ? static_cast<CCharacterEntity*>(&player)
                                                : static_cast<CCharacterEntity*>(worker);

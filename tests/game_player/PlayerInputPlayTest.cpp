@@ -12,6 +12,7 @@
 #include "world/GameWorld.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameOverKinds.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +84,12 @@ TEST(PlayerInputPlay, TheInputStepsEdgeCases)
          {
              EXPECT_EQ(p.moveInput.x, 0.0f);
              EXPECT_FLOAT_EQ(p.moveInput.z, 0.3f);
-             EXPECT_EQ(p.gait, 0);
+             EXPECT_EQ(p.gait, GAIT_WALK);
          }},
         {"0.49 walks", "after INGAME 1 stick left 0 0.49\n", nullptr,
-         [](CPlayer& p) { EXPECT_EQ(p.gait, 0); }},
+         [](CPlayer& p) { EXPECT_EQ(p.gait, GAIT_WALK); }},
         {"0.5 runs", "after INGAME 1 stick left 0 0.5\n", nullptr,
-         [](CPlayer& p) { EXPECT_EQ(p.gait, 1); }},
+         [](CPlayer& p) { EXPECT_EQ(p.gait, GAIT_RUN); }},
         {"A is ignored while a taken Y is held",
          "after INGAME 1 pad Y down\nafter INGAME 5 press A\n",
          [](CPlayer& p, CGameHarness&) { Hold(p, "chair1"); },

@@ -27,6 +27,7 @@
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
 #include "entities/CatchOutcomes.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -384,7 +385,7 @@ struct STAgentFrameEvents
                 self.actions->SetAction(pShoot);
         }
         if (floor)
-            self.gait = 1;
+            self.gait = GAIT_RUN;
         self.forcedMove.direction = front ? BACK_AWAY_FRONT : BACK_AWAY_FLOOR;
         self.forcedMove.timeLeft = BACK_AWAY_SECONDS;
         return true;

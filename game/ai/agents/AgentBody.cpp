@@ -24,6 +24,7 @@
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -118,7 +119,7 @@ void CAgent::UpdateLocomotion()
     const int frame = pCurrent ? actions->GetFrame() : 0;
     if (moveInput.GetSqrMagnitude() > 0.0f)
     {
-        if (gait == 0)
+        if (gait == GAIT_WALK)
         {
             if (SameText(pszCurrent, "relax"))
                 actions->PlayAction("walkinit", false);
@@ -192,7 +193,7 @@ void CAgent::UpdateMovement()
 {
     if (pathActive)
     {
-        gait = 1;
+        gait = GAIT_RUN;
         pathProgress += pathSpeed * frameTime;
         if (pathProgress > 1.0f)
             pathProgress = 1.0f;
@@ -292,7 +293,7 @@ void CAgent::Activate()
     if (StorySetting(EStorySetting::AgentsStandIdle))
         ai->SetBehaviour(EBehaviourType::None);
     else if (!ai->IsBehaviour(EBehaviourType::AgentPatrol))
-        ai->Wander(0);
+        ai->Wander(GAIT_WALK);
 }
 
 void CAgent::Deactivate()

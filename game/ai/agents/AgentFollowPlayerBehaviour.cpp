@@ -10,6 +10,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ float Draw()
 void CAIAgentFollowPlayerBehaviour::Enter()
 {
     if (controller)
-        controller->SetOwnerMovementMode(1);
+        controller->SetOwnerMovementMode(GAIT_RUN);
 }
 
 bool CAIAgentFollowPlayerBehaviour::GetFollowRange(float& minimum, float& maximum) const
@@ -49,7 +50,7 @@ void CAIAgentFollowPlayerBehaviour::Update(float dt)
     if (!pPlayer || !controller || !controller->owner)
         return;
     const CVector3D d = pPlayer->position - controller->owner->position;
-    controller->SetOwnerMovementMode(d * d <= WALK_DISTANCE * WALK_DISTANCE ? 0 : 1);
+    controller->SetOwnerMovementMode(d * d <= WALK_DISTANCE * WALK_DISTANCE ? GAIT_WALK : GAIT_RUN);
     float minimum = 0.0f, maximum = 0.0f;
     // Without a spot the agent keeps its path, or stands.
     if (NeedsNewSpot(dt) && GetFollowRange(minimum, maximum))

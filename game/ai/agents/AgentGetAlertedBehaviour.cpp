@@ -6,6 +6,7 @@
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -81,7 +82,7 @@ void CAIAgentGetAlertedBehaviour::Update(float dt)
         return;
     default:
         if (ai.waypoints.GetCount() == 0 || timer > WALK_TIME)
-            ai.Wander(0);
+            ai.Wander(GAIT_WALK);
         return;
     }
 }

@@ -76,7 +76,7 @@ class CAIBase
     virtual void GoToFixComputer(const char* pszComputerName) {}
     // A scripted walk to the destination; the controller owns the callback from the call on
     // and runs it on arrival. With a companion the owner waits while he is farther away than
-    // the wait distance. Mode: 0 walk, 1 run, 2 fastest gait.
+    // the wait distance. Mode: the gait (entities/Gaits.h).
     virtual void GoToAndCallback(const CVector3D& destination, IFunctor* pOnArrival,
                                  const char* pszCompanionName = "", float fWaitDistance = 0.0f,
                                  int nMode = 0);

@@ -13,6 +13,7 @@
 #include "shared/Random.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -63,7 +64,7 @@ void CAIChaseEnemyBehaviour::ApproachTarget()
     if (!controller || !controller->owner)
         return;
     CBaseEntity* pOwner = controller->owner;
-    controller->SetOwnerMovementMode(1);
+    controller->SetOwnerMovementMode(GAIT_RUN);
     aimedPoint = CVector3D(0.0f, 0.0f, 0.0f);
     CBaseEntity* pTarget = FindTarget();
     if (!pTarget)

@@ -9,6 +9,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ void CAIFleeBehaviourBase::Enter()
 void CAIFleeBehaviourBase::OnArrived()
 {
     if (controller)
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }
 
 void CAIFleeBehaviourBase::OnStuck()
@@ -62,7 +63,7 @@ void CAIFleeBehaviourBase::OnStuck()
         return;
     controller->ClearPath();
     controller->SnapToWalkableTile();
-    controller->Wander(1);
+    controller->Wander(GAIT_RUN);
 }
 
 bool CAIFleeBehaviourBase::CheckDue(float dt)

@@ -22,6 +22,7 @@
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "entities/Gaits.h"
 
 CAIPawn::CAIPawn(CBaseEntity* pOwner) : CAIBase(pOwner)
 {
@@ -78,7 +79,7 @@ void CAIPawn::Wander(int nMode)
     // With zombies about nobody strolls.
     CScenario* pFloor = GetFloor();
     const bool zombiesHere = pFloor && pFloor->zombiesByName.GetCount() > 0;
-    SetOwnerMovementMode(zombiesHere ? 1 : nMode);
+    SetOwnerMovementMode(zombiesHere ? GAIT_RUN : nMode);
     SetBehaviour(EBehaviourType::Wander);
 }
 
@@ -152,7 +153,7 @@ void CAIPawn::StopAttack(bool bUnarmed)
     if (!bUnarmed)
         return;
     if (CBaseEntity* pTarget = GetTargetEntity())
-        Flee(pTarget->position, 2);
+        Flee(pTarget->position, GAIT_SPRINT);
 }
 
 void CAIPawn::OnUseActionEnd()
@@ -168,7 +169,7 @@ void CAIPawn::OnEnemySeen(CBaseEntity* pEntity)
     if (attackMode == ATTACK_MODE_FIGHT)
         SetBehaviour(EBehaviourType::PawnAttack);
     else
-        Flee(pEntity->position, 2);
+        Flee(pEntity->position, GAIT_SPRINT);
 }
 
 void CAIPawn::TalkTo(CBaseEntity* pPartner)

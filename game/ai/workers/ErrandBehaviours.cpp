@@ -13,6 +13,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -67,13 +68,13 @@ void CAIGoToDrinkBehaviour::Enter()
 {
     if (!controller || !controller->owner)
         return;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     pointName = "";
     CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (HoldsDrink(pOwner))
     {
         // He has one already: he strolls instead, and claims no machine.
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
         return;
     }
     if (HoldsSomething(pOwner))
@@ -180,7 +181,7 @@ void CAIGoToDrinkBehaviour::OnArrived()
 void CAIGoToDrinkBehaviour::OnUseActionEnd()
 {
     Release(pointName);
-    controller->Wander(0);
+    controller->Wander(GAIT_WALK);
 }
 
 // --- The toilet. ---------------------------------------------------------------------------
@@ -189,7 +190,7 @@ void CAIGoToPeeBehaviour::Enter()
 {
     if (!controller || !controller->owner)
         return;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     pointName = "";
     CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (HoldsSomething(pOwner))
@@ -296,7 +297,7 @@ void CAIGoToThrowDrinkBehaviour::Enter()
 {
     if (!controller || !controller->owner)
         return;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     binName = "";
     searchTime = 0.0f;
     if (!HoldsDrink(OwnerCharacter(controller)))

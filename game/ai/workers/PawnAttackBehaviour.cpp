@@ -7,6 +7,7 @@
 #include "entities/CharacterText.h"
 #include "floor/Scenario.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ bool IsUntouchable(const CBaseEntity* pZombie)
 void CAIPawnAttackBehaviour::Enter()
 {
     if (controller)
-        controller->SetOwnerMovementMode(1);
+        controller->SetOwnerMovementMode(GAIT_RUN);
     state = CHOOSING;
     weaponItemName = "";
 }
@@ -70,7 +71,7 @@ void CAIPawnAttackBehaviour::Step()
         if (GoToNearestWeapon(pOwner->position))
             state = FETCHING;
         else
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
         return;
     }
 
@@ -91,7 +92,7 @@ void CAIPawnAttackBehaviour::Step()
     }
     // Gone or taken by someone: the next nearest.
     if (!GoToNearestWeapon(pOwner->position))
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }
 
 CBaseEntity* CAIPawnAttackBehaviour::GoToNearestWeapon(const CVector3D& position)
@@ -168,5 +169,5 @@ void CAIPawnAttackBehaviour::OnArrived()
     if (CBaseEntity* pTarget = FindTarget(TARGET_RADIUS))
         controller->ChaseAndAttack(pTarget->name.GetText());
     else
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }

@@ -17,6 +17,7 @@
 #include "floor/Scenario.h"
 #include "story/kit/StorySettings.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 #include <typeinfo>
@@ -117,7 +118,7 @@ void CPawn::Activate()
     if (teamMember)
         pAi->RestartTeamFollow();
     else if (female)
-        pAi->Wander(0);
+        pAi->Wander(GAIT_WALK);
     else
         pAi->GoToPee();
 }

@@ -13,6 +13,7 @@
 #include "props/SmartPoint.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,7 +75,7 @@ void CAIChasePlayerForItemBehaviour::Enter()
     if (!controller || !controller->owner)
         return;
     aimedPoint = CVector3D(0.0f, 0.0f, 0.0f);
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     if (CPlayer* pPlayer = CGameWorld::GetInstance()->player)
     {
         aimedPoint = pPlayer->position;
@@ -105,7 +106,7 @@ void CAIChasePlayerForItemBehaviour::Update(float dt)
         checkTimer = CHECK_INTERVAL;
         if (!PlayerCarriesMyItem())
         {
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
             return;
         }
     }
@@ -231,7 +232,7 @@ void CAIGoToFixComputerBehaviour::Enter()
     placing = false;
     attempts = 0;
     standingTile = placementTile = nullptr;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     auto* pPawnAi = dynamic_cast<CAIPawn*>(controller);
     ClaimNamedObject(pPawnAi ? pPawnAi->brokenComputerName : CKvoString(""));
 }
@@ -364,7 +365,7 @@ void CAIGoToFixComputerBehaviour::OnItemPlaced(CBaseEntity* pItem)
     if (state == STATE_CARRYING)
         controller->GoToWork();
     else if (pItem)
-        controller->Flee(pItem->position, 0);
+        controller->Flee(pItem->position, GAIT_WALK);
 }
 
 // --- A waste bin back on its feet against a wall. ------------------------------------------
@@ -382,7 +383,7 @@ void CAIGoToFixWasteBinBehaviour::Enter()
         return;
     state = STATE_TO_OBJECT;
     standingTile = placementTile = nullptr;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     auto* pPawnAi = dynamic_cast<CAIPawn*>(controller);
     ClaimNamedObject(pPawnAi ? pPawnAi->wasteBinName : CKvoString(""));
 }

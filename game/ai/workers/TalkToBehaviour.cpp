@@ -10,6 +10,7 @@
 #include "floor/Scenario.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -53,7 +54,7 @@ void CAITalkToBehaviour::Enter()
     if (!controller || !controller->owner)
         return;
     controller->ClearPath();
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     remainingTime = RandomFloat(TALK_MINIMUM, TALK_MAXIMUM);
     CBaseEntity* pPartner = controller->GetTalkPartner();
     if (!pPartner)

@@ -14,6 +14,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +95,7 @@ bool CAITeamFollowPlayerBehaviour::UpdateArming()
         {
             weaponItemName = pItem->name;
             pOwner->ClaimTarget(pItem->name.GetText());
-            controller->SetOwnerMovementMode(1);
+            controller->SetOwnerMovementMode(GAIT_RUN);
             state = FETCHING;
             AskForWeapon();
         }
@@ -102,7 +103,7 @@ bool CAITeamFollowPlayerBehaviour::UpdateArming()
     }
     if (CBaseEntity* pTarget = FindTarget(TARGET_REACH, radius))
     {
-        controller->SetOwnerMovementMode(1);
+        controller->SetOwnerMovementMode(GAIT_RUN);
         controller->ChaseAndAttack(pTarget->name.GetText());
     }
     return true;

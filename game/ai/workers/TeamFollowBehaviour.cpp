@@ -12,6 +12,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -63,7 +64,7 @@ void CAITeamFollowPlayerBehaviour::Enter()
     fetchTime = 0.0f;
     state = FOLLOWING;
     weaponItemName = "";
-    controller->SetOwnerMovementMode(1);
+    controller->SetOwnerMovementMode(GAIT_RUN);
 }
 
 int CAITeamFollowPlayerBehaviour::FollowerIndex() const
@@ -213,7 +214,7 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
         weaponTimer = ARMING_INTERVAL;
         if (!UpdateArming())
         {
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
             return;
         }
         // The arming step may have sent him after a zombie.
@@ -223,7 +224,7 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
     if (state == FETCHING)
     {
         if (controller->waypoints.GetCount() == 0)
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
         return;
     }
 
@@ -237,7 +238,7 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
     }
     const bool far =
         CVector3D::SqrDist(controller->owner->position, pPlayer->position) > WALK_REACH_SQUARED;
-    controller->SetOwnerMovementMode(far || IsPlayerOnStairs() ? 1 : 0);
+    controller->SetOwnerMovementMode(far || IsPlayerOnStairs() ? GAIT_RUN : GAIT_WALK);
     if (inLift)
     {
         // Planned once per spot: a plan every frame would start him at his own cell's centre
@@ -253,7 +254,7 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
     float minimum = 0.0f, maximum = 0.0f;
     if (!GetFollowRing(minimum, maximum))
     {
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
         return;
     }
     GoToNewSpot(minimum, maximum);

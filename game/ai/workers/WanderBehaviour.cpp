@@ -11,6 +11,7 @@
 #include "props/Furniture.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -95,7 +96,7 @@ void CAIWanderBehaviour::Update(float dt)
         if (IsPanic(ai.GetFloor()))
         {
             CCharacterEntity* pCharacter = OwnerCharacter(&ai);
-            if (pCharacter && pCharacter->gait > 0)
+            if (pCharacter && pCharacter->gait > GAIT_WALK)
                 pCharacter->SetMood(FRIGHTENED_MOOD, FRIGHTENED_SECONDS);
         }
         else
@@ -163,7 +164,7 @@ bool CAIWanderBehaviour::IsAvailableToTalk() const
     const CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (!pPawnAi || !pOwner)
         return false;
-    if (Clock() < pPawnAi->lastConversationEnd + TALK_PAUSE || pOwner->gait != 0)
+    if (Clock() < pPawnAi->lastConversationEnd + TALK_PAUSE || pOwner->gait != GAIT_WALK)
         return false;
     return HoldsNothing(pOwner) || HoldsDrink(pOwner);
 }

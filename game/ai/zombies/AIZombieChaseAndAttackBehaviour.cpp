@@ -18,6 +18,7 @@
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -53,7 +54,7 @@ void CAIZombieChaseAndAttackBehaviour::Enter()
         return;
     ApproachTarget();
     // Spawned zombies run after their victims, the others walk.
-    controller->SetOwnerMovementMode(controller->spawned ? 1 : 0);
+    controller->SetOwnerMovementMode(controller->spawned ? GAIT_RUN : GAIT_WALK);
     unreachableTime = 0.0f;
     lastReachCheck = 0.0f;
 }
@@ -74,7 +75,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
         UpdateUnreachableTime(pTarget);
         if (unreachableTime > GetGiveUpTime())
         {
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
             return;
         }
     }
@@ -91,7 +92,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
         }
         controller->IgnoreEntity(name.GetText(),
                                  RandomFloat(HELD_IGNORE_MINIMUM, HELD_IGNORE_MAXIMUM));
-        controller->Flee(pTarget->position, controller->spawned ? 1 : 0);
+        controller->Flee(pTarget->position, controller->spawned ? GAIT_RUN : GAIT_WALK);
         return;
     }
     TrackTarget(dt);
@@ -99,7 +100,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
         return;
     if (controller->waypoints.GetCount() == 0)
     {
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
         return;
     }
     CZombie* pZombie = OwnerZombie(controller);

@@ -21,6 +21,7 @@
 #include "floor/Scenario.h"
 #include "story/kit/StorySettings.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -126,7 +127,7 @@ void CZombie::Activate()
     else if (pStory->m_powerOff)
         ai->SetBehaviour(EBehaviourType::ZombiePowerOff);
     else if (!(actions && actions->IsPlayingLike("work")))
-        ai->Wander(0);
+        ai->Wander(GAIT_WALK);
 }
 
 void CZombie::PickWalkVariant()

@@ -23,6 +23,7 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "props/Building.h"
+#include "entities/Gaits.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -245,7 +246,7 @@ void CZombie::UpdateLocomotion()
     { return pCurrent && pCurrent->name == name; };
     if (moveInput.GetSqrMagnitude() > 0.0f)
     {
-        if (gait == 0)
+        if (gait == GAIT_WALK)
         {
             if (isCurrent(relax))
                 StartAction(actions, walkStart);
@@ -268,7 +269,7 @@ void CZombie::UpdateMovement()
 {
     if (entryActive)
     {
-        gait = 1;
+        gait = GAIT_RUN;
         entryProgress += entrySpeed * frameTime;
         if (entryProgress > 1.0f)
             entryProgress = 1.0f;
@@ -284,7 +285,7 @@ void CZombie::UpdateMovement()
         if (entryProgress == 1.0f)
         {
             if (ai)
-                ai->Flee(entryControl, 1);
+                ai->Flee(entryControl, GAIT_RUN);
             entryActive = false;
         }
     }

@@ -19,6 +19,7 @@
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ void CZombie::SetTrappedInWasteBin(bool bTrapped)
     if (bTrapped)
     {
         if (ai)
-            ai->Wander(0);
+            ai->Wander(GAIT_WALK);
     }
     else if (actions)
         actions->defaultName = "relax";

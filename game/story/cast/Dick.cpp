@@ -20,6 +20,7 @@
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <iterator>
 
@@ -274,7 +275,7 @@ void CDickAfterFinal::Activate()
         return;
     CGameStateManager::GetInstance()->SetFloor3TileBlockers(ai->provoked ? FLOOR3_OPEN
                                                                          : FLOOR3_BLOCKED);
-    ai->Wander(0);
+    ai->Wander(GAIT_WALK);
 }
 
 void CDickAfterFinal::Deactivate()

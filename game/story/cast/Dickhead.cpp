@@ -31,6 +31,7 @@
 #include "story/StoryStates.h"
 #include "world/GameWorld.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -174,7 +175,7 @@ void CDickhead::Activate()
         floor->floorIndex == HIDING_FLOOR)
         ai->SetBehaviour(EBehaviourType::None);
     else
-        ai->Wander(0);
+        ai->Wander(GAIT_WALK);
 }
 
 void CDickhead::Deactivate()

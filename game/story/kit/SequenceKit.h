@@ -17,6 +17,7 @@
 #pragma once
 
 #include "shared/maths/Vector3D.h"
+#include "entities/Gaits.h"
 
 #include <cstdint>
 
@@ -44,9 +45,9 @@ namespace SequenceKit
 void Face(CBaseEntity& who, const CBaseEntity& target);
 // X's head follows Y for that long; a null Y ends the look.
 void LookAt(CCharacterEntity& who, const CBaseEntity* pTarget, float fSeconds);
-// X walks (mode 0) or runs (mode 1) to the point, then the next step runs. The step is owned
+// X walks (GAIT_WALK) or runs (GAIT_RUN) to the point, then the next step runs. The step is owned
 // from the call on: without a controller it is deleted and never runs.
-void WalkTo(CBaseEntity& who, const CVector3D& point, IFunctor* pThen, int nMode = 0);
+void WalkTo(CBaseEntity& who, const CVector3D& point, IFunctor* pThen, int nMode = GAIT_WALK);
 // X says the line to its listener; the next step (owned, may be null) runs when it is over.
 void SayLine(CCharacterEntity& who, const STSequenceLine& line, IFunctor* pOnEnd);
 // The named sound at the entity when the sound is there; true when it plays.
