@@ -85,11 +85,6 @@ constexpr float FOAM_PUSH_RATE = 5.0f;
 constexpr float FOAM_PUSH_LIMIT = 0.5f;
 constexpr float FOAM_PUSH_BACK = 20.0f;
 
-float ClockNow()
-{
-    return CTimer::GetInstance().m_fClock.load();
-}
-
 // The wall polygon the segment meets first in the floor's collision tree; walls only.
 bool SegmentCrossesWall(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
 {

@@ -46,11 +46,6 @@ float ClockDelta()
     return CTimer::GetInstance().GetDelta();
 }
 
-CVector3D Flat(const CVector3D& v)
-{
-    return CVector3D(v.x, 0.0f, v.z);
-}
-
 float CrossY(const CVector3D& a, const CVector3D& b)
 {
     return a.z * b.x - a.x * b.z;

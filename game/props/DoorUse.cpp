@@ -19,6 +19,7 @@
 #include "floor/Tile.h"
 
 #include "V7R/IModel.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <cstring>
 
@@ -40,20 +41,6 @@ const CVector3D kCellPoints[] = {{0.0f, 0.0f, 0.0f},
                                  {-16.0f, 0.0f, 16.0f},
                                  {0.0f, 0.0f, -16.0f},
                                  {-16.0f, 0.0f, -16.0f}};
-
-CVector3D FlatUnit(const CVector3D& v)
-{
-    CVector3D flat = v.CutY();
-    flat.Normalize();
-    return flat;
-}
-
-float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 } // namespace
 
@@ -93,7 +80,7 @@ bool CDoor::CanInteract()
     if (!pPlayer || IsTimelineBlockingInteraction())
         return false;
     const CVector3D handle = HandlePoint(20.0f, 10.0f);
-    if (SquaredDistanceXZ(pPlayer->renderedPosition, handle) >= kUseReachSquared)
+    if (FlatSquaredDistance(pPlayer->renderedPosition, handle) >= kUseReachSquared)
         return false;
     if (!(FlatUnit(handle - position) * restHandleDirection > kNearLatchedDot))
         return false;
@@ -143,7 +130,7 @@ void CDoor::BeginInteract()
                 continue;
             const float r = pOther->GetRadius();
             occupied =
-                SquaredDistanceXZ(pOther->position, target) < r * r + playerRadius * playerRadius;
+                FlatSquaredDistance(pOther->position, target) < r * r + playerRadius * playerRadius;
         }
     }
     if (!occupied)

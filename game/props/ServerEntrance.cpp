@@ -18,6 +18,7 @@
 
 #include "V7R/IModel.h"
 #include "floor/FloorFiles.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <cstring>
 
@@ -37,13 +38,6 @@ const STRailSpan kFloor4Rails[] = {
     {{64, 2, -4}, {32, 2, -4}},
     {{32, 2, 12}, {64, 2, 12}},
 };
-
-float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 int StoryState()
 {
@@ -179,7 +173,7 @@ bool CServerEntrance::CanInteract()
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer || IsTimelineBlockingInteraction() || pPlayer->lookAtFlag)
         return false;
-    return SquaredDistanceXZ(pPlayer->position, placePoint) <= kUseReachSquared &&
+    return FlatSquaredDistance(pPlayer->position, placePoint) <= kUseReachSquared &&
            pPlayer->facing.x < 0.0f;
 }
 

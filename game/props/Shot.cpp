@@ -62,11 +62,6 @@ bool IsOneOf(const CKvoString& typeName, const char* const* names, size_t count)
     return false;
 }
 
-CVector3D Flat(const CVector3D& v)
-{
-    return CVector3D(v.x, 0.0f, v.z);
-}
-
 bool IsCharacterKind(EEntityKind kind)
 {
     const int k = static_cast<int>(kind);

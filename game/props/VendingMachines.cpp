@@ -51,7 +51,7 @@ constexpr float POINT_CLEARANCE_SQUARED = 100.0f;
 const CVector3D USE_HINT_ANCHOR(0.0f, 10.0f, 20.0f);
 // The player stands this far along the point's facing.
 constexpr float USE_STEP = 1.5f;
-constexpr float HIT_COOLDOWN = 0.2f;
+constexpr float MACHINE_HIT_COOLDOWN = 0.2f;
 constexpr float HIT_SHAKE_AMPLITUDE = 5.0f;
 constexpr float HIT_SHAKE_SECONDS = 0.1f;
 constexpr float BREAK_SHAKE_AMPLITUDE = 4.0f;
@@ -212,7 +212,7 @@ void HitMachine(CDynamicCollisionEntity& machine, bool& broken, float amount)
     if (broken)
         return;
     const float now = CTimer::GetInstance().m_fClock.load();
-    if (now - machine.lastHitTime < HIT_COOLDOWN && now >= machine.lastHitTime)
+    if (now - machine.lastHitTime < MACHINE_HIT_COOLDOWN && now >= machine.lastHitTime)
         return;
     PlayGroupAt(SOUND_GROUP_GENERIC_HIT, &machine);
     machine.health -= amount;

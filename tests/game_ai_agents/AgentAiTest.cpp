@@ -10,6 +10,7 @@
 #include "ai/agents/GoToLKPBehaviour.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Gaits.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <set>
 #include <string>
@@ -227,7 +228,7 @@ TEST_F(AgentAi, ANoiseBehindTurnsItLooksAtTheMakerWalksToTheNoiseThenToTheMakerT
     using A = CAIAgentGetAlertedBehaviour;
     EXPECT_NEAR(secondsUntil([&] { return alert->state == A::LOOKING; }, 1.0f), 0.5f, 2.0f * STEP);
     stepper.Step();
-    const CVector3D toMaker = OfficeLife::FlatDirection(a->position, player.position);
+    const CVector3D toMaker = FlatUnit(player.position - a->position);
     EXPECT_GT(a->facing * toMaker, 0.99f);
     EXPECT_NEAR(secondsUntil([&] { return alert->state == A::TO_NOISE; }, 3.0f), 2.0f, 2.0f * STEP);
     // The walk goes to the centre of the noise's tile.

@@ -26,12 +26,6 @@ namespace
 {
 const CVector3D ROOF_WAY(0.0f, 0.0f, -1.0f);
 
-CVector3D Flat(CVector3D v)
-{
-    v.y = 0.0f;
-    return v;
-}
-
 CVector3D Unit(CVector3D v)
 {
     v.Normalize();

@@ -126,13 +126,6 @@ bool InView(const CBaseEntity& self)
     return self.model && self.model->IsInFrustum();
 }
 
-CVector3D FlatUnit(CVector3D v)
-{
-    v.y = 0.0f;
-    if (v.GetSqrMagnitude() > 0.0f)
-        v.Normalize();
-    return v;
-}
 } // namespace
 
 // The handlers of the agent's rows.

@@ -66,13 +66,6 @@ float Clamp01(float t)
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
 
-CVector3D FlatUnit(CVector3D v)
-{
-    v.y = 0.0f;
-    if (v.GetSqrMagnitude() > 0.0f)
-        v.Normalize();
-    return v;
-}
 } // namespace
 
 CAgent::CAgent()

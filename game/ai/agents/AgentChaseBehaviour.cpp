@@ -281,7 +281,7 @@ void CAIAgentChaseAndAttackEnemyBehaviour::StartMelee()
     if (!pTarget || !pOwner || NameContains(pOwner, "attack") || NameContains(pOwner, "throw") ||
         NameContains(pOwner, "shoot"))
         return;
-    const CVector3D d = OfficeLife::FlatDirection(pOwner->position, pTarget->position);
+    const CVector3D d = FlatUnit(pTarget->position - pOwner->position);
     if (d.GetSqrMagnitude() > 0.0f)
         pOwner->SetDirection(d);
     state = STRIKING;

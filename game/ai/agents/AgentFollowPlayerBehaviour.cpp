@@ -154,7 +154,7 @@ void CAIAgentFollowPlayerBehaviour::OnArrived()
     CPlayer* pPlayer = Player();
     if (!pPlayer || !controller || !controller->owner)
         return;
-    const CVector3D d = OfficeLife::FlatDirection(controller->owner->position, pPlayer->position);
+    const CVector3D d = FlatUnit(pPlayer->position - controller->owner->position);
     if (d.GetSqrMagnitude() > 0.0f)
         controller->owner->SetDirection(d);
 }

@@ -13,6 +13,7 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "story/kit/StorySettings.h"
+#include "shared/maths/MathHelpers.h"
 
 namespace
 {
@@ -28,14 +29,6 @@ constexpr float ZOMBIE_STUCK_NO_PROGRESS = 1.0f;
 constexpr float ZOMBIE_STUCK_ON_WAYPOINT = 3.0f;
 const char* const WALK_FRAGMENT = "walk";
 const char* const IDLE_ACTION = "relax";
-
-CVector3D FlatDirection(const CVector3D& from, const CVector3D& to)
-{
-    CVector3D d = to - from;
-    d.y = 0.0f;
-    d.Normalize();
-    return d;
-}
 
 void GiveBackPathCost(CTile* pTile)
 {
@@ -92,8 +85,8 @@ bool CAIBase::PathTo(const CVector3D& from, const CVector3D& to, int nNodeLimit)
         {
             const CVector3D& before = static_cast<CTile*>(pNode->prev->value)->centre;
             const CVector3D& after = static_cast<CTile*>(pNode->next->value)->centre;
-            const CVector3D in = FlatDirection(before, pTile->centre);
-            const CVector3D out = FlatDirection(pTile->centre, after);
+            const CVector3D in = FlatUnit(pTile->centre - before);
+            const CVector3D out = FlatUnit(after - pTile->centre);
             if (CVector3D::Dot(in, out) < CORNER_DOT)
             {
                 const CVector3D blended = before * 0.25f + pTile->centre * 0.5f + after * 0.25f;

@@ -14,16 +14,10 @@
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
+#include "shared/maths/MathHelpers.h"
 
 namespace
 {
-float FlatSquaredDistance(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 CCharacterEntity* OwnerCharacter(const CAIBase* pController)
 {
     return pController ? dynamic_cast<CCharacterEntity*>(pController->owner) : nullptr;

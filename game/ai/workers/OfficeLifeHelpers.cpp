@@ -10,6 +10,7 @@
 #include "floor/Scenario.h"
 #include "shared/Timer.h"
 #include "world/GameWorld.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <strings.h>
 
@@ -118,20 +119,11 @@ void PlayDefault(CBaseEntity* pEntity)
         PlayIfNotCurrent(pEntity, pEntity->actions->defaultName.GetText());
 }
 
-CVector3D FlatDirection(const CVector3D& from, const CVector3D& to)
-{
-    CVector3D d = to - from;
-    d.y = 0.0f;
-    if (d.GetSqrMagnitude() > 0.0f)
-        d.Normalize();
-    return d;
-}
-
 void Face(CBaseEntity* pOwner, const CVector3D& point)
 {
     if (!pOwner)
         return;
-    const CVector3D d = FlatDirection(pOwner->position, point);
+    const CVector3D d = FlatUnit(point - pOwner->position);
     if (d.GetSqrMagnitude() == 0.0f)
         return;
     pOwner->moveInput = d;

@@ -38,8 +38,6 @@ bool IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to);
 void PlayIfNotCurrent(CBaseEntity* pEntity, const char* pszAction);
 // Back to the entity's default action when that is not current.
 void PlayDefault(CBaseEntity* pEntity);
-// The horizontal unit direction from one point to another; zero when they coincide.
-CVector3D FlatDirection(const CVector3D& from, const CVector3D& to);
 // Turns the owner (movement wish and facing) toward a point.
 void Face(CBaseEntity* pOwner, const CVector3D& point);
 } // namespace OfficeLife

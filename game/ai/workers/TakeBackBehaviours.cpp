@@ -196,7 +196,7 @@ void CAIFixBehaviourBase::PutDownOnPlacement()
     auto* pOwner = dynamic_cast<CCharacterEntity*>(controller->owner);
     if (!pOwner || !standingTile || !placementTile)
         return;
-    const CVector3D d = FlatDirection(standingTile->centre, placementTile->centre);
+    const CVector3D d = FlatUnit(placementTile->centre - standingTile->centre);
     if (d.GetSqrMagnitude() > 0.0f)
     {
         pOwner->moveInput = d;

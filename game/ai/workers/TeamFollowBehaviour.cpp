@@ -199,7 +199,7 @@ bool CAITeamFollowPlayerBehaviour::GoToNewSpot(float minimum, float maximum)
 
 void CAITeamFollowPlayerBehaviour::FacePlayer(const CPlayer* pPlayer)
 {
-    const CVector3D d = FlatDirection(controller->owner->position, pPlayer->position);
+    const CVector3D d = FlatUnit(pPlayer->position - controller->owner->position);
     if (d.GetSqrMagnitude() > 0.0f)
         controller->owner->SetDirection(d);
 }

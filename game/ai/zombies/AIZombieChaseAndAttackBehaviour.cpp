@@ -121,7 +121,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
     CKvoString blow;
     if (ChooseAttack(pVictim, blow))
     {
-        const CVector3D toVictim = FlatDirection(pZombie->position, pVictim->position);
+        const CVector3D toVictim = FlatUnit(pVictim->position - pZombie->position);
         pZombie->moveInput = toVictim;
         pZombie->SetDirection(toVictim);
         if (pZombie->actions)

@@ -66,11 +66,6 @@ constexpr float CROWD_RADIUS = 30.0f;
 constexpr float MAKE_ROOM_DISTANCE = 16.0f;
 constexpr float MAKE_ROOM_LIMIT = 60.0f;
 
-float ClockNow()
-{
-    return CTimer::GetInstance().m_fClock.load();
-}
-
 bool IsPlayer(const CBaseEntity* pEntity)
 {
     const CPlayer* pPlayer = CGameWorld::GetInstance()->player;

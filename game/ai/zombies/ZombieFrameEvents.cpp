@@ -60,11 +60,6 @@ bool FinalKeepsQuiet()
     return StorySetting(EStorySetting::ZombiesKeepQuiet);
 }
 
-float ClockNow()
-{
-    return CTimer::GetInstance().m_fClock.load();
-}
-
 // The handlers of the zombie's rows.
 struct STZombieFrameEvents
 {

@@ -15,6 +15,7 @@
 #include "shared/Functor.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <cstdio>
 
@@ -97,12 +98,6 @@ CVector3D OnTheGround(CVector3D point)
     return point;
 }
 
-CVector3D Flat(const CVector3D& from, const CVector3D& to)
-{
-    CVector3D d = to - from;
-    d.y = 0.0f;
-    return d;
-}
 } // namespace
 
 CDuvidiRoride::CDuvidiRoride()
@@ -188,7 +183,7 @@ bool CDuvidiRoride::CanInteract()
     p = OnTheGround(p);
     q = OnTheGround(q);
     r = OnTheGround(r);
-    CVector3D v = Flat(p, pPlayer->position);
+    CVector3D v = Flat(pPlayer->position - p);
     if (v.GetSqrMagnitude() > JUMP_REACH_SQUARED)
         return false;
     v.Normalize();
@@ -199,7 +194,7 @@ bool CDuvidiRoride::CanInteract()
                                   CScenario::SURFACE_ALL, nullptr))
         return false;
 
-    CVector3D h = Flat(p, q), m = Flat(p, r);
+    CVector3D h = Flat(q - p), m = Flat(r - p);
     h.Normalize();
     m.Normalize();
     if (CVector3D::Dot(v, h) < 0.0f)

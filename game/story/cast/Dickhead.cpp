@@ -5,6 +5,7 @@
  */
 #include "ai/zombies/AIZombie.h"
 #include "story/cast/Dickhead.h"
+#include "ai/workers/HitPipeline.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
@@ -71,14 +72,6 @@ constexpr float NECK_BLOOD_SPREAD = 10.0f;
 constexpr float STRUGGLE_SHAKE = 3.0f;
 constexpr float STRUGGLE_SHAKE_SECONDS = 0.15f;
 
-constexpr float HIT_COOLDOWN = 0.25f;
-constexpr float HEAVY_DAMAGE = 15.0f;
-constexpr float THROWN_HEAVY_PUSH = 15.0f;
-constexpr float THROWN_LIGHT_PUSH = 10.0f;
-constexpr float HEAVY_PUSH = 30.0f;
-constexpr float LIGHT_PUSH = 20.0f;
-constexpr float PLAYER_HIT_SHAKE = 5.0f;
-constexpr float PLAYER_HIT_SHAKE_SECONDS = 0.15f;
 constexpr float BLOW_SPRAY_SCALE = 0.25f;
 
 constexpr int DEATH_BLOOD_TRAILS = 10;
@@ -96,11 +89,6 @@ constexpr STActionRow DICKHEAD_ROWS[] = {
     {"zombiecatchdickheadfail", "walk", false, 3, 0.0f, true, false, true},
 };
 
-float ClockNow()
-{
-    return CTimer::GetInstance().m_fClock.load();
-}
-
 const char* CurrentName(const CBaseEntity& entity)
 {
     return entity.actions && entity.actions->current ? TextOf(entity.actions->current->name) : "";
@@ -115,6 +103,52 @@ CVector3D Spread(float fHalf)
 {
     return CVector3D(RandomFloat(-fHalf, fHalf), 0.0f, RandomFloat(-fHalf, fHalf));
 }
+
+bool InWasteBinCatch(CPawn& self)
+{
+    return self.actions && self.actions->IsPlaying("catchdickheadwastebin") &&
+           self.actions->current;
+}
+
+// Pushed back where he can go, letting go of a victim, with a hard or soft impact; a killing
+// blow breaks him into pieces (and the camera stays still).
+bool React(CPawn& self, STBlow& blow)
+{
+    auto& head = static_cast<CDickhead&>(self);
+    const CVector3D aimed = PushBackSpot(head, blow);
+    if (head.syncedAction && head.syncedAction->active)
+        head.syncedAction->SetActive(false, false);
+    head.SetPosition(aimed);
+    head.SetDirection(blow.push * -1.0f);
+    if (head.actions)
+    {
+        const char* pszImpact = blow.heavy ? "impacthard" : "impactsoft";
+        if (!head.actions->IsPlaying(pszImpact) || !head.actions->current)
+            head.actions->SetAction(head.actions->GetAction(pszImpact));
+    }
+    head.health -= blow.damage;
+    if (head.health <= 0.0f)
+    {
+        head.health = 0.0f;
+        head.BreakIntoPieces();
+        return false;
+    }
+    if (head.ai)
+        head.ai->OnHit(blow.attacker);
+    return true;
+}
+
+// No coffee boost, no blood on the floor; thrown things push him back without hurting, and not
+// at all while he holds a victim.
+constexpr STHitRow DICKHEAD_HITS = {
+    .ignores = InWasteBinCatch,
+    .coffeeBoosts = false,
+    .thrownShieldedFirst = true,
+    .puffBone = "neck",
+    .puffAtRenderedPosition = true,
+    .puffScale = BLOW_SPRAY_SCALE,
+    .react = React,
+};
 } // namespace
 
 CDickhead::CDickhead()
@@ -313,71 +347,7 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
 
 void CDickhead::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 {
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    const float now = ClockNow();
-    if (!floor || now - lastHitTime < HIT_COOLDOWN ||
-        (actions && actions->IsPlaying("catchdickheadwastebin") && actions->current))
-        return;
-    const bool bCharacter = !pAttacker || pAttacker->kind == EEntityKind::Player ||
-                            pAttacker->kind == EEntityKind::OfficeWorker;
-    const bool bHolding = syncedAction && syncedAction->active;
-    // A thrown object is not even felt while he holds a victim.
-    if (!bCharacter && bHolding)
-        return;
-    lastHitTime = now;
-    CVector3D d = renderedPosition - from;
-    d.y = 0.0f;
-    d.Normalize();
-
-    pWorld->SpawnEffect(renderedPosition + CVector3D(RandomFloat(0.0f, 10.0f),
-                                                     RandomFloat(5.0f, 15.0f),
-                                                     RandomFloat(0.0f, 10.0f)),
-                        EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
-    pWorld->SpawnEffect(
-        BoneWorldPoint(model, "neck", renderedPosition) +
-            CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f)),
-        EFFECT_SMOKE_PUFF_FAINT, BLOW_SPRAY_SCALE, nullptr, nullptr, nullptr);
-
-    bool bHeavy;
-    float push;
-    if (!bCharacter)
-    {
-        // Thrown things push him back without hurting.
-        damage = 0.0f;
-        bHeavy = pAttacker->hitCount == 0;
-        push = bHeavy ? THROWN_HEAVY_PUSH : THROWN_LIGHT_PUSH;
-    }
-    else
-    {
-        auto* pStriker = dynamic_cast<CCharacterEntity*>(pAttacker);
-        bHeavy = KvoRand() % 2 == 1 || damage > HEAVY_DAMAGE || health - damage <= 0.0f ||
-                 (damage > 0.0f && pStriker && Contains(CurrentName(*pStriker), "attackd"));
-        push = bHeavy ? HEAVY_PUSH : LIGHT_PUSH;
-    }
-    CVector3D aimed = renderedPosition;
-    if (floor && !floor->FindPushBackPosition(this, from, push, aimed))
-        aimed = renderedPosition;
-    if (bHolding)
-        syncedAction->SetActive(false, false);
-    SetPosition(aimed);
-    SetDirection(CVector3D(-d.x, -d.y, -d.z));
-    if (actions)
-    {
-        const char* pszImpact = bHeavy ? "impacthard" : "impactsoft";
-        if (!actions->IsPlaying(pszImpact) || !actions->current)
-            actions->SetAction(actions->GetAction(pszImpact));
-    }
-    health -= damage;
-    if (health <= 0.0f)
-    {
-        health = 0.0f;
-        BreakIntoPieces();
-        return;
-    }
-    if (ai)
-        ai->OnHit(pAttacker);
-    if (pAttacker && pAttacker->kind == EEntityKind::Player)
-        ShakeCamera(PLAYER_HIT_SHAKE, PLAYER_HIT_SHAKE_SECONDS);
+    TakeBlow(*this, DICKHEAD_HITS, damage, pAttacker, from);
 }
 
 void CDickhead::BreakIntoPieces()
