@@ -94,14 +94,14 @@ EFrameFlow STPlayerFrameEvents::SlideSound(CPlayer& self, const char*, const cha
 EFrameFlow STPlayerFrameEvents::StopTyping(CPlayer& self, const char*, const char*)
 {
     if (self.typingSource != -1)
-        StopSource(self.typingSource);
+        StopLoopingSound(self.typingSource);
     return EFrameFlow::Next;
 }
 
 EFrameFlow STPlayerFrameEvents::CaughtSounds(CPlayer& self, const char*, const char*)
 {
     PlayGroupAt(SOUND_GROUP_CLOTHES, &self);
-    StopSource(self.extinguisherSource);
+    StopLoopingSound(self.extinguisherSource);
     return EFrameFlow::Next;
 }
 

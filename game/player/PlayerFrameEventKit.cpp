@@ -31,15 +31,6 @@ const char* TextOf(const char* text)
     return text ? text : "";
 }
 
-void StopSource(int32_t& source)
-{
-    if (source == -1)
-        return;
-    if (CSoundManager::HasInstance())
-        CSoundManager::GetInstance()->StopSource(static_cast<unsigned int>(source));
-    source = -1;
-}
-
 void ShowMesh(IModel* pModel, const char* mesh, bool visible)
 {
     if (pModel)

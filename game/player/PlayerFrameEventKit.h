@@ -20,7 +20,6 @@ namespace PlayerEventKit
 bool Is(const char* name, const char* text);
 bool Has(const char* name, const char* text);
 const char* TextOf(const char* text);
-void StopSource(int32_t& source);
 void ShowMesh(IModel* pModel, const char* mesh, bool visible);
 void ShowFists(IModel* pModel, bool fists);
 CVector3D BoneTranslation(IModel* pModel, const char* bone);

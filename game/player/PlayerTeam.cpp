@@ -49,11 +49,6 @@ const char* const ASK_LINES[] = {"Let's team up!", "Come with me!", "Join me!"};
 const char* const ANSWER_LINES[] = {"Yeah, let's go!", "  Sure!  ", "Let's go!",
                                     "Let's kick some zombie ass!", "Count on me!"};
 
-float Clock()
-{
-    return CTimer::GetInstance().m_fClock;
-}
-
 void StopFollowing(CPawn* pPawn)
 {
     pPawn->teamMember = false;
@@ -204,7 +199,7 @@ bool CPlayer::HasStrayTeamMates() const
             continue;
         const CAIBehaviour* pBehaviour = pPawn->ai->currentBehaviour;
         if (!pBehaviour || pBehaviour->type != EBehaviourType::TeamFollowPlayer ||
-            Clock() - pPawn->ai->behaviourStartTime > STRAY_FOLLOW_CLOCK)
+            ClockNow() - pPawn->ai->behaviourStartTime > STRAY_FOLLOW_CLOCK)
             return true;
     }
     return false;

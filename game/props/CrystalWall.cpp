@@ -52,11 +52,6 @@ const STRailSpan kRails[] = {
     {{-20, 2, 12}, {20, 2, 12}},
 };
 
-float Clock()
-{
-    return CTimer::GetInstance().m_fClock.load();
-}
-
 void ArmAssetsCountdown()
 {
     ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
@@ -116,7 +111,7 @@ void CCrystalWall::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D
 {
     if (broken)
         return;
-    const float now = Clock();
+    const float now = ClockNow();
     if (now - lastHitTime <= kHitCooldown)
         return;
     lastHitTime = now;

@@ -6,6 +6,7 @@
 #include "ai/workers/Pawn.h"
 #include "entities/ActionController.h"
 #include "props/Building.h"
+#include "sound/SoundManager.h"
 #include "story/TimeLineManager.h"
 #include "story/cast/Dick.h"
 #include "story/kit/SequenceKit.h"
@@ -129,10 +130,10 @@ TEST_F(StoryKit, TheStepsFaceLookWalkSayAndStopASound)
     EXPECT_STREQ(pX->speech.listener.GetText(), "Y");
 
     int32_t source = -1;
-    SequenceKit::StopLoopingSound(source);
+    StopLoopingSound(source);
     EXPECT_EQ(source, -1);
     source = 7;
-    SequenceKit::StopLoopingSound(source);
+    StopLoopingSound(source);
     EXPECT_EQ(source, -1);
     EXPECT_FALSE(SequenceKit::PlaySoundIfPresent(pX, "nosuchsound"));
 }

@@ -90,13 +90,6 @@ constexpr const char* KEEPS_HEIGHT[] = {"helisitrelax", "jumpoutofheli", "fallfr
 constexpr const char* FALLS[] = {"fallfrombuildingloop"};
 } // namespace
 
-const STActionRow* GetAgentActionRows(size_t* pCount)
-{
-    if (pCount)
-        *pCount = sizeof(AGENT_ACTION_ROWS) / sizeof(AGENT_ACTION_ROWS[0]);
-    return AGENT_ACTION_ROWS;
-}
-
 void CAgent::CreateActions()
 {
     delete actions;

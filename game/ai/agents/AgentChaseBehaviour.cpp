@@ -16,10 +16,9 @@
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
+#include "shared/Timer.h"
 
 #include <cstring>
-
-using OfficeLife::Clock;
 
 namespace
 {
@@ -162,7 +161,7 @@ void CAIAgentChaseAndAttackEnemyBehaviour::Update(float dt)
     const bool chasingPlayer = IsPlayer(pTarget);
     playerChaseTime = chasingPlayer ? playerChaseTime + dt : 0.0f;
 
-    const float now = Clock();
+    const float now = ClockNow();
     if (chasingPlayer && now >= lastAlarmTime + ALARM_INTERVAL)
     {
         lastAlarmTime = now;

@@ -65,7 +65,6 @@ class CAIBase
     virtual void GoToPee() {}
     virtual void Work(const char* pszChairName, const char* pszWorkplaceName) {}
     virtual void Wander(int nMode) {}
-    virtual void UnusedHook1(CBaseEntity* pEntity) {}
     virtual void ChasePlayerForItem() {}
     virtual void ChaseAndAttack(const char* pszTargetName) {}
     virtual void Flee(const CVector3D& dangerPosition, int nMode) {}

@@ -14,6 +14,7 @@
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
+#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -149,7 +150,7 @@ void CAIGoToDrinkBehaviour::Update(float dt)
 
 CBaseEntity* CAIGoToDrinkBehaviour::FindFallenWasteBin()
 {
-    const float now = Clock();
+    const float now = ClockNow();
     if (now < binScanStamp + BIN_SCAN_INTERVAL)
         return nullptr;
     binScanStamp = now;

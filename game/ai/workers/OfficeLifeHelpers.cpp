@@ -27,11 +27,6 @@ bool CountDown(float& timer, float dt)
     return timer == 0.0f;
 }
 
-float Clock()
-{
-    return CTimer::GetInstance().m_fClock;
-}
-
 CCharacterEntity* OwnerCharacter(const CAIBase* pController)
 {
     return pController ? dynamic_cast<CCharacterEntity*>(pController->owner) : nullptr;

@@ -17,8 +17,6 @@ namespace OfficeLife
 {
 // Counts the timer down by dt while it is not negative, stopping at 0; true when it is 0.
 bool CountDown(float& timer, float dt);
-// The game clock (hhmmss as a float).
-float Clock();
 CCharacterEntity* OwnerCharacter(const CAIBase* pController);
 // The entity of that name when it is on the world's list, shown and not killed; else null.
 CBaseEntity* FindLive(const CKvoString& name);

@@ -11,6 +11,7 @@
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
+#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -109,5 +110,5 @@ void CAITalkToBehaviour::Update(float dt)
 void CAITalkToBehaviour::Exit()
 {
     if (auto* pPawnAi = dynamic_cast<CAIPawn*>(controller))
-        pPawnAi->lastConversationEnd = Clock();
+        pPawnAi->lastConversationEnd = ClockNow();
 }

@@ -12,6 +12,7 @@
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
+#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -111,7 +112,7 @@ void CAIWanderBehaviour::Update(float dt)
                 ai.GoToFixComputer(pComputer->name.GetText());
                 return;
             }
-            const float now = Clock();
+            const float now = ClockNow();
             if (IsAvailableToTalk() && now > lastTalkCheck + TALK_CHECK_INTERVAL)
             {
                 lastTalkCheck = now;
@@ -164,14 +165,14 @@ bool CAIWanderBehaviour::IsAvailableToTalk() const
     const CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (!pPawnAi || !pOwner)
         return false;
-    if (Clock() < pPawnAi->lastConversationEnd + TALK_PAUSE || pOwner->gait != GAIT_WALK)
+    if (ClockNow() < pPawnAi->lastConversationEnd + TALK_PAUSE || pOwner->gait != GAIT_WALK)
         return false;
     return HoldsNothing(pOwner) || HoldsDrink(pOwner);
 }
 
 CBaseEntity* CAIWanderBehaviour::FindBinToFix()
 {
-    const float now = Clock();
+    const float now = ClockNow();
     if (now < lastWasteBinCheck + FIX_CHECK_INTERVAL)
         return nullptr;
     lastWasteBinCheck = now;
@@ -189,7 +190,7 @@ CBaseEntity* CAIWanderBehaviour::FindBinToFix()
 
 CBaseEntity* CAIWanderBehaviour::FindComputerToFix()
 {
-    const float now = Clock();
+    const float now = ClockNow();
     if (now < lastComputerCheck + FIX_CHECK_INTERVAL)
         return nullptr;
     lastComputerCheck = now;

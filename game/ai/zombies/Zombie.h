@@ -11,10 +11,7 @@
 
 #include "ai/workers/Pawn.h"
 
-#include <cstddef>
 #include <cstdint>
-
-struct STActionRow;
 
 class CZombie : public CPawn
 {
@@ -113,6 +110,3 @@ class CZombie : public CPawn
     float fallSpeed = 0.0f;      // vertical speed of the fall with the building
     bool fakeWorkSeated = false; // on a chair, pretending to work
 };
-
-// The zombie's action set in registration order (ZombieBody.cpp).
-const STActionRow* GetZombieActionRows(size_t* pCount);

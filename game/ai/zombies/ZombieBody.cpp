@@ -164,13 +164,6 @@ void StartAction(CActionController* pActions, const CKvoString& name)
 }
 } // namespace
 
-const STActionRow* GetZombieActionRows(size_t* pCount)
-{
-    if (pCount)
-        *pCount = sizeof(ZOMBIE_ACTION_ROWS) / sizeof(ZOMBIE_ACTION_ROWS[0]);
-    return ZOMBIE_ACTION_ROWS;
-}
-
 void CZombie::CreateActions()
 {
     delete actions;

@@ -59,15 +59,6 @@ bool PlaySoundIfPresent(CBaseEntity* pAt, const char* pszName)
     return PlaySoundAt(pAt, pszName);
 }
 
-void StopLoopingSound(int32_t& source)
-{
-    if (source == -1)
-        return;
-    if (CSoundManager::HasInstance())
-        CSoundManager::GetInstance()->StopSource(static_cast<unsigned int>(source));
-    source = -1;
-}
-
 CBaseEntity* Named(const char* pszName, bool bIncludeHidden)
 {
     return CGameWorld::GetInstance()->FindEntity(pszName, bIncludeHidden);

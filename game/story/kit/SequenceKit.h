@@ -52,8 +52,7 @@ void WalkTo(CBaseEntity& who, const CVector3D& point, IFunctor* pThen, int nMode
 void SayLine(CCharacterEntity& who, const STSequenceLine& line, IFunctor* pOnEnd);
 // The named sound at the entity when the sound is there; true when it plays.
 bool PlaySoundIfPresent(CBaseEntity* pAt, const char* pszName);
-// Stops the looping sound a step started and forgets it (-1: none).
-void StopLoopingSound(int32_t& source);
+// A looping sound a step started stops with StopLoopingSound (sound/SoundManager.h).
 
 // --- Typed look-ups of the cast and the story's props, null when missing or of another kind.
 CBaseEntity* Named(const char* pszName, bool bIncludeHidden = false);
