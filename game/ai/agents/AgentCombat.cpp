@@ -95,13 +95,8 @@ bool React(CPawn& self, STBlow& blow)
 {
     if (!self.CanReactToHit())
         return true;
-    const CVector3D destination = PushBackSpot(self, blow);
     char impact[32];
-    FaceImpact(self, blow.push, blow.heavy ? CPawn::heavyImpact : CPawn::lightImpact, impact);
-    if (self.syncedAction && self.syncedAction->active)
-        self.syncedAction->SetActive(false, false);
-    if (self.ai && self.ai->IsWalkable(destination))
-        self.SetPosition(destination);
+    StaggerBack(self, blow, blow.heavy ? CPawn::heavyImpact : CPawn::lightImpact, impact);
     if (self.actions)
     {
         CAction* pImpact = self.actions->GetAction(impact);

@@ -2,6 +2,7 @@
 // they share; each kind's row says what differs.
 #include "ai/workers/HitPipeline.h"
 #include "ai/workers/Pawn.h"
+#include "ai/core/AIBase.h"
 
 #include "V7R/RenderValues.h"
 #include "entities/ActionController.h"
@@ -171,4 +172,14 @@ void FaceImpact(CPawn& self, const CVector3D& push, int number, char (&impact)[3
     if (!fromBehind)
         self.FaceDirection(push * -1.0f);
     std::snprintf(impact, sizeof(impact), "impact%i%s", number, fromBehind ? "back" : "front");
+}
+
+void StaggerBack(CPawn& self, const STBlow& blow, int number, char (&impact)[32])
+{
+    const CVector3D destination = PushBackSpot(self, blow);
+    FaceImpact(self, blow.push, number, impact);
+    if (self.syncedAction && self.syncedAction->active)
+        self.syncedAction->SetActive(false, false);
+    if (self.ai && self.ai->IsWalkable(destination))
+        self.SetPosition(destination);
 }

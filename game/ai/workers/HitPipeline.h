@@ -69,3 +69,6 @@ bool VaultOverFurniture(CPawn& self, const STBlow& blow);
 CVector3D PushBackSpot(CPawn& self, const STBlow& blow);
 // Turns him to face a push from the front and names the impact "impact<number>front|back".
 void FaceImpact(CPawn& self, const CVector3D& push, int number, char (&impact)[32]);
+// The worker's and the agent's stagger: turned and named as above, out of any synced scene and
+// moved to the push-back spot where he may walk; the caller plays the impact.
+void StaggerBack(CPawn& self, const STBlow& blow, int number, char (&impact)[32]);
