@@ -106,18 +106,26 @@ CCharacterEntity::~CCharacterEntity()
     delete bubbleArrow;
 }
 
-void CCharacterEntity::Init(const char* pszTypeName)
+void CCharacterEntity::InitBody(const char* pszTypeName)
 {
     CBaseEntity::Init(pszTypeName);
-
+    delete bubbleBackground;
+    delete bubbleArrow;
     bubbleBackground = MakeBubblePicture(device, BUBBLE_BACKGROUND_TEXTURE);
     bubbleArrow = MakeBubblePicture(device, BUBBLE_ARROW_TEXTURE);
-
     if (model)
     {
         model->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
         model->SetPosition(&position);
         model->SetOutlineWidth(OUTLINE_WIDTH);
+    }
+}
+
+void CCharacterEntity::Init(const char* pszTypeName)
+{
+    InitBody(pszTypeName);
+    if (model)
+    {
         model->SetMeshOutlineWidth("eyeL", EYE_OUTLINE_WIDTH);
         model->SetMeshOutlineWidth("eyeR", EYE_OUTLINE_WIDTH);
     }

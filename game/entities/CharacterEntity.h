@@ -57,6 +57,9 @@ class CCharacterEntity : public CBaseEntity
     void UpdateTimers() override;
     void OnPushedBy(CBaseEntity* pPusher) override;
     void Init(const char* pszTypeName) override;
+    // What Init and the characters that skip it start with: the entity's set-up, the speech
+    // bubble's two pictures made anew, the model's shadow, place and outline.
+    void InitBody(const char* pszTypeName);
     void Kill() override;
     void Update(float dt) override;
     void OnActionFrame(const char* pszAction, int nFrame) override;
@@ -142,6 +145,9 @@ class CCharacterEntity : public CBaseEntity
     bool ContinueCatchStick2();
     void SwitchSyncedAction(const char* pszAction);
     void SwitchSyncedActionAll(const char* pszAction);
+    // A zombie catch's struggle decided on a frame of its action (CharacterFrameEvents.cpp):
+    // escaped, the catch goes on to its win; lost, both to its fail; undecided, the pair loops.
+    void DecideCatchStruggle(const char* pszAction);
     void BreakHeldItem();
     bool CanLeaveWeapon();
     bool HeldWeaponHasAttack() const;

@@ -170,19 +170,7 @@ struct STCharacterFrameEvents
     // From its decision frame the struggle is decided every frame; undecided, the pair loops.
     static EFrameFlow Struggle(CCharacterEntity& self, const char* name, int)
     {
-        for (const STStruggle& struggle : STRUGGLES)
-        {
-            if (!SameText(name, struggle.action))
-                continue;
-            const int nResult = self.ResolveCatchStruggle();
-            if (nResult == CATCH_ESCAPED)
-                self.SwitchSyncedAction(struggle.win);
-            else if (nResult == CATCH_LOST)
-                self.SwitchSyncedActionAll(struggle.fail);
-            else if (self.syncedAction && self.syncedAction->active)
-                self.syncedAction->SetFrame(struggle.loopFrame);
-            break;
-        }
+        self.DecideCatchStruggle(name);
         return EFrameFlow::Stop;
     }
 
@@ -404,4 +392,21 @@ void CCharacterEntity::OnActionChanged(const char* pszOldAction, const char* psz
 
     if (Contains(pszNew, "attack"))
         ChooseMeleeVictims();
+}
+
+void CCharacterEntity::DecideCatchStruggle(const char* pszAction)
+{
+    for (const STStruggle& struggle : STRUGGLES)
+    {
+        if (!SameText(pszAction, struggle.action))
+            continue;
+        const int outcome = ResolveCatchStruggle();
+        if (outcome == CATCH_ESCAPED)
+            SwitchSyncedAction(struggle.win);
+        else if (outcome == CATCH_LOST)
+            SwitchSyncedActionAll(struggle.fail);
+        else if (syncedAction && syncedAction->active)
+            syncedAction->SetFrame(struggle.loopFrame);
+        return;
+    }
 }

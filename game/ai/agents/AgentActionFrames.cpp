@@ -26,7 +26,6 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
-#include "entities/CatchOutcomes.h"
 #include "entities/Gaits.h"
 
 namespace
@@ -92,22 +91,6 @@ struct STRiseStart
 constexpr STRiseStart RISE_EVEN = {"impact3back", 0.2667f};
 constexpr STRiseStart RISE_ODD = {"impact4back", 0.3333f};
 
-// The end actions of each struggle and the frame it loops back to while undecided.
-struct STStruggle
-{
-    const char* action;
-    const char* win;
-    const char* fail;
-    int loopFrame;
-};
-constexpr STStruggle STRUGGLES[] = {
-    {"zombiecatchfloor", "zombiecatchfloorwin", "zombiecatchfloorfail", 19},
-    {"zombiecatchfront", "zombiecatchfrontwin", "zombiecatchfrontfail", 15},
-    {"zombiecatchfront2", "zombiecatchfront2win", "zombiecatchfront2fail", 15},
-    {"zombiecatchback", "zombiecatchbackwin", "zombiecatchbackfail", 12},
-    {"zombiecatchbackchair", "zombiecatchbackwin", "zombiecatchbackfail", 12},
-};
-
 // The gun's throw speed of each finisher frame that lets it go.
 struct STGunThrow
 {
@@ -133,19 +116,7 @@ struct STAgentFrameEvents
 {
     static EFrameFlow Struggle(CAgent& self, const char* name, int)
     {
-        for (const STStruggle& struggle : STRUGGLES)
-        {
-            if (!SameText(name, struggle.action))
-                continue;
-            const int outcome = self.ResolveCatchStruggle();
-            if (outcome == CATCH_ESCAPED)
-                self.SwitchSyncedAction(struggle.win);
-            else if (outcome == CATCH_LOST)
-                self.SwitchSyncedActionAll(struggle.fail);
-            else if (self.syncedAction && self.syncedAction->active)
-                self.syncedAction->SetFrame(struggle.loopFrame);
-            break;
-        }
+        self.DecideCatchStruggle(name);
         return EFrameFlow::StepDone;
     }
 

@@ -84,11 +84,7 @@ void CAgent::Init(const char* pszTypeName)
     // agent's actions, and puts the shared materials (the "zombiedick" one on "dickhead") on
     // the item meshes; the worker's random look and name are not for agents.
     CCharacterEntity::Init(pszTypeName);
-    delete ai;
-    auto* pAi = new CAIAgent(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = CTile::AGENT_MASK;
+    GiveController<CAIAgent>(*this, CTile::AGENT_MASK);
     SetHeldItem(CKvoString(""));
     if (model)
     {

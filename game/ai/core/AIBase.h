@@ -182,3 +182,16 @@ class CAIBase
     // with a move speed of 0; a new path gives this back, or he would never walk again.
     float ownerMoveSpeed = 0.0f;
 };
+
+// Gives the body a fresh controller of that kind (the old one deleted), set up and keeping out of
+// the zones of the mask (CTile::..._MASK; 0 goes anywhere). The body owns it.
+template <class TController, class TBody>
+TController* GiveController(TBody& body, uint16_t zoneMask)
+{
+    delete body.ai;
+    auto* pAi = new TController(&body);
+    body.ai = pAi;
+    pAi->Init();
+    pAi->blockerMask = zoneMask;
+    return pAi;
+}

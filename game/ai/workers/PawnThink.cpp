@@ -58,11 +58,7 @@ void CPawn::Init(const char* pszTypeName)
     // The characters built on the worker bring their own controllers.
     if (typeid(*this) == typeid(CPawn))
     {
-        delete ai;
-        auto* pAi = new CAIPawn(this);
-        ai = pAi;
-        pAi->Init();
-        pAi->blockerMask = CTile::WORKER_MASK;
+        GiveController<CAIPawn>(*this, CTile::WORKER_MASK);
     }
 
     // One draw each, in this order; skin 1 draws its hair once more.

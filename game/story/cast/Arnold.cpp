@@ -21,15 +21,8 @@
 
 namespace
 {
-// The speech bubble's two pictures, as every character has them.
-constexpr const char* BUBBLE_BACKGROUND_TEXTURE = "Textures/dialogbackground.bmp";
-constexpr const char* BUBBLE_ARROW_TEXTURE = "Textures/dialogarrow.tga";
-constexpr float BUBBLE_X = 0.0f;
-constexpr float BUBBLE_Y = 0.2f;
-constexpr float BUBBLE_WIDTH = 1.0f;
-constexpr float BUBBLE_HEIGHT = 0.0f;
+// He takes a little more shadow than the other characters.
 constexpr float RECEIVE_SHADOW_FACTOR = 0.9f;
-constexpr float OUTLINE_WIDTH = 0.25f;
 // His faces and eyebrows: "face0" .. "face2", "eyebrows0" .. "eyebrows2".
 constexpr int FACES = 3;
 constexpr int FACE_REDRAWS = 10;
@@ -76,13 +69,6 @@ constexpr STActionRow ARNOLD_ROWS[] = {
     {"falltogroundend", "relax", false, 5, 0.0f, false, false, true},
 };
 
-CGUIButton* MakeBubblePicture(IRenderDevice* pDevice, const char* pszTexture)
-{
-    auto* pButton = new CGUIButton(pDevice, BUBBLE_X, BUBBLE_Y, BUBBLE_WIDTH, BUBBLE_HEIGHT);
-    pButton->SetImage(pszTexture);
-    return pButton;
-}
-
 void ShowNumbered(IModel* pModel, const char* pszPattern, int i, bool bVisible)
 {
     if (!pModel)
@@ -114,25 +100,15 @@ CDuvidiRoride::~CDuvidiRoride()
 void CDuvidiRoride::Init(const char* pszTypeName)
 {
     // Not the worker's nor the character's set-up: no random look, no name, no blink.
-    CBaseEntity::Init(pszTypeName);
-    delete bubbleBackground;
-    delete bubbleArrow;
-    bubbleBackground = MakeBubblePicture(device, BUBBLE_BACKGROUND_TEXTURE);
-    bubbleArrow = MakeBubblePicture(device, BUBBLE_ARROW_TEXTURE);
+    InitBody(pszTypeName);
     if (model)
     {
         model->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
-        model->SetPosition(&position);
-        model->SetOutlineWidth(OUTLINE_WIDTH);
         model->SetMeshVisible("detonator", false);
     }
     CreateActions();
 
-    delete ai;
-    auto* pAi = new CAIPawn(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = 0; // a story character goes anywhere
+    GiveController<CAIPawn>(*this, 0); // a story character goes anywhere
 
     SetSkin(0);
     SetHeldItem(CKvoString(""));

@@ -35,12 +35,8 @@
 
 namespace
 {
-constexpr float RECEIVE_SHADOW_FACTOR = 0.7f;
-constexpr float OUTLINE_WIDTH = 0.25f;
 constexpr float PERMANENT = -1.0f;
 constexpr float CARRY_REACH = 30.0f;
-constexpr const char* BUBBLE_BACKGROUND_TEXTURE = "Textures/dialogbackground.bmp";
-constexpr const char* BUBBLE_ARROW_TEXTURE = "Textures/dialogarrow.tga";
 
 constexpr int HEAD_POP_FRAME = 3;
 constexpr int HEAD_POP_BURSTS = 4;
@@ -59,13 +55,6 @@ constexpr STActionRow PULL_ROWS[] = {
     {"pulldickhead2", "pulldickhead3", false, 10, 0.0f, true, false, false},
     {"pulldickhead3", "deathpose3", false, 10, 0.0f, true, false, false},
 };
-
-CGUIButton* MakeBubblePicture(IRenderDevice* pDevice, const char* pszTexture)
-{
-    auto* pButton = new CGUIButton(pDevice, 0.0f, 0.2f, 1.0f, 0.0f);
-    pButton->SetImage(pszTexture);
-    return pButton;
-}
 
 void HideMeshes(IModel* pModel, std::initializer_list<const char*> meshes)
 {
@@ -104,23 +93,9 @@ CDickZombie::CDickZombie()
 void CDickZombie::Init(const char* pszTypeName)
 {
     // The zombie's own set-up is not run: he keeps Dick's look.
-    CBaseEntity::Init(pszTypeName);
-    delete bubbleBackground;
-    delete bubbleArrow;
-    bubbleBackground = MakeBubblePicture(device, BUBBLE_BACKGROUND_TEXTURE);
-    bubbleArrow = MakeBubblePicture(device, BUBBLE_ARROW_TEXTURE);
-    if (model)
-    {
-        model->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
-        model->SetPosition(&position);
-        model->SetOutlineWidth(OUTLINE_WIDTH);
-    }
+    InitBody(pszTypeName);
     CreateActions();
-    delete ai;
-    auto* pAi = new CAIZombie(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = CTile::ZOMBIE_MASK;
+    GiveController<CAIZombie>(*this, CTile::ZOMBIE_MASK);
     if (model)
     {
         model->SetMeshMaterial(CGameWorld::GetInstance()->materialIds[ITEM_OBJECTS], "wastebin",

@@ -177,11 +177,7 @@ void CDickhead::Init(const char* pszTypeName)
         model->SetMeshOutlineWidth("glasses", 0.0f);
     }
     CreateActions();
-    delete ai;
-    auto* pAi = new CAIZombie(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = CTile::ZOMBIE_MASK;
+    GiveController<CAIZombie>(*this, CTile::ZOMBIE_MASK);
     SetHeldItem(CKvoString(""));
 }
 
