@@ -24,7 +24,11 @@ function(mrvn_add_test name)
   target_compile_definitions(${name} PRIVATE
     MRVN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     MRVN_RUN_DIR="${MRVN_RUN_DIR}")
-  set(env "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;MRVN_UNATTENDED=1")
+  # The game saves checkpoints and options into the documents folder: a test that does not
+  # make a save folder of its own writes into one under the build tree, never a real home.
+  set(home "${CMAKE_BINARY_DIR}/tests/home")
+  set(env "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;MRVN_UNATTENDED=1;HOME=${home}")
+  list(APPEND env "XDG_DOCUMENTS_DIR=${home}/Documents")
   set(labels logic)
   if(T_GL OR T_NO_LEAK_CHECK)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")

@@ -95,9 +95,16 @@ CBaseEntity::~CBaseEntity()
 
 int CBaseEntity::GetCellIndex(const CVector3D& point)
 {
+    // Far off the grid, or no number at all, is no cell; the test also keeps the conversions
+    // to int below defined.
+    const float fColumn = (point.x - CTile::GRID_ORIGIN) / CTile::SIZE;
+    const float fRow = (point.z - CTile::GRID_ORIGIN) / CTile::SIZE;
+    if (!(fColumn > -1.0f && fColumn < float(CTile::GRID_SIZE) && fRow > -1.0f &&
+          fRow < float(CTile::GRID_SIZE)))
+        return -1;
     // Truncation toward zero, as the grid has always counted.
-    const int column = static_cast<int>((point.x - CTile::GRID_ORIGIN) / CTile::SIZE);
-    const int row = static_cast<int>((point.z - CTile::GRID_ORIGIN) / CTile::SIZE);
+    const int column = static_cast<int>(fColumn);
+    const int row = static_cast<int>(fRow);
     if (column < 0 || column >= CTile::GRID_SIZE || row < 0 || row >= CTile::GRID_SIZE)
         return -1;
     return column + CTile::GRID_SIZE * row;

@@ -150,7 +150,7 @@ class CBaseEntity
     // Rides on the dynamic-collision entity of that name; "" or a missing one detaches.
     void AttachTo(const char* pszName);
     void Detach();
-    // The cell index under a point; -1 off the 42 x 42 grid.
+    // The cell index under a point; -1 off the 42 x 42 grid or for a point that is not finite.
     static int GetCellIndex(const CVector3D& point);
     // The lift whose cabin covers the tile under the entity; null elsewhere
     // (BaseEntityLift.cpp).
@@ -236,7 +236,7 @@ class CBaseEntity
     bool passThrough = false;
     float animationSpeed = 1.0f;
     float turnSpeed = 10.0f;
-    float lastHitTime = 0.0f; // timer clock value of the last hit taken
+    float lastHitTime = 0.0f; // play clock of the last hit taken
     bool fromFloorFile = false;
     bool hidden = false;
     CVector3D spawnPosition = CVector3D(0, 0, 0);
@@ -251,7 +251,7 @@ class CBaseEntity
     float useReach = 10.0f;
     CKvoString itemClass;
     bool targetLocked = false;
-    float lastUseTime = -100.0f; // timer clock value of the last use
+    float lastUseTime = -100.0f; // play clock of the last use
     // Flight.
     bool flying = false;
     float bounceFactor = 0.5f;

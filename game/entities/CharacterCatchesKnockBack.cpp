@@ -14,7 +14,6 @@
 #include "entities/SyncedAction.h"
 #include "shared/KvoDList.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "story/TimeLineManager.h"
@@ -104,7 +103,7 @@ void CCharacterEntity::KnockBackPartners()
 {
     if (!syncedAction || !syncedAction->active || !syncedAction->GetPartner())
         return;
-    lastEscapeTime = CTimer::GetInstance().m_fClock.load();
+    lastEscapeTime = CGameWorld::GetInstance()->playSeconds;
     CGameWorld* pWorld = CGameWorld::GetInstance();
     const bool bPartnerIsPlayer = syncedAction->GetPartner() == pWorld->GetPlayerEntity();
     const bool bEscaperIsPlayer = static_cast<CBaseEntity*>(this) == pWorld->GetPlayerEntity();

@@ -223,7 +223,7 @@ void CCharacterEntity::MeleeStrike()
     // The held item wears at most once per interval, half as much on objects alone.
     if (!heldWeapon || !(bObjectHit || bCharacterHit))
         return;
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (now - lastWearTime <= WEAR_INTERVAL)
         return;
     lastWearTime = now;
@@ -389,7 +389,7 @@ void CCharacterEntity::SpillBlood(int nCount)
 void CCharacterEntity::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
                                  const CVector3D& direction)
 {
-    lastFoamHitTime = ClockNow();
+    lastFoamHitTime = PlayClock();
     // The fire goes out even in flight.
     burnLevel = 0.0f;
     burning = false;

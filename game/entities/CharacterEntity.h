@@ -184,7 +184,7 @@ class CCharacterEntity : public CBaseEntity
     float moodTime = -1.0f;                // negative = off
     float heldCondition = 0.0f;
     float heldCharge = 0.0f;
-    float lastWearTime = 0.0f; // clock time
+    float lastWearTime = 0.0f; // play clock
     CKvoString targetName;
     float spineYaw = 0.0f; // radians
     float subclassValue1 = 0.0f;
@@ -195,7 +195,7 @@ class CCharacterEntity : public CBaseEntity
     CGUIButton* bubbleBackground = nullptr; // owned
     CGUIButton* bubbleArrow = nullptr;      // owned
     STSpeech speech;
-    float lastEscapeTime = 0.0f; // clock time
+    float lastEscapeTime = 0.0f; // play clock
     uint8_t deathMode = 0;       // non-zero = dead in that mode
     float subclassValue2 = 0.0f;
     int32_t meleeVictimMask = 0; // 1 zombies, 2 office workers, 4 the player
@@ -205,7 +205,7 @@ class CCharacterEntity : public CBaseEntity
     STForcedMove forcedMove;
     STKnockBack knockBack;
     bool headLookOff = false;
-    float lastFoamHitTime = 0.0f; // clock time
+    float lastFoamHitTime = 0.0f; // play clock
     float foamPushTime = 0.0f;
     CKvoString lookTargetName;
     float lookTime = 0.0f;          // above 0 while a script has the head follow lookTargetName

@@ -185,6 +185,10 @@ void CCharacterEntity::MoveStep()
     CVector3D vContact, vNormal;
     CPolygon* pWall =
         bTestWalls ? SweepWalls(pFloor, position, vNew, radius, &vContact, &vNormal) : nullptr;
+    // The sweep samples a radius apart from the start, so a shorter step is tested only where it
+    // starts: where it ends is tested too, or each step would sink the body into the wall ahead.
+    if (bTestWalls && !pWall)
+        pWall = SweepWalls(pFloor, vNew, vNew, radius, &vContact, &vNormal);
     // A new push chain starts with this step.
     ClearPushedEntities();
 
@@ -207,9 +211,12 @@ void CCharacterEntity::MoveStep()
         if (pDoor && !pDoor->Push(this, vNew) && kind != EEntityKind::Player)
             OnBlockedByDoor(pDoor);
 
+        // Standing in walls already, no slide gets out: the step along or away from them does.
         CVector3D vSlide, vClear;
-        if (!FindSlidePosition(vNormal, vSlide, this, vContact) ||
-            !ResolveEntityOverlaps(this, vSlide, vClear, nullptr))
+        if (!FindSlidePosition(vNormal, vSlide, this, vContact) &&
+            !StepOutOfWalls(pFloor, position, vNew, radius, &vSlide))
+            return;
+        if (!ResolveEntityOverlaps(this, vSlide, vClear, nullptr))
             return;
         AdjustToFloor(vClear, vResult);
     }

@@ -3,7 +3,9 @@
 
 #include "shared/ByteCursor.h"
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -48,6 +50,33 @@ bool ReadEntity(CByteCursor& cursor, STFloorEntityRecord* pRecord)
            cursor.ReadFloat(&pRecord->health);
 }
 
+bool IsFinite(const CVector3D& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The first field of the record holding a number that is not finite ("" for none): such a
+// number would reach the tile grid, the collision queries and the physics.
+std::string NonFiniteField(const STFloorEntityRecord& record)
+{
+    const std::pair<const char*, bool> fields[] = {
+        {"position", IsFinite(record.position)},  {"heading", IsFinite(record.heading)},
+        {"facing", IsFinite(record.facing)},      {"rotation", IsFinite(record.rotation)},
+        {"health", std::isfinite(record.health)},
+    };
+    for (const auto& [name, finite] : fields)
+        if (!finite)
+            return name;
+    return "";
+}
+
+std::string NonFiniteField(const STFloorTriggerRecord& record)
+{
+    if (!IsFinite(record.centre))
+        return "centre";
+    return IsFinite(record.size) ? "" : "size";
+}
+
 bool ReadTrigger(CByteCursor& cursor, STFloorTriggerRecord* pRecord)
 {
     return cursor.ReadCountedString(&pRecord->name, FLOOR_FILE_MAX_NAME) &&
@@ -68,15 +97,23 @@ bool ReadFloorFile(const unsigned char* pData, size_t nSize, STFloorFile* pFile,
     pFile->triggers.clear();
     CByteCursor cursor(pData, nSize);
     std::string where;
+    std::string refused; // a record read whole whose numbers are not all finite
     uint32_t nEntities = 0;
     bool bRead = ReadCount(cursor, FLOOR_FILE_ENTITY_FIXED, "entities", &nEntities);
     if (bRead)
         pFile->entities.resize(nEntities);
     for (uint32_t i = 0; bRead && i < nEntities; ++i)
     {
+        const STFloorEntityRecord& record = pFile->entities[i];
         bRead = ReadEntity(cursor, &pFile->entities[i]);
         if (!bRead)
             where = "entity record " + std::to_string(i) + ", ";
+        else if (const std::string field = NonFiniteField(record); !field.empty())
+        {
+            refused = "entity record " + std::to_string(i) + " \"" + record.name + "\" (" +
+                      record.typeName + "): its " + field + " is not a finite number";
+            bRead = false;
+        }
     }
     uint32_t nTriggers = 0;
     bRead = bRead && ReadCount(cursor, FLOOR_FILE_TRIGGER_FIXED, "triggers", &nTriggers);
@@ -84,9 +121,16 @@ bool ReadFloorFile(const unsigned char* pData, size_t nSize, STFloorFile* pFile,
         pFile->triggers.resize(nTriggers);
     for (uint32_t i = 0; bRead && i < nTriggers; ++i)
     {
+        const STFloorTriggerRecord& record = pFile->triggers[i];
         bRead = ReadTrigger(cursor, &pFile->triggers[i]);
         if (!bRead)
             where = "trigger record " + std::to_string(i) + ", ";
+        else if (const std::string field = NonFiniteField(record); !field.empty())
+        {
+            refused = "trigger record " + std::to_string(i) + " \"" + record.name + "\": its " +
+                      field + " is not a finite number";
+            bRead = false;
+        }
     }
     if (bRead && cursor.Remaining() != 0)
     {
@@ -97,7 +141,7 @@ bool ReadFloorFile(const unsigned char* pData, size_t nSize, STFloorFile* pFile,
     {
         pFile->entities.clear();
         pFile->triggers.clear();
-        *pReason = where + cursor.Error();
+        *pReason = refused.empty() ? where + cursor.Error() : refused;
     }
     return bRead;
 }

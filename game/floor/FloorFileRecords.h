@@ -47,7 +47,8 @@ struct STFloorFile
 
 // Reads a whole floor file. False for a damaged one (cut short, a name longer than 255 bytes,
 // a count its bytes cannot hold, bytes after the last record), with the reason and its byte
-// position in *pReason; *pFile is then empty.
+// position in *pReason, and for one with a number that is not finite (NaN or endless) in a
+// record, with the record, its name and the field in *pReason; *pFile is then empty.
 bool ReadFloorFile(const unsigned char* pData, size_t nSize, STFloorFile* pFile,
                    std::string* pReason);
 

@@ -137,6 +137,15 @@ class CScenario
     static CPolygon* SweepSpherePolygonList(const CKvoList<CPolygon*>& list, const CVector3D& from,
                                             const CVector3D& to, float radius, CVector3D* pContact,
                                             int surfaceType, CBaseEntity* pIgnoredOwner);
+    // A wall polygon a sphere standing still touches, as the sweeps count a touch: the foot of
+    // the centre on the polygon's plane lies inside it, closer than the radius.
+    struct STWallTouch
+    {
+        CPolygon* polygon = nullptr;
+        CVector3D foot;
+    };
+    // Every wall polygon the sphere at the centre touches, each once.
+    void CollectTouchingWalls(const CVector3D& centre, float radius, std::vector<STWallTouch>& out);
     // No wall across three rays along the corridor of that half width from b to a.
     bool IsPathClear(const CVector3D& a, const CVector3D& b, float radius);
     // An entity of the filter reaching the point: squared distance below its radius squared

@@ -272,6 +272,32 @@ CPolygon* CScenario::SweepSphere(const CVector3D& from, const CVector3D& to, flo
     return best;
 }
 
+void CScenario::CollectTouchingWalls(const CVector3D& centre, float radius,
+                                     std::vector<STWallTouch>& out)
+{
+    out.clear();
+    for (auto* node = quadLeaves.GetHead(); node; node = node->next)
+    {
+        CQuad* leaf = node->value;
+        if (!leaf->IntersectsSphere(centre, radius))
+            continue;
+        for (auto* entry = leaf->polygons.GetHead(); entry; entry = entry->next)
+        {
+            CPolygon* polygon = entry->value;
+            CVector3D foot;
+            if (!TakesPart(polygon, SURFACE_WALLS, nullptr) ||
+                !polygon->SphereIntersects(centre, radius, &foot, false))
+                continue;
+            // A polygon crossing several leaves is listed in each of them.
+            bool known = false;
+            for (const STWallTouch& touch : out)
+                known = known || touch.polygon == polygon;
+            if (!known)
+                out.push_back(STWallTouch{polygon, foot});
+        }
+    }
+}
+
 bool CScenario::IsPathClear(const CVector3D& a, const CVector3D& b, float radius)
 {
     CVector3D direction = a - b;

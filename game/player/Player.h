@@ -291,6 +291,8 @@ class CPlayer : public CCharacterEntity
     CBaseEntity* ChooseLookTarget(bool& nearOnly);
     // Places the pictures whose place and size follow the screen's size (W x H pixels).
     void PlaceHudPictures(float W, float H);
+    // Says an empty line, so that no bubble of the surveillance view stays on screen.
+    void ClearSpeechBubble();
     // A world point: the bone's translation plus an offset in model space.
     CVector3D BonePoint(const char* bone, const CVector3D& offset);
     // The vending machine's frames of "usemachine"; true when the frame's handling ends.

@@ -131,6 +131,7 @@ const STFrameEventRow<CPlayer> PLAYER_FRAME_ROWS[] = {
     {26, WHOLE, "usemachine", ALL, END, -1, nullptr, {}, &P::VendingMachine},
     // 27., 28.
     {27, WHOLE, "place", 6, END, -1, nullptr, {}, &P::PutDown},
+    {28, WHOLE, "carryend", 9, END, -1, nullptr, {}, &P::SetDownCarried},
 };
 
 constexpr EActionSide OLD = EActionSide::Old;

@@ -88,9 +88,10 @@ EFrameFlow STPlayerFrameEvents::PullDickhead(CPlayer& self, const char*, const c
 {
     if (!StorySetting(EStorySetting::PlayerPullsDickhead))
         return EFrameFlow::Next;
+    // The zombies of the floor being played, wherever the player's own floor is.
     CBaseEntity* pZombie = nullptr;
-    if (self.floor)
-        for (auto* pEntry = self.floor->zombiesByName.GetHead(); pEntry && !pZombie;
+    if (CScenario* pCurrent = CGameWorld::GetInstance()->currentScenario)
+        for (auto* pEntry = pCurrent->zombiesByName.GetHead(); pEntry && !pZombie;
              pEntry = pEntry->next)
         {
             CBaseEntity* pCandidate = pEntry->value;

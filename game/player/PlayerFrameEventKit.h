@@ -78,6 +78,8 @@ struct STPlayerFrameEvents
     static EFrameFlow ThrowDickhead(CPlayer& self, const char*, int);
     static EFrameFlow VendingMachine(CPlayer& self, const char*, int frame);
     static EFrameFlow PutDown(CPlayer& self, const char*, int);
+    // The carried character stands on the floor again once the arm has come down.
+    static EFrameFlow SetDownCarried(CPlayer& self, const char*, int);
     static EFrameFlow SlideSound(CPlayer& self, const char*, const char* pszNew);
     // The typing of "work" ends by itself.
     static EFrameFlow StopTyping(CPlayer& self, const char*, const char*);

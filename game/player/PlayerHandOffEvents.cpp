@@ -12,7 +12,6 @@
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
 #include "props/Furniture.h"
-#include "shared/Timer.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -65,6 +64,12 @@ EFrameFlow STPlayerFrameEvents::PutDown(CPlayer& self, const char*, int)
     return EFrameFlow::Stop;
 }
 
+EFrameFlow STPlayerFrameEvents::SetDownCarried(CPlayer& self, const char*, int)
+{
+    self.PutDownCarried();
+    return EFrameFlow::Next;
+}
+
 EFrameFlow STPlayerFrameEvents::VendingMachine(CPlayer& self, const char*, int frame)
 {
     return self.UseVendingMachine(frame) ? EFrameFlow::Stop : EFrameFlow::Next;
@@ -111,7 +116,7 @@ bool CPlayer::UseVendingMachine(int nFrame)
     {
         if (!pMachine)
             return true;
-        pMachine->lastUseTime = CTimer::GetInstance().m_fClock.load();
+        pMachine->lastUseTime = CGameWorld::GetInstance()->playSeconds;
         if (soda)
             SetHeldItem(CKvoString("can1"));
         else if (coffee)

@@ -19,7 +19,6 @@
 #include "player/GameCamera.h"
 #include "props/PooledEffects.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "story/GameStateManager.h"
@@ -131,7 +130,7 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
         return;
     // A blow takes him out of cover when no wall is left behind him.
     CheckCover();
-    const float now = CTimer::GetInstance().m_fClock;
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (health == 0.0f || pWorld->gameOverDuration >= 0.0f || scriptedEngagement != 0 ||
         now - lastHitTime < HIT_INTERVAL || CurrentIs(actions, "impact1front") ||
         CurrentIs(actions, "impact2front"))

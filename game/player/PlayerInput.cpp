@@ -134,24 +134,27 @@ void CPlayer::Think()
     if (watchingCameras)
     {
         moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-        if (pad.released[PAD_BUTTON_B])
-        {
-            SetWatchingCameras(false);
-            return;
-        }
+        // Nothing is taken while a fade runs or a floor is on its way: B then would close the
+        // view into a black screen that nothing fades back from, and a second A would skip a
+        // camera before the first one was shown.
         CGameWorld* pWorld = CGameWorld::GetInstance();
+        if (pWorld->IsFading() || pWorld->IsFloorChangePending())
+            return;
         const unsigned int count = tvCameras.GetCount();
+        if (tvCameraIndex >= 0 && static_cast<unsigned>(tvCameraIndex) < count)
+            tvCameras.At(tvCameraIndex)->ShowFloor();
         if (pad.released[PAD_BUTTON_A] && count > 0)
         {
-            // To black, then the next camera shows itself below once the fade is over.
-            StopTalking();
+            // To black; the next camera shows itself once the fade is over.
+            ClearSpeechBubble();
             pWorld->StartFade(0.0f, CAMERA_SWITCH_FADE_SECONDS, true);
             tvCameraIndex = static_cast<int>((tvCameraIndex + 1) % count);
-            return;
         }
-        if (!pWorld->IsFading() && !pWorld->IsFloorChangePending() && tvCameraIndex >= 0 &&
-            static_cast<unsigned>(tvCameraIndex) < count)
-            tvCameras.At(tvCameraIndex)->ShowFloor();
+        else if (pad.released[PAD_BUTTON_B])
+        {
+            SetWatchingCameras(false);
+            ClearSpeechBubble();
+        }
         return;
     }
     if (liftPanelOpen)
@@ -379,6 +382,12 @@ void CPlayer::SetWatchingCameras(bool on)
         pWorld->nextFloorRequest = floor->name;
         pWorld->floorChangeByLift = false;
     }
+}
+
+void CPlayer::ClearSpeechBubble()
+{
+    // An empty line in place of a camera's floor comment.
+    Say(CKvoString(""), CKvoString(""), nullptr, false, 0.0f, 0.0f);
 }
 
 void CPlayer::SetReadingNewspaper(bool on)

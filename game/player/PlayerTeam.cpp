@@ -14,7 +14,6 @@
 #include "props/Building.h"
 #include "shared/Functor.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "story/TimeLineManager.h"
@@ -199,7 +198,7 @@ bool CPlayer::HasStrayTeamMates() const
             continue;
         const CAIBehaviour* pBehaviour = pPawn->ai->currentBehaviour;
         if (!pBehaviour || pBehaviour->type != EBehaviourType::TeamFollowPlayer ||
-            ClockNow() - pPawn->ai->behaviourStartTime > STRAY_FOLLOW_CLOCK)
+            PlayClock() - pPawn->ai->behaviourStartTime > STRAY_FOLLOW_CLOCK)
             return true;
     }
     return false;

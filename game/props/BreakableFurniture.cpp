@@ -13,7 +13,6 @@
 #include "player/GameCamera.h"
 #include "props/FurnitureRules.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "story/GameStateManager.h"
@@ -84,7 +83,7 @@ EBlowResult TakeBreakableBlow(CDynamicCollisionEntity& object, const STBlowRules
         object.device->SetVibration(0, RUMBLE_SECONDS, RUMBLE_LEFT, RUMBLE_RIGHT);
     if (rules.leaves)
         PlayGroupAt(SOUND_GROUP_GENERIC_HIT, &object);
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - object.lastHitTime < BREAKABLE_HIT_COOLDOWN && now >= object.lastHitTime)
         return EBlowResult::Ignored;
     if (rules.leaves)

@@ -87,6 +87,11 @@ class CLift : public CDynamicCollisionEntity
     void Interact() override;
     // Edge cells closed like a wall, inner cells answer GetLift; the call and panel spots.
     void OccupyCurrentTile() override;
+    // The edge cells, and the inner cells' marks, so that no cell points at a moved or deleted
+    // lift.
+    void LeaveTiles() override;
+    // A cabin stands wherever the level puts it.
+    bool CanOccupyArea(const CVector3D& minimum, const CVector3D& maximum, bool strict) override;
 
     // What happens when an entity uses the lift at the call button or at the panel.
     virtual void Use(CBaseEntity* pEntity);
@@ -134,9 +139,12 @@ class CLift : public CDynamicCollisionEntity
     float arrivalCountdown = 0.0f; // seconds until the lift comes by itself; 0: none pending
     bool panelSuppressed = false;  // a sequence brings someone else: no floor buttons
     CKvoList<CKvoString> passengers;
-    bool called = false; // the button was pressed since the doors last started to move
+    bool called = false;         // the button was pressed since the doors last started to move
+    CKvoList<CTile*> cabinCells; // the inner cells marked as this lift's; not owned
 
   private:
+    // Clears the marks of the inner cells that still name this lift.
+    void ReleaseCabinCells();
     void LoadDoorPolygons();
     void BeginOpening();
     void PlaceLeaves(bool open);

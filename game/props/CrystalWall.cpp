@@ -17,7 +17,6 @@
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "props/CrashThrough.h"
-#include "shared/Timer.h"
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
@@ -111,7 +110,7 @@ void CCrystalWall::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D
 {
     if (broken)
         return;
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (now - lastHitTime <= kHitCooldown)
         return;
     lastHitTime = now;

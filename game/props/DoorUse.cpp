@@ -11,7 +11,6 @@
 #include "entities/DebrisSpawner.h"
 #include "supply/WeaponDefinition.h"
 #include "player/Player.h"
-#include "shared/Timer.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
@@ -31,7 +30,7 @@ constexpr float kNearLatchedDot = 0.95f;
 // The player is placed this far out from the handle.
 constexpr float kUseStandOff = 15.0f;
 constexpr float kPushReach = 64.0f;
-// Blows closer together on the game clock count once.
+// Blows closer together on the play clock count once.
 constexpr float kHitCooldown = 0.2f;
 constexpr float kBreakNoiseRadius = 80.0f;
 const CVector3D kUseHintAnchor(22.0f, 25.0f, 0.0f);
@@ -187,7 +186,7 @@ void CDoor::InteractBy(CBaseEntity* pUser)
 void CDoor::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 {
     ShakeCamera(5.0f, 0.1f);
-    const float clock = CTimer::GetInstance().m_fClock;
+    const double clock = CGameWorld::GetInstance()->playSeconds;
     if (clock - lastHitTime > kHitCooldown)
     {
         health -= damage;

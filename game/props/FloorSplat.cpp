@@ -11,7 +11,6 @@
 #include "entities/ActionController.h"
 #include "entities/Action.h"
 #include "player/Player.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
@@ -121,7 +120,7 @@ void CFloorSplat::UpdateMovement()
 void CFloorSplat::PlayBloodyFootstep()
 {
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (!pPlayer || now - s_LastFootstepClock < FOOTSTEP_INTERVAL)
         return;
     const float dx = pPlayer->position.x - position.x;

@@ -12,7 +12,6 @@
 #include "player/Player.h"
 #include "props/Building.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -192,7 +191,7 @@ void CFoam::Finish()
         CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_FIRE_EXTINGUISHER, this,
                                                           false, true, nullptr);
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - s_LastSplashClock >= SPLASH_INTERVAL)
     {
         s_LastSplashClock = now;

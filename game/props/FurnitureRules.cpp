@@ -6,7 +6,6 @@
 #include "entities/BaseEntity.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
@@ -43,7 +42,7 @@ void TakeFurnitureBlow(CBaseEntity& object, float amount, CBaseEntity* pAttacker
                        const CVector3D& from)
 {
     // The cooldown comes first: an ignored blow must leave the object as usable as it was.
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - object.lastHitTime < FURNITURE_HIT_COOLDOWN && now >= object.lastHitTime)
         return;
     object.SetUsable(false);

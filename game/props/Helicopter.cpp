@@ -5,6 +5,7 @@
  */
 #include "props/Vehicles.h"
 
+#include "ai/agents/Agent.h"
 #include "entities/ActionController.h"
 #include "entities/EntityKind.h"
 #include "floor/Scenario.h"
@@ -101,7 +102,27 @@ void CHelicopter::Update(float dt)
 void CHelicopter::Kill()
 {
     StopRotorLoop();
+    SetDownLedgeRiders();
     CDynamicCollisionEntity::Kill();
+}
+
+void CHelicopter::SetDownLedgeRiders()
+{
+    // A seated agent is placed on the ledge bone every frame: once the helicopter is gone he
+    // stands where he was, with no pointer left to it.
+    auto setDown = [this](CBaseEntity* pEntity)
+    {
+        auto* pAgent = pEntity && pEntity->kind == EEntityKind::Agent
+                           ? dynamic_cast<CAgent*>(pEntity)
+                           : nullptr;
+        if (pAgent && pAgent->ledgeHelicopter == this)
+            pAgent->ledgeHelicopter = nullptr;
+    };
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    for (auto* pEntry = pWorld->agentsByName.GetHead(); pEntry; pEntry = pEntry->next)
+        setDown(pEntry->value);
+    for (auto* pNode = pWorld->pendingEntities.GetHead(); pNode; pNode = pNode->next)
+        setDown(pNode->value);
 }
 
 void CHelicopter::BreakIntoPieces() {}

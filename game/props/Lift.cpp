@@ -90,6 +90,7 @@ CLift::CLift()
 
 CLift::~CLift()
 {
+    ReleaseCabinCells();
     delete doorLeafA;
     delete doorLeafB;
 }
@@ -237,6 +238,8 @@ void CLift::OccupyCurrentTile()
                 pCell->liftTile = true;
                 pCell->lift = this;
                 pCell->UpdateFlags();
+                if (!cabinCells.Contains(pCell))
+                    cabinCells.PushBack(pCell);
             }
         }
     }
@@ -247,6 +250,32 @@ void CLift::OccupyCurrentTile()
     callButtonFacing.Normalize();
     LocalToWorld(panelSpot, PANEL_SPOT);
     panelFacing = CVector3D(0.0f, 0.0f, 1.0f);
+}
+
+void CLift::LeaveTiles()
+{
+    CDynamicCollisionEntity::LeaveTiles();
+    ReleaseCabinCells();
+}
+
+void CLift::ReleaseCabinCells()
+{
+    for (auto* pNode = cabinCells.GetHead(); pNode; pNode = pNode->next)
+    {
+        CTile* pCell = pNode->value;
+        // Another cabin placed over this one since keeps its mark.
+        if (pCell->lift != this)
+            continue;
+        pCell->liftTile = false;
+        pCell->lift = nullptr;
+        pCell->UpdateFlags();
+    }
+    cabinCells.Clear();
+}
+
+bool CLift::CanOccupyArea(const CVector3D&, const CVector3D&, bool)
+{
+    return true;
 }
 
 void CLift::Update(float dt)

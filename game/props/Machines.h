@@ -12,7 +12,7 @@ class CSmartPoint;
 // The local point of the drink machines' debris burst.
 const CVector3D MACHINE_DEBRIS_POINT(0.0f, 32.0f, 16.0f);
 
-// A drink machine may be used once the clock value is at least this far past its last use.
+// A drink machine may be used once the play clock is at least this far past its last use.
 constexpr float MACHINE_USE_INTERVAL = 30.0f; // clock units
 
 // What tells the two drink machines apart (VendingMachines.cpp).

@@ -32,7 +32,7 @@ class CFloorSplat : public CBaseEntity
     void Init(const char* pszTypeName) override;
     void ResetForPool() override;
 
-    // Clock value of the last bloody footstep of any floor splat.
+    // Play clock of the last bloody footstep of any floor splat.
     static inline float s_LastFootstepClock = -100.0f;
 
     float splatLifetime = DEFAULT_LIFETIME; // governs growing and shrinking, seconds
@@ -107,7 +107,7 @@ class CFoam : public CBaseEntity
     // What a puff does where it stops.
     void Finish();
 
-    // Clock value of the last splash of any puff.
+    // Play clock of the last splash of any puff.
     static inline float s_LastSplashClock = -100.0f;
 
     STProjectilePath path;

@@ -13,7 +13,6 @@
 #include "entities/CharacterEntity.h"
 #include "player/Player.h"
 #include "props/Vehicles.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
@@ -181,7 +180,7 @@ void CShot::UpdateMovement()
         return;
     }
 
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (!explosive && now - lastTestClock >= CHARACTER_TEST_INTERVAL)
     {
         CBaseEntity* pShooter = FindShooter();

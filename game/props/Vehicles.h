@@ -49,7 +49,7 @@ class CHelicopter : public CDynamicCollisionEntity
     // --- Overrides, in the base's order ---------------------------------------------------
     void UpdateMovement() override;
     void Init(const char* pszTypeName) override;
-    // Also stops the rotor loop.
+    // Also stops the rotor loop and sets down the agents on its ledge.
     void Kill() override;
     void Update(float dt) override;
     // It never breaks into debris this way.
@@ -105,6 +105,8 @@ class CHelicopter : public CDynamicCollisionEntity
     int32_t loopSource = -1;                 // the rotor loop's OpenAL source; -1 none
 
   private:
+    // The agents seated on its ledge stand on their own again.
+    void SetDownLedgeRiders();
     // Each flight state's step (HelicopterFlight.cpp).
     void Arrive();
     void HoverAndSweep();

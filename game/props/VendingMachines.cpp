@@ -13,7 +13,6 @@
 #include "player/Player.h"
 #include "props/FurnitureRules.h"
 #include "props/SmartPoint.h"
-#include "shared/Timer.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
@@ -144,7 +143,7 @@ bool CanPlayerUse(CDynamicCollisionEntity& machine, CSmartPoint* pPoint,
         return false;
     if (rules.soda)
     {
-        const float now = CTimer::GetInstance().m_fClock.load();
+        const double now = CGameWorld::GetInstance()->playSeconds;
         if (now - machine.lastUseTime < MACHINE_USE_INTERVAL && now >= machine.lastUseTime)
             return false;
     }
@@ -211,7 +210,7 @@ void HitMachine(CDynamicCollisionEntity& machine, bool& broken, float amount)
         machine.device->SetVibration(0, RUMBLE_SECONDS, RUMBLE_LEFT, RUMBLE_RIGHT);
     if (broken)
         return;
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - machine.lastHitTime < MACHINE_HIT_COOLDOWN && now >= machine.lastHitTime)
         return;
     PlayGroupAt(SOUND_GROUP_GENERIC_HIT, &machine);

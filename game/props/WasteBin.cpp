@@ -136,7 +136,7 @@ bool CWasteBin::Push(CBaseEntity* pPusher, const CVector3D& pusherPosition)
             CSteamManager::GetInstance()->SetAchievement("CLEAN_GUY");
         return false;
     }
-    if (tipPressure > TIP_PRESSURE)
+    if (upright && tipPressure > TIP_PRESSURE)
     {
         // It falls the way the pusher moves; a pusher standing still pushes it away.
         CVector3D d = (pusherPosition - pPusher->position).CutY();
@@ -179,6 +179,8 @@ void CWasteBin::SetPhysicsEnabled(bool on)
     {
         StartSideFlight(*this, USE_ACTIONS);
         upright = false;
+        // The lean that tipped it is spent: once lying it gathers none.
+        tipPressure = 0.0f;
     }
 }
 

@@ -9,7 +9,9 @@
 #include "player/Player.h"
 #include "props/Building.h"
 #include "props/Walls.h"
+#include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
+#include "story/ProgressFile.h"
 #include "story/TimeLineManager.h"
 #include "story/sequences/TimeLineBuildingExplodes.h"
 #include "story/sequences/TimeLineOrrinWarnsDick.h"
@@ -34,7 +36,41 @@ constexpr int MOST_ZOMBIES_FOR_LIFTS = 10;
 // Co-workers this near the player (squared) run from him when he attacks one of them.
 constexpr float COWORKER_FLEE_SQUARED = 22500.0f;
 const CVector3D AGENT_CATCH_CHECKPOINT(13.0f, 0.0f, -182.0f);
+// The story's game overs: misconduct gets the player fired; the others fail the story.
 constexpr float STORY_GAME_OVER_SECONDS = 5.0f;
+// Play without a checkpoint starts here, the player dropping in above the floor.
+const CVector3D NEW_GAME_POSITION(-25.0f, 100.0f, 0.0f);
+
+// The misconduct countdowns, in the order they are tried, with the message each one ends the
+// game with.
+struct STCountdown
+{
+    float CGameStateManager::*seconds;
+    const char* message;
+    bool clearsComplaints;
+};
+const STCountdown COUNTDOWNS[] = {
+    {&CGameStateManager::m_assetsCountdown,
+     "Orrin purposedly destroyed valuable assets of the company", false},
+    {&CGameStateManager::m_computerCountdown, "Orrin smashed a computer more valuable than him",
+     false},
+    {&CGameStateManager::m_coworkerCountdown, "Orrin insanely attacked a fellow co-worker", false},
+    {&CGameStateManager::m_annoyingCountdown, "Orrin is an annoying asshole", true},
+};
+
+// The chance that a group spawn's zombie is a runner, by story state; the states after these
+// rows up to 35 have the late chance.
+struct STRunnerChance
+{
+    int firstState, lastState;
+    float chance;
+};
+const STRunnerChance RUNNER_CHANCES[] = {
+    {STORY_STATE_LOCATE_ZOMBIE_DICK, STORY_STATE_LOCATE_ZOMBIE_DICK, 0.25f},
+    {STORY_STATE_ZOMBIE_DICK_LOCATED, STORY_STATE_ZOMBIE_DICK_LOCATED, 0.33f},
+    {STORY_STATE_DICKS_HEAD_OFF, STORY_STATE_DICKHEAD_ESCAPED, 0.5f},
+};
+constexpr float LATE_RUNNER_CHANCE = 0.75f;
 // The cells floor 3 closes off: one column over rows 17..24 and rows 17 and 24 over columns
 // 1..17.
 constexpr int FLOOR3_COLUMN = 12;
@@ -71,20 +107,57 @@ void CGameStateManager::SetState(int state)
     UpdateMusic();
 }
 
-void CGameStateManager::Update(float dt) {}
-
-void CGameStateManager::UpdateMusic() {}
+void CGameStateManager::Update(float dt)
+{
+    m_secondsInState += dt;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    const bool held = (pWorld->renderDevice && pWorld->IsFading()) || IsGameOverPending();
+    for (const STCountdown& countdown : COUNTDOWNS)
+    {
+        float& seconds = this->*countdown.seconds;
+        if (seconds <= 0.0f || held)
+            continue;
+        seconds -= dt;
+        if (seconds > 0.0f)
+            continue;
+        seconds = 0.0f;
+        if (countdown.clearsComplaints)
+            m_complaintCount = 0;
+        pWorld->SetGameOver(countdown.message, STORY_GAME_OVER_SECONDS, GAME_OVER_FIRED);
+        return;
+    }
+    if (m_state == STORY_STATE_WHISKY_FIRE)
+        UpdateWhiskyFire();
+}
 
 void CGameStateManager::ContinueFromCheckpoint()
 {
-    // Checkpoints are not read yet: every start is the start of the story, the player dropping
-    // in above the floor.
-    const CVector3D start(-25.0f, 100.0f, 0.0f);
-    SetState(STORY_STATE_OFFICE_DAY);
-    CGameWorld::GetInstance()->StartLevel(&start, 0, FloorFileName(START_FLOOR).GetText());
+    // Whatever the last life did is forgotten; the state is read back below, and the count of
+    // state 13's objective requests only restarts with a new game.
+    const int32_t state = m_state;
+    const int32_t zombieDickObjectiveCount = m_zombieDickObjectiveCount;
+    CKvoList<CTile*> blockedTiles = m_blockedTiles;
+    *this = CGameStateManager();
+    m_state = state;
+    m_zombieDickObjectiveCount = zombieDickObjectiveCount;
+    m_blockedTiles = blockedTiles;
+
+    CVector3D position;
+    CKvoString floorFile;
+    if (!LoadProgress(&m_state, PROGRESS_FILE_NAME, &position, &floorFile))
+    {
+        position = NEW_GAME_POSITION;
+        m_state = STORY_STATE_OFFICE_DAY;
+        floorFile = FloorFileName(START_FLOOR);
+    }
+    CGameWorld::GetInstance()->StartLevel(&position, m_state, floorFile.GetText());
+    UpdateMusic();
 }
 
-void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor) {}
+void CGameStateManager::SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor)
+{
+    SaveProgress(pPosition, PROGRESS_FILE_NAME, pFloor);
+}
 
 void CGameStateManager::OnLevelLoaded(CScenario* pFloor)
 {
@@ -131,7 +204,15 @@ bool CGameStateManager::IsBuildingSealed() const
 
 bool CGameStateManager::RollRunnerZombie()
 {
-    return false;
+    if (m_state < STORY_STATE_LOCATE_ZOMBIE_DICK || m_state > STORY_STATE_BUILDING_EXPLODES ||
+        CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::HelicopterArnold))
+        return false;
+    float chance = LATE_RUNNER_CHANCE;
+    for (const STRunnerChance& row : RUNNER_CHANCES)
+        if (m_state >= row.firstState && m_state <= row.lastState)
+            chance = row.chance;
+    const float draw = float(KvoRand() & KVO_RAND_MAX) / float(KVO_RAND_MAX);
+    return chance >= draw;
 }
 
 bool CGameStateManager::AreLiftsWorking() const
@@ -151,6 +232,8 @@ void CGameStateManager::PlaceDeadMike(CScenario* pFloor) {}
 void CGameStateManager::SpawnBurningZombie() {}
 
 void CGameStateManager::EndWhiskyFire() {}
+
+void CGameStateManager::UpdateWhiskyFire() {}
 
 void CGameStateManager::OnPlayerCaughtByAgent()
 {

@@ -2,8 +2,10 @@
  * CGameStateManager: the progress of the story: its state number (-1 until play starts, then
  * 0 to 36), the progress flags and counters saved with a checkpoint, and the unsaved flags and
  * game-over countdowns. A singleton created on first use. The fields are public: sequences,
- * props and characters read and write them directly. The story operations themselves are
- * partly stand-ins (checkpoints, music, floor set-ups) until the story code gives them bodies.
+ * props and characters read and write them directly. It chooses the music of each state, runs
+ * the misconduct countdowns of the first office day and writes and reads the checkpoint
+ * (ProgressFile.h). The floor set-ups and world changes are partly stand-ins until the story
+ * code gives them bodies.
  */
 #pragma once
 
@@ -28,12 +30,20 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     // Only when the state differs: the kills and seconds in the state restart at 0, the state
     // is stored and the music of the new state is asked for.
     void SetState(int state);
-    // Once per gameplay frame: the game-over countdowns and the time in the story state.
+    // Once per gameplay frame: the time in the story state, then the four game-over countdowns
+    // in the order assets, computer, co-worker, annoying, each held while the screen fades or
+    // a game over is pending. The first that runs out ends the game (fired, 5 s) and the rest
+    // wait for the next frame; with none run out, state 21 tends the whisky fire.
     void Update(float dt);
-    // Rebuilds the music playlist of the current story state.
+    // Empties the music playlist, asks for the track of the current story state and queues
+    // its playlist; the playlist always cycles afterwards.
     void UpdateMusic();
-    // Starts play from the checkpoint in "progress.sav"; without one (no checkpoint is read
-    // yet), from the start: story state 0 on the start floor.
+    // Appends a track to the music playlist unless it holds that name (letter case ignored).
+    static void QueueMusicTrack(const char* pszName);
+    // Starts play from the checkpoint in "progress.sav": every counter, flag and countdown but
+    // the state and the state-13 objective count restarts at 0, the record is read back, and
+    // play starts at its place. Without a usable record: (-25, 100, 0) on the start floor in
+    // state 0. Then the music of the state.
     void ContinueFromCheckpoint();
     // Writes "progress.sav": the position (null: the player's) on the floor (null: current).
     void SaveCheckpoint(const CVector3D* pPosition, CScenario* pFloor);
@@ -44,12 +54,16 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     bool IsBuildingDestroyed() const;
     // States 7 to 34.
     bool IsBuildingSealed() const;
+    // Whether a zombie a group spawn makes is a runner: by chance in states 12 to 35, more
+    // often later in the story; never while HelicopterArnold plays.
     bool RollRunnerZombie();
     bool AreLiftsWorking() const;
     void RefreshEmergencyLights();
     void PlaceDeadMike(CScenario* pFloor);
     void SpawnBurningZombie();
     void EndWhiskyFire();
+    // Each frame of state 21: the fire spreads and burns.
+    void UpdateWhiskyFire();
     void OnPlayerCaughtByAgent();
     void OnCoworkerAttacked();
     void OnPlaceTaken();

@@ -392,6 +392,8 @@ CKvoString CGameWorld::GetModeName() const
 
 void CGameWorld::UpdateScene(float dt)
 {
+    // Before the time scale: the story's sequences, which run unscaled, space their steps on it.
+    playSeconds += dt;
     if (currentScenario)
         currentScenario->Update(dt * timeScale);
     // Watching a surveillance camera of another floor, the player keeps moving on his own.
@@ -492,4 +494,9 @@ void FadeScreenIn()
 void FadeScreenOut()
 {
     CGameWorld::GetInstance()->StartFade(0.0f, CGameWorld::SCREEN_FADE_SECONDS, true);
+}
+
+double PlayClock()
+{
+    return CGameWorld::GetInstance()->playSeconds;
 }

@@ -90,7 +90,8 @@ class CGameWorld : public ISingleton<CGameWorld>
     void RequestMode(const char* pszName) { modeRequest = pszName; }
     // The current mode's name; "" before the first switch.
     CKvoString GetModeName() const;
-    // The gameplay mode's scene step: the current floor, the player when away, the pools.
+    // The gameplay mode's scene step: the play clock, the current floor, the player when away,
+    // the pools.
     void UpdateScene(float dt);
     // A linear fade of the device's fade power to `target` over `seconds`; nothing when the
     // power is already there. `drivesOverlay` makes the 2D layer fade with it.
@@ -325,6 +326,10 @@ class CGameWorld : public ISingleton<CGameWorld>
     CKvoString previousModeName;    // name of the mode left at the last switch
     CKvoString unknownModeReported; // the last unknown mode name said on stderr, said once
     int32_t materialIds[MATERIAL_COUNT];
+    // Seconds of play: the scene step adds each frame's time and nothing winds it back. The
+    // characters' cooldowns and the spacing of repeated checks are measured on it; the frame
+    // clock's reading is a time of day, which jumps at each minute and falls back at midnight.
+    double playSeconds = 0.0;
 
     // Forgets an entity its floor is deleting: the seven entity hashes, the pending and the
     // delete lists keep no pointer to it.
@@ -347,3 +352,6 @@ bool IsInLiftAreaB(CBaseEntity* pEntity);
 // The scripted sequences' fades: to 1 and to 0 over half a second, overlay included.
 void FadeScreenIn();
 void FadeScreenOut();
+
+// The world's play clock now (CGameWorld::playSeconds), as the cooldowns and stamps read it.
+double PlayClock();

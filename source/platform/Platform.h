@@ -76,6 +76,11 @@ bool Sys_GetFileIdentity(const char* path, STSysFileIdentity* identity);
 // anything failed; the temporary file is then removed. Thread-safe for different paths.
 bool Sys_WriteFileReplacing(const char* path, const void* data, size_t size, std::string* reason);
 
+// Test hook: while `bytes` is 0 or more, every Sys_WriteFileReplacing writes at most that many
+// bytes of a longer file and then fails as a full disk does; a negative value (the default)
+// turns it off. Thread-safe.
+void Sys_FailWritesAfter(int64_t bytes);
+
 // Creates a folder and its missing parents; true when the folder exists afterwards.
 bool Sys_CreateFolders(const char* path);
 

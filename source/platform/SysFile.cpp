@@ -5,6 +5,7 @@
 
 #include "platform/FolderListing.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -149,6 +150,30 @@ FILE* Sys_OpenFile(const char* path, const char* mode)
     return std::fopen(resolved.c_str(), mode);
 }
 
+namespace
+{
+// The test hook's byte budget per write; negative: writes are not cut short.
+std::atomic<int64_t> g_WriteFailureAfter{-1};
+
+// fwrite, cut short with ENOSPC when the test hook says so.
+bool WriteAll(const void* data, size_t size, FILE* file)
+{
+    const int64_t budget = g_WriteFailureAfter.load();
+    if (budget >= 0 && uint64_t(budget) < size)
+    {
+        std::fwrite(data, 1, size_t(budget), file);
+        errno = ENOSPC;
+        return false;
+    }
+    return size == 0 || std::fwrite(data, 1, size, file) == size;
+}
+} // namespace
+
+void Sys_FailWritesAfter(int64_t bytes)
+{
+    g_WriteFailureAfter.store(bytes < 0 ? -1 : bytes);
+}
+
 bool Sys_WriteFileReplacing(const char* path, const void* data, size_t size, std::string* reason)
 {
     std::string why;
@@ -166,7 +191,7 @@ bool Sys_WriteFileReplacing(const char* path, const void* data, size_t size, std
     }
     if (file != nullptr)
     {
-        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+        const bool written = WriteAll(data, size, file);
         const bool flushed = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
         if (!flushed)
         {

@@ -78,9 +78,3 @@ class CTimer : public ISingletonStatic<CTimer>
     // not uniform (a minute boundary jumps by 41) and it falls back below 1 at midnight.
     std::atomic<float> m_fClock;
 };
-
-// The shared timer's clock now (CTimer::m_fClock), as the blow cooldowns and other stamps read it.
-inline float ClockNow()
-{
-    return CTimer::GetInstance().m_fClock.load();
-}

@@ -2,8 +2,9 @@
  * mrvn_fuzz_seeds <run folder> <corpus folder>: fills one seed folder per fuzz target. The
  * seeds are the content builder's output in the run folder (loose files and archive entries,
  * sorted by kind, the smallest first) and small files made with the writers beside the
- * readers, so that every layout a reader takes is there to start from. Files already in a
- * seed folder are kept.
+ * readers, so that every layout a reader takes is there to start from, and the files kept
+ * in tests/fuzz/seeds/<target>/ (inputs that once broke a reader, replayed on every pass).
+ * Files already in a seed folder are kept.
  */
 #include "animation/SkeletonFile.h"
 #include "app/GameOptions.h"
@@ -19,6 +20,7 @@
 #include "textures/TextureWriter.h"
 #include "floor/FloorFileRecords.h"
 #include "floor/ObjMeshWriter.h"
+#include "story/ProgressFileRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +101,8 @@ const char* TargetFor(std::string name)
         return "fuzz_game_options";
     if (base == "padconfig.cfg")
         return "fuzz_padconfig";
+    if (base == "progress.sav")
+        return "fuzz_progress";
     static const std::map<std::string, const char*> byExtension = {
         {".cvk", "fuzz_cvk"}, {".bmp", "fuzz_bmp"}, {".tga", "fuzz_tga"},   {".dds", "fuzz_dds"},
         {".mtl", "fuzz_mtl"}, {".cds", "fuzz_cds"}, {".skel", "fuzz_skel"}, {".anm", "fuzz_anm"},
@@ -457,6 +461,59 @@ void SeedSettingsAndSound()
     fs::remove_all(scratch);
 }
 
+// Checkpoints as the game writes them: the start of a game, one deep in the story with its
+// counters, every flag set on the roof, the last state in the basement, and a cut one.
+void SeedProgress()
+{
+    STProgressPlace start;
+    start.position.Set(-25.0f, 100.0f, 0.0f);
+    start.floor = 2;
+    Seed("fuzz_progress", "made_start.sav", EncodeProgress(start, CGameStateManager()));
+
+    CGameStateManager story;
+    story.m_bradTalkCount = 1;
+    story.m_bradZombieCount = 2;
+    story.m_mikeCount = 3;
+    story.m_quitJobEndingSeen = true;
+    STProgressPlace deep;
+    deep.position.Set(13.0f, 0.0f, -182.0f);
+    deep.floor = 5;
+    deep.state = 13;
+    const Bytes deepRecord = EncodeProgress(deep, story);
+    Seed("fuzz_progress", "made_state13.sav", deepRecord);
+    Seed("fuzz_progress", "made_cut.sav", Bytes(deepRecord.begin(), deepRecord.begin() + 31));
+
+    for (size_t i = 0; i < PROGRESS_FIELD_COUNT; ++i)
+        if (PROGRESS_FIELDS[i].flag)
+            *PROGRESS_FIELDS[i].flag(story) = true;
+    STProgressPlace roof;
+    roof.position.Set(-190.0f, 0.0f, -180.0f);
+    roof.floor = 7;
+    roof.state = 34;
+    Seed("fuzz_progress", "made_all_flags.sav", EncodeProgress(roof, story));
+
+    STProgressPlace last;
+    last.floor = 0;
+    last.state = 36;
+    Seed("fuzz_progress", "made_state36.sav", EncodeProgress(last, CGameStateManager()));
+}
+
+// The inputs kept beside the sources, one folder per target.
+void SeedKept()
+{
+    std::error_code error;
+    for (const fs::directory_entry& folder : fs::directory_iterator(MRVN_FUZZ_KEPT_SEEDS, error))
+    {
+        if (!folder.is_directory())
+            continue;
+        const std::string target = folder.path().filename().string();
+        for (const fs::directory_entry& file : fs::directory_iterator(folder.path(), error))
+            if (file.is_regular_file())
+                Seed(target.c_str(), "kept_" + file.path().filename().string(),
+                     ReadWhole(file.path()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -476,6 +533,8 @@ int main(int argc, char** argv)
     SeedFloor();
     SeedCollisionMeshes();
     SeedSettingsAndSound();
+    SeedProgress();
+    SeedKept();
     std::printf("mrvn_fuzz_seeds: %d new seeds in %s\n", g_Written, argv[2]);
     return 0;
 }

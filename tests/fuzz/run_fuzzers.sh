@@ -34,7 +34,7 @@ fi
 ci_runs() {
   case "$1" in
     fuzz_bmp | fuzz_tga | fuzz_wav | fuzz_dds) echo 200000 ;;
-    fuzz_game_options | fuzz_mesh | fuzz_model_ini) echo 100000 ;;
+    fuzz_game_options | fuzz_mesh | fuzz_model_ini | fuzz_progress) echo 100000 ;;
     fuzz_mtl) echo 10000 ;;
     fuzz_cvk | fuzz_skel | fuzz_anm) echo 3000 ;;
     fuzz_ssd) echo 2500 ;;

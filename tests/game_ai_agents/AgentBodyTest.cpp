@@ -1,12 +1,13 @@
 // The security agent's body: its gaits and where a run may stop, the head that looks about on
-// patrol, the van's scripted curve, the seat on the helicopter's ledge, doors it smashes and
-// what its activation starts.
+// patrol, the van's scripted curve, the seat on the helicopter's ledge (given up when the
+// helicopter dies), doors it smashes and what its activation starts.
 #include "AgentTestKit.h"
 #include "BuildingTestKit.h"
 #include "TempFolder.h"
 
 #include "ai/core/AIBehaviour.h"
 #include "props/Building.h"
+#include "props/Vehicles.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "entities/Gaits.h"
@@ -135,8 +136,10 @@ TEST_F(AgentBody, OnPatrolTheHeadTurnsEveryThreeQuartersOfASecondAndStraightensW
     CAgent* a = MakeAgent("A", 5, 5);
     CAIBehaviour patrol(EBehaviourType::AgentPatrol);
     a->ai->currentBehaviour = &patrol;
-    CTimer::GetInstance().m_fDelta = 0.1f; // turns half way each frame
-    a->frameTime = 0.25f;
+    // The head turns by the agent's own frame time, half way each frame, whatever the frame
+    // clock's delta says; a new target comes every eighth frame.
+    CTimer::GetInstance().m_fDelta = 1.0f;
+    a->frameTime = 0.1f;
     Play(a, "relax");
     std::set<float> targets;
     for (int i = 0; i < 90; ++i)
@@ -236,6 +239,38 @@ TEST_F(AgentBody, TheFirstLedgeAgentSitsAtItsOwnOffsetFromTheLedgeBoneWhateverTh
         a->ledgeHelicopter = nullptr;
     }
     heli.model = nullptr;
+}
+
+TEST_F(AgentBody, AHelicopterKilledSetsDownTheAgentsOnItsLedgeAndNoOthers)
+{
+    // One made at run time, as the scenes make theirs: killed, it is deleted with the next
+    // flush, and no agent may still be placed by its ledge bone, registered or just made.
+    auto* pDying = new CHelicopter();
+    pDying->name = "HELICOPTER";
+    pDying->floor = &floor;
+    world->AddEntity(pDying);
+    CAgent* registered = MakeAgent("AGENTHELI1", 5, 5);
+    world->RegisterPendingEntities();
+    CAgent* justMade = MakeAgent("AGENTHELI2", 6, 5);
+    CAgent* elsewhere = MakeAgent("AGENTHELI3", 7, 5);
+    CBaseEntity otherHeli;
+    for (CAgent* a : {registered, justMade})
+        a->ledgeHelicopter = pDying;
+    elsewhere->ledgeHelicopter = &otherHeli;
+    pDying->Kill();
+    EXPECT_EQ(registered->ledgeHelicopter, nullptr);
+    EXPECT_EQ(justMade->ledgeHelicopter, nullptr);
+    EXPECT_EQ(elsewhere->ledgeHelicopter, &otherHeli);
+    world->FlushDeletedEntities();
+    for (CAgent* a : {registered, justMade})
+    {
+        const CVector3D standing = a->position;
+        a->UpdateModelPosition();
+        EXPECT_EQ(a->position, standing) << a->name.GetText();
+        EXPECT_TRUE(a->UsesTileNavigation());
+    }
+    elsewhere->ledgeHelicopter = nullptr;
+    world->ForgetEntity(registered);
 }
 
 TEST_F(AgentBody, WalkingIntoALatchedDoorItSmashesItTowardItsFarSideAtFrameThirteen)

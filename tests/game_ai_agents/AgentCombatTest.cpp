@@ -3,6 +3,7 @@
 // struggles and what a lost catch turns it into, the scene's agent backing away, and the gun
 // thrown on a frame without time.
 #include "AgentTestKit.h"
+#include "TestClock.h"
 
 #include "FakeSteamClient.h"
 
@@ -59,7 +60,7 @@ class AgentCombat : public AgentTest
     // A blow a fresh quarter-second after the last one.
     void Blow(CBaseEntity* victim, float damage, CBaseEntity* attacker)
     {
-        SetClock(CTimer::GetInstance().m_fClock.load() + 1.0f);
+        SetClock(TestClock() + 1.0f);
         victim->TakeHit(damage, attacker, attacker ? attacker->position : victim->position);
     }
 };
@@ -291,6 +292,29 @@ TEST_F(AgentCombat, OnlyThePlayerWorkersAndUnknownBlowsHurtTheRestOnlyStagger)
         EXPECT_NE(Current(a).find("impact"), std::string::npos) << c.who;
     }
     player.coffeeBoostTime = 0.0f;
+}
+
+TEST_F(AgentCombat, TheBloodOfABlowSpurtsWhereTheSeedSaysOnAnyCompiler)
+{
+    // Its offset is drawn across, then up, then along: the first three draws of the blow.
+    KvoSrand(5);
+    const float x = RandomFloat(0.0f, 10.0f);
+    const float y = RandomFloat(5.0f, 15.0f);
+    const float z = RandomFloat(0.0f, 10.0f);
+    auto* a = MakeAgent<CSteadyAgent>("A", 20, 20);
+    MakePlayer(20, 22);
+    Play(a, "relax");
+    device.fxManager.created.clear();
+    SetClock(TestClock() + 1.0f);
+    KvoSrand(5);
+    a->TakeHit(10.0f, &player, player.position);
+    ASSERT_FALSE(device.fxManager.created.empty());
+    const auto& blood = device.fxManager.created.front();
+    EXPECT_EQ(blood.type, EFFECT_BLOOD);
+    const CVector3D offset = blood.position - a->renderedPosition;
+    EXPECT_NEAR(offset.x, x, 1e-3f);
+    EXPECT_NEAR(offset.y, y, 1e-3f);
+    EXPECT_NEAR(offset.z, z, 1e-3f);
 }
 
 TEST_F(AgentCombat, BlowsWithinAQuarterSecondCountOnceAndNoneLandDuringTheDoorBlow)

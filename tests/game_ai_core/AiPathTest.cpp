@@ -229,14 +229,44 @@ TEST_F(AiPath, DuringTheSearchForMikeAStuckWalkerStopsInRelax)
     pTimelines->RegisterAll();
     pTimelines->SetCurrent(pTimelines->Get(ETimeLine::WhereIsMike));
     CTestCharacter* c = Walker(5, 5);
-    c->actions->PlayAction("walk", true);
     ASSERT_TRUE(Ai(c)->PathTo(grid->Centre(15, 5), CAIBase::NO_NODE_LIMIT));
-    Ai(c)->OnStuck();
-    EXPECT_EQ(Ai(c)->wander->stucks, 0);
-    EXPECT_EQ(Ai(c)->currentBehaviour, nullptr);
+    // Held where he stands, his own path following finds him stuck.
+    CFixedStepper held(DT);
+    held.speed = 0.0f;
+    held.Add(c);
+    ASSERT_TRUE(held.StepUntil([&] { return Ai(c)->currentBehaviour == nullptr; }, 64));
+    EXPECT_EQ(Ai(c)->wander->stucks, 0) << "no re-plan";
     EXPECT_EQ(c->moveSpeed, 0.0f);
+    EXPECT_EQ(c->moveInput.GetSqrMagnitude(), 0.0f) << "he does not walk on the spot";
     EXPECT_TRUE(c->actions->IsPlaying("relax"));
     EXPECT_TRUE(grid->IsClean()) << Why();
+    held.Step();
+    EXPECT_EQ(c->moveInput.GetSqrMagnitude(), 0.0f);
+}
+
+TEST_F(AiPath, APlanOutOfAToiletRoomOpensItOnlyUntilTheWalkerHasLeftIt)
+{
+    // A toilet room of 3 x 3 cells: zone bit 8, and a plan from inside may cross it.
+    for (int column = 20; column < 23; ++column)
+        for (int row = 20; row < 23; ++row)
+        {
+            grid->Zone(column, row, CTile::ERRAND_ZONE_BIT);
+            grid->At(column, row)->maskRelease = true;
+        }
+    grid->Link();
+    CTestCharacter* c = Walker(21, 21);
+    CTestController* ai = Ai(c);
+    ai->blockerMask = 9; // an office worker's
+    ASSERT_TRUE(ai->PathTo(grid->Centre(21, 10), CAIBase::NO_NODE_LIMIT));
+    EXPECT_EQ(ai->blockerMask & CTile::ERRAND_ZONE_BIT, 0) << "open while he walks out";
+    CFixedStepper out(DT);
+    out.Add(c);
+    CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
+    ASSERT_TRUE(out.StepUntil([&] { return !pFloor->GetTileAt(c->position)->maskRelease; }, 200));
+    out.Step();
+    EXPECT_EQ(ai->blockerMask, 9) << "shut again behind him";
+    EXPECT_FALSE(ai->PathTo(grid->Centre(21, 21), CAIBase::NO_NODE_LIMIT));
+    ai->ClearPath();
 }
 
 TEST_F(AiPath, ACellBlockedOnlyByADoorIsWalkableButNotEnterable)

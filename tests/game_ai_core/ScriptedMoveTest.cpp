@@ -1,6 +1,7 @@
 // The scripted move and the idle behaviour: waiting for a companion, the arrival snap, plans
 // to a point no path reaches, the player's own controller, and holding a character still.
 #include "AiTestFixture.h"
+#include "TestClock.h"
 
 #include "ai/core/AIOrrin.h"
 #include "player/Player.h"
@@ -52,7 +53,7 @@ TEST_F(ScriptedMove, TheOwnerWaitsForAFallenBehindCompanionAndGoesOn)
     pal->SetPositionNow(c->position + CVector3D(0.0f, 0.0f, -50.0f));
     stepper.Step();
     EXPECT_FALSE(move->waiting);
-    while (CTimer::GetInstance().m_fClock - move->lastWaitStart <= 1.0f)
+    while (TestClock() - move->lastWaitStart <= 1.0f)
         stepper.Step();
     stepper.Step();
     EXPECT_TRUE(move->waiting);

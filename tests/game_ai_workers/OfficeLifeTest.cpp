@@ -1,6 +1,7 @@
 // The office running by itself for two minutes of game time: workers sit at their desks,
-// use the machines and the toilets, never hold a claim for an errand they are not on, never
-// search a path frame after frame, and give every tile cost and reservation back.
+// use the machines and the toilets, never hold a claim for an errand they are not on, keep out
+// of the toilets again once they have left them, never search a path frame after frame, and
+// give every tile cost and reservation back.
 #include "HeadlessPlay.h"
 #include "OfficeTestKit.h"
 #include "ProbeFields.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace
@@ -74,6 +76,7 @@ TEST_P(OfficeLife, RunsByItselfForTwoMinutes)
 
     bool sawWorkWithComputerOn = false;
     std::set<std::string> usesSeen;
+    std::map<CPawn*, int> toiletsOpenFrames;
     std::string leak;
     for (int frame = 0; frame < 120 * 30 && leak.empty(); ++frame)
     {
@@ -86,6 +89,19 @@ TEST_P(OfficeLife, RunsByItselfForTwoMinutes)
             if (Current(p.get()) == B::Work)
                 for (CComputer* c : computers)
                     sawWorkWithComputerOn = sawWorkWithComputerOn || c->on;
+        }
+        // Off the toilet errand and out of the toilet room, a worker keeps out of it again
+        // from his next update on.
+        for (auto& p : pawns)
+        {
+            const CTile* pTile = floor.GetTileAt(p->position);
+            const bool open = pTile && !pTile->maskRelease && Current(p.get()) != B::GoToPee &&
+                              !(p->ai->blockerMask & CTile::ERRAND_ZONE_BIT);
+            int& frames = toiletsOpenFrames[p.get()];
+            frames = open ? frames + 1 : 0;
+            if (frames > 1 && leak.empty())
+                leak = std::string(p->name.GetText()) + " walks the toilets open at frame " +
+                       std::to_string(frame);
         }
         for (CBaseEntity* pPoint : points)
         {
@@ -121,9 +137,10 @@ TEST(OfficeLifeOnTheSecondFloor, WorkersWalkAboutAmongTheDesks)
     std::string text = "at 1 level floor2.ssd 0 -176,100,184\n"
                        "after INGAME 30 spawn pawn2_final -112,0,168 spawned\n"
                        "after INGAME 31 watch spawned\n";
-    for (int frame = 60; frame <= 1440; frame += 60)
+    // 36 s: a worker may stop to talk to the player for a spell before he goes to his desk.
+    for (int frame = 60; frame <= 2160; frame += 60)
         text += "after INGAME " + std::to_string(frame) + " probe\n";
-    text += "after INGAME 1441 quit\n";
+    text += "after INGAME 2161 quit\n";
     STPlayScript script;
     std::string error;
     ASSERT_TRUE(ParsePlayScript(text, "office.play", &script, &error)) << error;
@@ -131,10 +148,10 @@ TEST(OfficeLifeOnTheSecondFloor, WorkersWalkAboutAmongTheDesks)
     game.device.makeModels = true;
     game.device.modelAnimationSeconds = 1.0f;
     CGameWorld::GetInstance()->LoadFloors();
-    const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 2000);
+    const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 2600);
     std::filesystem::current_path(previous);
     ASSERT_EQ(result.error, "");
-    ASSERT_EQ(result.probes.size(), 24u);
+    ASSERT_EQ(result.probes.size(), 36u);
     // They walk about first; once the desks' sit actions play they settle at them for long spells.
     int twoMoving = 0, mostWorking = 0;
     float walked = 0.0f;

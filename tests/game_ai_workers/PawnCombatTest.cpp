@@ -2,6 +2,7 @@
 // damage, death and the rise), the frames of the worker's own actions, the chase and attack of
 // an armed worker, the fighting worker's choice of zombie and weapon, and zombie Brad's hunt.
 #include "../game_sound/SoundTestSupport.h"
+#include "TestClock.h"
 #include "PawnAiFixture.h"
 
 #include "ai/workers/AIPawn.h"
@@ -124,7 +125,7 @@ class PawnCombatTest : public PawnAiTest
     // A blow a second of clock after the last one.
     void Hit(CPawn* p, float damage, CBaseEntity* attacker, const CVector3D& from)
     {
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 1.0f;
+        AdvanceTestClock(1.0f);
         p->TakeHit(damage, attacker, from);
     }
     static void SetFrame(CBaseEntity* p, const char* action, int frame)
@@ -278,21 +279,26 @@ TEST_F(PawnHit, KnockBacksAlternateTheirImpactsAcrossWorkers)
     }
 }
 
-TEST_F(PawnHit, ABlowSoonAfterAnotherDoesNothing)
+TEST_F(PawnHit, ABlowSoonAfterAnotherDoesNothingEvenAcrossAMinute)
 {
     CPawn* w = MakePawn("WORKER", 10, 10);
     CTestCharacter* zombie = MakeZombie("ZOMBIE", 30, 30);
     zombie->hitCount = 1; // light blows: no fall keeps the next from counting
-    Hit(w, 5.0f, zombie, w->position + CVector3D(10.0f, 0.0f, 0.0f));
+    // The frame clock reads the time of day, 00:00:59.9 at the first blow and 00:01:00.1 a
+    // fifth of a second later: its reading jumps by 40.2, the play clock only by 0.2.
+    SetTestClock(100.0);
+    CTimer::GetInstance().m_fClock = 59.9f;
+    w->TakeHit(5.0f, zombie, w->position + CVector3D(10.0f, 0.0f, 0.0f));
     const float health = w->health;
     const std::string action = ActionOf(w);
     const int light = CPawn::lightImpact;
-    CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 0.2f;
+    CGameWorld::GetInstance()->playSeconds += 0.2;
+    CTimer::GetInstance().m_fClock = 100.1f;
     w->TakeHit(5.0f, zombie, w->position + CVector3D(0.0f, 0.0f, 10.0f));
     EXPECT_EQ(w->health, health);
     EXPECT_EQ(ActionOf(w), action);
     EXPECT_EQ(CPawn::lightImpact, light);
-    CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 0.06f;
+    AdvanceTestClock(0.06f);
     w->TakeHit(5.0f, zombie, w->position + CVector3D(0.0f, 0.0f, 10.0f));
     EXPECT_LT(w->health, health) << "a quarter of clock later it counts";
 }
@@ -388,31 +394,40 @@ TEST_F(PawnHit, AKnockTowardFurnitureThatLetsHimOverStartsTheFlight)
     world->pendingEntities.RemoveFirst(&desk);
 }
 
-TEST_F(PawnHit, OnlyThePlayersBlowsTurnTheOfficeAgainstHim)
+TEST_F(PawnHit, EveryBlowHeFeelsTurnsTheOfficeAgainstThePlayer)
 {
     CGameStateManager::GetInstance()->m_state = STORY_STATE_OFFICE_DAY;
     CTestCharacter* zombie = MakeZombie("ZOMBIE", 30, 30);
     CTestCharacter* agent = MakeCharacter("AGENT");
     agent->kind = EEntityKind::Agent;
     CPawn* other = MakePawn("OTHER", 30, 10);
+    CTestCharacter* thrown = MakeCharacter("CHAIR"); // a thrown chair, still on its first flight
+    thrown->kind = EEntityKind::Plain;
+    thrown->typeName = "chair1";
     struct STCase
     {
         const char* name;
         CBaseEntity* attacker;
+        const char* action; // what the worker plays when the blow lands
+        int frame;
         bool noticed;
-    } cases[] = {{"zombie", zombie, false},
-                 {"agent", agent, false},
-                 {"worker", other, false},
-                 {"nothing", nullptr, false},
-                 {"player", &player, true}};
+    } cases[] = {{"zombie", zombie, "relax", 0, true},
+                 {"agent", agent, "relax", 0, true},
+                 {"worker", other, "relax", 0, true},
+                 {"nothing", nullptr, "relax", 0, true},
+                 {"player", &player, "relax", 0, true},
+                 {"thrown chair", thrown, "relax", 0, true},
+                 // Early in a heavy fall a blow only bleeds: nobody is the wiser.
+                 {"thrown chair early in a fall", thrown, "impact3front", 5, false},
+                 {"player early in a fall", &player, "impact3front", 5, false}};
     CPawn* w = MakePawn("WORKER", 10, 10);
     for (const STCase& c : cases)
     {
         CGameStateManager::GetInstance()->m_coworkerCountdown = 0.0f;
+        SetFrame(w, c.action, c.frame);
         Hit(w, 1.0f, c.attacker, w->position + CVector3D(10.0f, 0.0f, 0.0f));
         EXPECT_EQ(CGameStateManager::GetInstance()->m_coworkerCountdown > 0.0f, c.noticed)
             << c.name;
-        SetFrame(w, "relax", 0);
     }
 }
 

@@ -181,13 +181,20 @@ TEST_F(AiControllers, DickAfterTheFinaleTurnsChasesIntoFlight)
     EXPECT_EQ(ai.currentBehaviour, nullptr);
 }
 
-TEST_F(AiControllers, ZombieBradGoesBackToHisChaseOnDecision)
+TEST_F(AiControllers, ZombieBradHasNoDecisionAndStandsIdleOnOne)
 {
     CTestCharacter* brad = MakeCharacter("BRAD");
+    brad->SetPositionNow(grid->Centre(5, 5));
     CAIBradZombie ai(brad);
     ai.Init();
+    ai.SetBehaviour(B::BradChaseAndAttackEnemy);
+    ASSERT_TRUE(ai.PathTo(grid->Centre(15, 5), CAIBase::NO_NODE_LIMIT));
+    brad->moveInput = CVector3D(1.0f, 0.0f, 0.0f);
     ai.TakeDecision();
-    EXPECT_TRUE(ai.IsBehaviour(B::BradChaseAndAttackEnemy));
+    EXPECT_EQ(ai.currentBehaviour, nullptr);
+    EXPECT_EQ(ai.waypoints.GetCount(), 0) << "no path left to walk";
+    EXPECT_EQ(brad->moveInput.GetSqrMagnitude(), 0.0f);
+    EXPECT_FALSE(grid->At(15, 5)->reserved);
 }
 
 // Every outcome the decision can give over many seeds, for one previous behaviour and scene.

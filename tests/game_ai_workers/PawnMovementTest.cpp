@@ -1,11 +1,14 @@
 // The office worker's body on the move: a worker who walks without getting anywhere passes
 // through others, a step that jumps in height is undone, a worker killed by a zombie rises
-// after two to five seconds, and a frightened worker runs his whole flight on the small floor.
+// after two to five seconds facing the way his corpse's head lies, and a frightened worker runs
+// his whole flight on the small floor.
 #include "PawnAiFixture.h"
+#include "TestClock.h"
 
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/Gaits.h"
+#include "shared/maths/Matrix4x4.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +102,7 @@ TEST_F(PawnMovement, AWorkerKilledByAZombieRisesAfterTwoToFiveSeconds)
     {
         KvoSrand(unsigned(seed));
         CPawn* w = MakePawn(("WORKER" + std::to_string(seed)).c_str(), 10, 4 * seed);
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 1.0f;
+        AdvanceTestClock(1.0f);
         w->TakeHit(100.0f, zombie, w->position + CVector3D(10.0f, 0.0f, 0.0f));
         ASSERT_EQ(w->health, 0.0f);
         w->Die(1);
@@ -114,6 +117,32 @@ TEST_F(PawnMovement, AWorkerKilledByAZombieRisesAfterTwoToFiveSeconds)
         EXPECT_GE(dead, 2.0f - dt) << seed;
         EXPECT_LE(dead, 5.0f + dt) << seed;
     }
+}
+
+TEST_F(PawnMovement, TheRisenZombieFacesTheWayTheCorpsesHeadLiesInTheWorld)
+{
+    CPawn* w = MakePawn("WORKER", 10, 10);
+    w->Die(1);
+    w->riseCountdown = 0.01f;
+    // In the model the neck lies ahead of the spine (+z); the corpse's model is turned a
+    // quarter round, so in the world the head points along +x.
+    CFakeModel& corpse = ModelOf(w);
+    CMatrix4x4 neck;
+    neck.Identity();
+    neck.Translate(0.0f, 2.0f, 10.0f);
+    corpse.bones["spine"].Identity();
+    corpse.bones["neck"] = neck;
+    corpse.rotation = CVector3D(0.0f, 1.5707964f, 0.0f);
+    w->UpdateCorpse(1.0f / 30.0f);
+    ASSERT_TRUE(w->killed);
+    CBaseEntity* pRisen = nullptr;
+    for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
+        if (p->value->kind == EEntityKind::Zombie)
+            pRisen = p->value;
+    ASSERT_NE(pRisen, nullptr);
+    EXPECT_NEAR(pRisen->facing.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(pRisen->facing.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(pRisen->moveInput.x, 1.0f, 1e-4f);
 }
 
 TEST_F(PawnMovement, AFrightenedWorkerDropsHisChairAndRunsTheWholeFlight)

@@ -2,6 +2,7 @@
 // player's tiles and its release, the lift spots, walking and running, the weapon search and
 // the plea for a weapon, the fetch, the choice of zombie, and a worker outside the team.
 #include "FakeModel.h"
+#include "TestClock.h"
 #include "OfficeTestKit.h"
 
 #include "ai/workers/TeamFollowBehaviour.h"
@@ -289,7 +290,7 @@ TEST_F(TeamFollow, TheWeaponSearchGrowsFromTwentyToOneHundredTwentyAfterARestart
     CPawn* follower = Recruit("FOLLOWER", 14, 20);
     // Following since the team-up without a restart: the full radius.
     EXPECT_FLOAT_EQ(Follow(follower)->GetWeaponSearchRadius(), 120.0f);
-    const float restart = CTimer::GetInstance().m_fClock;
+    const float restart = TestClock();
     Ai(follower)->RestartTeamFollow();
     struct STCase
     {
@@ -299,7 +300,7 @@ TEST_F(TeamFollow, TheWeaponSearchGrowsFromTwentyToOneHundredTwentyAfterARestart
     for (const STCase& c :
          {STCase{0.0f, 20.0f}, STCase{5.0f, 70.0f}, STCase{10.0f, 120.0f}, STCase{20.0f, 120.0f}})
     {
-        CTimer::GetInstance().m_fClock = restart + c.since;
+        SetTestClock(restart + c.since);
         EXPECT_FLOAT_EQ(Follow(follower)->GetWeaponSearchRadius(), c.radius) << c.since;
     }
 }
@@ -312,7 +313,7 @@ TEST_F(TeamFollow, RegroupCallsAChasingFollowerBackAndRestartsHisWeaponSearch)
     ASSERT_EQ(Current(follower), B::ChaseAndAttackEnemy);
     player.Regroup();
     EXPECT_EQ(Current(follower), B::TeamFollowPlayer);
-    EXPECT_EQ(follower->ai->behaviourStartTime, CTimer::GetInstance().m_fClock);
+    EXPECT_EQ(follower->ai->behaviourStartTime, TestClock());
     EXPECT_FLOAT_EQ(Follow(follower)->GetWeaponSearchRadius(), 20.0f);
 }
 
@@ -360,7 +361,7 @@ TEST_F(TeamFollow, FetchesAnItemNearThePlayerOnceTheSearchHasGrownAndPicksItUp)
     EXPECT_EQ(follow->state, TF::FOLLOWING);
     EXPECT_EQ(chair->userName, "");
 
-    CTimer::GetInstance().m_fClock += 10.0f;
+    AdvanceTestClock(10.0f);
     ASSERT_TRUE(follow->UpdateArming());
     EXPECT_EQ(follow->state, TF::FETCHING);
     EXPECT_EQ(chair->userName, "FOLLOWER");
@@ -413,7 +414,7 @@ TEST_F(TeamFollow, AnArmedFollowerGoesForTheBestScoredZombieInSight)
             grid->Cut();
         }
         Ai(follower)->RestartTeamFollow();
-        CTimer::GetInstance().m_fClock += 10.0f; // the full search and a fresh target search
+        AdvanceTestClock(10.0f); // the full search and a fresh target search
         ASSERT_TRUE(Follow(follower)->UpdateArming());
         EXPECT_EQ(Current(follower), B::ChaseAndAttackEnemy);
         EXPECT_EQ(follower->ai->targetName, c.chosen->name);

@@ -1,6 +1,7 @@
 // Wandering and talking: who starts a conversation with whom, what ends it, the waits in
 // panic, the fighter who stays by the player and the bins a wanderer notices.
 #include "OfficeTestKit.h"
+#include "TestClock.h"
 
 #include "ai/workers/TalkToBehaviour.h"
 #include "ai/workers/WanderBehaviour.h"
@@ -76,7 +77,7 @@ TEST_F(Wander, NoConversationWhenOneOfTheRulesSaysNo)
         {"he carries the extinguisher", [this] { bob->SetHeldItem(CKvoString("fireext")); }},
         {"he runs", [this] { bob->gait = GAIT_RUN; }},
         {"he talked less than 4 s ago",
-         [this] { Ai(bob)->lastConversationEnd = CTimer::GetInstance().m_fClock - 3.9f; }},
+         [this] { Ai(bob)->lastConversationEnd = TestClock() - 3.9f; }},
     };
     for (const auto& c : cases)
     {

@@ -2,6 +2,7 @@
 // victims alone), the shamble and its turns away from walls, fake work at a desk and the
 // zombie waiting in the dark for the player.
 #include "ZombieAiKit.h"
+#include "TestClock.h"
 
 #include "props/Furniture.h"
 #include "props/SmartPoint.h"
@@ -412,7 +413,7 @@ class ZombieAiFakeWork : public ZombieAi
         {
             zombie->frameTime = STEP;
             zombie->ai->Update();
-            SetClock(CTimer::GetInstance().m_fClock + STEP);
+            SetClock(TestClock() + STEP);
         }
     }
 

@@ -107,24 +107,24 @@ TEST_F(FloorWalkTest, AWalkerMovesAlongItsInputAndStandsOnTheFloor)
 
 TEST_F(FloorWalkTest, AWalkerSlidesAlongAWallInsteadOfPassingIt)
 {
-    // Diagonally into the wall, long enough to reach it and go on along it. The sweep tests
-    // the start of a step shorter than the radius, so the body may sink into the wall by up
-    // to one step before it is pushed back out.
+    // Diagonally into the wall, long enough to reach it and go on along it up to its end. Each
+    // step is tested where it ends as well as where it starts, so the body never sinks into
+    // the wall, even by a step shorter than its radius.
     const CVector3D diagonal(0.6f, 0.0f, 0.8f);
-    const float step = 0.5f * 60.0f * FRAME; // walk speed factor x move speed x frame
     const float face = WALL_Z - WALL_HALF_DEPTH;
     const float touching = face - walker->radius;
+    const float wallEnd = 3.0f * WALL_LENGTH;
     Walk(diagonal, 150);
     EXPECT_GT(walker->position.z, touching - 1.0f); // it got to the wall
     const float xAtWall = walker->position.x;
     float deepest = 0.0f;
-    for (int i = 0; i < 90; ++i)
+    for (int i = 0; i < 90 && walker->position.x < wallEnd - walker->radius; ++i)
     {
         Walk(diagonal, 1);
         deepest = std::max(deepest, walker->position.z);
         EXPECT_NEAR(walker->position.y, walker->heightOffset, 1e-3f);
     }
-    EXPECT_LE(deepest, touching + step + 1e-3f);    // never through it
+    EXPECT_LE(deepest, touching + 1e-3f);           // never into it
     EXPECT_GT(walker->position.x, xAtWall + 10.0f); // along it
     EXPECT_GT(walker->position.z, touching - 1.0f);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CharacterTestKit.h"
+#include "TestClock.h"
 #include "entities/SyncedAction.h"
 #include "shared/Timer.h"
 #include "supply/WeaponDefinition.h"
@@ -82,7 +83,7 @@ class CombatTest : public CharacterTest
         CharacterTest::TearDown();
     }
 
-    static void SetClock(float seconds) { CTimer::GetInstance().m_fClock = seconds; }
+    static void SetClock(float seconds) { SetTestClock(seconds); }
 
     // A character at (x, 0, z) facing +z with the test's model and the base actions, on the
     // world's and the floor's registries as the factory would put it (characters are flagged).

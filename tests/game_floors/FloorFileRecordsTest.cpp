@@ -1,9 +1,12 @@
 // The floor file's reader and writer: records round trip byte for byte, the empty file is
-// 8 bytes, and damaged files (long names, counts the file cannot hold, cuts) are refused with
-// the place named.
+// 8 bytes, and damaged files (long names, counts the file cannot hold, cuts, numbers that are
+// not finite) are refused with the place named.
 #include "floor/FloorFileRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace
 {
@@ -126,4 +129,45 @@ TEST(FloorFile, CountsTheFileCannotHoldAndEveryCutAreRefusedWithTheirPlace)
     EXPECT_EQ(reason,
               "at byte " + std::to_string(bytes.size()) + ": 1 bytes after the last record");
     EXPECT_FALSE(ReadFloorFile(nullptr, 8, &read, &reason));
+}
+
+TEST(FloorFile, ANumberThatIsNotFiniteIsRefusedNamingTheRecordAndItsField)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float endless = std::numeric_limits<float>::infinity();
+    struct STCase
+    {
+        const char* field;
+        std::function<void(STFloorFile&)> spoil;
+        const char* reason;
+    };
+    const STCase cases[] = {
+        {"position", [&](STFloorFile& f) { f.entities[0].position.y = nan; },
+         "entity record 0 \"desk_a\" (desk1): its position is not a finite number"},
+        {"heading", [&](STFloorFile& f) { f.entities[1].heading.x = -endless; },
+         "entity record 1 \"\" (pawn_final): its heading is not a finite number"},
+        {"facing", [&](STFloorFile& f) { f.entities[0].facing.z = nan; },
+         "entity record 0 \"desk_a\" (desk1): its facing is not a finite number"},
+        {"rotation", [&](STFloorFile& f) { f.entities[0].rotation.y = endless; },
+         "entity record 0 \"desk_a\" (desk1): its rotation is not a finite number"},
+        {"health", [&](STFloorFile& f) { f.entities[1].health = nan; },
+         "entity record 1 \"\" (pawn_final): its health is not a finite number"},
+        {"centre", [&](STFloorFile& f) { f.triggers[0].centre.x = nan; },
+         "trigger record 0 \"trgstart\": its centre is not a finite number"},
+        {"size", [&](STFloorFile& f) { f.triggers[0].size.z = endless; },
+         "trigger record 0 \"trgstart\": its size is not a finite number"},
+    };
+    for (const STCase& c : cases)
+    {
+        SCOPED_TRACE(c.field);
+        STFloorFile file = SampleFloor();
+        c.spoil(file);
+        const std::vector<unsigned char> bytes = WriteFloorFile(file);
+        STFloorFile read;
+        std::string reason;
+        EXPECT_FALSE(ReadFloorFile(bytes.data(), bytes.size(), &read, &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(read.entities.empty());
+        EXPECT_TRUE(read.triggers.empty());
+    }
 }

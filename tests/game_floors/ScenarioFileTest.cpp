@@ -1,5 +1,6 @@
 // The floor's file steps: what a read creates (triggers raised to their least size, records
-// without a type skipped, damaged files refused with nothing made), and what a save writes
+// without a type skipped, damaged files and files with numbers that are not finite refused
+// with nothing made and the floor as it was), and what a save writes
 // (placed entities and every trigger, cut names said on stderr, the old file kept when the
 // write fails).
 #include "FakeRenderDevice.h"
@@ -104,6 +105,43 @@ TEST(FloorFileSteps, ADamagedFileIsRefusedWithItsPlaceAndMakesNothing)
     EXPECT_FALSE(floor.Load(5, folder.File("missing.ssd").c_str(), nullptr, &why));
     EXPECT_EQ(why, "cannot be opened");
     EXPECT_EQ(floor.name, "missing.ssd");
+}
+
+TEST(FloorFileSteps, AFloorWithADoorOfNoPositionIsRefusedAndTheFloorReadBeforeStays)
+{
+    // The fuzzers' find: a whole floor whose door stands at a NaN position.
+    CFakeRenderDevice device;
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    pWorld->renderDevice = &device;
+    STFloorFile file;
+    STFloorEntityRecord chair;
+    chair.typeName = "chair1";
+    chair.name = "chair1_1";
+    chair.position.Set(40.0f, 0.0f, 40.0f);
+    chair.facing.Set(0.0f, 0.0f, 1.0f);
+    chair.health = 60.0f;
+    file.entities.push_back(chair);
+    const std::vector<unsigned char> good = WriteFloorFile(file);
+    CScenario floor;
+    floor.renderDevice = &device;
+    floor.BuildTiles();
+    std::string why;
+    ASSERT_TRUE(floor.ReadSsd(good.data(), good.size(), &why)) << why;
+    pWorld->RegisterPendingEntities();
+    ASSERT_EQ(floor.entitiesByName.GetCount(), 1u);
+
+    const std::vector<unsigned char> bytes =
+        ReadBytes(MRVN_TEST_SOURCE_DIR "/tests/fuzz/seeds/fuzz_ssd/floor-file-nan-door.ssd");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_FALSE(floor.ReadSsd(bytes.data(), bytes.size(), &why));
+    EXPECT_EQ(why, "is damaged (entity record 195 \"f1_door_3\" (door): its position is not a "
+                   "finite number)");
+    EXPECT_EQ(pWorld->pendingEntities.GetCount(), 0) << "nothing of it was made";
+    EXPECT_EQ(floor.triggersByName.GetCount(), 0u);
+    ASSERT_EQ(floor.entitiesByName.GetCount(), 1u);
+    EXPECT_NE(floor.entitiesByName.Find("chair1_1"), nullptr);
+    pWorld->ForgetEntity(floor.entitiesByName.GetHead()->value);
+    pWorld->renderDevice = nullptr;
 }
 
 TEST(FloorFileSteps, AWriterMadeFloorLoadsAndSavesBackByteForByte)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include <memory>
 #include <vector>
@@ -88,6 +89,17 @@ TEST_F(TileGrid, PositionsMapToCellsTruncatingTowardZero)
         CTile* pTile = floor.GetTileAt(c.position);
         EXPECT_EQ(pTile, c.entry < 0 ? nullptr : floor.tiles[c.entry])
             << c.position.x << " " << c.position.z;
+        EXPECT_EQ(CBaseEntity::GetCellIndex(c.position), c.entry)
+            << c.position.x << " " << c.position.z;
+    }
+    // No number, or an endless one, is no cell either way.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float endless = std::numeric_limits<float>::infinity();
+    for (const CVector3D& p : {CVector3D(-72.0f, nan, nan), CVector3D(nan, 0.0f, 0.0f),
+                               CVector3D(0.0f, 0.0f, endless), CVector3D(-endless, 0.0f, 0.0f)})
+    {
+        EXPECT_EQ(CBaseEntity::GetCellIndex(p), -1) << p.x << " " << p.z;
+        EXPECT_EQ(floor.GetTileAt(p), nullptr) << p.x << " " << p.z;
     }
     // Entry column + 42 x row, centred at (16 i - 328, 0, 16 j - 328); GetTile takes the row
     // first.

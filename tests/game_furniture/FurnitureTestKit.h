@@ -8,6 +8,7 @@
 #pragma once
 
 #include "BuildingTestKit.h"
+#include "TestClock.h"
 #include "../game_sound/SoundTestSupport.h"
 
 #include "FakeModel.h"
@@ -42,7 +43,7 @@ class FurnitureTest : public BuildingTest
     void SetUp() override
     {
         BuildingTest::SetUp();
-        CTimer::GetInstance().m_fClock = 100.0f;
+        SetTestClock(100.0f);
         CTimeLineManager::GetInstance()->RegisterAll();
         player = Adopt(std::make_unique<CPlayer>(), "orrin", CVector3D(0, 0, -40));
         player->model = &playerModel;
@@ -92,10 +93,7 @@ class FurnitureTest : public BuildingTest
         player->FaceDirection(facing);
     }
 
-    void AdvanceClock(float seconds)
-    {
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock.load() + seconds;
-    }
+    void AdvanceClock(float seconds) { AdvanceTestClock(seconds); }
 
     // The pending entities of that type name, in the order they were made.
     std::vector<CBaseEntity*> Pending(const char* typeName) const

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CharacterTestKit.h"
+#include "TestClock.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
@@ -27,7 +28,7 @@ class HazardTest : public CharacterTest
         player->health = player->maxHealth = 200.0f;
         player->CreateActions();
         world->player = player.get();
-        CTimer::GetInstance().m_fClock = 100.0f;
+        SetTestClock(100.0f);
         world->fadeTarget = game.device.fadePower; // no fade running
         CGameStateManager::GetInstance()->m_state = 0;
     }

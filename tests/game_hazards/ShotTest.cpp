@@ -4,6 +4,7 @@
  * pool's reset.
  */
 #include "HazardTestKit.h"
+#include "TestClock.h"
 #include "ai/core/AIBase.h"
 #include "ai/core/AIBehaviour.h"
 #include "ai/agents/AIAgent.h"
@@ -98,7 +99,7 @@ class Shot : public HazardTest
     {
         for (int i = 0; i < 30 && !pShot->killed; ++i)
         {
-            CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + FRAME;
+            AdvanceTestClock(FRAME);
             pShot->Update(FRAME);
         }
     }

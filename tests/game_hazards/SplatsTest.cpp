@@ -4,6 +4,7 @@
  * splat's run and culling; the whisky splat kept during sequences and the whisky fire.
  */
 #include "HazardTestKit.h"
+#include "TestClock.h"
 #include "props/Decor.h"
 #include "props/PooledEffects.h"
 #include "supply/EntityPool.h"
@@ -118,12 +119,12 @@ TEST_F(Splats, BloodyFootstepsComeAtMostEveryTenthOfASecondForAllSplats)
     pFirst->Update(0.0f);
     pSecond->Update(0.0f);
     EXPECT_EQ(EffectsOfType(EFFECT_BLOOD_SMALL), 1);
-    CTimer::GetInstance().m_fClock = 100.125f;
+    SetTestClock(100.125f);
     pSecond->Update(0.0f);
     EXPECT_EQ(EffectsOfType(EFFECT_BLOOD_SMALL), 2);
 
     // Walking, or too far away, leaves no footsteps.
-    CTimer::GetInstance().m_fClock = 101.0f;
+    SetTestClock(101.0f);
     player->actions->PlayAction("walk", true);
     pFirst->Update(0.0f);
     player->actions->PlayAction("run", true);

@@ -5,6 +5,7 @@
  * by the play script of the Xvfb run.
  */
 #include "GameHarness.h"
+#include "InRunFolder.h"
 #include "HeadlessPlay.h"
 #include "ProbeFields.h"
 
@@ -18,20 +19,6 @@
 
 namespace
 {
-// The built floors are read from the run folder, as the game reads them.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-
 // The fake models' animations: the route's actions as long as the content makes them (frames
 // at 30 per second, tools/content/data/characters/actions.txt), so that the player moves as
 // in the real program; every other one lasts a second.

@@ -4,6 +4,7 @@
  * puddle, and that every piece name has a model in the built content.
  */
 #include "../game_collision/CollisionFixture.h"
+#include "TestClock.h"
 
 #include "entities/Debris.h"
 #include "entities/DebrisSpawner.h"
@@ -38,7 +39,7 @@ class DebrisTest : public ::testing::Test
         KvoSrand(11);
         CTimer::GetInstance().m_fMinFrameTime = -1.0f;
         CTimer::GetInstance().m_fDelta = 1.0f / 30.0f;
-        CTimer::GetInstance().m_fClock.store(1.0f);
+        SetTestClock(1.0f);
         floor.name = "floor2.ssd";
         floor.BuildTiles();
         world = CGameWorld::GetInstance();
@@ -400,7 +401,7 @@ TEST_F(DebrisTest, ABlownDeskLeavesItsPartsOnAContentFloorAndItsSmallPiecesVanis
     for (int i = 0; i < 5 * 30; ++i)
     {
         clock += 1.0f / 30.0f;
-        CTimer::GetInstance().m_fClock.store(clock);
+        SetTestClock(clock);
         ForEachPiece(
             [](CBaseEntity* p)
             {

@@ -3,6 +3,7 @@
  * ground outside the building, lost when caught between walls, flying on through a window that
  * shatters, sparing the thrower and the player, and debris that vanishes when it lands.
  */
+#include "TestClock.h"
 #include "../game_collision/CollisionFixture.h"
 
 #include "FakeRenderDevice.h"
@@ -71,7 +72,7 @@ class FlightTest : public ::testing::Test
             BuildWeaponTable(world->weaponDefinitions);
         CTimer::GetInstance().m_fMinFrameTime = -1.0f;
         CTimer::GetInstance().m_fDelta = STEP;
-        CTimer::GetInstance().m_fClock.store(1.0f);
+        SetTestClock(1.0f);
     }
     void TearDown() override
     {

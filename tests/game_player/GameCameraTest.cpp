@@ -4,6 +4,7 @@
 // offset, the sideways wall probe, the agents the camera turns to, the surveillance view and
 // the in-cover framing along the rail's normal.
 #include "GameHarness.h"
+#include "TestClock.h"
 
 #include "entities/BaseEntity.h"
 #include "player/GameCamera.h"
@@ -37,7 +38,7 @@ class GameCameraTest : public ::testing::Test
         m_Subject.position = m_Subject.renderedPosition = CVector3D(10.0f, 0.0f, 20.0f);
         m_Subject.heading = CVector3D(0.0f, 0.0f, 1.0f);
         // Long after any blocked view, so no ramp applies.
-        CTimer::GetInstance().m_fClock = 100.0f;
+        SetTestClock(100.0f);
         m_pCamera->occludedStamp = -100.0f;
     }
     void TearDown() override { m_pWorld->currentScenario = nullptr; }
@@ -183,7 +184,7 @@ TEST_F(GameCameraTest, RatesRampUpOverASecondAfterABlockedViewButNotAcrossAMinut
     for (const auto& c : cases)
     {
         m_pCamera->occludedStamp = c.occluded;
-        CTimer::GetInstance().m_fClock = c.now;
+        SetTestClock(c.now);
         const STCameraFraming f = m_pCamera->FrameSubject(&m_Subject, 1.0f / 30.0f);
         EXPECT_NEAR(f.positionRate, c.rate, 1e-4f) << c.occluded << " " << c.now;
         EXPECT_NEAR(f.directionRate, c.rate, 1e-4f);

@@ -212,3 +212,30 @@ TEST_F(PlayerCatchTest, CarryingStartsBothSidesOfThePairUnlessTheHandsAreFull)
     ASSERT_NE(player->heldWeapon, nullptr);
     EXPECT_STREQ(player->heldWeapon->itemName.GetText(), "carry");
 }
+
+TEST_F(PlayerCatchTest, PullingMrDickheadOutTakesAZombieOfTheFloorBeingPlayed)
+{
+    // While the player watches another floor his own is not the one played: the zombie pulled
+    // out of the waste bin is one of the floor being played.
+    CTimeLine pulling(ETimeLine::TakeDickHeadOut);
+    CTimeLineManager::GetInstance()->SetCurrent(&pulling);
+    zombie->actions->AddAction("pulldickhead", "", 0, 5, 1.0f, true, false, false);
+    zombie->SetPositionNow(CVector3D(40.0f, 0.0f, 40.0f));
+    zombie->health = 100.0f;
+    player->heading = CVector3D(1.0f, 0.0f, 0.0f);
+    CScenario playersOwn;
+    for (CScenario* pZombiesFloor : {&playersOwn, &floor})
+    {
+        SCOPED_TRACE(pZombiesFloor == &floor ? "on the floor played" : "on the player's own");
+        playersOwn.zombiesByName.Clear();
+        floor.zombiesByName.Clear();
+        pZombiesFloor->zombiesByName.Add("ZOMBIE", zombie);
+        player->floor = &playersOwn;
+        player->OnActionChanged("relax", "pulldickhead");
+        const bool pulled = zombie->position == CVector3D(14.0f, 0.0f, 0.0f);
+        EXPECT_EQ(pulled, pZombiesFloor == &floor);
+    }
+    playersOwn.zombiesByName.Clear();
+    floor.zombiesByName.Clear();
+    player->floor = &floor;
+}

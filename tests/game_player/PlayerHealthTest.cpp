@@ -2,6 +2,7 @@
 // a melee hit, explosions, burning, death with its game over, the screen splats' cap and the
 // coffee boost's action speeds.
 #include "PlayerTestKit.h"
+#include "TestClock.h"
 
 #include "FakeModel.h"
 #include "gui/GUIButton.h"
@@ -18,7 +19,7 @@
 class PlayerHealthTest : public PlayerTest
 {
   protected:
-    void SetClock(float value) { CTimer::GetInstance().m_fClock = value; }
+    void SetClock(float value) { SetTestClock(value); }
 };
 
 TEST_F(PlayerHealthTest, RegenerationFollowsTheDifficultyAndTheNearestRateOutsideIt)

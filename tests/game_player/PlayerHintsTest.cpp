@@ -1,6 +1,7 @@
 // The player's one-time hints for the soda and coffee machines: which machine the walk meets,
 // the story and prompt gates, the check at most every quarter clock unit, and never twice.
 #include "PlayerTestKit.h"
+#include "TestClock.h"
 
 #include "gui/GUIButton.h"
 #include "shared/maths/Polygon.h"
@@ -63,7 +64,7 @@ class PlayerHintsTest : public PlayerTest
 
     void Check(float clock)
     {
-        CTimer::GetInstance().m_fClock = clock;
+        SetTestClock(clock);
         player->UpdateSodaHint();
         player->UpdateCoffeeHint();
     }

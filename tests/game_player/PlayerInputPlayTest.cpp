@@ -1,13 +1,16 @@
 // The player's input step in the whole game on the fake device, driven by play scripts: the
 // stick's dead zone and the run threshold, the re-arm of A behind a held Y, the waste bin's
 // swapped attacks with the keyboard, story state 11 without followers (no throw, wide attack
-// or spray), and the walk out of a game over.
+// or spray), the walk out of a game over, and a carried zombie put down with A.
 #include "GameHarness.h"
+#include "InRunFolder.h"
 #include "HeadlessPlay.h"
 
+#include "ai/zombies/Zombie.h"
 #include "entities/ActionController.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
+#include "story/StoryStates.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "supply/WeaponDefinition.h"
@@ -23,19 +26,6 @@
 
 namespace
 {
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-
 // Every animation lasts a second, so actions run their course as in play.
 constexpr float ANIMATION_SECONDS = 1.0f;
 constexpr int MOST_FRAMES_TO_PLAY = 600;
@@ -177,4 +167,57 @@ TEST(PlayerInputPlay, TheInputStepsEdgeCases)
         ASSERT_TRUE(result.error.empty()) << result.error;
         c.check(*player);
     }
+}
+
+TEST(PlayerInputPlay, AZombieCarriedIsPutDownInFrontOfThePlayerOnA)
+{
+    CInRunFolder runFolder;
+    CGameHarness game;
+    CPlayer* player = StartInPlay(game);
+    ASSERT_NE(player, nullptr);
+    CGameWorld* world = CGameWorld::GetInstance();
+    CTimeLineManager::GetInstance()->SetCurrent(nullptr);
+    CGameStateManager::GetInstance()->m_state = STORY_STATE_BRAD_MET;
+    game.device.keyboardInUse = false;
+
+    // A zombie with a waste bin over his head, a step north of the player, where the floor is
+    // open (a door is behind him).
+    const CVector3D at = player->position + CVector3D(0.0f, 0.0f, 15.0f);
+    const CVector3D unturned(0.0f, 0.0f, 0.0f);
+    auto* zombie =
+        dynamic_cast<CZombie*>(world->CreateEntity("zombie_final", &at, &unturned, player->floor));
+    ASSERT_NE(zombie, nullptr);
+    zombie->name = "TRAPPED";
+    zombie->Activate();
+    zombie->SetTrappedInWasteBin(true);
+
+    // B picks him up; once the lift is over he is on the player's arm.
+    auto play = [&](const char* text, int frames)
+    {
+        STPlayScript script;
+        std::string error;
+        ASSERT_TRUE(ParsePlayScript(text, "carry.play", &script, &error)) << error;
+        const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, frames);
+        ASSERT_TRUE(result.error.empty()) << result.error;
+    };
+    play("after INGAME 2 press B\n", 90);
+    ASSERT_EQ(player->carriedCharacter, zombie) << Current(*player);
+    ASSERT_STREQ(player->GetHeldItemName(), "carry");
+    EXPECT_TRUE(zombie->isCarried);
+
+    // A puts him down: he stands on the floor in front, the hands are free again.
+    play("after INGAME 1 press A\n", 60);
+    EXPECT_EQ(player->carriedCharacter, nullptr);
+    EXPECT_FALSE(zombie->isCarried);
+    EXPECT_STREQ(player->GetHeldItemName(), "");
+    EXPECT_EQ(Current(*player).find("carry"), std::string::npos) << Current(*player);
+    CVector3D toZombie = zombie->position - player->position;
+    toZombie.y = 0.0f;
+    EXPECT_GT(toZombie.GetMagnitude(), player->GetRadius());
+    EXPECT_LT(toZombie.GetMagnitude(), 30.0f);
+    toZombie.Normalize();
+    CVector3D facing(player->facing.x, 0.0f, player->facing.z);
+    facing.Normalize();
+    EXPECT_GT(toZombie * facing, 0.5f) << "not in front of him";
+    EXPECT_NEAR(zombie->position.y, zombie->heightOffset, 1e-3f) << "not on the floor";
 }

@@ -3,6 +3,7 @@
 // cut, the fall with the destroyed building, pushing and the lift panel, and B on the dynamite or
 // the vending machine.
 #include "PlayerTestKit.h"
+#include "TestClock.h"
 
 #include "FakeModel.h"
 #include "entities/CharacterEntity.h"
@@ -65,7 +66,7 @@ class PlayerMovementTest : public PlayerTest
     {
         for (int i = 0; i < frames; ++i)
         {
-            CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 1.0f;
+            AdvanceTestClock(1.0f);
             player->UpdateHeadLook();
         }
     }

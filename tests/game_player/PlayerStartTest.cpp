@@ -2,6 +2,7 @@
 // "orrin" on floor2 above the floor, with bare hands, 200 of 200 health, facing (0, 0, -1),
 // playing "relax"; and the stick moves him.
 #include "GameHarness.h"
+#include "InRunFolder.h"
 
 #include "entities/ActionController.h"
 #include "player/Player.h"
@@ -13,23 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-namespace
-{
-// The built floors are read from the run folder, as the game reads them.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-} // namespace
 
 TEST(PlayerStart, TheStartOfTheStoryMakesOrrinOnTheSecondFloor)
 {

@@ -1,6 +1,7 @@
 // The player's followers: at most two, the question and the answer within 80 units, the hint
 // for a follower left on another floor, the regroup call and the stray rule.
 #include "CharacterTestKit.h"
+#include "TestClock.h"
 #include "WorldScene.h"
 
 #include "ai/core/AIBase.h"
@@ -37,7 +38,7 @@ class PlayerTeamTest : public CharacterTest
         player->floor = &floor;
         scene.WithPlayer(player.get());
         world->hintText = "";
-        CTimer::GetInstance().m_fClock = 100.0f;
+        SetTestClock(100.0f);
     }
 
     void TearDown() override
@@ -211,7 +212,7 @@ TEST_F(PlayerTeamTest, AFollowerStraysWhenFarAndNotFollowingOrFollowingTooLong)
         CPawn* pawn = MakePawn("PAWN", "Pat", {c.distance, 0, 0});
         player->AddTeamMate(pawn);
         if (c.following)
-            Follow(pawn, CTimer::GetInstance().m_fClock - c.followedFor);
+            Follow(pawn, TestClock() - c.followedFor);
         EXPECT_EQ(player->HasStrayTeamMates(), c.stray);
         pawn->ai->currentBehaviour = nullptr;
         world->pendingEntities.Clear();
@@ -248,7 +249,7 @@ TEST_F(PlayerTeamTest, RegroupCallsAZombieNearOneFollowerByNameButNeverOneOfTwo)
                     line == "I could use some help!" || line == " Some assistance! ")
             << line;
     // The following behaviour started again.
-    EXPECT_EQ(lucy->ai->behaviourStartTime, CTimer::GetInstance().m_fClock);
+    EXPECT_EQ(lucy->ai->behaviourStartTime, TestClock());
 
     player->AddTeamMate(fred);
     const std::set<std::string> two = lines();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GameHarness.h"
+#include "TestClock.h"
 #include "WorldScene.h"
 #include "entities/ActionController.h"
 #include "entities/SyncedAction.h"
@@ -28,7 +29,7 @@ class PlayerTest : public ::testing::Test
         KvoSrand(11);
         CTimer& timer = CTimer::GetInstance();
         timer.m_fDelta = FRAME;
-        timer.m_fClock = 100.0f;
+        SetTestClock(100.0);
         world = CGameWorld::GetInstance();
         scene.OnFloor(&floor);
         game.device.makeModels = true;

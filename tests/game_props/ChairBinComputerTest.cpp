@@ -215,6 +215,13 @@ TEST_F(ChairBinComputer, LeaningOnABinTipsItByWhoLeans)
         EXPECT_TRUE(pBin->flying);
         EXPECT_FALSE(pBin->hitsEntities);
         EXPECT_GT(pBin->force.x, 0.0f); // the way it was leant on
+        // Come to rest it lies where it fell: the lean is spent and leaning on goes on in vain.
+        pBin->SetPhysicsEnabled(false);
+        EXPECT_FLOAT_EQ(pBin->tipPressure, 0.0f);
+        for (int i = 0; i < 30; ++i)
+            pBin->Push(pLeaner, leaning);
+        EXPECT_FALSE(pBin->flying);
+        EXPECT_FALSE(pBin->upright);
     }
 
     // Anything else lets the pressure ease off, never below nothing.

@@ -3,6 +3,7 @@
 // close by, thrown objects never the blockable window's; the translucent pane and the
 // emergency overlay; the dust when the shutters bang shut.
 #include "BuildingTestKit.h"
+#include "TestClock.h"
 
 #include "entities/CharacterEntity.h"
 #include "entities/KnockBack.h"
@@ -146,7 +147,7 @@ TEST_F(CrashThrough, AThrownChairShattersOnlyAnExteriorWindowsPaneAndOnlyEarlyIn
     CTimer& timer = CTimer::GetInstance();
     timer.m_fMinFrameTime = -1.0f;
     timer.m_fDelta = FRAME;
-    timer.m_fClock.store(1.0f);
+    SetTestClock(1.0);
 
     struct Case
     {
@@ -179,7 +180,7 @@ TEST_F(CrashThrough, AThrownChairShattersOnlyAnExteriorWindowsPaneAndOnlyEarlyIn
         chair->SetForce(CVector3D(0, 0, -6000));
         for (int i = 0; i < 30 && chair->flying && !chair->killed; ++i)
         {
-            timer.m_fClock.store(timer.m_fClock.load() + FRAME);
+            AdvanceTestClock(FRAME);
             chair->Update(FRAME);
         }
         EXPECT_EQ(!c.target->glassIntact, c.shatters);

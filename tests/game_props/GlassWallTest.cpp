@@ -1,6 +1,7 @@
 // Glass walls: blows wear them down to a burst of shards, a zero health breaks them silently,
 // the pane's colours follow the lighting, rails are made once, and workers crash through.
 #include "BuildingTestKit.h"
+#include "TestClock.h"
 
 #include "ai/core/AIBase.h"
 #include "entities/CharacterEntity.h"
@@ -28,7 +29,7 @@ class GlassWall : public BuildingTest
         wall = Make<CCrystalWall>("crystalwall", "glass1", CVector3D(0, 0, 0));
         wall->Activate();
         Cut();
-        CTimer::GetInstance().m_fClock = 10.0f;
+        SetTestClock(10.0f);
     }
     int Shards()
     {
@@ -88,7 +89,7 @@ TEST_F(GlassWall, BlowsWithinTheCooldownCountOnceAndTheLastBurstsTheGlass)
     const Blow blows[] = {{10.5f, 6.0f}, {10.6f, 6.0f}, {10.8f, 2.0f}};
     for (const Blow& b : blows)
     {
-        CTimer::GetInstance().m_fClock = b.clock;
+        SetTestClock(b.clock);
         wall->TakeHit(4.0f, attacker, attacker->position);
         EXPECT_EQ(wall->health, b.healthAfter) << b.clock;
     }
@@ -97,7 +98,7 @@ TEST_F(GlassWall, BlowsWithinTheCooldownCountOnceAndTheLastBurstsTheGlass)
     auto player = Adopt(std::make_unique<CPlayer>(), "player", CVector3D(0, 0, 20));
     world->player = player;
     player->cover = wall->rails.GetHead()->value;
-    CTimer::GetInstance().m_fClock = 11.2f;
+    SetTestClock(11.2f);
     wall->TakeHit(4.0f, attacker, attacker->position);
     EXPECT_TRUE(wall->broken);
     EXPECT_EQ(Shards(), 40);
@@ -116,7 +117,7 @@ TEST_F(GlassWall, BlowsWithinTheCooldownCountOnceAndTheLastBurstsTheGlass)
 
     // An explosion has no attacker.
     wall->RestoreSpawnState();
-    CTimer::GetInstance().m_fClock = 12.0f;
+    SetTestClock(12.0f);
     wall->TakeHit(20.0f, nullptr, CVector3D(0, 0, -20));
     EXPECT_TRUE(wall->broken);
     EXPECT_EQ(Shards(), 80);

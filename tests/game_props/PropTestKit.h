@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CharacterTestKit.h"
+#include "TestClock.h"
 #include "props/SmartPoint.h"
 #include "story/GameStateManager.h"
 #include "floor/Tile.h"
@@ -54,8 +55,8 @@ class PropTest : public CharacterTest
         CharacterTest::TearDown();
     }
 
-    static void SetClock(float value) { CTimer::GetInstance().m_fClock.store(value); }
-    static float Clock() { return CTimer::GetInstance().m_fClock.load(); }
+    static void SetClock(float value) { SetTestClock(value); }
+    static float Clock() { return TestClock(); }
 
     // A prop of class T set up with the type name at `at`, with its own recording model.
     template <class T> T* Make(const char* typeName, const CVector3D& at)

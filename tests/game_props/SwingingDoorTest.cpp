@@ -2,6 +2,7 @@
 // unbreakable basement door, the power cut, the cells, the roof door swung open on entry, and
 // the worker who opens a door he walked into.
 #include "BuildingTestKit.h"
+#include "TestClock.h"
 #include "FakeModel.h"
 #include "ProbeEntityState.h"
 
@@ -63,7 +64,7 @@ class SwingingDoor : public BuildingTest
         player = Adopt(std::make_unique<CPlayer>(), "orrin", CVector3D(20, 0, -10));
         player->heading = CVector3D(0, 0, 1);
         world->player = player;
-        CTimer::GetInstance().m_fClock = 100.0f;
+        SetTestClock(100.0f);
     }
     void TearDown() override
     {
@@ -240,7 +241,7 @@ TEST_F(SwingingDoor, BlowsCountOncePerCooldownDamageBelowHalfAndBreakItAtZero)
     };
     for (const Hit& h : hits)
     {
-        CTimer::GetInstance().m_fClock = h.clock;
+        SetTestClock(h.clock);
         pDoor->TakeHit(h.damage, player, CVector3D(20, 0, -10));
         EXPECT_EQ(pDoor->health, h.health) << h.clock;
         EXPECT_EQ(pDoor->damaged, h.damaged) << h.clock;
@@ -249,7 +250,7 @@ TEST_F(SwingingDoor, BlowsCountOncePerCooldownDamageBelowHalfAndBreakItAtZero)
     EXPECT_TRUE(ModelOf(pDoor)->meshVisible["door_broken"]);
     EXPECT_EQ(pHearer->alerts, 0);
 
-    CTimer::GetInstance().m_fClock = 102.0f;
+    SetTestClock(102.0f);
     pDoor->TakeHit(30.0f, player, CVector3D(20, 0, -10));
     EXPECT_TRUE(pDoor->killed);
     EXPECT_EQ(pHearer->alerts, 1); // the agent 60 away heard it

@@ -1,6 +1,7 @@
 // The story calls the AI and the props make: the sequences made by type, the floor changes of
 // the stairs and the lift, and the story manager's gates and game overs.
 #include "AiTestFixture.h"
+#include "TestClock.h"
 
 #include "player/Player.h"
 #include "story/GameStateManager.h"
@@ -54,9 +55,9 @@ TEST_F(StoryHooks, TheSequencesCalledByTypeAreMadeWithTheirClasses)
     // Dick is sent after the player at most once a game-clock second.
     auto* pDick = static_cast<CTimeLineDickToLift*>(pTimelines->Get(ETimeLine::DickToLift));
     pDick->FollowPlayer();
-    CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 0.5f;
+    AdvanceTestClock(0.5f);
     pDick->FollowPlayer();
-    CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + 0.6f;
+    AdvanceTestClock(0.6f);
     pDick->FollowPlayer();
     EXPECT_EQ(pDick->followRequests, 2);
 }

@@ -12,6 +12,7 @@
 #include "app/SteamManager.h"
 #include "floor/FloorFiles.h"
 #include "floor/Tile.h"
+#include "shared/Timer.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "sound/SoundManager.h"
@@ -106,11 +107,16 @@ TEST_F(StoryCharacters, BradsNeckFollowsALookedAtEntityUpToItsLimit)
     brad->renderedPosition = brad->position;
     right->renderedPosition = right->position;
 
+    // The neck moves by Brad's own frame time, whatever the frame clock's delta says.
+    CTimer::GetInstance().m_fDelta = 1.0f;
+    brad->frameTime = 1.0f / 30.0f;
     for (int i = 0; i < 90; ++i)
         brad->UpdateHeadLook();
     // Facing +z, the target lies to +x: the full allowed turn, and the bone shows it.
     EXPECT_EQ(brad->neckYaw, 0.0f) << "no look time: no target";
     brad->lookTime = 1.0f;
+    brad->UpdateHeadLook();
+    EXPECT_NEAR(std::fabs(brad->neckYaw), CBrad::NECK_LIMIT / 6.0f, 1e-3f) << "a sixth of the way";
     for (int i = 0; i < 90; ++i)
         brad->UpdateHeadLook();
     EXPECT_NEAR(std::fabs(brad->neckYaw), CBrad::NECK_LIMIT, 1e-3f);
@@ -183,6 +189,21 @@ TEST_F(StoryCharacters, WhatHitsZombieBradBreaksAndABlowOfACharacterDoesNothing)
     EXPECT_FALSE(worker->killed);
     EXPECT_FLOAT_EQ(worker->health, CPawn::START_HEALTH);
     EXPECT_FLOAT_EQ(brad->health, CPawn::START_HEALTH);
+}
+
+TEST_F(StoryCharacters, ZombieBradKeepsHisBulkAfterWalkingThroughOthersWhenStuck)
+{
+    CBradZombie* brad = Make<CBradZombie>("BRADZOMBIE", 5, 5, "brad_zombie");
+    EXPECT_FLOAT_EQ(brad->radius, CBradZombie::RADIUS);
+    // A cell away: within his bulk and the worker's together.
+    CPawn* worker = Make<CPawn>("WORKER", 6, 5, "pawn_final");
+    brad->passThrough = true; // a stuck step lets him through
+    brad->UpdatePassThrough();
+    EXPECT_TRUE(brad->passThrough) << "still inside the worker";
+    worker->SetPositionNow(brad->position + CVector3D(0.0f, 0.0f, 100.0f));
+    brad->UpdatePassThrough();
+    EXPECT_FALSE(brad->passThrough);
+    EXPECT_FLOAT_EQ(brad->radius, CBradZombie::RADIUS);
 }
 
 // --- Dick --------------------------------------------------------------------------------------
@@ -464,6 +485,11 @@ TEST_F(StoryCharacters, MikesHeadFollowsThePlayerOnlyWhileHeRelaxes)
     mike->model = &neckModel;
     mike->renderedPosition = mike->position;
     player.renderedPosition = player.position;
+    // The neck moves by Mike's own frame time, whatever the frame clock's delta says.
+    CTimer::GetInstance().m_fDelta = 1.0f;
+    mike->frameTime = 1.0f / 30.0f;
+    mike->UpdateHeadLook();
+    EXPECT_NEAR(std::fabs(mike->neckYaw), 0.6f / 6.0f, 1e-3f) << "a sixth of the way";
     for (int i = 0; i < 90; ++i)
         mike->UpdateHeadLook();
     EXPECT_NEAR(std::fabs(mike->neckYaw), 0.6f, 1e-3f);

@@ -6,6 +6,7 @@
  * floor he chose.
  */
 #include "../game_hazards/HazardTestKit.h"
+#include "TestClock.h"
 #include "../game_sound/SoundTestSupport.h"
 #include "app/ArchiveSet.h"
 #include "sound/SoundManager.h"
@@ -290,6 +291,52 @@ TEST_F(LiftCabin, EdgeCellsAreClosedAndInnerCellsBelongToTheLift)
     EXPECT_EQ(pInner->lift, lift);
 }
 
+TEST_F(LiftCabin, ACabinMovedOrDeletedLeavesNoCellPointingAtIt)
+{
+    // As the level editor picks a lift up and puts it down elsewhere.
+    CFakeModel movingModel; // its world matrix follows the lift
+    lift->LeaveTiles();
+    lift->model = &movingModel;
+    lift->SetPositionNow(CVector3D(0, 0, 0));
+    lift->OccupyCurrentTile();
+    const CVector3D moved(-160, 0, -160);
+    player->SetPositionNow(CABIN);
+    ASSERT_EQ(CBaseEntity::GetLift(player.get()), lift);
+    lift->LeaveTiles();
+    EXPECT_EQ(CBaseEntity::GetLift(player.get()), nullptr);
+    EXPECT_FALSE(floor.GetTileAt(CABIN)->liftTile);
+    lift->SetPositionNow(moved);
+    lift->OccupyCurrentTile();
+    EXPECT_EQ(CBaseEntity::GetLift(player.get()), nullptr);
+    player->SetPositionNow(moved + CABIN);
+    EXPECT_EQ(CBaseEntity::GetLift(player.get()), lift);
+    // A cabin stands wherever the level puts it, over its own cells too.
+    EXPECT_TRUE(lift->CanOccupyCurrentTile());
+    lift->LeaveTiles();
+    lift->model = nullptr;
+
+    // Deleted, as the editor deletes one: the player standing in it finds no lift, and
+    // confirming a floor on the panel reaches none.
+    auto* pDoomed = new CLift();
+    pDoomed->name = "DOOMED";
+    pDoomed->floor = &floor;
+    pDoomed->model = NewModel();
+    pDoomed->collisionBoxMinimum = lift->collisionBoxMinimum;
+    pDoomed->collisionBoxMaximum = lift->collisionBoxMaximum;
+    pDoomed->SetPositionNow(CVector3D(0, 0, 0));
+    pDoomed->OccupyCurrentTile();
+    player->SetPositionNow(CABIN);
+    ASSERT_EQ(CBaseEntity::GetLift(player.get()), pDoomed);
+    delete pDoomed;
+    EXPECT_EQ(CBaseEntity::GetLift(player.get()), nullptr);
+    player->SetLiftPanelVisible(true);
+    CTimer::GetInstance().m_fClock += 10.0f;
+    STInputState input = {};
+    input.players[0].pressed[PAD_BUTTON_A] = 1;
+    player->UpdateLiftPanelInput(&input);
+    EXPECT_FALSE(player->liftPanelOpen);
+}
+
 TEST_F(LiftCabin, ACabinHalfACellOffTheGridStillHoldsThePlayerAtItsPanel)
 {
     // As the floors place their lifts: an 80-wide cabin turned to face -x, its origin on cell
@@ -328,7 +375,7 @@ TEST_F(LiftCabin, ThePanelsConfirmClosesTheDoorsAtOnceAndCancelResetsTheFloor)
         player->SetLiftPanelVisible(true);
         player->selectedFloor = 3;
         lift->doorCountdown = 4.0f;
-        CTimer::GetInstance().m_fClock += 10.0f;
+        AdvanceTestClock(10.0f);
         STInputState input = {};
         input.players[0].pressed[c.button] = 1;
         player->UpdateLiftPanelInput(&input);

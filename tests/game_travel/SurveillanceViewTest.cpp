@@ -1,10 +1,11 @@
 /*
  * Looking through a surveillance camera: the blinking caption, the comment said once per
  * floor, the hint on the very first view, spotting Mr. Dick and the marker over him, and the
- * player's A and B.
+ * player's A and B, taken only between fades.
  */
 #include "../game_hazards/HazardTestKit.h"
 #include "FakeModel.h"
+#include "V7R/STInputState.h"
 #include "gui/GUIButton.h"
 #include "props/Machines.h"
 #include "props/TVCamera.h"
@@ -225,4 +226,94 @@ TEST_F(SurveillanceView, TheMarkerBlinksOverMrDicksHeadWhileHeFacesTheCameraAway
     }
     pDick->model = nullptr;
     floor.RemoveEntity(pDick);
+}
+
+namespace
+{
+// The view opened at the desk, with the world's fade run as a frame runs it and a floor asked
+// for taken at once, as the floor change takes it.
+class SurveillanceButtons : public SurveillanceView
+{
+  protected:
+    void SetUp() override
+    {
+        SurveillanceView::SetUp();
+        player->device = &game.device;
+        floor.name = "floor0.ssd"; // the first camera's floor is the one played
+        game.device.fadePower = world->fadeTarget = 1.0f;
+        player->tvCameraIndex = 0;
+        player->SetWatchingCameras(true); // to black over 0.15 s
+    }
+    void TearDown() override
+    {
+        player->watchingCameras = false;
+        player->device = nullptr;
+        SurveillanceView::TearDown();
+    }
+    void Frame(bool releasedA, bool releasedB)
+    {
+        STPlayerInput& pad = game.device.input.players[0];
+        pad = STPlayerInput{};
+        pad.released[PAD_BUTTON_A] = releasedA ? 1 : 0;
+        pad.released[PAD_BUTTON_B] = releasedB ? 1 : 0;
+        player->Think();
+        world->UpdateFade(FRAME);
+        if (world->nextFloorRequest.GetLength() > 0)
+        {
+            floor.name = world->nextFloorRequest;
+            world->nextFloorRequest = "";
+        }
+    }
+    // Frames without buttons until the camera's floor has faded in.
+    void UntilShown()
+    {
+        for (int i = 0; i < 200 && (world->IsFading() || game.device.fadePower < 1.0f); ++i)
+            Frame(false, false);
+        ASSERT_FLOAT_EQ(game.device.fadePower, 1.0f);
+    }
+};
+} // namespace
+
+TEST_F(SurveillanceButtons, BDuringAFadeIsDroppedSoTheViewNeverClosesIntoBlack)
+{
+    Frame(false, true); // the fade from the desk has just begun
+    EXPECT_TRUE(player->watchingCameras);
+    UntilShown();
+    EXPECT_STREQ(floor.name.GetText(), "floor0.ssd");
+    // A switch fade, then B while it runs.
+    Frame(true, false);
+    Frame(false, true);
+    EXPECT_TRUE(player->watchingCameras);
+    UntilShown();
+    Frame(false, true);
+    EXPECT_FALSE(player->watchingCameras);
+    for (int i = 0; i < 60; ++i)
+        Frame(false, false);
+    EXPECT_FLOAT_EQ(game.device.fadePower, 1.0f) << "the screen stays as it was when closed";
+}
+
+TEST_F(SurveillanceButtons, EachAShowsTheNextCameraOnceItsFadeIsOver)
+{
+    Frame(true, false); // during the fade from the desk
+    EXPECT_EQ(player->tvCameraIndex, 0);
+    UntilShown();
+    Frame(true, false);
+    EXPECT_EQ(player->tvCameraIndex, 1);
+    Frame(true, false); // within the half second of the switch
+    EXPECT_EQ(player->tvCameraIndex, 1) << "a camera skipped";
+    UntilShown();
+    EXPECT_STREQ(floor.name.GetText(), "floor1.ssd");
+    // A and B at once: A is asked first, the view stays open.
+    Frame(true, true);
+    EXPECT_EQ(player->tvCameraIndex, 2);
+    EXPECT_TRUE(player->watchingCameras);
+}
+
+TEST_F(SurveillanceButtons, ClosingTheViewClearsTheCamerasComment)
+{
+    UntilShown();
+    player->Say(CKvoString("What a mess..."), CKvoString(""), nullptr, false, 0.0f, 0.0f);
+    Frame(false, true);
+    EXPECT_FALSE(player->watchingCameras);
+    EXPECT_STREQ(player->speech.text.GetText(), "");
 }

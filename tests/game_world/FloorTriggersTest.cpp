@@ -1,6 +1,7 @@
 // The story triggers of the built floors: each name the dispatcher knows is placed on a floor,
 // and on floor2 the walking player sets one off once, and again only after leaving it.
 #include "GameHarness.h"
+#include "InRunFolder.h"
 #include "StoryRecorder.h"
 #include "player/GameCamera.h"
 #include "player/Player.h"
@@ -18,20 +19,6 @@
 
 namespace
 {
-// The built floors are read from the run folder, as the game reads them.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-
 // The stick that walks the player in a world direction (x-z) under the game camera's current
 // heading, which turns the stick's axes.
 void Steer(STPlayerInput& pad, const CVector3D& direction)

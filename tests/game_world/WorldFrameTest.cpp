@@ -1,5 +1,6 @@
 // The world's frame on the fake device: a fade of no length, the title card that shrinks and
-// fades only during play, and the clean-up request of the update.
+// fades only during play, the play clock of the scene step, and the clean-up request of the
+// update.
 #include "world/GameWorld.h"
 
 #include "GameHarness.h"
@@ -59,6 +60,21 @@ TEST_F(WorldFrameTest, IsFadingOutOnlyWhileThePowerIsAboveTheTarget)
     FadeScreenIn();
     EXPECT_EQ(world->fadeTarget, 1.0f);
     EXPECT_EQ(world->fadeDuration, CGameWorld::SCREEN_FADE_SECONDS);
+}
+
+TEST_F(WorldFrameTest, ThePlayClockRunsWithTheSceneStepAtFullFrameTime)
+{
+    CScenario floor;
+    world->currentScenario = &floor;
+    world->timeScale = 0.25f; // the game-over slow motion
+    const double start = world->playSeconds;
+    for (int i = 0; i < 3; ++i)
+        world->UpdateScene(0.5f);
+    EXPECT_DOUBLE_EQ(world->playSeconds, start + 1.5);
+    world->Update(0.5f); // the world's own update outside the scene step leaves it
+    EXPECT_DOUBLE_EQ(world->playSeconds, start + 1.5);
+    world->currentScenario = nullptr;
+    world->timeScale = 1.0f;
 }
 
 TEST_F(WorldFrameTest, TheTitleCardFadesOnlyDuringPlay)

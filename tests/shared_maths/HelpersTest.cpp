@@ -33,6 +33,22 @@ TEST(MathHelpers, RandomFloat)
     EXPECT_EQ(RandomFloat(-5.0f, 5.0f), first);
 }
 
+TEST(MathHelpers, RandomVectorDrawsAcrossThenUpThenAlongAndSkipsFixedComponents)
+{
+    KvoSrand(9);
+    const float x = RandomFloat(0.0f, 10.0f);
+    const float y = RandomFloat(5.0f, 15.0f);
+    const float z = RandomFloat(-4.0f, 4.0f);
+    const float after = RandomFloat(0.0f, 1.0f);
+    KvoSrand(9);
+    ExpectNear(RandomVector(CVector3D(0, 5, -4), CVector3D(10, 15, 4)), x, y, z, 0.0f);
+    EXPECT_EQ(RandomFloat(0.0f, 1.0f), after) << "three draws, no more";
+    // A flat offset: y stays, and only x and z take a draw each.
+    KvoSrand(9);
+    ExpectNear(RandomVector(CVector3D(0, 3, 5), CVector3D(10, 3, 15)), x, 3.0f, y, 0.0f);
+    EXPECT_EQ(RandomFloat(-4.0f, 4.0f), z);
+}
+
 TEST(MathHelpers, BezierPoints)
 {
     const CVector3D s(0, 0, 0), c(4, 8, 0), c2(8, 8, 4), e(12, 0, 4);

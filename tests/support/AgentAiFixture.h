@@ -7,6 +7,7 @@
 #pragma once
 
 #include "AiTestFixture.h"
+#include "TestClock.h"
 
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AgentChaseBehaviour.h"
@@ -147,7 +148,7 @@ class AgentAiTest : public AiTest
     // One controller update with the step's frame time, the clock moved on by `seconds`.
     static void UpdateAfter(CBaseEntity* c, float seconds)
     {
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + seconds;
+        AdvanceTestClock(seconds);
         c->frameTime = STEP;
         c->ai->Update();
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AiTestKit.h"
+#include "TestClock.h"
 #include "CharacterTestKit.h"
 
 #include "shared/Functor.h"
@@ -53,7 +54,7 @@ class AiTest : public CharacterTest
         KvoSrand(1);
         grid = std::make_unique<CSmallFloor>(floor);
         // Well inside one minute of the hhmmss clock, so clock differences are seconds.
-        CTimer::GetInstance().m_fClock = 100.5f;
+        SetTestClock(100.5f);
     }
 
     void TearDown() override

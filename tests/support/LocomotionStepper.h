@@ -8,7 +8,7 @@
 
 #include "ai/core/AIBase.h"
 #include "entities/BaseEntity.h"
-#include "shared/Timer.h"
+#include "TestClock.h"
 #include "shared/maths/Vector3D.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -54,7 +54,7 @@ template <class TFrame, class TDone> bool RunUntil(TFrame frame, TDone done, int
 // Steps controllers with a fixed frame time, standing in for the characters' update and
 // locomotion: the owner's frame time and move speed (set again every frame, as the gait does),
 // the controller's Update, then a move by the movement wish at `speed` (with blockClosed
-// sliding along closed cells), and the game clock. Positions stay at the owners' own height.
+// sliding along closed cells), and the test clocks. Positions stay at the owners' own height.
 class CFixedStepper
 {
   public:
@@ -73,7 +73,7 @@ class CFixedStepper
             SlideStep(*pEntity, pEntity->moveInput * (speed * dt),
                       [this](const CVector3D& point) { return IsOpen(point); });
         }
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + dt;
+        AdvanceTestClock(dt);
         ++frames;
     }
     // Steps until the predicate holds or the frames run out; true when it held.

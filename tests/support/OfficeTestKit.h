@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AiTestFixture.h"
+#include "TestClock.h"
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
 #include "LocomotionStepper.h"
@@ -249,7 +250,7 @@ class OfficeTest : public AiTest
         for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
             if (!p->value->killed && p->value->floor == &floor)
                 floor.AddEntity(p->value);
-        CTimer::GetInstance().m_fClock = CTimer::GetInstance().m_fClock + STEP;
+        AdvanceTestClock(STEP);
         ++frames;
     }
     template <class TDone> bool StepUntil(TDone done, int maxFrames)

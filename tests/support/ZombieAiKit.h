@@ -9,6 +9,7 @@
 
 #include "LocomotionStepper.h"
 #include "ZombieTestKit.h"
+#include "TestClock.h"
 
 #include "ai/zombies/AIZombie.h"
 #include "ai/zombies/AIZombieBehaviours.h"
@@ -72,7 +73,7 @@ class ZombieAiTest : public ZombieTest
         for (auto* p = world->pendingEntities.GetHead(); p; p = p->next)
             if (!p->value->killed && p->value->floor == &floor)
                 floor.AddEntity(p->value);
-        SetClock(CTimer::GetInstance().m_fClock + STEP);
+        SetClock(TestClock() + STEP);
     }
     template <class TDone> bool FramesUntil(TDone done, int maxFrames)
     {

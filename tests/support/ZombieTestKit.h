@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AiTestFixture.h"
+#include "TestClock.h"
 #include "FakeModel.h"
 #include "FakeRenderDevice.h"
 
@@ -155,7 +156,7 @@ class ZombieTest : public AiTest
             p->OnActionFrame(p->actions->current->name.GetText(), i);
         p->actions->current->elapsed = frame / 30.0f;
     }
-    static void SetClock(float seconds) { CTimer::GetInstance().m_fClock = seconds; }
+    static void SetClock(float seconds) { SetTestClock(seconds); }
 
     CFakeRenderDevice device; // makes each body's model
     CPlayer player;

@@ -129,9 +129,9 @@ struct STAgentFrameEvents
     static void Bite(CAgent& self, const CVector3D& at, float spread)
     {
         CGameWorld* pWorld = CGameWorld::GetInstance();
-        pWorld->SpawnEffect(
-            at + CVector3D(RandomFloat(0.0f, spread), BITE_LIFT, RandomFloat(0.0f, spread)),
-            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(at + RandomVector(CVector3D(0.0f, BITE_LIFT, 0.0f),
+                                              CVector3D(spread, BITE_LIFT, spread)),
+                            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
         pWorld->SpawnBloodTrails(self.position, BITE_TRAILS);
         self.SpillBlood(BITE_SPLATS);
     }
@@ -204,11 +204,11 @@ struct STAgentFrameEvents
         CGameWorld* pWorld = CGameWorld::GetInstance();
         const CVector3D head = BoneWorldPoint(self.model, "head", self.renderedPosition);
         for (int i = 0; i < HEAD_BLOOD_SPURTS; ++i)
-            pWorld->SpawnEffect(head +
-                                    CVector3D(RandomFloat(-HEAD_BLOOD_SPREAD, HEAD_BLOOD_SPREAD),
-                                              HEAD_BLOOD_LIFT,
-                                              RandomFloat(-HEAD_BLOOD_SPREAD, HEAD_BLOOD_SPREAD)),
-                                EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+            pWorld->SpawnEffect(
+                head +
+                    RandomVector(CVector3D(-HEAD_BLOOD_SPREAD, HEAD_BLOOD_LIFT, -HEAD_BLOOD_SPREAD),
+                                 CVector3D(HEAD_BLOOD_SPREAD, HEAD_BLOOD_LIFT, HEAD_BLOOD_SPREAD)),
+                EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
         pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
         if (InView(self))
             pWorld->ShakeView(HEAD_SHAKE, HEAD_SHAKE_SECONDS);

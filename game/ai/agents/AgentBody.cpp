@@ -141,7 +141,7 @@ void CAgent::UpdateLocomotion()
 void CAgent::UpdateHeadLook()
 {
     const char* pszCurrent = CurrentName(actions);
-    const float t = Clamp01(CTimer::GetInstance().GetDelta() * HEAD_TURN_RATE);
+    const float t = Clamp01(frameTime * HEAD_TURN_RATE);
     const bool patrolling = ai && ai->IsBehaviour(EBehaviourType::AgentPatrol);
     if (patrolling && (Contains(pszCurrent, "walk") || SameText(pszCurrent, "relax")))
     {

@@ -16,7 +16,6 @@
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
-#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -161,7 +160,7 @@ void CAIAgentChaseAndAttackEnemyBehaviour::Update(float dt)
     const bool chasingPlayer = IsPlayer(pTarget);
     playerChaseTime = chasingPlayer ? playerChaseTime + dt : 0.0f;
 
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (chasingPlayer && now >= lastAlarmTime + ALARM_INTERVAL)
     {
         lastAlarmTime = now;

@@ -25,8 +25,8 @@ class CAIAgentChaseAndAttackEnemyBehaviour : public CAIChaseEnemyBehaviour
     static constexpr float MELEE_RANGE = 30.0f;      // below: a pistol blow
     static constexpr float SHOOT_RANGE_NEAR = 50.0f; // from here on shots
     static constexpr float SHOOT_RANGE_FAR = 150.0f; // up to here (inclusive)
-    static constexpr float CHECK_INTERVAL = 0.2f;    // game clock, range and sight checks
-    static constexpr float ALARM_INTERVAL = 0.2f;    // game clock
+    static constexpr float CHECK_INTERVAL = 0.2f;    // play clock, range and sight checks
+    static constexpr float ALARM_INTERVAL = 0.2f;    // play clock
     static constexpr float ALARM_RANGE = 150.0f;     // agents nearer than this are called in
     static constexpr float LOST_SIGHT_STEP = 0.2f;   // added at each check without sight
     static constexpr float LOST_SIGHT_LIMIT = 3.0f;  // above it the agent gives up
@@ -67,10 +67,10 @@ class CAIAgentChaseAndAttackEnemyBehaviour : public CAIChaseEnemyBehaviour
     void StartMelee();
 
     int32_t state = CHASING;
-    float lastCheckTime = 0.0f;    // game clock
+    float lastCheckTime = 0.0f;    // play clock
     float lostSightCounter = 0.0f; // never reset while the chase runs
     CVector3D lastKnownPosition = CVector3D(0, 0, 0);
-    float lastAlarmTime = 0.0f;   // game clock
+    float lastAlarmTime = 0.0f;   // play clock
     float playerChaseTime = 0.0f; // seconds the target has been the player
 
   private:

@@ -20,7 +20,6 @@
 #include "floor/Scenario.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"

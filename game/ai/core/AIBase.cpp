@@ -46,7 +46,8 @@ void CAIBase::SetBehaviour(EBehaviourType type)
     currentBehaviour = GetBehaviour(type);
     if (currentBehaviour)
         currentBehaviour->Enter();
-    if (type == EBehaviourType::None)
+    // No behaviour, asked for or because the controller has none of that type: he stands.
+    if (!currentBehaviour)
     {
         ClearPath();
         if (owner)
@@ -119,6 +120,7 @@ void CAIBase::Update()
     if (currentBehaviour)
         currentBehaviour->Update(GetOwnerFrameTime());
     Perceive();
+    TakeBackErrandBit();
     if (waypoints.GetCount() > 0)
         FollowPath();
 }

@@ -177,10 +177,20 @@ class CAIBase
     float alertMeter = 0.0f;         // seconds the player has been in sight
     bool spawned = false;            // a zombie made by a generator or the story
     bool provoked = false;           // a zombie hit by the player or alerted by one
-    float behaviourStartTime = 0.0f; // clock value the team-follow restart stamps
+    float behaviourStartTime = 0.0f; // play clock the team-follow restart stamps
     // The owner's walking speed when the controller was made. Stuck handling stops the owner
     // with a move speed of 0; a new path gives this back, or he would never walk again.
     float ownerMoveSpeed = 0.0f;
+    // The errand bit was dropped from the blocker mask (the toilet errand, or a plan from a
+    // toilet room's cell); it comes back once the owner stands outside such a room, off the
+    // toilet errand.
+    bool errandBitDropped = false;
+
+    // Opens the toilet rooms to this controller until TakeBackErrandBit finds him out of them.
+    void DropErrandBit();
+
+  private:
+    void TakeBackErrandBit();
 };
 
 // Gives the body a fresh controller of that kind (the old one deleted), set up and keeping out of

@@ -53,7 +53,7 @@ bool CAIBase::PathTo(const CVector3D& from, const CVector3D& to, int nNodeLimit)
     if (!pStart)
         return false;
     if (pStart->maskRelease)
-        blockerMask &= static_cast<uint16_t>(~CTile::ERRAND_ZONE_BIT);
+        DropErrandBit();
     searchBlockerMask = blockerMask;
     if (!CanEnterTile(pStart, false))
         pStart = PickRandomFreeNeighbour(pStart);
@@ -140,6 +140,27 @@ void CAIBase::FinishPath()
         currentBehaviour->OnArrived();
 }
 
+void CAIBase::DropErrandBit()
+{
+    if (!(blockerMask & CTile::ERRAND_ZONE_BIT))
+        return;
+    blockerMask &= static_cast<uint16_t>(~CTile::ERRAND_ZONE_BIT);
+    errandBitDropped = true;
+}
+
+void CAIBase::TakeBackErrandBit()
+{
+    if (!errandBitDropped || !owner || IsBehaviour(EBehaviourType::GoToPee))
+        return;
+    CScenario* pFloor = GetFloor();
+    const CTile* pTile = pFloor ? pFloor->GetTileAt(owner->position) : nullptr;
+    if (!pTile || pTile->maskRelease)
+        return;
+    // Walked out of the toilet room: he keeps out of such rooms again, as the others do.
+    blockerMask |= CTile::ERRAND_ZONE_BIT;
+    errandBitDropped = false;
+}
+
 void CAIBase::FollowPath()
 {
     if (!pathFollowingEnabled)
@@ -186,15 +207,18 @@ void CAIBase::FollowPath()
     const bool zombie = IsOwnerZombie();
     const float noProgressLimit = zombie ? ZOMBIE_STUCK_NO_PROGRESS : STUCK_NO_PROGRESS;
     const float waypointLimit = zombie ? ZOMBIE_STUCK_ON_WAYPOINT : STUCK_ON_WAYPOINT;
+    lastWaypointDistanceSquared = d2;
     if (waypoints.GetCount() > 0 &&
         (noProgressTime > noProgressLimit || waypointTime > waypointLimit))
     {
         OnStuck();
         noProgressTime = 0.0f;
         waypointTime = 0.0f;
+        // The stuck handling has stopped the walker or planned anew: this frame's way to the
+        // old waypoint must not set him walking again.
+        return;
     }
 
-    lastWaypointDistanceSquared = d2;
     d.Normalize();
     if (CanAct())
     {

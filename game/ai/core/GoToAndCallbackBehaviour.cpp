@@ -5,7 +5,6 @@
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
 #include "shared/Functor.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 
@@ -103,7 +102,7 @@ void CAIGoToAndCallbackBehaviour::StartWaiting(CBaseEntity* pCompanion)
 {
     if (waiting)
         return;
-    const float clock = CTimer::GetInstance().m_fClock;
+    const double clock = CGameWorld::GetInstance()->playSeconds;
     if (clock - lastWaitStart <= WAIT_RESTART_CLOCK)
         return;
     CBaseEntity* pOwner = controller->owner;

@@ -22,7 +22,7 @@ class CAIGoToAndCallbackBehaviour : public CAIBehaviour
     static constexpr float ARRIVAL_SQUARED = 4.0f;
     // Seconds between two plans to a point no path reaches.
     static constexpr float RETRY_SECONDS = 2.0f;
-    // Game-clock seconds before waiting for the companion may start again.
+    // Play-clock seconds before waiting for the companion may start again.
     static constexpr float WAIT_RESTART_CLOCK = 1.0f;
 
     explicit CAIGoToAndCallbackBehaviour(CAIBase* pController = nullptr)
@@ -47,7 +47,7 @@ class CAIGoToAndCallbackBehaviour : public CAIBehaviour
     CVector3D destination = CVector3D(0, 0, 0);
     float retryTimer = 0.0f;      // seconds; above 0 while waiting to plan again
     float waitDistance = 0.0f;    // how far the companion may fall behind
-    float lastWaitStart = 0.0f;   // game clock when waiting last began
+    float lastWaitStart = 0.0f;   // play clock when waiting last began
     IFunctor* callback = nullptr; // owned
     bool waiting = false;
     int32_t movementMode = GAIT_WALK; // a gait (entities/Gaits.h)

@@ -19,7 +19,6 @@
 #include "entities/ActionController.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "entities/Gaits.h"
@@ -201,5 +200,5 @@ void CAIPawn::RestartTeamFollow()
         return;
     // Entered once more even when it was already current, so it starts from the player again.
     currentBehaviour->Enter();
-    behaviourStartTime = CTimer::GetInstance().m_fClock;
+    behaviourStartTime = CGameWorld::GetInstance()->playSeconds;
 }

@@ -47,7 +47,7 @@ class CAIPawn : public CAIBase
     bool IsOwnerFollower() const;
 
     int32_t attackMode = 0;           // the reaction mode
-    float lastConversationEnd = 0.0f; // clock value
+    float lastConversationEnd = 0.0f; // play clock
     CKvoString wasteBinName;
     CKvoString brokenComputerName;
 };

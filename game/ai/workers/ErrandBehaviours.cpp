@@ -14,7 +14,6 @@
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
-#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -150,7 +149,7 @@ void CAIGoToDrinkBehaviour::Update(float dt)
 
 CBaseEntity* CAIGoToDrinkBehaviour::FindFallenWasteBin()
 {
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (now < binScanStamp + BIN_SCAN_INTERVAL)
         return nullptr;
     binScanStamp = now;
@@ -215,7 +214,7 @@ void CAIGoToPeeBehaviour::PlanRoute()
     CBaseEntity* pOwner = ai.owner;
     if (!FindLive(pointName))
     {
-        ai.blockerMask &= static_cast<uint16_t>(~CTile::ERRAND_ZONE_BIT);
+        ai.DropErrandBit();
         CBaseEntity* pPoint = PickToiletPoint();
         if (!pPoint || !ai.PathTo(pOwner->position, pPoint->position, TOILET_SEARCH_NODES))
         {

@@ -14,7 +14,7 @@ class CAIGoToDrinkBehaviour : public CAIBehaviour
 {
   public:
     static constexpr float REPLAN_INTERVAL = 0.5f;
-    // An empty-handed worker looks for knocked-over bins this often (game clock).
+    // An empty-handed worker looks for knocked-over bins this often (play clock).
     static constexpr float BIN_SCAN_INTERVAL = 0.25f;
 
     explicit CAIGoToDrinkBehaviour(CAIBase* pController = nullptr)

@@ -13,7 +13,6 @@
 #include "floor/Scenario.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
@@ -60,9 +59,8 @@ bool InScene(const CPawn& self)
 void Bleed(CPawn& self, const STHitRow& row)
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
-    pWorld->SpawnEffect(self.renderedPosition + CVector3D(RandomFloat(0.0f, 10.0f),
-                                                          RandomFloat(5.0f, 15.0f),
-                                                          RandomFloat(0.0f, 10.0f)),
+    pWorld->SpawnEffect(self.renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
+                                                             CVector3D(10.0f, 15.0f, 10.0f)),
                         EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     if (row.bloodTrails > 0)
         pWorld->SpawnBloodTrails(self.renderedPosition, row.bloodTrails);
@@ -73,7 +71,7 @@ void Bleed(CPawn& self, const STHitRow& row)
     const CVector3D& base = row.puffAtRenderedPosition ? self.renderedPosition : self.position;
     pWorld->SpawnEffect(
         BoneWorldPoint(self.model, row.puffBone, base) +
-            CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f)),
+            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
         EFFECT_SMOKE_PUFF_FAINT, row.puffScale, nullptr, nullptr, nullptr);
 }
 
@@ -120,7 +118,7 @@ void TakeBlow(CPawn& self, const STHitRow& row, float damage, CBaseEntity* pAtta
     // 1. Blows that do nothing at all, then the cooldown.
     if ((row.ignores && row.ignores(self)) || !blow.floor)
         return;
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (now - self.lastHitTime < HIT_COOLDOWN)
         return;
     blow.byPlayer = IsPlayerOf(row, pAttacker);

@@ -8,7 +8,6 @@
 #include "entities/CharacterEntity.h"
 #include "floor/Quad.h"
 #include "floor/Scenario.h"
-#include "shared/Timer.h"
 #include "world/GameWorld.h"
 #include "shared/maths/MathHelpers.h"
 

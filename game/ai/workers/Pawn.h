@@ -109,7 +109,7 @@ class CPawn : public CCharacterEntity
 
     bool teamMember = false;    // true while the worker follows the player
     float riseCountdown = 0.0f; // seconds until a dead worker rises as a zombie; 0 = never
-    float lastHitTime = 0.0f;   // clock value of the last accepted blow
+    float lastHitTime = 0.0f;   // play clock of the last accepted blow
     float stuckTime = 0.0f;     // seconds of walking without getting anywhere
     float normalRadius = NORMAL_RADIUS;
     unsigned int voiceSource = NO_VOICE;

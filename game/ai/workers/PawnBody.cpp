@@ -68,13 +68,13 @@ void CPawn::BreakIntoPieces()
     pWorld->SpawnBloodTrails(at, BLOOD_TRAILS);
     for (int i = 0; i < BURST_EFFECTS; ++i)
     {
-        const CVector3D offset(RandomFloat(-5.0f, 5.0f), RandomFloat(2.5f, 5.0f),
-                               RandomFloat(-5.0f, 5.0f));
+        const CVector3D offset =
+            RandomVector(CVector3D(-5.0f, 2.5f, -5.0f), CVector3D(5.0f, 5.0f, 5.0f));
         pWorld->SpawnEffect(at + offset, EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     }
     for (int i = 0; i < FLOOR_SPLATS; ++i)
-        pWorld->SpawnFloorSplat(
-            position + CVector3D(RandomFloat(-10.0f, 10.0f), 0.0f, RandomFloat(-10.0f, 10.0f)));
+        pWorld->SpawnFloorSplat(position + RandomVector(CVector3D(-10.0f, 0.0f, -10.0f),
+                                                        CVector3D(10.0f, 0.0f, 10.0f)));
     CGameCamera* pCamera = CGameCamera::GetInstance();
     if (model && model->IsInFrustum() && pCamera->shakeTime <= BURST_SHAKE_SECONDS)
     {

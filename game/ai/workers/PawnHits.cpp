@@ -1,6 +1,6 @@
 // A blow on an office worker, through the one blow pipeline (HitPipeline.cpp): his row and his
 // reaction (over furniture that breaks under him, or to a free spot with an impact animation;
-// the damage; the story's reaction to a co-worker hit by the player), and when a new blow may
+// the damage; the story's reaction to a co-worker hit), and when a new blow may
 // start a new reaction.
 #include "ai/core/AIBase.h"
 #include "ai/workers/Pawn.h"
@@ -18,7 +18,6 @@
 #include "floor/Scenario.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "sound/SoundGroupManager.h"
@@ -55,8 +54,8 @@ bool Invulnerable(CPawn& self)
     return self.invulnerableTime > 0.0f;
 }
 
-// Pushed back with an impact or thrown over furniture; only the player's blows make the office
-// turn on him; killed by anything but a zombie he never rises.
+// Pushed back with an impact or thrown over furniture; every blow tells the story manager of an
+// attack on a co-worker; killed by anything but a zombie he never rises.
 bool React(CPawn& self, STBlow& blow)
 {
     if (!self.CanReactToHit())
@@ -75,8 +74,9 @@ bool React(CPawn& self, STBlow& blow)
     }
     if (KvoRand() % IMPACT_CRY_ONE_IN == 0)
         PlayGroupAt(self.female ? SOUND_GROUP_WOMAN_PAWN_IMPACT : SOUND_GROUP_PAWN_IMPACT, &self);
-    if (blow.byPlayer)
-        CGameStateManager::GetInstance()->OnCoworkerAttacked();
+    // Every blow he feels counts as an attack on a co-worker, a thrown item's too; the story
+    // manager decides in which states the office turns on the player.
+    CGameStateManager::GetInstance()->OnCoworkerAttacked();
     PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, &self);
     self.health -= blow.damage;
     if (self.health <= 0.0f)

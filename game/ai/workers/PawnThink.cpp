@@ -7,10 +7,10 @@
 #include "sound/SoundManager.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
+#include "entities/ModelBones.h"
 #include "entities/SyncedAction.h"
 #include "player/Player.h"
 #include "shared/Random.h"
-#include "shared/maths/Matrix4x4.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
@@ -40,14 +40,6 @@ struct STRiseStart
 constexpr STRiseStart RISE_ODD = {"impact4back", 0.3333f};
 constexpr STRiseStart RISE_EVEN = {"impact3back", 0.2667f};
 
-bool GetBonePosition(IModel* pModel, const char* pszBone, CVector3D& out)
-{
-    CMatrix4x4 matrix;
-    if (!pModel || !pModel->GetBoneMatrix(&matrix, pszBone))
-        return false;
-    out = CVector3D(matrix.m[12], matrix.m[13], matrix.m[14]);
-    return true;
-}
 } // namespace
 
 void CPawn::Init(const char* pszTypeName)
@@ -193,17 +185,16 @@ void CPawn::UpdateCorpse(float dt)
     CBaseEntity* pZombie = CGameWorld::GetInstance()->CreateZombieFromCharacter(this);
     if (pZombie)
     {
-        CVector3D spine, neck;
-        if (GetBonePosition(model, "spine", spine) && GetBonePosition(model, "neck", neck))
+        // The way from the spine to the neck where the corpse lies in the world: he rises
+        // facing the way his head points.
+        CVector3D up =
+            BoneWorldPoint(model, "neck", position) - BoneWorldPoint(model, "spine", position);
+        up.y = 0.0f;
+        if (up.GetSqrMagnitude() > 0.0f)
         {
-            CVector3D up = neck - spine;
-            up.y = 0.0f;
-            if (up.GetSqrMagnitude() > 0.0f)
-            {
-                up.Normalize();
-                pZombie->moveInput = up;
-                pZombie->FaceDirection(up);
-            }
+            up.Normalize();
+            pZombie->moveInput = up;
+            pZombie->FaceDirection(up);
         }
         const STRiseStart& start = KvoRand() % 2 == 1 ? RISE_ODD : RISE_EVEN;
         if (CActionController* pActions = pZombie->actions)

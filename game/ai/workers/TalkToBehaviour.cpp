@@ -11,7 +11,6 @@
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
-#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -110,5 +109,5 @@ void CAITalkToBehaviour::Update(float dt)
 void CAITalkToBehaviour::Exit()
 {
     if (auto* pPawnAi = dynamic_cast<CAIPawn*>(controller))
-        pPawnAi->lastConversationEnd = ClockNow();
+        pPawnAi->lastConversationEnd = PlayClock();
 }

@@ -15,7 +15,6 @@
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
-#include "shared/Timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +62,7 @@ bool CAITeamFollowPlayerBehaviour::IsArmed() const
 
 float CAITeamFollowPlayerBehaviour::GetWeaponSearchRadius() const
 {
-    const float since = controller ? ClockNow() - controller->behaviourStartTime : 0.0f;
+    const float since = controller ? float(PlayClock() - controller->behaviourStartTime) : 0.0f;
     const float t = std::clamp(since / WEAPON_RADIUS_GROWTH, 0.0f, 1.0f);
     return WEAPON_RADIUS_FIRST * (1.0f - t) + WEAPON_RADIUS_LAST * t;
 }
@@ -112,9 +111,9 @@ bool CAITeamFollowPlayerBehaviour::UpdateArming()
 
 CBaseEntity* CAITeamFollowPlayerBehaviour::FindTarget(float ownerRadius, float playerRadius)
 {
-    if (ClockNow() - targetSearchStamp < ARMING_INTERVAL)
+    if (PlayClock() - targetSearchStamp < ARMING_INTERVAL)
         return nullptr;
-    targetSearchStamp = ClockNow();
+    targetSearchStamp = PlayClock();
     const CPlayer* pPlayer = Player();
     CScenario* pFloor = controller ? controller->GetFloor() : nullptr;
     if (!controller || !controller->owner || !pFloor || !pPlayer)

@@ -32,7 +32,7 @@ class CAITeamFollowPlayerBehaviour : public CAIBehaviour
     static constexpr float FIRST_SPOT_TEST = 0.5f;    // seconds
     static constexpr float FETCH_LIMIT = 5.0f;        // seconds
     // The weapon search around the player grows from the first to the last radius over this
-    // much game clock after the stamp.
+    // much play clock after the stamp.
     static constexpr float WEAPON_RADIUS_FIRST = 20.0f;
     static constexpr float WEAPON_RADIUS_LAST = 120.0f;
     static constexpr float WEAPON_RADIUS_GROWTH = 10.0f;
@@ -71,7 +71,7 @@ class CAITeamFollowPlayerBehaviour : public CAIBehaviour
     // The fetch and the attack, every half second; false only without player.
     bool UpdateArming();
     // The best zombie to attack within both radii (full distances), at most once per half
-    // second of game clock; null for none.
+    // second of play clock; null for none.
     CBaseEntity* FindTarget(float ownerRadius, float playerRadius);
     void AskForWeapon();
     float GetWeaponSearchRadius() const;
@@ -79,7 +79,7 @@ class CAITeamFollowPlayerBehaviour : public CAIBehaviour
     int32_t state = FOLLOWING;
     float spotTimer = FIRST_SPOT_TEST;
     float weaponTimer = FIRST_ARMING_STEP;
-    float targetSearchStamp = 0.0f; // game clock of the last target search
+    float targetSearchStamp = 0.0f; // play clock of the last target search
     CKvoList<CTile*> blockedTiles;  // tiles marked during one plan; empty outside it
     float fetchTime = 0.0f;         // seconds spent on the current fetch
     CKvoString weaponItemName;

@@ -12,7 +12,6 @@
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
-#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -112,7 +111,7 @@ void CAIWanderBehaviour::Update(float dt)
                 ai.GoToFixComputer(pComputer->name.GetText());
                 return;
             }
-            const float now = ClockNow();
+            const double now = PlayClock();
             if (IsAvailableToTalk() && now > lastTalkCheck + TALK_CHECK_INTERVAL)
             {
                 lastTalkCheck = now;
@@ -165,14 +164,14 @@ bool CAIWanderBehaviour::IsAvailableToTalk() const
     const CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (!pPawnAi || !pOwner)
         return false;
-    if (ClockNow() < pPawnAi->lastConversationEnd + TALK_PAUSE || pOwner->gait != GAIT_WALK)
+    if (PlayClock() < pPawnAi->lastConversationEnd + TALK_PAUSE || pOwner->gait != GAIT_WALK)
         return false;
     return HoldsNothing(pOwner) || HoldsDrink(pOwner);
 }
 
 CBaseEntity* CAIWanderBehaviour::FindBinToFix()
 {
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (now < lastWasteBinCheck + FIX_CHECK_INTERVAL)
         return nullptr;
     lastWasteBinCheck = now;
@@ -190,7 +189,7 @@ CBaseEntity* CAIWanderBehaviour::FindBinToFix()
 
 CBaseEntity* CAIWanderBehaviour::FindComputerToFix()
 {
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (now < lastComputerCheck + FIX_CHECK_INTERVAL)
         return nullptr;
     lastComputerCheck = now;

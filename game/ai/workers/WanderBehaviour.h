@@ -18,7 +18,7 @@ class CAIWanderBehaviour : public CAIBehaviour
     static constexpr float FIX_RANGE = 128.0f;
     // A conversation starts with the first colleague this close.
     static constexpr float TALK_RANGE = 80.0f;
-    // After a conversation, this long (game clock) without another.
+    // After a conversation, this long (play clock) without another.
     static constexpr float TALK_PAUSE = 4.0f;
 
     explicit CAIWanderBehaviour(CAIBase* pController = nullptr)
@@ -34,7 +34,7 @@ class CAIWanderBehaviour : public CAIBehaviour
     bool IsAvailableToTalk() const override;
 
     // A knocked-over bin or a computer off its desk within reach, nobody's yet; checked at
-    // most every half second of game clock each. Null for none.
+    // most every half second of play clock each. Null for none.
     CBaseEntity* FindBinToFix();
     CBaseEntity* FindComputerToFix();
     // Starts a conversation with the first colleague in range when he can talk too.

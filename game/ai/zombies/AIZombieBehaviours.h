@@ -22,7 +22,7 @@ class CVector3D;
 class CAIZombieChaseAndAttackBehaviour : public CAIChaseEnemyBehaviour
 {
   public:
-    // Victims are looked for this often and this far (game clock seconds, units).
+    // Victims are looked for this often and this far (play-clock seconds, units).
     static constexpr float VICTIM_CHECK_INTERVAL = 0.25f;
     static constexpr float VICTIM_RADIUS = 60.0f;
     static constexpr float REACH_CHECK_INTERVAL = 0.25f;
@@ -69,10 +69,10 @@ class CAIZombieChaseAndAttackBehaviour : public CAIChaseEnemyBehaviour
     // The blow to play at the victim, when one is due.
     bool ChooseAttack(CBaseEntity* pVictim, CKvoString& actionName);
 
-    float lastAttackCheck = 0.0f; // game clock
-    float lastAttack = 0.0f;      // game clock
+    float lastAttackCheck = 0.0f; // play clock
+    float lastAttack = 0.0f;      // play clock
     float unreachableTime = 0.0f; // seconds
-    float lastReachCheck = 0.0f;  // game clock
+    float lastReachCheck = 0.0f;  // play clock
 
   private:
     bool IsLineClearThrough(const CVector3D& from, const CVector3D& to, CBaseEntity* pIgnored,

@@ -19,7 +19,6 @@
 #include "story/StoryStates.h"
 #include "world/GameWorld.h"
 #include "entities/Gaits.h"
-#include "shared/Timer.h"
 
 #include <cstring>
 
@@ -108,7 +107,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
     // Under a waste bin it follows its path but never attacks.
     if (!pZombie || pZombie->trappedInWasteBin)
         return;
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (!(now - lastAttackCheck > VICTIM_CHECK_INTERVAL))
         return;
     lastAttackCheck = now;
@@ -163,7 +162,7 @@ void CAIZombieChaseAndAttackBehaviour::UpdateUnreachableTime(CBaseEntity* pTarge
     if (!pTarget || !controller || !controller->owner ||
         CGameStateManager::GetInstance()->m_state < STORY_STATE_WHISKY_FIRE)
         return;
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (!(now - lastReachCheck > REACH_CHECK_INTERVAL))
         return;
     lastReachCheck = now;
@@ -230,7 +229,7 @@ bool CAIZombieChaseAndAttackBehaviour::ChooseAttack(CBaseEntity* pVictim, CKvoSt
     auto* pCharacter = dynamic_cast<CCharacterEntity*>(pVictim);
     if (!pZombie || !pVictim || !pFloor || (pCharacter && pCharacter->IsInvulnerable()))
         return false;
-    const float now = ClockNow();
+    const double now = PlayClock();
     if (now - lastAttack < ATTACK_INTERVAL)
         return false;
     // An armed zombie shoots and never strikes.

@@ -12,7 +12,6 @@
 #include "player/Player.h"
 #include "shared/KvoDList.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
 #include "story/TimeLineManager.h"
@@ -114,7 +113,7 @@ void StartPair(CZombie* pZombie, CCharacterEntity* pVictim, const char* pszZombi
                const char* pszVictimAction, const CVector3D& spot, const CVector3D& d,
                const CVector3D& victimFacing)
 {
-    pVictim->lastEscapeTime = ClockNow();
+    pVictim->lastEscapeTime = PlayClock();
     pZombie->StartSyncedAction(pVictim->name.GetText(), pszZombieAction, spot, d, CATCH_MOVE_SPEED,
                                CATCH_TURN_SPEED, true, true, 0);
     pVictim->StartSyncedAction(pZombie->name.GetText(), pszVictimAction, pVictim->position,
@@ -128,7 +127,7 @@ bool CZombie::CanCatch(CCharacterEntity* pVictim)
         return false;
     const int difficulty = CGameWorld::GetInstance()->options.difficulty;
     const float pause = CATCH_PAUSES[difficulty <= 0 ? 0 : (difficulty >= 2 ? 2 : 1)];
-    if (ClockNow() - pVictim->lastEscapeTime < pause)
+    if (PlayClock() - pVictim->lastEscapeTime < pause)
         return false;
     const char* pszAnimation = CurrentName(pVictim);
     for (const char* pszPart : {"win", "fail", "death", "jumptoarnold"})

@@ -24,7 +24,6 @@
 #include "player/Player.h"
 #include "shared/KvoDList.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Polygon.h"
 #include "sound/SoundGroupManager.h"
@@ -352,9 +351,9 @@ void CZombie::CrushHead()
     pWorld->SpawnEffect(head + CVector3D(0.0f, 5.0f, 0.0f), EFFECT_BLOOD, 1.0f, nullptr, nullptr,
                         nullptr);
     for (int i = 0; i < 2; ++i)
-        pWorld->SpawnEffect(head + CVector3D(RandomFloat(-5.0f, 5.0f), RandomFloat(2.5f, 5.0f),
-                                             RandomFloat(-5.0f, 5.0f)),
-                            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(
+            head + RandomVector(CVector3D(-5.0f, 2.5f, -5.0f), CVector3D(5.0f, 5.0f, 5.0f)),
+            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
     ShakeForHead(model);
     PlayGroupAt(SOUND_GROUP_HEAD_CRUSH, this);
@@ -392,9 +391,9 @@ void CZombie::SpillHeadBlood()
     CGameWorld* pWorld = CGameWorld::GetInstance();
     const CVector3D head = BoneWorldPoint(model, "head", renderedPosition);
     for (int i = 0; i < 4; ++i)
-        pWorld->SpawnEffect(head +
-                                CVector3D(RandomFloat(-2.0f, 2.0f), 5.0f, RandomFloat(-2.0f, 2.0f)),
-                            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(
+            head + RandomVector(CVector3D(-2.0f, 5.0f, -2.0f), CVector3D(2.0f, 5.0f, 2.0f)),
+            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
     ShakeForHead(model);
 }

@@ -15,7 +15,6 @@
 #include "entities/SyncedAction.h"
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
-#include "shared/Timer.h"
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "story/GameStateManager.h"
@@ -65,7 +64,7 @@ struct STZombieFrameEvents
 {
     static EFrameFlow FoamRelease(CZombie& self, const char*, int)
     {
-        if (ClockNow() - self.lastFoamHitTime > FOAM_RELEASE_SECONDS && self.actions)
+        if (PlayClock() - self.lastFoamHitTime > FOAM_RELEASE_SECONDS && self.actions)
         {
             self.foamPushTime = 0.0f;
             self.actions->PlayDefaultAction(true);
@@ -288,9 +287,10 @@ void BloodPool(CZombie& self)
         return;
     const CVector3D head = BoneWorldPoint(self.model, "head", self.position);
     for (int i = 0; i < BLOOD_POOL_SPLATS; ++i)
-        CGameWorld::GetInstance()->SpawnFloorSplat(CVector3D(
-            head.x + RandomFloat(-BLOOD_POOL_SPREAD, BLOOD_POOL_SPREAD), hit.y + BLOOD_POOL_LIFT,
-            head.z + RandomFloat(-BLOOD_POOL_SPREAD, BLOOD_POOL_SPREAD)));
+        CGameWorld::GetInstance()->SpawnFloorSplat(
+            CVector3D(head.x, hit.y + BLOOD_POOL_LIFT, head.z) +
+            RandomVector(CVector3D(-BLOOD_POOL_SPREAD, 0.0f, -BLOOD_POOL_SPREAD),
+                         CVector3D(BLOOD_POOL_SPREAD, 0.0f, BLOOD_POOL_SPREAD)));
 }
 } // namespace
 

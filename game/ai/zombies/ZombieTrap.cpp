@@ -62,7 +62,8 @@ void CZombie::KnockOffWasteBin()
         return;
     pBin->SetPositionNow(BoneWorldPoint(model, "head", position));
     pBin->LoadWeaponDefinition(WASTE_BIN);
-    CVector3D v(RandomFloat(0.0f, BIN_SPREAD_X), BIN_LIFT, RandomFloat(0.0f, BIN_SPREAD_Z));
+    CVector3D v = RandomVector(CVector3D(0.0f, BIN_LIFT, 0.0f),
+                               CVector3D(BIN_SPREAD_X, BIN_LIFT, BIN_SPREAD_Z));
     v.Normalize();
     const float dt = frameTime > 0.0f ? frameTime : FALLBACK_FRAME_TIME;
     pBin->Update(frameTime);

@@ -21,9 +21,9 @@ void CAIBradZombie::ChaseAndAttack(const char* pszTargetName)
 
 void CAIBradZombie::TakeDecision()
 {
-    // He has no decision behaviour of his own: back to the chase, so that once stuck he does
-    // not stand idle for good.
-    SetBehaviour(EBehaviourType::BradChaseAndAttackEnemy);
+    // He has no decision behaviour of his own: he is left without one and stands idle until
+    // the story or a sighting gives him his next command.
+    SetBehaviour(EBehaviourType::TakeDecision);
 }
 
 void CAIBradZombie::OnAttackActionEnd()

@@ -87,7 +87,7 @@ void CBrad::OnActionFrame(const char* pszAction, int nFrame)
 
 void CBrad::UpdateHeadLook()
 {
-    const float dt = CTimer::GetInstance().GetDelta();
+    const float dt = frameTime;
     spineYaw = 0.0f;
     if (headLookOff)
     {

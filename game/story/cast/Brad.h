@@ -42,6 +42,8 @@ class CBradZombie : public CPawn
 {
   public:
     static constexpr float BLOW_DAMAGE = 40.0f;
+    // His bulk: the radius he keeps, also after walking through others when stuck.
+    static constexpr float RADIUS = 12.0f;
 
     CBradZombie();
 

@@ -60,7 +60,8 @@ CBradZombie::CBradZombie()
 {
     moveSpeed = 80.0f;
     turnSpeed = 20.0f;
-    radius = 12.0f;
+    radius = RADIUS;
+    normalRadius = RADIUS;
 }
 
 void CBradZombie::Init(const char* pszTypeName)

@@ -71,9 +71,9 @@ void BurstHead(IModel* pModel, const CVector3D& head, int nBursts)
     pWorld->SpawnEffect(head + CVector3D(0.0f, 5.0f, 0.0f), EFFECT_BLOOD, 1.0f, nullptr, nullptr,
                         nullptr);
     for (int i = 0; i < nBursts; ++i)
-        pWorld->SpawnEffect(head + CVector3D(RandomFloat(-5.0f, 5.0f), RandomFloat(2.5f, 5.0f),
-                                             RandomFloat(-5.0f, 5.0f)),
-                            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
+        pWorld->SpawnEffect(
+            head + RandomVector(CVector3D(-5.0f, 2.5f, -5.0f), CVector3D(5.0f, 5.0f, 5.0f)),
+            EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
     CGameCamera* pCamera = CGameCamera::GetInstance();
     if (pModel && pModel->IsInFrustum() && pCamera->shakeTime <= HEAD_SHAKE_SECONDS)

@@ -23,7 +23,6 @@
 #include "floor/Scenario.h"
 #include "props/PooledEffects.h"
 #include "shared/Random.h"
-#include "shared/Timer.h"
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "sound/SoundGroupManager.h"
@@ -101,7 +100,7 @@ CBaseEntity* OwnerOf(const CPolygon* pPolygon)
 
 CVector3D Spread(float fHalf)
 {
-    return CVector3D(RandomFloat(-fHalf, fHalf), 0.0f, RandomFloat(-fHalf, fHalf));
+    return RandomVector(CVector3D(-fHalf, 0.0f, -fHalf), CVector3D(fHalf, 0.0f, fHalf));
 }
 
 bool InWasteBinCatch(CPawn& self)
@@ -289,9 +288,9 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
     const bool bWalk = SameText(pszAction, "walk");
     // 1. Blood drops at the start of a stride.
     if (!pWorld->editorEnabled && bWalk && nFrame <= BLOOD_DROP_LAST_FRAME &&
-        ClockNow() - lastBloodDrop > BLOOD_DROP_GAP)
+        PlayClock() - lastBloodDrop > BLOOD_DROP_GAP)
     {
-        lastBloodDrop = ClockNow();
+        lastBloodDrop = PlayClock();
         if (CFloorSplat* pSplat = pWorld->SpawnFloorSplat(position + Spread(BLOOD_DROP_SPREAD)))
             pSplat->splatLifetime = RandomFloat(BLOOD_DROP_MIN_LIFE, BLOOD_DROP_MAX_LIFE);
         pWorld->SpawnEffect(position + Spread(BLOOD_DROP_SPREAD), EFFECT_BLOOD, 1.0f, nullptr,
@@ -334,8 +333,8 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
             model->GetBoneMatrix(&neck, "neck");
         CVector3D point;
         LocalToWorld(point, neck * NECK_POINT);
-        point = point + CVector3D(RandomFloat(0.0f, NECK_BLOOD_SPREAD), 0.0f,
-                                  RandomFloat(0.0f, NECK_BLOOD_SPREAD));
+        point = point + RandomVector(CVector3D(0.0f, 0.0f, 0.0f),
+                                     CVector3D(NECK_BLOOD_SPREAD, 0.0f, NECK_BLOOD_SPREAD));
         pWorld->SpawnEffect(point, EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
         ShakeCamera(STRUGGLE_SHAKE, STRUGGLE_SHAKE_SECONDS);
     }
@@ -352,9 +351,8 @@ void CDickhead::BreakIntoPieces()
     CGameStateManager::GetInstance()->GameOverDickheadSmashed();
     pWorld->SpawnBloodTrails(renderedPosition, DEATH_BLOOD_TRAILS);
     for (int i = 0; i < DEATH_BURSTS; ++i)
-        pWorld->SpawnEffect(renderedPosition + CVector3D(RandomFloat(-5.0f, 5.0f),
-                                                         RandomFloat(2.5f, 5.0f),
-                                                         RandomFloat(-5.0f, 5.0f)),
+        pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(-5.0f, 2.5f, -5.0f),
+                                                            CVector3D(5.0f, 5.0f, 5.0f)),
                             EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     for (int i = 0; i < DEATH_SPLATS; ++i)
         pWorld->SpawnFloorSplat(position + Spread(DEATH_SPLAT_SPREAD));

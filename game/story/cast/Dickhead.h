@@ -39,5 +39,5 @@ class CDickhead : public CZombie
     // Where he leaps at the victim: at its head, 5.5 units short of it.
     static CVector3D CatchSpot(const CCharacterEntity& dickhead, const CCharacterEntity& victim);
 
-    float lastBloodDrop = 0.0f; // clock value
+    float lastBloodDrop = 0.0f; // play clock
 };

@@ -123,7 +123,7 @@ void CMike::OnActionFrame(const char* pszAction, int nFrame)
     }
     if (!bRelax || !actions)
         return;
-    const float now = CTimer::GetInstance().m_fClock.load();
+    const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - lastSmokeTime <= smokeInterval)
         return;
     lastSmokeTime = now;
@@ -154,7 +154,7 @@ void CMike::Deactivate()
 
 void CMike::UpdateHeadLook()
 {
-    const float dt = CTimer::GetInstance().GetDelta();
+    const float dt = frameTime;
     spineYawTarget = 0.0f;
     if (headLookOff || !IsPlaying(actions, "relax"))
     {

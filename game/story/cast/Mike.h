@@ -47,7 +47,7 @@ class CMike : public CPawn
     // Lays him down dead for good, in the first frame of "dead".
     void SetDead();
 
-    float lastSmokeTime = 0.0f; // clock value of the last smoke
+    float lastSmokeTime = 0.0f; // play clock of the last smoke
     float smokeInterval = 0.0f; // seconds to the next one
 
   private:

@@ -26,6 +26,22 @@ float RandomFloat(float a, float b)
     return a + static_cast<float>(r) * (1.0f / 32767.0f) * (b - a);
 }
 
+namespace
+{
+float RandomComponent(float low, float high)
+{
+    return low == high ? low : RandomFloat(low, high);
+}
+} // namespace
+
+CVector3D RandomVector(const CVector3D& low, const CVector3D& high)
+{
+    const float x = RandomComponent(low.x, high.x);
+    const float y = RandomComponent(low.y, high.y);
+    const float z = RandomComponent(low.z, high.z);
+    return CVector3D(x, y, z);
+}
+
 CVector3D QuadraticBezier(const CVector3D& start, const CVector3D& control, const CVector3D& end,
                           float t)
 {

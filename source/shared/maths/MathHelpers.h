@@ -12,6 +12,11 @@ class CPolygon;
 
 // a + r / 32767 x (b - a) with r from the shared generator (0..32767): both ends can come out.
 float RandomFloat(float a, float b);
+// A point between the two corners, its x, then its y, then its z drawn by RandomFloat in named
+// steps; a component on which the corners agree is taken as it is, without a draw. The order in
+// which a constructor's arguments are evaluated is left open, so a seeded run replays the same
+// points with any compiler only when the draws are sequenced like this.
+CVector3D RandomVector(const CVector3D& low, const CVector3D& high);
 
 // start (1 - t)^2 + control 2t(1 - t) + end t^2; t is not clamped.
 CVector3D QuadraticBezier(const CVector3D& start, const CVector3D& control, const CVector3D& end,
