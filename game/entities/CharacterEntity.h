@@ -148,7 +148,13 @@ class CCharacterEntity : public CBaseEntity
     // A zombie catch's struggle decided on a frame of its action (CharacterFrameEvents.cpp):
     // escaped, the catch goes on to its win; lost, both to its fail; undecided, the pair loops.
     void DecideCatchStruggle(const char* pszAction);
+    // The neck eased toward the yaw (NaN counts as 0) and set on the model unless a dialogue
+    // moves the head (CharacterHead.cpp).
+    void TurnNeckTowards(float fAngle, float dt);
     void BreakHeldItem();
+    // A finisher's weapon that breaks on his victim: debris at his head, bare hands, "relax"
+    // his default action again (CharacterHeldItems.cpp).
+    void BreakFinisherWeaponAtHead();
     bool CanLeaveWeapon();
     bool HeldWeaponHasAttack() const;
     void CarryEntity(CCharacterEntity* pCharacter);

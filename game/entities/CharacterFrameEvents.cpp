@@ -236,11 +236,7 @@ struct STCharacterFrameEvents
 
 namespace
 {
-constexpr int ALL = ALL_FRAMES_FIRST;
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using namespace FrameRowWords;
 using C = STCharacterFrameEvents;
 using Row = STFrameEventRow<CCharacterEntity>;
 

@@ -142,11 +142,15 @@ void CCharacterEntity::UpdateHeadLook()
                 fAngle = -NECK_LIMIT;
         }
     }
+    TurnNeckTowards(fAngle, dt);
+}
+
+void CCharacterEntity::TurnNeckTowards(float fAngle, float dt)
+{
     if (std::isnan(fAngle))
         fAngle = 0.0f;
     if (std::isnan(neckYaw))
         neckYaw = 0.0f;
-
     neckYaw = Lerp(neckYaw, fAngle, NECK_FOLLOW_RATE * dt);
     // While talking the dialogue sets the neck together with the nod.
     if (!IsTalking() && model)

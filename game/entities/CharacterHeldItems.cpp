@@ -318,6 +318,16 @@ void CCharacterEntity::ReleaseHeldItem(const CVector3D& vVelocity)
     }
 }
 
+void CCharacterEntity::BreakFinisherWeaponAtHead()
+{
+    if (heldWeapon && heldWeapon->itemName.GetLength() > 0)
+        SpawnDebris(DebrisSpawner::GetInstance(), heldWeapon->itemName,
+                    BoneWorldPoint(model, "head", position));
+    SetHeldItem(CKvoString(""));
+    if (actions)
+        actions->defaultName = "relax";
+}
+
 void CCharacterEntity::BreakHeldItem()
 {
     const CVector3D point = BoneWorldPoint(model, HAND_BONE, position);

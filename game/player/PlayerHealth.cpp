@@ -253,13 +253,7 @@ void CPlayer::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)
 
 void CPlayer::Die(int nMode)
 {
-    deathMode = static_cast<uint8_t>(nMode);
-    health = 0.0f;
-    if (ai)
-        ai->SetBehaviour(EBehaviourType::None);
-    if (actions)
-        actions->paused = nMode != 0;
-    noCollision = true;
+    CCharacterEntity::Die(nMode);
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (nMode != 0 && pWorld->gameOverDuration < 0.0f)
     {

@@ -30,10 +30,7 @@
 
 namespace
 {
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using namespace FrameRowWords;
 
 // A lost catch turns the agent into an infected agent after this frame.
 constexpr int INFECTED_AFTER = 140;

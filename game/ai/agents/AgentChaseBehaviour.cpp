@@ -142,7 +142,7 @@ void CAIAgentChaseAndAttackEnemyBehaviour::RaiseAlarm()
             continue;
         CAIBase* pAi = pAgent->ai;
         if (pAi && pAi->currentBehaviour && pAi->currentBehaviour->CanPerceive() &&
-            OfficeLife::IsWallFree(pFloor, pOwner->position, pAgent->position))
+            CAIBase::IsWallFree(pFloor, pOwner->position, pAgent->position))
             called.PushBack(pAgent);
     }
     // Called after the walk: a new chase may change the floor's lists.

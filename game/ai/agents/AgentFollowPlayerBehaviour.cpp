@@ -92,7 +92,7 @@ bool CAIAgentFollowPlayerBehaviour::IsGoodSpot(const CVector3D& point) const
     if (occupants > 1 || (occupants == 1 && pTile->GetTopOccupant() != controller->owner))
         return false;
     const CVector3D up(0.0f, SIGHT_HEIGHT, 0.0f);
-    return OfficeLife::IsWallFree(pFloor, pPlayer->position + up, pTile->centre + up);
+    return CAIBase::IsWallFree(pFloor, pPlayer->position + up, pTile->centre + up);
 }
 
 bool CAIAgentFollowPlayerBehaviour::FindSpot(float minimum, float maximum)

@@ -143,6 +143,9 @@ class CAIBase
     // Provokes the living zombies of the current floor within the radius into chasing the
     // player.
     static void AlertZombiesAround(const CVector3D& position, float fRadius);
+    // No wall polygon of the floor crosses the segment, looking only at the collision leaves
+    // it crosses; true without a floor.
+    static bool IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to);
 
     // --- Helpers. ---
     CScenario* GetFloor() const;

@@ -43,20 +43,6 @@ bool IsUnseenType(const CBaseEntity* pEntity)
     return false;
 }
 
-// No wall polygon between the points, looking only at the collision leaves the segment crosses.
-bool IsLineOfSightClear(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
-{
-    for (auto* pNode = pFloor->quadLeaves.GetHead(); pNode; pNode = pNode->next)
-    {
-        CQuad* pQuad = pNode->value;
-        if (pQuad->IntersectsSegment(from, to) &&
-            CScenario::RayCastPolygonList(pQuad->polygons, from, to, nullptr, false,
-                                          CScenario::SURFACE_WALLS, nullptr))
-            return false;
-    }
-    return true;
-}
-
 CVector3D Raised(const CVector3D& point)
 {
     return CVector3D(point.x, point.y + EYE_HEIGHT, point.z);
@@ -153,7 +139,7 @@ void CAIBase::Perceive()
     }
     if (pCandidate)
     {
-        if (IsLineOfSightClear(pFloor, Raised(owner->position), Raised(pCandidate->position)))
+        if (IsWallFree(pFloor, Raised(owner->position), Raised(pCandidate->position)))
             pResult = pCandidate;
     }
 
@@ -189,7 +175,7 @@ void CAIBase::Perceive()
                 if (pPlayer->cover->lowCover)
                     target.y = pPlayer->position.y + LOW_COVER_HEIGHT;
             }
-            if (!IsLineOfSightClear(pFloor, Raised(owner->position), target))
+            if (!IsWallFree(pFloor, Raised(owner->position), target))
             {
                 if (isPlayer && (alertMeter -= dt) < 0.0f)
                     alertMeter = 0.0f;
@@ -221,4 +207,19 @@ void CAIBase::AlertZombiesAround(const CVector3D& position, float fRadius)
         pZombie->ai->provoked = true;
         pZombie->ai->ChaseAndAttack(pWorld->player->name.GetText());
     }
+}
+
+bool CAIBase::IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
+{
+    if (!pFloor)
+        return true;
+    for (auto* pNode = pFloor->quadLeaves.GetHead(); pNode; pNode = pNode->next)
+    {
+        CQuad* pQuad = pNode->value;
+        if (pQuad->IntersectsSegment(from, to) &&
+            CScenario::RayCastPolygonList(pQuad->polygons, from, to, nullptr, false,
+                                          CScenario::SURFACE_WALLS, nullptr))
+            return false;
+    }
+    return true;
 }

@@ -66,6 +66,16 @@ void CAIFleeBehaviourBase::OnStuck()
     controller->Wander(GAIT_RUN);
 }
 
+bool CAIFleeBehaviourBase::ArrivedOrNotDue(float dt)
+{
+    if (controller->waypoints.GetCount() == 0)
+    {
+        OnArrived();
+        return true;
+    }
+    return !CheckDue(dt);
+}
+
 bool CAIFleeBehaviourBase::CheckDue(float dt)
 {
     if (checkTimer > 0.0f)
@@ -94,12 +104,7 @@ void CAIFleeBehaviour::Update(float dt)
     CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (pOwner && pOwner->kind == EEntityKind::OfficeWorker)
         pOwner->SetMood(FRIGHTENED_MOOD, FRIGHTENED_MOOD_SECONDS);
-    if (controller->waypoints.GetCount() == 0)
-    {
-        OnArrived();
-        return;
-    }
-    if (!CheckDue(dt))
+    if (ArrivedOrNotDue(dt))
         return;
     CScenario* pFloor = controller->GetFloor();
     if (!pFloor)

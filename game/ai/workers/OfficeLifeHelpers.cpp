@@ -82,21 +82,6 @@ bool IsPanic(const CScenario* pFloor)
     return pFloor && (pFloor->zombiesByName.GetCount() > 0 || pFloor->agentsByName.GetCount() > 0);
 }
 
-bool IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
-{
-    if (!pFloor)
-        return true;
-    for (auto* pNode = pFloor->quadLeaves.GetHead(); pNode; pNode = pNode->next)
-    {
-        CQuad* pQuad = pNode->value;
-        if (pQuad->IntersectsSegment(from, to) &&
-            CScenario::RayCastPolygonList(pQuad->polygons, from, to, nullptr, false,
-                                          CScenario::SURFACE_WALLS, nullptr))
-            return false;
-    }
-    return true;
-}
-
 void PlayIfNotCurrent(CBaseEntity* pEntity, const char* pszAction)
 {
     if (!pEntity || !pEntity->actions)

@@ -30,8 +30,6 @@ bool HoldsChair(const CCharacterEntity* pCharacter);
 bool HoldsNothing(const CCharacterEntity* pCharacter);
 // The floor holds zombies or agents: nobody goes about his business.
 bool IsPanic(const CScenario* pFloor);
-// No wall polygon of the floor crosses the segment.
-bool IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to);
 // Plays the action when the entity has it and it is not current (no priority rule).
 void PlayIfNotCurrent(CBaseEntity* pEntity, const char* pszAction);
 // Back to the entity's default action when that is not current.

@@ -32,14 +32,7 @@ constexpr int DRINK_IN_HAND_AFTER = 47;
 constexpr int USE_FRAME = 6;
 constexpr const char* CHATTER = "blablablablabla";
 constexpr int ATTACK_CRY_ONE_IN = 5;
-constexpr int END = ALL_FRAMES_LAST;
-constexpr int ALL = ALL_FRAMES_FIRST;
-
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
-constexpr EActionSide OLD = EActionSide::Old;
-constexpr EActionSide NEW = EActionSide::New;
+using namespace FrameRowWords;
 
 bool InView(const CPawn& self)
 {

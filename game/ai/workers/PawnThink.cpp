@@ -139,13 +139,7 @@ void CPawn::Kill()
 
 void CPawn::Die(int nMode)
 {
-    deathMode = uint8_t(nMode);
-    health = 0.0f;
-    if (ai)
-        ai->SetBehaviour(EBehaviourType::None);
-    if (actions)
-        actions->paused = nMode != 0;
-    noCollision = true;
+    CCharacterEntity::Die(nMode);
     if (CPlayer* pPlayer = CGameWorld::GetInstance()->player; pPlayer && nMode != 0 && teamMember)
         pPlayer->RemoveTeamMate(this);
 }

@@ -126,7 +126,7 @@ CBaseEntity* CAITeamFollowPlayerBehaviour::FindTarget(float ownerRadius, float p
         CBaseEntity* pZombie = pEntry->value;
         if (!pZombie || pZombie->hidden || pZombie->health <= 0.0f || IsUntouchable(pZombie))
             continue;
-        if (!IsWallFree(pFloor, Raised(from), Raised(pZombie->position)))
+        if (!CAIBase::IsWallFree(pFloor, Raised(from), Raised(pZombie->position)))
             continue;
         const float distance = std::sqrt(CVector3D::SqrDist(pZombie->position, from));
         if (distance > ownerRadius ||

@@ -132,7 +132,7 @@ bool CAITeamFollowPlayerBehaviour::IsGoodSpot(const CVector3D& point) const
     const int occupants = pTile->occupants.GetCount();
     if (occupants > 1 || (occupants == 1 && pTile->GetTopOccupant() != controller->owner))
         return false;
-    return IsWallFree(pFloor, Raised(pPlayer->position), Raised(point));
+    return CAIBase::IsWallFree(pFloor, Raised(pPlayer->position), Raised(point));
 }
 
 bool CAITeamFollowPlayerBehaviour::NeedsNewSpot(float dt)

@@ -150,12 +150,7 @@ void CAIWanderBehaviour::OnArrived()
 
 void CAIWanderBehaviour::OnStuck()
 {
-    if (!controller || !controller->owner)
-        return;
-    controller->ClearPath();
-    controller->SnapToWalkableTile();
-    controller->owner->moveSpeed = 0.0f;
-    Enter();
+    StartOverAfterStuck();
 }
 
 bool CAIWanderBehaviour::IsAvailableToTalk() const
@@ -222,7 +217,7 @@ void CAIWanderBehaviour::LookForTalkPartner()
         return;
     if (FlatSquaredDistance(pCandidate->position, pOwner->position) <= TALK_TOO_CLOSE_SQUARED ||
         pCandidate->name == pOwnAi->talkPartnerName ||
-        !IsWallFree(pFloor, pOwner->position, pCandidate->position))
+        !CAIBase::IsWallFree(pFloor, pOwner->position, pCandidate->position))
         return;
     auto* pOtherAi = dynamic_cast<CAIPawn*>(pCandidate->ai);
     if (!pOtherAi || !pOtherAi->currentBehaviour ||

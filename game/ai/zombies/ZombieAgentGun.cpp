@@ -21,9 +21,7 @@
 namespace
 {
 constexpr const char* GUN = "gun";
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
+using namespace FrameRowWords;
 // "shoot" looks back at this frame: with no room behind it switches to the second shot.
 constexpr float ROOM_BEHIND = 16.0f;
 

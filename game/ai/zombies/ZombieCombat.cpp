@@ -429,10 +429,5 @@ void CZombie::BreakFinisherWeapon()
     CCharacterEntity* pPartner = SyncedPartner(*this);
     if (!syncedAction || !syncedAction->active || !pPartner)
         return;
-    if (pPartner->heldWeapon && pPartner->heldWeapon->itemName.GetLength() > 0)
-        SpawnDebris(DebrisSpawner::GetInstance(), pPartner->heldWeapon->itemName,
-                    BoneWorldPoint(pPartner->model, "head", pPartner->position));
-    pPartner->SetHeldItem(CKvoString(""));
-    if (pPartner->actions)
-        pPartner->actions->defaultName = "relax";
+    pPartner->BreakFinisherWeaponAtHead();
 }

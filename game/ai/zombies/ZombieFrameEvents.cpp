@@ -30,11 +30,7 @@
 
 namespace
 {
-constexpr int ALL = ALL_FRAMES_FIRST;
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using namespace FrameRowWords;
 // A foam hit this long ago no longer holds the zombie in its foam reaction.
 constexpr float FOAM_RELEASE_SECONDS = 0.25f;
 constexpr int CATCH_CRY_EVERY = 10;

@@ -24,6 +24,7 @@
 #include "world/GameWorld.h"
 #include "story/kit/StorySettings.h"
 #include "story/kit/SequenceKit.h"
+#include "entities/ModelBones.h"
 
 #include <algorithm>
 
@@ -49,18 +50,7 @@ constexpr float MUZZLE_FLASH_SCALE = 0.5f;
 constexpr float SHOT_VIEW_ANGLE = 0.78f;
 constexpr float SHOT_RANGE = 100.0f;
 
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EActionSide OLD = EActionSide::Old;
-constexpr int END = ALL_FRAMES_LAST;
-
-CVector3D BoneOf(CBaseEntity& entity, const char* pszBone)
-{
-    CMatrix4x4 bone;
-    bone.Identity();
-    if (entity.model)
-        entity.model->GetBoneMatrix(&bone, pszBone);
-    return bone.GetTranslation();
-}
+using namespace FrameRowWords;
 
 bool IsCurrent(const CBaseEntity& entity, const char* pszName)
 {
@@ -114,7 +104,7 @@ struct STArnoldFrameEvents
         if (!pHelicopter)
             return EFrameFlow::Next;
         CVector3D ledge;
-        pHelicopter->LocalToWorld(ledge, BoneOf(*pHelicopter, LEDGE_BONE));
+        pHelicopter->LocalToWorld(ledge, BoneModelPoint(pHelicopter->model, LEDGE_BONE));
         self.positionSpeed = PULL_IN_SMOOTHING;
         self.SetPosition(ledge);
         return EFrameFlow::Next;
@@ -224,8 +214,8 @@ CHelicopter* CDuvidiRoride::Helicopter()
 
 CVector3D CDuvidiRoride::SeatPoint(CHelicopter* pHelicopter)
 {
-    const CVector3D ledge = BoneOf(*pHelicopter, LEDGE_BONE);
-    const CVector3D leg = BoneOf(*pHelicopter, LEG_BONE);
+    const CVector3D ledge = BoneModelPoint(pHelicopter->model, LEDGE_BONE);
+    const CVector3D leg = BoneModelPoint(pHelicopter->model, LEG_BONE);
     CVector3D local;
     if (IsCurrent(*this, "helifall") || IsCurrent(*this, "helifallwithorrin"))
     {

@@ -96,12 +96,7 @@ void CAIDickAFWanderBehaviour::Update(float dt)
 
 void CAIDickAFWanderBehaviour::OnStuck()
 {
-    if (!controller || !controller->owner)
-        return;
-    controller->ClearPath();
-    controller->SnapToWalkableTile();
-    controller->owner->moveSpeed = 0.0f;
-    Enter();
+    StartOverAfterStuck();
 }
 
 void CAIDickAFFleeBehaviour::Update(float dt)
@@ -110,12 +105,7 @@ void CAIDickAFFleeBehaviour::Update(float dt)
         return;
     if (auto* pOwner = dynamic_cast<CCharacterEntity*>(controller->owner))
         pOwner->SetMood(FRIGHTENED_MOOD, FRIGHTENED_MOOD_SECONDS);
-    if (controller->waypoints.GetCount() == 0)
-    {
-        OnArrived();
-        return;
-    }
-    if (!CheckDue(dt))
+    if (ArrivedOrNotDue(dt))
         return;
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer)

@@ -152,17 +152,9 @@ constexpr STHitRow DICKHEAD_HITS = {
 
 CDickhead::CDickhead()
 {
-    kind = EEntityKind::Zombie;
-    moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-    timer = 0.0f;
-    moveSpeed = MOVE_SPEED;
-    currentSpeed = MOVE_SPEED;
-    radius = RADIUS;
-    normalRadius = RADIUS;
+    SetStartValues(EEntityKind::Zombie, START_HEALTH, MOVE_SPEED, RADIUS);
     positionSpeed = SMOOTHING_SPEED;
     turnSpeed = TURN_SPEED;
-    health = START_HEALTH;
-    maxHealth = START_HEALTH;
 }
 
 void CDickhead::Init(const char* pszTypeName)

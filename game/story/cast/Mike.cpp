@@ -24,7 +24,6 @@
 namespace
 {
 constexpr float NECK_LIMIT = 0.6f;
-constexpr float NECK_FOLLOW_RATE = 5.0f;
 constexpr float NECK_RETURN_RATE = 10.0f;
 constexpr int SMOKE_START_FRAME = 13;
 constexpr int FALL_STEP_FRAME = 11;
@@ -179,17 +178,7 @@ void CMike::UpdateHeadLook()
             fAngle = -fAngle;
         fAngle = std::fmax(-NECK_LIMIT, std::fmin(NECK_LIMIT, fAngle));
     }
-    if (std::isnan(fAngle))
-        fAngle = 0.0f;
-    if (std::isnan(neckYaw))
-        neckYaw = 0.0f;
-    neckYaw = Lerp(neckYaw, fAngle, NECK_FOLLOW_RATE * dt);
-    // While he talks his dialogue moves the head.
-    if (!IsTalking() && model)
-    {
-        const CVector3D vNeck(0.0f, neckYaw, 0.0f);
-        model->SetBoneRotation("neck", &vNeck);
-    }
+    TurnNeckTowards(fAngle, dt);
 }
 
 void CMike::UpdateDialogue()
