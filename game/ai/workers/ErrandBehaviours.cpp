@@ -1,6 +1,7 @@
 // The errands at use points (see ErrandBehaviours.h).
 #include "ai/workers/ErrandBehaviours.h"
 
+#include "ai/core/Nearest.h"
 #include "ai/core/AIBase.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Action.h"
@@ -41,8 +42,7 @@ void StandOnPoint(CBaseEntity* pOwner, const CBaseEntity* pPoint)
 template <class TTest>
 CBaseEntity* NearestBin(CScenario* pFloor, const CVector3D& from, float fRangeSquared, TTest test)
 {
-    CBaseEntity* pBest = nullptr;
-    float best = 0.0f;
+    TNearest<CBaseEntity> nearest;
     for (auto* pEntry = pFloor->usableByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         auto* pBin = dynamic_cast<CWasteBin*>(pEntry->value);
@@ -52,13 +52,9 @@ CBaseEntity* NearestBin(CScenario* pFloor, const CVector3D& from, float fRangeSq
         const float d2 = FlatSquaredDistance(pBin->position, from);
         if (fRangeSquared > 0.0f && !(d2 < fRangeSquared))
             continue;
-        if (!pBest || d2 < best)
-        {
-            pBest = pBin;
-            best = d2;
-        }
+        nearest.Offer(pBin, d2);
     }
-    return pBest;
+    return nearest.best;
 }
 } // namespace
 

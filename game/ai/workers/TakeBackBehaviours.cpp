@@ -1,6 +1,7 @@
 // Taking items back from the player and putting fallen ones back (see TakeBackBehaviours.h).
 #include "ai/workers/TakeBackBehaviours.h"
 
+#include "ai/core/Nearest.h"
 #include "ai/workers/AIPawn.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Action.h"
@@ -50,21 +51,14 @@ bool HoldsComputer(const CCharacterEntity* pCharacter)
 template <class TTest>
 CTile* NearestNeighbour(CScenario* pFloor, CTile* pTile, const CVector3D& worker, TTest test)
 {
-    CTile* pBest = nullptr;
-    float best = 0.0f;
+    TNearest<CTile> nearest;
     for (const CVector3D& axis : AXES)
     {
         CTile* pNeighbour = pFloor->GetTileAt(pTile->centre + axis);
-        if (!pNeighbour || pNeighbour == pTile || !test(pNeighbour))
-            continue;
-        const float d2 = FlatSquaredDistance(pNeighbour->centre, worker);
-        if (!pBest || d2 < best)
-        {
-            pBest = pNeighbour;
-            best = d2;
-        }
+        if (pNeighbour && pNeighbour != pTile && test(pNeighbour))
+            nearest.Offer(pNeighbour, FlatSquaredDistance(pNeighbour->centre, worker));
     }
-    return pBest;
+    return nearest.best;
 }
 } // namespace
 
@@ -285,8 +279,7 @@ void CAIGoToFixComputerBehaviour::PlanPlacement()
         return;
     CBaseEntity* pOwner = controller->owner;
     CTile* pBestDesk = nullptr;
-    CTile* pBestStand = nullptr;
-    float best = 0.0f;
+    TNearest<CTile> stand;
     for (auto* pEntry = pFloor->desksByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         CBaseEntity* pDesk = pEntry->value;
@@ -301,15 +294,15 @@ void CAIGoToFixComputerBehaviour::PlanPlacement()
             if (!pStand)
                 continue;
             const float d2 = FlatSquaredDistance(pStand->centre, pOwner->position);
-            if ((!pBestStand || d2 < best) &&
+            if (stand.Nearer(d2) &&
                 controller->PathTo(pOwner->position, pStand->centre, CAIBase::SHORT_SEARCH_NODES))
             {
                 pBestDesk = pTile;
-                pBestStand = pStand;
-                best = d2;
+                stand.Offer(pStand, d2);
             }
         }
     }
+    CTile* pBestStand = stand.best;
     if (!pBestStand)
     {
         placing = false;

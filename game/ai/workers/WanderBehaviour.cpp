@@ -1,6 +1,7 @@
 // The office worker's wandering (see WanderBehaviour.h).
 #include "ai/workers/WanderBehaviour.h"
 
+#include "ai/core/Nearest.h"
 #include "ai/workers/AIPawn.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/ActionController.h"
@@ -46,21 +47,14 @@ bool IsFixable(CScenario* pFloor, CBaseEntity* pEntity)
 template <class TTest>
 CBaseEntity* Nearest(CKvoHash<CBaseEntity*>& list, const CVector3D& from, TTest test)
 {
-    CBaseEntity* pBest = nullptr;
-    float best = CAIWanderBehaviour::FIX_RANGE * CAIWanderBehaviour::FIX_RANGE;
+    TNearest<CBaseEntity> nearest(CAIWanderBehaviour::FIX_RANGE * CAIWanderBehaviour::FIX_RANGE);
     for (auto* pEntry = list.GetHead(); pEntry; pEntry = pEntry->next)
     {
         CBaseEntity* pEntity = pEntry->value;
-        if (!test(pEntity))
-            continue;
-        const float d2 = FlatSquaredDistance(pEntity->position, from);
-        if (d2 < best)
-        {
-            pBest = pEntity;
-            best = d2;
-        }
+        if (test(pEntity))
+            nearest.Offer(pEntity, FlatSquaredDistance(pEntity->position, from));
     }
-    return pBest;
+    return nearest.best;
 }
 } // namespace
 
