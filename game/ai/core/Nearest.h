@@ -1,7 +1,7 @@
 /*
- * TNearest: the nearest candidate of a search, kept by its squared distance. A candidate is kept
- * when it is the first or lies nearer than the kept one; a bounded search keeps only candidates
- * nearer than its bound.
+ * TNearest: the nearest candidate of a search, kept by its measure (a squared distance, or a
+ * score that grows with the distance). A candidate is kept when it is the first or measures less
+ * than the kept one; a bounded search keeps only candidates below its bound.
  */
 #pragma once
 

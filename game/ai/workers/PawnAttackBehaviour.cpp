@@ -2,6 +2,7 @@
 #include "ai/workers/PawnAttackBehaviour.h"
 
 #include "ai/core/AIBase.h"
+#include "ai/core/Nearest.h"
 #include "entities/BaseEntity.h"
 #include "entities/CharacterEntity.h"
 #include "entities/CharacterText.h"
@@ -15,15 +16,22 @@ namespace
 {
 // Zombies no worker takes on.
 constexpr const char* UNTOUCHABLE_ZOMBIES[] = {"dick_zombie", "dickhead"};
+} // namespace
 
-bool IsUntouchable(const CBaseEntity* pZombie)
+bool CAIPawnAttackBehaviour::IsFightable(const CBaseEntity* pZombie)
 {
+    if (!pZombie || pZombie->hidden || pZombie->health <= 0.0f)
+        return false;
     for (const char* pszType : UNTOUCHABLE_ZOMBIES)
         if (SameText(TextOf(pZombie->typeName), pszType))
-            return true;
-    return false;
+            return false;
+    return true;
 }
-} // namespace
+
+float CAIPawnAttackBehaviour::TargetScore(const CBaseEntity* pZombie, float fDistance)
+{
+    return fDistance + CHASER_PENALTY * float(CountChasers(pZombie));
+}
 
 void CAIPawnAttackBehaviour::Enter()
 {
@@ -137,24 +145,17 @@ CBaseEntity* CAIPawnAttackBehaviour::FindTarget(float fRadius) const
     if (!pFloor || !controller->owner)
         return nullptr;
     const CVector3D& from = controller->owner->position;
-    CBaseEntity* pBest = nullptr;
-    float bestScore = 0.0f;
+    TNearest<CBaseEntity> best;
     for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         CBaseEntity* pZombie = pEntry->value;
-        if (!pZombie || pZombie->hidden || pZombie->health <= 0.0f || IsUntouchable(pZombie))
+        if (!IsFightable(pZombie))
             continue;
         const float d = std::sqrt((pZombie->position - from).GetSqrMagnitude());
-        if (d > fRadius)
-            continue;
-        const float score = d + CHASER_PENALTY * float(CountChasers(pZombie));
-        if (!pBest || score < bestScore)
-        {
-            pBest = pZombie;
-            bestScore = score;
-        }
+        if (d <= fRadius)
+            best.Offer(pZombie, TargetScore(pZombie, d));
     }
-    return pBest;
+    return best.best;
 }
 
 void CAIPawnAttackBehaviour::OnArrived()
