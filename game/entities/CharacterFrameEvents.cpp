@@ -12,9 +12,9 @@
 #include "entities/CharacterText.h"
 #include "entities/FloorQueries.h"
 #include "entities/FrameEvents.h"
+#include "entities/ModelBones.h"
 #include "entities/SyncedAction.h"
 #include "shared/maths/MathHelpers.h"
-#include "shared/maths/Matrix4x4.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
@@ -85,20 +85,6 @@ bool IsOneOf(int n, const int* pFirst, const int* pEnd)
             return true;
     return false;
 }
-
-CVector3D BoneWorldPosition(IModel* pModel, const char* pszBone)
-{
-    if (!pModel)
-        return CVector3D(0.0f, 0.0f, 0.0f);
-    CMatrix4x4 mBone;
-    mBone.Identity();
-    pModel->GetBoneMatrix(&mBone, pszBone);
-    CMatrix4x4 mWorld;
-    mWorld.Identity();
-    if (const CMatrix4x4* pWorld = pModel->GetWorldMatrix())
-        mWorld = *pWorld;
-    return (mBone * mWorld).GetTranslation();
-}
 } // namespace
 
 // The handlers of the characters' frame-event rows.
@@ -126,7 +112,7 @@ struct STCharacterFrameEvents
             self.ThrowHeldItem(BLEED_THROW_STRENGTH);
         CVector3D vBlood;
         if (bFloorFail)
-            vBlood = BoneWorldPosition(self.model, "head") +
+            vBlood = BoneWorldPoint(self.model, "head", CVector3D(0.0f, 0.0f, 0.0f)) +
                      CVector3D(RandomFloat(0.0f, FLOOR_BLOOD_SPREAD), BLOOD_HEIGHT,
                                RandomFloat(0.0f, FLOOR_BLOOD_SPREAD));
         else
@@ -367,7 +353,7 @@ void CCharacterEntity::OnActionChanged(const char* pszOldAction, const char* psz
         if (RayFloors(floor, position + CVector3D(0.0f, FLOOR_PROBE, 0.0f),
                       position - CVector3D(0.0f, FLOOR_PROBE, 0.0f), &vHit))
             fFloorHeight = vHit.y;
-        const CVector3D vHead = BoneWorldPosition(model, "head");
+        const CVector3D vHead = BoneWorldPoint(model, "head", CVector3D(0.0f, 0.0f, 0.0f));
         CGameWorld* pWorld = CGameWorld::GetInstance();
         for (int i = 0; i < DEATH_SPLATS; ++i)
         {
