@@ -309,14 +309,10 @@ void CAIGoToThrowDrinkBehaviour::Update(float dt)
 {
     if (!controller || !controller->owner)
         return;
-    if (CountDown(stepTimer, dt))
+    if (StepDue(stepTimer, stepInterval, dt) && !Step())
     {
-        stepTimer = stepInterval;
-        if (!Step())
-        {
-            controller->TakeDecision();
-            return;
-        }
+        controller->TakeDecision();
+        return;
     }
     CBaseEntity* pBin = FindLive(binName);
     CBaseEntity* pOwner = controller->owner;

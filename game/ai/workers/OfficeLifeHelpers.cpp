@@ -26,6 +26,14 @@ bool CountDown(float& timer, float dt)
     return timer == 0.0f;
 }
 
+bool StepDue(float& timer, float interval, float dt)
+{
+    if (!CountDown(timer, dt))
+        return false;
+    timer = interval;
+    return true;
+}
+
 CCharacterEntity* OwnerCharacter(const CAIBase* pController)
 {
     return pController ? dynamic_cast<CCharacterEntity*>(pController->owner) : nullptr;

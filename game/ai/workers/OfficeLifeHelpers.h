@@ -17,6 +17,9 @@ namespace OfficeLife
 {
 // Counts the timer down by dt while it is not negative, stopping at 0; true when it is 0.
 bool CountDown(float& timer, float dt);
+// The same for a stepping timer: when it reaches 0 it starts again at the interval and answers
+// true (the step is due).
+bool StepDue(float& timer, float interval, float dt);
 CCharacterEntity* OwnerCharacter(const CAIBase* pController);
 // The entity of that name when it is on the world's list, shown and not killed; else null.
 CBaseEntity* FindLive(const CKvoString& name);

@@ -155,14 +155,10 @@ void CAIFixBehaviourBase::Update(float dt)
 {
     if (!controller || !controller->owner)
         return;
-    if (CountDown(stepTimer, dt))
+    if (StepDue(stepTimer, stepInterval, dt) && !Step())
     {
-        stepTimer = stepInterval;
-        if (!Step())
-        {
-            controller->TakeDecision();
-            return;
-        }
+        controller->TakeDecision();
+        return;
     }
     if (state != STATE_TO_OBJECT)
         return;
