@@ -94,9 +94,7 @@ void CAgent::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : AGENT_ACTION_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, AGENT_ACTION_ROWS);
     for (const char* pszName : KEEPS_HEIGHT)
         if (CAction* pAction = actions->GetAction(pszName))
             pAction->keepsHeight = true;

@@ -112,16 +112,6 @@ constexpr const char* HELD_ITEM_ACTIONS[] = {
 constexpr int MODE_ONE_CAUGHT_ONE_IN = 3;
 constexpr int MODE_TWO_CAUGHT_ONE_IN = 10;
 
-void AddRows(CActionController& actions, const STActionRow* pRows, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-    {
-        const STActionRow& row = pRows[i];
-        actions.AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                          row.locked, row.noCollision, row.pushable);
-    }
-}
-
 void AddHeldItemActions(CActionController& actions)
 {
     size_t count = 0;
@@ -133,7 +123,7 @@ void AddHeldItemActions(CActionController& actions)
         for (size_t i = 0; i < count; ++i)
             if (std::strcmp(pRows[i].action.name, pszName) == 0)
             {
-                AddRows(actions, &pRows[i].action, 1);
+                AddActionRow(actions, pRows[i].action);
                 break;
             }
     }
@@ -156,11 +146,11 @@ void CPawn::CreateActions()
     // The characters built on the worker bring their own sets.
     if (typeid(*this) != typeid(CPawn) || !actions)
         return;
-    AddRows(*actions, WORKER_ROWS, std::size(WORKER_ROWS));
+    AddActionRows(*actions, WORKER_ROWS);
     for (const char* pszThrow : LOCKED_THROWS)
         if (CAction* pThrow = actions->GetAction(pszThrow))
             pThrow->locked = true;
-    AddRows(*actions, WORKER_TOILET_ROWS, std::size(WORKER_TOILET_ROWS));
+    AddActionRows(*actions, WORKER_TOILET_ROWS);
     AddHeldItemActions(*actions);
 }
 

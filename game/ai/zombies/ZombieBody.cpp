@@ -169,11 +169,11 @@ void CZombie::CreateActions()
     delete actions;
     actions = new CActionController(this);
     const bool bSeatedLocked = CGameStateManager::GetInstance()->m_state < STORY_STATE_AFTER_FINALE;
-    for (const STActionRow& row : ZOMBIE_ACTION_ROWS)
+    for (STActionRow row : ZOMBIE_ACTION_ROWS)
     {
-        const bool bLocked = SameText(row.name, "fakework") ? bSeatedLocked : row.locked;
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           bLocked, row.noCollision, row.pushable);
+        if (SameText(row.name, "fakework"))
+            row.locked = bSeatedLocked;
+        AddActionRow(*actions, row);
     }
     for (const char* pszName : {"fallfrombuilding", "bradgrabzombieinit", "bradgrabzombieloop"})
         if (CAction* pAction = actions->GetAction(pszName))

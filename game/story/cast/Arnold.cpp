@@ -118,9 +118,7 @@ void CDuvidiRoride::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : ARNOLD_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, ARNOLD_ROWS);
     actions->defaultName = "relax";
     if (CAction* pFirst = actions->GetAction("helirelax"))
         actions->SetAction(pFirst);

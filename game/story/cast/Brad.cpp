@@ -69,9 +69,7 @@ void CBrad::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : BRAD_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, BRAD_ROWS);
     actions->SetAction(actions->GetAction("workout"));
 }
 

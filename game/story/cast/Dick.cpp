@@ -104,12 +104,7 @@ void CreateDickActions(CPawn& dick, const STActionRow* pRows, size_t count)
 {
     delete dick.actions;
     dick.actions = new CActionController(&dick);
-    for (size_t i = 0; i < count; ++i)
-    {
-        const STActionRow& row = pRows[i];
-        dick.actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority,
-                                row.speedFactor, row.locked, row.noCollision, row.pushable);
-    }
+    AddActionRows(*dick.actions, pRows, count);
     dick.actions->defaultName = "relax";
     dick.actions->SetAction(dick.actions->GetAction("relax"));
     if (dick.model)

@@ -108,9 +108,7 @@ void CDickZombie::Init(const char* pszTypeName)
 void CDickZombie::CreateActions()
 {
     CZombie::CreateActions();
-    for (const STActionRow& row : PULL_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, PULL_ROWS);
 }
 
 bool CDickZombie::IsPushableBy(CBaseEntity* pEntity)

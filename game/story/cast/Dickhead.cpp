@@ -176,9 +176,7 @@ void CDickhead::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : DICKHEAD_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, DICKHEAD_ROWS);
     actions->SetAction(actions->GetAction("walk"));
 }
 

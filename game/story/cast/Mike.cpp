@@ -81,9 +81,7 @@ void CMike::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : MIKE_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, MIKE_ROWS);
     actions->defaultName = "relax";
     actions->SetAction(actions->GetAction("relax"));
 }
