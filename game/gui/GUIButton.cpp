@@ -60,6 +60,9 @@ void CGUIButton::DeleteSprites()
 
 ISprite* CGUIButton::MakeSprite(const char* pszTexture)
 {
+    // Without a device (headless, before the display exists) the button has no pictures.
+    if (!m_pRenderDevice)
+        return nullptr;
     ISprite* pSprite =
         m_pRenderDevice->CreateSprite(m_vPosition.x, m_vPosition.z, m_vSize.x, m_vSize.z,
                                       pszTexture, nullptr, nullptr, SPRITE_TAG);

@@ -3,7 +3,6 @@
 #include "story/GameStateManager.h"
 
 #include "ai/core/AIBase.h"
-#include "ai/zombies/ZombieGenerator.h"
 #include "entities/BaseEntity.h"
 #include "entities/EntityKind.h"
 #include "player/Player.h"
@@ -12,6 +11,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "story/ProgressFile.h"
+#include "story/StoryNames.h"
 #include "story/TimeLineManager.h"
 #include "story/sequences/TimeLineBuildingExplodes.h"
 #include "story/sequences/TimeLineOrrinWarnsDick.h"
@@ -71,25 +71,6 @@ const STRunnerChance RUNNER_CHANCES[] = {
     {STORY_STATE_DICKS_HEAD_OFF, STORY_STATE_DICKHEAD_ESCAPED, 0.5f},
 };
 constexpr float LATE_RUNNER_CHANCE = 0.75f;
-// The cells floor 3 closes off: one column over rows 17..24 and rows 17 and 24 over columns
-// 1..17.
-constexpr int FLOOR3_COLUMN = 12;
-constexpr int FLOOR3_FIRST_ROW = 17;
-constexpr int FLOOR3_LAST_ROW = 24;
-constexpr int FLOOR3_FIRST_COLUMN = 1;
-constexpr int FLOOR3_LAST_COLUMN = 17;
-const char* const ROOF_GENERATOR_NAME = "ZOMBIE_GENERATOR_ROOF";
-// The roof's zombies climb over the parapet along these curves.
-struct STRoofEntry
-{
-    CVector3D start, control, end;
-};
-const STRoofEntry ROOF_ENTRIES[] = {
-    {CVector3D(300.0f, 0.0f, -10.0f), CVector3D(256.0f, 0.0f, -26.0f),
-     CVector3D(200.0f, 0.0f, -26.0f)},
-    {CVector3D(300.0f, 0.0f, -50.0f), CVector3D(256.0f, 0.0f, -26.0f),
-     CVector3D(200.0f, 0.0f, -36.0f)},
-};
 
 bool IsGameOverPending()
 {
@@ -164,13 +145,14 @@ void CGameStateManager::OnLevelLoaded(CScenario* pFloor)
     // Once the agents have arrived the zombies force the window on floor 6: it starts forced.
     constexpr int LEG_WINDOW_FLOOR = 6;
     if (pFloor && pFloor->floorIndex == LEG_WINDOW_FLOOR && m_state >= STORY_STATE_AGENTS_ARRIVE)
-        if (auto* pWindow = SequenceKit::FindOnFloor<CExteriorBlockableWindow>(pFloor, "LEGWALL"))
+        if (auto* pWindow =
+                SequenceKit::FindOnFloor<CExteriorBlockableWindow>(pFloor, StoryName::LEGWALL))
             pWindow->BreakBlockingLeg();
     // The roof door stands swung open whenever the roof is entered.
     constexpr int ROOF_FLOOR = 7;
     if (!pFloor || pFloor->floorIndex != ROOF_FLOOR)
         return;
-    if (auto* pDoor = SequenceKit::FindOnFloor<CDoor>(pFloor, "ROOFDOOR"))
+    if (auto* pDoor = SequenceKit::FindOnFloor<CDoor>(pFloor, StoryName::ROOFDOOR))
         pDoor->swingOpenRequest = true;
 }
 
@@ -224,16 +206,6 @@ bool CGameStateManager::AreLiftsWorking() const
         return false;
     return m_state >= STORY_STATE_BUILDING_SEALED && m_state <= STORY_STATE_HACK_SERVER;
 }
-
-void CGameStateManager::RefreshEmergencyLights() {}
-
-void CGameStateManager::PlaceDeadMike(CScenario* pFloor) {}
-
-void CGameStateManager::SpawnBurningZombie() {}
-
-void CGameStateManager::EndWhiskyFire() {}
-
-void CGameStateManager::UpdateWhiskyFire() {}
 
 void CGameStateManager::OnPlayerCaughtByAgent()
 {
@@ -290,45 +262,6 @@ void CGameStateManager::GameOverDickheadSmashed()
         return;
     CGameWorld::GetInstance()->SetGameOver("Orrin smashed Mr. Dickhead into pieces",
                                            STORY_GAME_OVER_SECONDS, GAME_OVER_STORY_FAILED);
-}
-
-void CGameStateManager::SetFloor3TileBlockers(uint16_t blocker)
-{
-    CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
-    if (!pFloor || !(pFloor->name == FloorFileName(3).GetText()))
-        return;
-    auto set = [pFloor, blocker](int column, int row)
-    {
-        if (CTile* pTile = pFloor->GetTile(row, column))
-            pTile->blockerMask = blocker;
-    };
-    for (int row = FLOOR3_FIRST_ROW; row <= FLOOR3_LAST_ROW; ++row)
-        set(FLOOR3_COLUMN, row);
-    for (int column = FLOOR3_FIRST_COLUMN; column <= FLOOR3_LAST_COLUMN; ++column)
-    {
-        set(column, FLOOR3_FIRST_ROW);
-        set(column, FLOOR3_LAST_ROW);
-    }
-}
-
-void CGameStateManager::CreateRoofZombieGenerator()
-{
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    if (pWorld->FindEntity(ROOF_GENERATOR_NAME, true))
-        return;
-    auto* pGenerator = new CZombieGenerator;
-    pGenerator->device = pWorld->renderDevice;
-    pGenerator->floor = pWorld->currentScenario;
-    pGenerator->name = ROOF_GENERATOR_NAME;
-    for (const STRoofEntry& entry : ROOF_ENTRIES)
-        pGenerator->AddEntry(entry.start, entry.control, entry.end);
-    pWorld->AddEntity(pGenerator);
-}
-
-void CGameStateManager::RemoveRoofZombieGenerator()
-{
-    if (CBaseEntity* pGenerator = CGameWorld::GetInstance()->FindEntity(ROOF_GENERATOR_NAME, true))
-        pGenerator->Kill();
 }
 
 bool CGameStateManager::IsGameOverCountdownRunning() const

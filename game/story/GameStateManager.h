@@ -4,8 +4,8 @@
  * game-over countdowns. A singleton created on first use. The fields are public: sequences,
  * props and characters read and write them directly. It chooses the music of each state, runs
  * the misconduct countdowns of the first office day and writes and reads the checkpoint
- * (ProgressFile.h). The floor set-ups and world changes are partly stand-ins until the story
- * code gives them bodies.
+ * (ProgressFile.h). The floor set-ups are partly stand-ins until the story code gives them
+ * bodies; the scripted world changes live in story/world/.
  */
 #pragma once
 
@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+class CBaseEntity;
+class CDuvidiRoride;
 class CScenario;
 class CTile;
 
@@ -58,22 +60,53 @@ class CGameStateManager : public ISingleton<CGameStateManager>
     // often later in the story; never while HelicopterArnold plays.
     bool RollRunnerZombie();
     bool AreLiftsWorking() const;
-    void RefreshEmergencyLights();
-    void PlaceDeadMike(CScenario* pFloor);
-    void SpawnBurningZombie();
-    void EndWhiskyFire();
-    // Each frame of state 21: the fire spreads and burns.
-    void UpdateWhiskyFire();
     void OnPlayerCaughtByAgent();
     void OnCoworkerAttacked();
     void OnPlaceTaken();
     void GameOverZombieDickKilled();
     void GameOverDickheadSmashed();
-    // On floor 3: the blocker bits of the cells that close off its west wing.
-    void SetFloor3TileBlockers(uint16_t blocker);
-    // The roof's zombie generator "ZOMBIE_GENERATOR_ROOF", made unless it exists; killed.
+
+    // --- Scripted world changes (story/world/, one file per topic) ------------------------
+    // The same change whether a sequence, a trigger or the floor set-up asks for it. Named
+    // entities are looked up first and made only when missing, unless a comment says so.
+    // Dead bodies (StoryBodies.cpp): a dead "zombie_final" of that name (made when missing)
+    // lying in the pose with eight lasting splats of blood around its head.
+    CBaseEntity* PlaceDeadZombie(const CVector3D& position, const char* pszName,
+                                 const CVector3D& direction, const char* pszPose);
+    // The six corpses of Brad's fight, the basement door gone and the smashed furniture.
+    void PlaceBradZombieCorpses();
+    // Brad and his bench go; zombie Brad stands in their place.
+    void TurnBradIntoZombie();
+    // Mike's body outside the building, seen from every floor above the basement; gone
+    // before he is met and after the roof battle.
+    void PlaceDeadMike(CScenario* pFloor);
+    // Guards (StoryGuards.cpp): the ground floor's patrol and infected agents; every agent of
+    // the floor after the player; Arnold on the roof; the roof's zombie generator.
+    void SpawnFloor1Agents();
+    void AlertAgents();
+    CDuvidiRoride* GetOrCreateArnold();
     void CreateRoofZombieGenerator();
     void RemoveRoofZombieGenerator();
+    // Power and light (StoryLights.cpp): the power cut on floor 3 and the red emergency
+    // lighting (on from state 24 to 34 below the roof).
+    void ApplyPowerOff();
+    void SetEmergencyLights(bool on);
+    void RefreshEmergencyLights();
+    void SwitchOnEmergencyLights();
+    // The whisky fire on floor 2 (StoryFire.cpp) and the floor it leaves burnt.
+    void SetUpWhiskyFire(bool withSpills);
+    bool IsWhiskyFireBurning() const;
+    // Every frame of state 21.
+    void UpdateWhiskyFire();
+    // State 22 and a checkpoint where the player stands.
+    void EndWhiskyFire();
+    void SpawnBurningZombie();
+    // The floor (null: the current one) burnt from state 21 on.
+    void UpdateBurntFloor(CScenario* pFloor);
+    // Tile blockers (StoryTileBlockers.cpp): the tiles in m_blockedTiles opened again, and
+    // on floor 3 the blocker bits of the cells that close off its west wing.
+    void ClearTileBlockers();
+    void SetFloor3TileBlockers(uint16_t blocker);
     // True while any of the four game-over countdowns runs.
     bool IsGameOverCountdownRunning() const;
 

@@ -8,6 +8,7 @@
 #include "entities/DynamicCollisionEntity.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
+#include "story/StoryNames.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Trigger.h"
@@ -175,7 +176,7 @@ void KillZombieBrad(STEntry& e)
     }
     if (e.State() != STORY_STATE_SERVER_LOCKED)
         return;
-    CBaseEntity* pLucy = e.world.FindEntity("PAWN_TUTORIAL_TEAMUP", false);
+    CBaseEntity* pLucy = e.world.FindEntity(StoryName::PAWN_TUTORIAL_TEAMUP, false);
     if (!pLucy)
         return;
     if (!IsTeamMate(e.Player(), pLucy) && pLucy->floor == e.trigger->floor)
@@ -225,7 +226,7 @@ void ZombiesRoof(STEntry& e)
 
 void LeaveByEntrance(STEntry& e, const char* pszText)
 {
-    if (auto* pDoor = SequenceKit::Find<CDynamicCollisionEntity>("ENTRANCEDOOR"))
+    if (auto* pDoor = SequenceKit::Find<CDynamicCollisionEntity>(StoryName::ENTRANCEDOOR))
         pDoor->SetCollisionEnabled(false);
     e.world.SetGameOver(pszText, ENTRANCE_GAME_OVER_SECONDS, GAME_OVER_THE_END);
     CSteamManager::GetInstance()->SetAchievement(QUIT_JOB_ACHIEVEMENT);

@@ -167,9 +167,11 @@ class CGameWorld : public ISingleton<CGameWorld>
                               const CKvoList<CBaseEntity*>& keepAway, CScenario* pFloor,
                               const CKvoList<STSpawnRect>* pExclusions);
     // Office workers or zombies up to between `minimum` and `maximum` on the floor (null: the
-    // current one), `corpses` of them (old or new) lying dead.
+    // current one), `corpses` of them (old or new) lying dead. With areas, the new ones stand
+    // inside them (the attempts take the areas in turn); without, anywhere on the floor.
     void SpawnGroup(int type, int minimum, int maximum, CScenario* pFloor,
-                    const CKvoList<STSpawnRect>* pExclusions, int corpses);
+                    const CKvoList<STSpawnRect>* pExclusions, int corpses,
+                    const CKvoList<STSpawnRect>* pAreas = nullptr);
     // Five living zombies on the current floor, new ones inside the area (null: anywhere).
     void TopUpZombies(const STSpawnRect* pArea);
     // Two living agents or infected agents on the floor (null: the current one).

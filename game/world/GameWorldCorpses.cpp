@@ -8,6 +8,7 @@
 #include "ai/zombies/Zombie.h"
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
+#include "entities/CorpsePose.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
@@ -20,11 +21,9 @@
 namespace
 {
 constexpr float SMOKE_PUFF_SCALE = 1.0f;
-// Workers have three death poses, zombies five; the pose is held at this time.
+// Workers have three death poses, zombies five.
 constexpr int WORKER_DEATH_POSES = 3;
 constexpr int ZOMBIE_DEATH_POSES = 5;
-constexpr float DEATH_POSE_TIME = 0.12f;
-constexpr int FACE_VARIANTS = 4;
 
 struct STZombieOf
 {
@@ -52,29 +51,11 @@ template <size_t N> bool IsNamedAmong(const CKvoString& name, const char* const 
     return false;
 }
 
-void HideFace(IModel* pModel)
-{
-    char szMesh[16];
-    for (const char* pszPart : {"face", "eyeL", "eyeR"})
-        for (int i = 0; i < FACE_VARIANTS; ++i)
-        {
-            std::snprintf(szMesh, sizeof(szMesh), "%s%d", pszPart, i);
-            pModel->SetMeshVisible(szMesh, false);
-        }
-}
-
-void HoldDeathPose(CBaseEntity* pCharacter, int poses)
+void HoldRandomDeathPose(CBaseEntity* pCharacter, int poses)
 {
     char szAction[32];
     std::snprintf(szAction, sizeof(szAction), "deathpose%i", 1 + KvoRand() % poses);
-    if (pCharacter->actions)
-    {
-        CAction* pAction = pCharacter->actions->GetAction(szAction);
-        if (pAction && pCharacter->actions->current != pAction)
-            pCharacter->actions->SetAction(pAction);
-    }
-    if (pCharacter->model)
-        pCharacter->model->SetAnimation(szAction, DEATH_POSE_TIME);
+    HoldDeathPose(pCharacter, szAction);
 }
 } // namespace
 
@@ -120,10 +101,10 @@ void CGameWorld::MakeCorpse(CBaseEntity* pCharacter)
         // This corpse never rises.
         if (auto* pWorker = dynamic_cast<CPawn*>(pCharacter))
             pWorker->riseCountdown = 0.0f;
-        HoldDeathPose(pCharacter, WORKER_DEATH_POSES);
+        HoldRandomDeathPose(pCharacter, WORKER_DEATH_POSES);
     }
     else if (kind == EEntityKind::Zombie)
-        HoldDeathPose(pCharacter, ZOMBIE_DEATH_POSES);
+        HoldRandomDeathPose(pCharacter, ZOMBIE_DEATH_POSES);
     else if (kind == EEntityKind::Agent)
     {
         CreateZombieFromCharacter(pCharacter);
@@ -132,7 +113,7 @@ void CGameWorld::MakeCorpse(CBaseEntity* pCharacter)
     pCharacter->SetPositionNow(
         CVector3D(pCharacter->position.x, pCharacter->heightOffset, pCharacter->position.z));
     if (kind != EEntityKind::Agent && pCharacter->model)
-        HideFace(pCharacter->model);
+        HideFaceMeshes(pCharacter->model);
     if (!pCharacter->IsKilledOrExpiring())
     {
         pCharacter->SetHealth(0.0f);

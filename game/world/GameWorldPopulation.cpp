@@ -53,6 +53,18 @@ CVector3D RandomFacing()
     return facing;
 }
 
+// The area an attempt spawns in: the areas in turn; null (anywhere) without any.
+const STSpawnRect* AreaOfAttempt(const CKvoList<STSpawnRect>* pAreas, int attempt)
+{
+    if (!pAreas || pAreas->GetCount() == 0)
+        return nullptr;
+    int index = attempt % static_cast<int>(pAreas->GetCount());
+    auto* pNode = pAreas->GetHead();
+    while (index-- > 0)
+        pNode = pNode->next;
+    return &pNode->value;
+}
+
 // Puts a new character on its point, on the floor, facing a random way, on its tile.
 void PlaceNewCharacter(CBaseEntity* pCharacter, const CVector3D& point)
 {
@@ -118,7 +130,8 @@ bool IsPlayerOnLift(CGameWorld* pWorld)
 }
 
 void CGameWorld::SpawnGroup(int type, int minimum, int maximum, CScenario* pFloor,
-                            const CKvoList<STSpawnRect>* pExclusions, int corpses)
+                            const CKvoList<STSpawnRect>* pExclusions, int corpses,
+                            const CKvoList<STSpawnRect>* pAreas)
 {
     if (!pFloor)
         pFloor = currentScenario;
@@ -160,7 +173,8 @@ void CGameWorld::SpawnGroup(int type, int minimum, int maximum, CScenario* pFloo
          ++attempt)
     {
         CVector3D point;
-        if (!FindRandomSpawnPoint(nullptr, point, spawned, pFloor, pExclusions))
+        if (!FindRandomSpawnPoint(AreaOfAttempt(pAreas, attempt), point, spawned, pFloor,
+                                  pExclusions))
         {
             ++failures;
             continue;

@@ -6,6 +6,8 @@
 #include "player/GameCamera.h"
 #include "player/Player.h"
 #include "story/GameStateManager.h"
+#include "story/StoryNames.h"
+#include "story/world/StoryWorldKit.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Trigger.h"
@@ -92,7 +94,11 @@ TEST_F(FloorTriggersTest, TheWalkingPlayerSetsOffAStoryTriggerOncePerEntry)
     ASSERT_EQ(pTrigger->floor, world->currentScenario);
     ASSERT_FALSE(pTrigger->IsInside(pPlayer));
 
-    // The whisky fire burns: leaving its room ends it.
+    // The whisky fire burns (one zone of it, away from the walk: with none left the first frame
+    // of the state ends the fire): leaving its room ends it.
+    ASSERT_NE(StoryWorldKit::Ensure(StoryName::FIRE_ZONES[0], StoryType::FIREZONE,
+                                    StoryPoint::FIRE_ZONES[0].At()),
+              nullptr);
     CGameStateManager::GetInstance()->SetState(21);
     CStoryRecorder story;
     STPlayerInput& pad = game.device.input.players[0];

@@ -385,8 +385,14 @@ class CFakeRenderDevice : public IRenderDevice
     int SetPadButtons(const int* buttons, int count) override;
     // Static shadows, the shadow sphere and emergency lighting.
     void RequestStaticShadowUpdate() override { ++staticShadowRequests; }
-    void SetStaticShadowsAlwaysUpdate(bool on) override {}
-    bool GetStaticShadowsAlwaysUpdate() override { return false; }
+    // Kept, and like the engine's device it asks for one update of the static shadow map.
+    void SetStaticShadowsAlwaysUpdate(bool on) override
+    {
+        staticShadowsAlwaysUpdate = on;
+        ++staticShadowRequests;
+    }
+    bool GetStaticShadowsAlwaysUpdate() override { return staticShadowsAlwaysUpdate; }
+    bool staticShadowsAlwaysUpdate = false;
     // Null unless a test gives the device one.
     IModel* GetShadowSphere() override { return shadowSphere; }
     IModel* shadowSphere = nullptr;

@@ -54,8 +54,11 @@ std::string StoryFields()
         CGameStateManager::HasInstance() ? CGameStateManager::GetInstance()->m_state : -1;
     const CTimeLine* sequence =
         CTimeLineManager::HasInstance() ? CTimeLineManager::GetInstance()->GetCurrent() : nullptr;
+    const bool emergency =
+        CGameStateManager::HasInstance() && CGameStateManager::GetInstance()->m_emergencyLighting;
     return " state=" + std::to_string(state) + " sequence=" +
-           (sequence ? std::to_string(static_cast<int>(sequence->GetId())) : std::string("-"));
+           (sequence ? std::to_string(static_cast<int>(sequence->GetId())) : std::string("-")) +
+           " emergency=" + (emergency ? "1" : "0");
 }
 
 // A watched entity's fields; every one "-" once it is gone (deleted, or killed and hidden).

@@ -107,7 +107,8 @@ class CPlayScheduler
 };
 
 // One probe line: "MRVN-PLAY probe frame=<n> mode=<name> floor=<file or -> ..." with the
-// game's state as key=value fields, then for each watched entity `<name>=<x,y,z>` ("-" once it
+// game's state as key=value fields (among them `state=`, `sequence=` and `emergency=`, the
+// story's emergency lighting, 0 or 1), then for each watched entity `<name>=<x,y,z>` ("-" once it
 // is gone) and its `<name>.health=`, `.action=`, `.behaviour=`, `.yaw=` and `.state=`. The
 // counts of PlayTally.h (chases, catches, blows, agent shots, shot hits) come before them.
 std::string DescribeGameForProbe(int frame, const std::vector<std::string>& watched = {});

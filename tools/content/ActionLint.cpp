@@ -6,6 +6,7 @@
 #include "CharacterRig.h"
 #include "animation/SkeletonFile.h"
 #include "models/ModelFile.h"
+#include "story/StoryNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,55 +78,16 @@ const std::vector<std::string>& CharacterBonesUsed()
 
 const std::vector<STCharacterActionUse>& CharacterActionsUsed()
 {
-    // The player holds the Dickhead to the scanner for over 4 s, and his throw is jumped to
-    // at frame 120; the lighter is shown to frame 100 of "lightdynamite"; "pickdynamite" runs
-    // the 5 s the sequence waits; the fatal bite starts 1.4 s into "zombiecatchbackfail"; an
-    // agent's "dickheadgrab" acts at frames 32 and 84; zombie Brad growls at frame 15 of
-    // "angry" and eats the dynamite over frames 18 to 60. The rest must only be there: the
-    // chains the sequences wait through, the poses the corpses lie in, the actions whose names
-    // they look for ("ladder", "ledgefall") and the van's and helicopter's riders' actions.
-    static const std::vector<STCharacterActionUse> uses = {
-        {"orrin_final", "usedickhead", 121},
-        {"orrin_final", "endusedickhead", 121},
-        {"orrin_final", "lightdynamite", 101},
-        {"orrin_final", "pickdynamite", 150},
-        {"orrin_final", "zombiecatchbackfail", 43},
-        {"agent", "dickheadgrab", 85},
-        {"brad_zombie", "angry", 16},
-        {"brad_zombie", "eatdynamite", 61},
-        {"orrin_final", "pulldickhead", 1},
-        {"orrin_final", "pulldickhead2", 1},
-        {"orrin_final", "pulldickhead3", 1},
-        {"orrin_final", "pulldickhead4", 1},
-        {"orrin_final", "relax", 1},
-        {"orrin_final", "deathpose3", 1},
-        {"orrin_final", "carryend", 1},
-        {"orrin_final", "climbladderinit", 1},
-        {"orrin_final", "ledgefallinit", 1},
-        {"orrin_final", "ledgefall", 1},
-        {"orrin_final", "ledgefallend", 1},
-        {"orrin_final", "jumptoroof", 1},
-        {"orrin_final", "fencejump", 1},
-        {"orrin_final", "placeleg", 1},
-        {"orrin_final", "picklighter", 1},
-        {"orrin_final", "usedetonatorinit", 1},
-        {"orrin_final", "usedetonatorend", 1},
-        {"zombie_final", "carriedend", 1},
-        {"zombie_final", "deathpose1", 1},
-        {"zombie_final", "deathpose2", 1},
-        {"zombie_final", "deathpose3", 1},
-        {"zombie_final", "deathpose4", 1},
-        {"zombie_final", "deathpose5", 1},
-        {"zombie_final", "deathpose6", 1},
-        {"zombie_final", "fallfrombuilding", 1},
-        {"agent", "fallfrombuilding", 1},
-        {"mike", "fallfrombuilding", 1},
-        {"dickhead", "impactsoft", 1},
-        {"arnold_final", "helifallinit", 1},
-        {"arnold_final", "jumpout", 1},
-        {"agent", "jumpoutofheli", 1},
-        {"agent", "helisitrelax", 1},
-    };
+    // The story's table of actions (story/StoryNames.h), the props' aside: an action a step
+    // waits for to frame F must last F + 1 frames; the others must only be there.
+    static const std::vector<STCharacterActionUse> uses = []
+    {
+        std::vector<STCharacterActionUse> rows;
+        for (const STStoryAction& row : StoryActionRows::ROWS)
+            if (!row.prop)
+                rows.push_back({row.model, row.action, std::max(row.waitedFrame + 1, 1)});
+        return rows;
+    }();
     return uses;
 }
 

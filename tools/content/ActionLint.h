@@ -17,7 +17,7 @@ const std::vector<std::string>& CharacterBonesUsed();
 
 // An action the scripted sequences play on a model and wait on: the model's sets must hold it,
 // at least `minimumFrames` long (the last frame a sequence reads, jumps to or waits through,
-// plus one).
+// plus one). The characters' rows of the story's table of actions (story/StoryNames.h).
 struct STCharacterActionUse
 {
     const char* model;
