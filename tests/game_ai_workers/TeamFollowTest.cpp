@@ -37,10 +37,7 @@ class TeamFollow : public OfficeTest
     void SetUp() override
     {
         OfficeTest::SetUp();
-        world->player = &player;
-        player.name = "ORRIN";
-        player.floor = &floor;
-        player.SetPositionNow(grid->Centre(20, 20));
+        PlacePlayer(20, 20);
         wall.kind = EEntityKind::Wall;
     }
     void TearDown() override
