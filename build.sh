@@ -4,11 +4,12 @@
 #   ./build.sh test   install what is missing, build, then run every test headless
 #   ./build.sh build  install what is missing and build (program, engine, content, tests)
 #   ./build.sh bench  build, then run the benchmarks headless
-#   ./build.sh sanitize  build the tests with address/undefined sanitizers (-O1) into build-asan
-#                     and run the headless tests and a few whole-program runs there
-#   ./build.sh fuzz [seconds|ci] [target...]  build the content and the fuzz targets (clang,
-#                     into build-fuzz), then run each target for that long (default 10 s) on its
-#                     corpus; "ci" runs a fixed number of inputs from a fixed seed instead
+#   ./build.sh sanitize  build the tests and the fuzz targets with clang and the address and
+#                     undefined-behaviour sanitizers into build-asan, and run the headless tests
+#                     (the headless play scripts among them) and a few whole-program runs there
+#   ./build.sh fuzz [seconds|ci] [target...]  build the content and the sanitizer build's fuzz
+#                     targets, then run each target for that long (default 10 s) on its corpus;
+#                     "ci" runs a fixed number of inputs from a fixed seed instead
 #   ./build.sh stage <install|build|tests|sanitizer-build|sanitizer-tests|fuzz>
 #                     one stage of CI (.ci/run times each)
 set -euo pipefail
@@ -30,16 +31,17 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${PKGS[@]}" >/dev/null
 }
 
-# The fuzz build's compiler and libFuzzer runtime, and the symbolizer for its reports.
-FUZZ_PKGS=(clang libclang-rt-dev llvm)
+# The sanitizer build's compiler, its sanitizer and libFuzzer runtimes, and the symbolizer for
+# its reports.
+SANITIZER_PKGS=(clang libclang-rt-dev llvm)
 
-install_fuzz_packages() {
-  if dpkg -s "${FUZZ_PKGS[@]}" >/dev/null 2>&1; then return; fi
+install_sanitizer_packages() {
+  if dpkg -s "${SANITIZER_PKGS[@]}" >/dev/null 2>&1; then return; fi
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  echo "build.sh: installing the fuzzing tools"
+  echo "build.sh: installing the sanitizer build's tools"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${FUZZ_PKGS[@]}" >/dev/null
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${SANITIZER_PKGS[@]}" >/dev/null
 }
 
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -49,6 +51,10 @@ configure_and_build() { # <build dir> [cmake args...]
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j"$JOBS"
 }
+
+# The normal build: optimised, without debug information (nothing here debugs it; configure
+# build/ with -DMRVN_DEBUG_INFO=ON to have it).
+NORMAL_BUILD=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRVN_DEBUG_INFO=OFF)
 
 # The tree's own formatting (.clang-format): every tracked C++ file must match it. Names the
 # files that do not and fails; outside a git checkout there is nothing to list, so it passes.
@@ -81,20 +87,25 @@ run_tests() { # <build dir> [ctest args...]
     ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout 600 "$@"
 }
 
-# The sanitizer pass: its build holds only the test binaries it runs (no benchmarks, no
-# viewer, no content builder: the normal build's builder makes its content), optimised a
-# little so that the whole-program runs stay affordable.
-sanitizer_build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The sanitizer build (clang, build-asan): the tests of the sanitizer pass and the fuzz targets,
+# with the address and undefined-behaviour sanitizers and the fuzz targets' coverage in every
+# object. No benchmarks, no viewer, no content builder: the normal build's builder makes its
+# content. Debug build (assertions on), optimised a little so that the runs stay affordable.
+sanitizer_build() { # [target...]; default: the sanitizer pass's tests and the fuzz targets
+  install_sanitizer_packages
+  cmake -S . -B build -G Ninja "${NORMAL_BUILD[@]}" >/dev/null
   cmake --build build -j"$JOBS" --target mrvn_content
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMRVN_SANITIZE=ON \
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMRVN_SANITIZE=ON -DMRVN_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DMRVN_CONTENT_BUILDER="$PWD/build/tools/mrvn_content" >/dev/null
-  cmake --build build-asan -j"$JOBS" --target mrvn_checked_tests
+  local targets=("$@")
+  [ ${#targets[@]} -gt 0 ] || targets=(mrvn_checked_tests mrvn_fuzzers)
+  cmake --build build-asan -j"$JOBS" --target "${targets[@]}"
 }
 
-# The whole-program runs the sanitizer pass keeps: the game program's start and end, the whole
-# intro into play, and one scripted play; the other runs are in the normal pass only.
-SANITIZED_RUNS='^(ProgramSmoke\.|IntroRun\.|PlayRun\.ThePlayRouteChairIsPickedUpThrownAndPickedUpAgainWithThePad$)'
+# The whole-program runs the sanitizer pass keeps: the game program's start and end, and the
+# whole intro into play (the real device's paths); the scripted plays run headless there.
+SANITIZED_RUNS='^(ProgramSmoke\.|IntroRun\.)'
 
 sanitizer_tests() {
   run_tests build-asan -L logic
@@ -102,32 +113,29 @@ sanitizer_tests() {
 }
 
 fuzz_pass() { # [seconds|ci] [target...]
-  install_fuzz_packages
   # The normal build's content seeds the corpora.
-  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRVN_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-  cmake --build build-fuzz -j"$JOBS" --target mrvn_fuzzers
-  tests/fuzz/run_fuzzers.sh build-fuzz build/bin "${1:-10}" "${@:2}"
+  configure_and_build build "${NORMAL_BUILD[@]}"
+  sanitizer_build mrvn_fuzzers
+  tests/fuzz/run_fuzzers.sh build-asan build/bin "${1:-10}" "${@:2}"
 }
 
 cmd=${1:-run}
 case "$cmd" in
   run)
     install_packages
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build "${NORMAL_BUILD[@]}"
     cd build/bin && exec ./MRVN "${@:2}"
     ;;
   build)
     install_packages
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build "${NORMAL_BUILD[@]}"
     ;;
   test)
     install_packages
     check_format
     tools/check_vocabulary.sh
     tools/check_layers.sh
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build "${NORMAL_BUILD[@]}"
     run_tests build
     ;;
   sanitize)
@@ -141,12 +149,12 @@ case "$cmd" in
     ;;
   stage)
     case "${2:-}" in
-      install) install_packages; install_fuzz_packages ;;
-      build) check_format; tools/check_vocabulary.sh; configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+      install) install_packages; install_sanitizer_packages ;;
+      build) check_format; tools/check_vocabulary.sh; configure_and_build build "${NORMAL_BUILD[@]}" ;;
       tests) run_tests build ;;
       sanitizer-build) sanitizer_build ;;
       sanitizer-tests) sanitizer_tests ;;
-      fuzz) fuzz_pass ci ;;
+      fuzz) tests/fuzz/run_fuzzers.sh build-asan build/bin ci ;;
       *) echo "usage: $0 stage install|build|tests|sanitizer-build|sanitizer-tests|fuzz" >&2; exit 2 ;;
     esac
     ;;

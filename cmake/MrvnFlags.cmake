@@ -4,26 +4,45 @@ add_compile_options(
   -Wall -Wextra -Wno-unused-parameter
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-class-memaccess>
   -fno-fast-math -fno-strict-aliasing)
-
-# gcc leaves the float-to-integer conversion check out of "undefined"; values read from files
-# go through such conversions, so it is asked for on its own.
-if(MRVN_SANITIZE)
-  # -O1 after the debug build's -O0: the sanitizers keep their reports, and the tests under
-  # them (whole-program runs above all) run several times faster.
-  add_compile_options(-O1 -fsanitize=address,undefined,float-cast-overflow
-    -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
-  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # gcc's warning switches that clang does not know.
+  add_compile_options(-Wno-unknown-warning-option)
 endif()
 
-# The fuzz build: every object with libFuzzer's coverage and both sanitizers; the fuzz
-# targets add libFuzzer's main when they link.
-if(MRVN_FUZZ)
+# Debug information costs compile and link time; a build that no one debugs (CI's test build)
+# goes without it. The sanitizer build keeps the line tables its reports need.
+option(MRVN_DEBUG_INFO "Debug information in the objects (the build type's -g)" ON)
+if(NOT MRVN_DEBUG_INFO)
+  add_compile_options(-g0)
+endif()
+
+# The sanitizer build (clang): address and undefined-behaviour sanitizers, and with MRVN_FUZZ
+# the fuzz targets beside the tests. -O1 after the debug build's -O0: the reports stay whole,
+# and the tests under them run several times faster; line tables are all the reports need of
+# the debug information.
+if(MRVN_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "MRVN_FUZZ needs clang (-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)")
+    message(FATAL_ERROR "MRVN_SANITIZE needs clang (-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-    -fno-omit-frame-pointer -Wno-unknown-warning-option)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-O1 -gline-tables-only -fsanitize=address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The runtime as a shared library, which the engine library links too (it is linked with no
+  # symbol left undefined), found where clang keeps it.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+    OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(asan_runtime_dir "${asan_runtime}" DIRECTORY)
+  add_link_options(-fsanitize=address,undefined -shared-libasan
+    -Wl,-rpath,${asan_runtime_dir})
+endif()
+
+# The fuzz targets: every object carries libFuzzer's coverage (what guides its search through
+# the readers); only the fuzz targets link libFuzzer itself and its main. They come with the
+# sanitizers.
+if(MRVN_FUZZ)
+  if(NOT MRVN_SANITIZE)
+    message(FATAL_ERROR "MRVN_FUZZ comes with the sanitizer build (-DMRVN_SANITIZE=ON, clang)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Targets that keep the report-and-continue diagnostics of the container headers on.

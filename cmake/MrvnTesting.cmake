@@ -3,6 +3,66 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
 
+# Each binary's cases are listed when ctest runs, not after every link.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# The test binaries' own code is quick to compile rather than quick to run: the code under test
+# is in the libraries, built as the build type says. Debug information only in the sanitizer
+# build, whose reports name the lines.
+if(MRVN_SANITIZE)
+  set(MRVN_TEST_CODE_OPTIONS -Og -gline-tables-only)
+  if(MRVN_FUZZ)
+    # The fuzzer's coverage is for the code it searches, not the tests'.
+    list(APPEND MRVN_TEST_CODE_OPTIONS -fno-sanitize=fuzzer-no-link)
+  endif()
+else()
+  set(MRVN_TEST_CODE_OPTIONS -Og -g0)
+endif()
+
+# Precompiled headers: the test framework's headers (and the standard library's most used),
+# parsed once for every test binary; and the same with the test kits' headers (the fake device,
+# the game harness and the game's most included headers) for the binaries on the test kits.
+option(MRVN_TEST_PCH "Precompiled headers for the test binaries" ON)
+set(MRVN_TEST_FRAMEWORK_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+  <functional> <map> <memory> <set> <sstream> <string> <vector>)
+set(MRVN_TEST_KIT_HEADERS
+  [["GameHarness.h"]] [["FakeRenderDevice.h"]] [["FakeModel.h"]] [["TempFolder.h"]]
+  [["TestReset.h"]] [["ProbeFields.h"]]
+  [["world/GameWorld.h"]] [["player/Player.h"]] [["player/GameCamera.h"]] [["floor/Scenario.h"]]
+  [["entities/BaseEntity.h"]] [["story/GameStateManager.h"]] [["story/TimeLineManager.h"]]
+  [["supply/WeaponDefinition.h"]] [["shared/Timer.h"]] [["shared/maths/Polygon.h"]]
+  [["platform/Platform.h"]])
+
+# The two header sets' own programs, whose precompiled headers the test binaries reuse: made with
+# the test binaries' flags (tests/CMakeLists.txt calls this before its folders), and programs as
+# they are (a header made for a library's position-independent code does not serve them).
+function(mrvn_add_test_pch_targets)
+  if(NOT MRVN_TEST_PCH)
+    return()
+  endif()
+  set(source ${CMAKE_SOURCE_DIR}/cmake/TestPrecompiledHeaders.cpp)
+  add_executable(mrvn_test_pch_framework ${source})
+  target_link_libraries(mrvn_test_pch_framework PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(mrvn_test_pch_framework PRIVATE ${MRVN_TEST_FRAMEWORK_HEADERS})
+  add_executable(mrvn_test_pch_kits ${source})
+  target_link_libraries(mrvn_test_pch_kits PRIVATE GTest::gtest GTest::gmock mrvn_test_support)
+  target_precompile_headers(mrvn_test_pch_kits PRIVATE
+    ${MRVN_TEST_FRAMEWORK_HEADERS} ${MRVN_TEST_KIT_HEADERS})
+  foreach(target mrvn_test_pch_framework mrvn_test_pch_kits)
+    mrvn_test_code_flags(${target})
+  endforeach()
+endfunction()
+
+# What every test binary's own code and the header targets share.
+function(mrvn_test_code_flags target)
+  target_compile_options(${target} PRIVATE ${MRVN_TEST_CODE_OPTIONS})
+  target_compile_definitions(${target} PRIVATE
+    MRVN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    MRVN_RUN_DIR="${MRVN_RUN_DIR}")
+endfunction()
+
 # mrvn_add_test(<name> SOURCES <files...> LIBS <targets...> [GL] [PROGRAM] [SERIAL]
 #               [NO_LEAK_CHECK] [TIMEOUT <seconds>])
 # PROGRAM marks the whole-program runs (the real program under an Xvfb of its own; label
@@ -21,9 +81,14 @@ function(mrvn_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-    MRVN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    MRVN_RUN_DIR="${MRVN_RUN_DIR}")
+  mrvn_test_code_flags(${name})
+  if(MRVN_TEST_PCH)
+    if("mrvn_test_support" IN_LIST T_LIBS OR "mrvn_play_device" IN_LIST T_LIBS)
+      target_precompile_headers(${name} REUSE_FROM mrvn_test_pch_kits)
+    else()
+      target_precompile_headers(${name} REUSE_FROM mrvn_test_pch_framework)
+    endif()
+  endif()
   # The game saves checkpoints and options into the documents folder: a test that does not
   # make a save folder of its own writes into one under the build tree, never a real home.
   set(home "${CMAKE_BINARY_DIR}/tests/home")

@@ -16,6 +16,20 @@ int CellOf(float coordinate)
         return -1;
     return static_cast<int>(cell);
 }
+
+// The links are the tiles' own: while they are built, no search's blocker bits count, so a
+// tile of a zone some searcher avoids stays linked for the searchers that may enter it.
+class CLinkingWithoutSearchMask
+{
+  public:
+    CLinkingWithoutSearchMask() : m_Saved(searchBlockerMask) { searchBlockerMask = 0; }
+    ~CLinkingWithoutSearchMask() { searchBlockerMask = m_Saved; }
+    CLinkingWithoutSearchMask(const CLinkingWithoutSearchMask&) = delete;
+    CLinkingWithoutSearchMask& operator=(const CLinkingWithoutSearchMask&) = delete;
+
+  private:
+    uint16_t m_Saved;
+};
 } // namespace
 
 CTile* CScenario::GetTile(int row, int column) const
@@ -88,6 +102,7 @@ template <class F> void CScenario::ForEachLinkable(int column, int row, F&& visi
 
 void CScenario::LinkTiles()
 {
+    const CLinkingWithoutSearchMask linking;
     CIntroTitle* pScreen = GetLoadingScreen();
     for (int column = 0; column < GRID; ++column)
     {
@@ -110,6 +125,7 @@ void CScenario::RelinkTile(CTile* pTile)
 {
     if (!pTile)
         return;
+    const CLinkingWithoutSearchMask linking;
     pTile->neighbours.Clear();
     if (!pTile->IsPassable())
         return;

@@ -117,7 +117,9 @@ bool CToilet::CanOccupyCurrentTile()
 
 void CToilet::OccupyCurrentTile()
 {
-    if (!floor || !CGameWorld::GetInstance()->currentScenario)
+    // Its own floor's cells and points, whichever floor is current: the floors are read before
+    // any of them is.
+    if (!floor)
         return;
     auto occupyAt = [this](const CVector3D& local)
     {

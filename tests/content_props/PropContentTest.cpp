@@ -315,8 +315,8 @@ TEST_F(PropContent, EveryRowsModelLoadsWithItsNamedMeshesAndPalette)
             EXPECT_NE(std::find(names.begin(), names.end(), mesh), names.end()) << mesh;
         EXPECT_EQ(TextureOf((row.name + "_paint").c_str()), "models/" + row.name + "/palette.tga");
         // Standing things are centred on their origin and stand on it; a door leaf runs from
-        // its hinge there along +x.
-        if (row.collision != EPropCollision::None)
+        // its hinge there along +x; fixtures lie where their room has them.
+        if (row.collision != EPropCollision::None && row.collision != EPropCollision::Fixtures)
         {
             const CObb& box = model->GetBoundingBox();
             if (row.collision == EPropCollision::Hinged)

@@ -73,8 +73,11 @@ class CStepClock : public ITimerClock
 TEST(EngineLibrary, ExportsCreateAndReleaseOnly)
 {
     std::set<std::string> defined = Symbols("--defined-only");
-    // The linker's own section markers are not exports.
-    for (const char* marker : {"__bss_start", "_edata", "_end"})
+    // The linker's own section markers are not exports, nor are what the sanitizer build adds
+    // (the fuzzer's coverage sections, the function check's type names of function types).
+    for (const char* marker :
+         {"__bss_start", "_edata", "_end", "__start___sancov_cntrs", "__stop___sancov_cntrs",
+          "__start___sancov_pcs", "__stop___sancov_pcs", "_ZTIFvvE", "_ZTSFvvE"})
     {
         defined.erase(marker);
     }

@@ -248,6 +248,23 @@ TEST_F(TileGrid, ABlockerBitBlocksATileOnlyForASearchThatSharesIt)
     EXPECT_NE(Path(path)[0], At(6, 5));
     searchBlockerMask = 0;
     EXPECT_TRUE(At(6, 5)->IsPassable());
+
+    // Linked again while the last search's bits are still set, as after play: the tile stays
+    // linked, so a later search without those bits still goes through it, and the bits are
+    // the searcher's again afterwards.
+    for (const bool whole : {true, false})
+    {
+        searchBlockerMask = 0x0006;
+        if (whole)
+            floor.LinkTiles();
+        else
+            floor.RelinkTile(At(6, 5));
+        EXPECT_EQ(searchBlockerMask, 0x0006);
+        EXPECT_EQ(Neighbours(At(6, 5)).size(), 8u) << whole;
+        searchBlockerMask = 0x0003;
+        ASSERT_TRUE(search.FindPath(At(5, 5), At(7, 5), path, 0)) << whole;
+        EXPECT_EQ(Path(path), (std::vector<CTile*>{At(6, 5), At(7, 5)})) << whole;
+    }
 }
 
 TEST_F(TileGrid, TheSearchGoesAroundADearCell)

@@ -1,33 +1,15 @@
 // A play script on the game harness: the pad part of the pause script reaches the pause menu
-// on the fake device, key commands are refused there, and a script puts play on a floor,
+// on the plain fake device, key commands are refused there, and a script puts play on a floor,
 // spawns a worker there and watches him.
 #include "GameHarness.h"
 #include "HeadlessPlay.h"
+#include "InRunFolder.h"
 #include "ProbeFields.h"
 
 #include "entities/BaseEntity.h"
 #include "world/GameWorld.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
-namespace
-{
-// The built floors are read from the run folder, as the game reads them.
-class CInRunFolder
-{
-  public:
-    CInRunFolder() : m_Previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MRVN_RUN_DIR);
-    }
-    ~CInRunFolder() { std::filesystem::current_path(m_Previous); }
-
-  private:
-    std::filesystem::path m_Previous;
-};
-} // namespace
 
 TEST(HeadlessPlay, PadStartFromTheScriptOpensThePauseMenu)
 {
@@ -51,7 +33,8 @@ TEST(HeadlessPlay, KeyCommandsNeedTheRealProgram)
     ASSERT_TRUE(LoadPlayScript(MRVN_PLAY_SCRIPTS "/pause_keyboard.play", &script, &error));
     CGameHarness game;
     const STHeadlessPlayResult result = RunPlayScriptHeadless(game, script, 10);
-    EXPECT_NE(result.error.find("key commands need the real program"), std::string::npos);
+    EXPECT_NE(result.error.find("key commands need the headless play device or the real program"),
+              std::string::npos);
     EXPECT_EQ(result.frames, 0);
 }
 
@@ -68,6 +51,7 @@ TEST(HeadlessPlay, LevelSpawnAndWatchPutAWorkerOnTheFloorAndDescribeHim)
                                 "after INGAME 2 spawn chair1 -25,0,40 spare\n"
 
                                 "after INGAME 2 level floor9.ssd 0 0,0,0\n"
+                                "after INGAME 2 checkpoint floor9.ssd 0 0,0,0\n"
                                 "after INGAME 10 probe\n"
                                 "after INGAME 11 quit\n",
                                 "spawn.play", &script, &error))
@@ -80,7 +64,8 @@ TEST(HeadlessPlay, LevelSpawnAndWatchPutAWorkerOnTheFloorAndDescribeHim)
     EXPECT_TRUE(result.quit);
     EXPECT_EQ(result.problems,
               (std::vector<std::string>{"spawn workplace: the factory makes no entity of that type",
-                                        "level floor9.ssd: no such floor is loaded"}));
+                                        "level floor9.ssd: no such floor is loaded",
+                                        "line 8: checkpoint floor9.ssd: no such floor is loaded"}));
     ASSERT_EQ(result.probes.size(), 2u);
     const std::string &before = result.probes[0], &after = result.probes[1];
     // Before play: no story state, no sequence, and nobody of that name.

@@ -21,7 +21,6 @@
 #include "FakeTimerClock.h"
 #include "PlayBackend.h"
 #include "PlayScript.h"
-#include "PlayStart.h"
 #include "PngFile.h"
 #include "WindowCapture.h"
 
@@ -38,45 +37,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr int EXIT_BAD_SCRIPT = 2;
 constexpr int EXIT_OUT_OF_FRAMES = 3;
-
-struct STOptions
-{
-    std::string script;
-    std::string artefacts = ".";
-    unsigned int seed = 1;
-    int maxFrames = 0;   // 0: no limit
-    bool editor = false; // the level editor once play begins, as MRVN --editor
-    bool startPlay = false;
-};
-
-bool ParseOptions(int argc, char** argv, STOptions* options)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--artefacts" && hasValue)
-            options->artefacts = argv[++i];
-        else if (arg == "--seed" && hasValue)
-            options->seed = static_cast<unsigned int>(std::strtoul(argv[++i], nullptr, 10));
-        else if (arg == "--max-frames" && hasValue)
-            options->maxFrames = std::atoi(argv[++i]);
-        else if (arg == "--editor")
-            options->editor = true;
-        else if (arg == "--start-play")
-            options->startPlay = true;
-        else if (options->script.empty() && arg[0] != '-')
-            options->script = arg;
-        else
-            return false;
-    }
-    return !options->script.empty();
-}
 
 ESysVirtualPadButton VirtualButton(int button)
 {
@@ -126,8 +92,8 @@ bool AllBlack(const std::vector<unsigned char>& rgb)
 class CScriptedRun : public IGameLoopObserver, public IPlayBackend
 {
   public:
-    CScriptedRun(const STOptions& options, const STPlayScript& script)
-        : m_Options(options), m_Script(script), m_Scheduler(script)
+    CScriptedRun(const STPlayOptions& options, const STPlayScript& script)
+        : m_Options(options), m_Script(script), m_Driver(script, options, *this)
     {
     }
 
@@ -142,19 +108,14 @@ class CScriptedRun : public IGameLoopObserver, public IPlayBackend
     {
         m_Clock.Advance(1);
         const int framesDrawn = g_pZombiesApp ? g_pZombiesApp->GetFramesDrawn() : 0;
-        if (m_Options.maxFrames > 0 && framesDrawn >= m_Options.maxFrames && !m_bQuitting)
+        RetakeBlackShots(framesDrawn);
+        if (m_Driver.BeforePass(framesDrawn) == EPlayPass::OutOfFrames && !m_bEnding)
         {
-            std::fprintf(stderr, "mrvn_play: %d frames drawn and the script did not quit\n",
-                         framesDrawn);
+            m_bEnding = true;
+            std::fprintf(stderr, "mrvn_play: %s\n", OutOfFramesMessage(framesDrawn).c_str());
             Sys_SetProcessExit(&ExitOutOfFrames);
             Sys_EndProcess();
         }
-        if (m_Options.startPlay && !m_bStarted)
-            m_bStarted = StartPlayWithoutIntro();
-        RetakeBlackShots(framesDrawn);
-        const CKvoString mode = CGameWorld::GetInstance()->GetModeName();
-        if (RunDuePlayCommands(m_Scheduler, *this, framesDrawn, mode.GetText()))
-            m_bQuitting = true;
     }
 
     void Key(int virtualKey, bool extended, bool down) override
@@ -235,23 +196,21 @@ class CScriptedRun : public IGameLoopObserver, public IPlayBackend
         }
     }
 
-    const STOptions& m_Options;
+    const STPlayOptions& m_Options;
     const STPlayScript& m_Script;
-    CPlayScheduler m_Scheduler;
+    CPlayDriver m_Driver;
     CFakeTimerClock m_Clock; // one tick is exactly 1/60 s
-    bool m_bQuitting = false;
-    bool m_bStarted = false; // --start-play has begun play
+    bool m_bEnding = false;
     std::vector<STBlackShot> m_BlackShots;
 };
 } // namespace
 
 int main(int argc, char** argv)
 {
-    STOptions options;
-    if (!ParseOptions(argc, argv, &options))
+    STPlayOptions options;
+    if (!ParsePlayOptions(std::vector<std::string>(argv + 1, argv + argc), &options))
     {
-        std::fprintf(stderr, "usage: mrvn_play <script> [--artefacts <dir>] [--seed <n>] "
-                             "[--max-frames <n>] [--editor] [--start-play]\n");
+        std::fprintf(stderr, "%s\n", PLAY_USAGE);
         return EXIT_BAD_SCRIPT;
     }
     STPlayScript script;

@@ -1,7 +1,6 @@
-// Scripted runs of the real program through the building: a door offered by its handle and opened
-// with B, a spawned glass wall that stops the player and bursts under a held chair, the
-// server-room door's state, the stairs and the surveillance desk's cameras, and a lift ride
-// between floors. The pictures stay in the artefacts.
+// The lift in the real program: a ride from the second floor to the third, its doors closing
+// and its cabin opening on the third in the pictures, which stay in the artefacts. The other
+// runs through the building go headless (HeadlessRunBuildingTest.cpp).
 #include "PlayRunKit.h"
 #include "ProbeFields.h"
 
@@ -26,53 +25,6 @@ STPicture Shot(const char* name)
     return picture;
 }
 } // namespace
-
-TEST(PlayRunBuilding, ALatchedDoorIsOfferedToThePlayerByItsHandleAndBOpensIt)
-{
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/door_offered.play", Artefacts());
-    ExpectCleanRun(run, 2);
-    const std::string &latched = run.probes[0], &opened = run.probes[1];
-    EXPECT_EQ(ProbeField(latched, "usable"), "TESTDOOR") << latched;
-    EXPECT_EQ(ProbeField(latched, "TESTDOOR.health"), "40.0") << latched;
-    EXPECT_EQ(ProbeField(latched, "TESTDOOR.state"), "latched") << latched;
-    EXPECT_EQ(ProbeField(latched, "TESTDOOR"), "-40.00,0.00,10.00") << latched;
-    EXPECT_EQ(ProbeField(opened, "TESTDOOR.state"), "open") << opened;
-    EXPECT_NE(ProbeField(opened, "TESTDOOR.yaw"), ProbeField(latched, "TESTDOOR.yaw")) << opened;
-    EXPECT_NE(Shot("door_latched").rgb, Shot("door_open").rgb);
-}
-
-TEST(PlayRunBuilding, AGlassWallStopsThePlayerAndBurstsUnderAChairAndTheServerRoomDoorStandsOpen)
-{
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/glass_server.play", Artefacts());
-    ExpectCleanRun(run, 5);
-    const std::string &before = run.probes[0], &armed = run.probes[1], &atGlass = run.probes[2],
-                      &burst = run.probes[3], &basement = run.probes[4];
-    EXPECT_EQ(ProbeField(before, "TESTGLASS.health"), "10.0") << before;
-    EXPECT_EQ(ProbeField(armed, "held"), "chair1") << armed;
-    // The glass spans z -5 to -3: he stops on his side of it, still whole.
-    EXPECT_GT(ProbePoint(ProbeField(atGlass, "player")).z, -3.0f) << atGlass;
-    EXPECT_LT(ProbePoint(ProbeField(atGlass, "player")).z, 6.0f) << "he ran up to it";
-    EXPECT_EQ(ProbeField(atGlass, "TESTGLASS.health"), "10.0") << atGlass;
-    EXPECT_EQ(ProbeField(burst, "TESTGLASS.health"), "0.0") << burst;
-    EXPECT_EQ(ProbeField(basement, "floor"), "floor0.ssd") << basement;
-    EXPECT_EQ(ProbeField(basement, "SERVERENTRANCEF0.state"), "0") << basement;
-    const STPicture whole = Shot("glass_before"), broken = Shot("glass_after");
-    EXPECT_NE(whole.rgb, broken.rgb);
-    Shot("server_door");
-}
-
-TEST(PlayRunBuilding, TheStairsLeadOneFloorUpAndTheDeskShowsTheCameras)
-{
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/stairs_surveillance.play", Artefacts());
-    ExpectCleanRun(run, 5);
-    EXPECT_EQ(ProbeField(run.probes[0], "floor"), "floor3.ssd") << run.probes[0];
-    EXPECT_EQ(ProbeField(run.probes[1], "usable"), "TESTDESK") << run.probes[1];
-    EXPECT_EQ(ProbeField(run.probes[2], "floor"), "floor0.ssd") << run.probes[2];
-    EXPECT_EQ(ProbeField(run.probes[3], "floor"), "floor1.ssd") << run.probes[3];
-    EXPECT_EQ(ProbeField(run.probes[4], "floor"), "floor2.ssd") << run.probes[4];
-    Shot("stairs_floor3");
-    EXPECT_NE(Shot("camera_floor0").rgb, Shot("camera_floor1").rgb);
-}
 
 TEST(PlayRunBuilding, TheLiftCarriesThePlayerFromTheSecondFloorToTheThird)
 {

@@ -1,8 +1,10 @@
-// What the scripted runs of the real program share: a run that begins in play, the folder the
-// run keeps its pictures in, and a kept picture read back. Each topic's runs live in a file of
-// their own (PlayRun<Topic>Test.cpp) and include this.
+// What the scripted runs share: a run of the real program that begins in play, the folder it
+// keeps its pictures in and a kept picture read back (PlayRun<Topic>Test.cpp); and the same
+// run headless at full speed, from the same script with the same options and probes
+// (HeadlessRun<Topic>Test.cpp). Each topic's runs live in a file of their own and include this.
 #pragma once
 
+#include "HeadlessPlayRun.h"
 #include "PlayProgram.h"
 #include "PngFile.h"
 
@@ -19,6 +21,16 @@ inline STRun RunPlay(const std::string& script, const std::filesystem::path& art
     if (!wholeIntro)
         extra.push_back("--start-play");
     return RunPlayProgram(script, artefacts, extra);
+}
+
+// The same run headless, on the headless play device (HeadlessPlayRun.h), with those files in
+// its save folder.
+inline STRun RunHeadless(const std::string& script, std::vector<std::string> extra = {},
+                         bool wholeIntro = false, const SaveFolderFiles& saveFiles = {})
+{
+    if (!wholeIntro)
+        extra.push_back("--start-play");
+    return RunHeadlessPlay(script, extra, saveFiles);
 }
 
 struct STPicture

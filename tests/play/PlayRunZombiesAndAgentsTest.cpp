@@ -1,6 +1,6 @@
-// Zombies and agents in the real program: six zombies and three agents spawned on floor 2
-// around the player, then twenty seconds of their AI with nothing scripted. The pictures at
-// 5, 10 and 15 s are kept.
+// Zombies and agents in the real program: two zombies and an agent spawned on floor 2 near the
+// player, in two pictures a second apart that show something and differ. Twenty seconds of
+// their fight are played headless (HeadlessRunZombiesAndAgentsTest.cpp).
 #include "PlayRunKit.h"
 
 #include "ProbeFields.h"
@@ -9,39 +9,22 @@
 
 #include <string>
 
-namespace
+TEST(PlayRunZombiesAndAgents, TwoZombiesAndAnAgentAreDrawnComingForThePlayer)
 {
-int Count(const std::string& probe, const char* field)
-{
-    const std::string value = ProbeField(probe, field);
-    return value.empty() ? -1 : std::stoi(value);
-}
-} // namespace
-
-TEST(PlayRunZombiesAndAgents, TwentySecondsOfTheirAiRunToTheEndWithChasesBlowsAndShotsThatHit)
-{
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombies_agents.play", Artefacts());
+    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombies_agents_pictures.play", Artefacts());
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_EQ(run.probes.size(), 21u) << run.out;
-    for (size_t i = 1; i < run.probes.size(); ++i)
-        EXPECT_EQ(ProbeField(run.probes[i], "floor"), "floor2.ssd") << run.probes[i];
-    EXPECT_NE(ProbeField(run.probes[0], "agent1"), "-") << run.probes[0];
-    EXPECT_NE(ProbeField(run.probes[0], "zombie1"), "-") << run.probes[0];
-    STPicture pictures[3];
-    const char* names[3] = {"zombies_agents_5s.png", "zombies_agents_10s.png",
-                            "zombies_agents_15s.png"};
-    for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.probes.size(), 2u) << run.out;
+    for (const std::string& probe : run.probes)
     {
-        ASSERT_TRUE(pictures[i].Read(Artefacts() / names[i])) << names[i];
-        EXPECT_FALSE(pictures[i].FlatColour()) << names[i];
+        EXPECT_EQ(ProbeField(probe, "floor"), "floor2.ssd") << probe;
+        EXPECT_NE(ProbeField(probe, "zombie1"), "-") << probe;
+        EXPECT_NE(ProbeField(probe, "agent1"), "-") << probe;
     }
-    EXPECT_NE(pictures[0].rgb, pictures[1].rgb);
-    EXPECT_NE(pictures[1].rgb, pictures[2].rgb);
-    EXPECT_NE(pictures[0].rgb, pictures[2].rgb);
-    // The agents see the zombies, give chase, strike and shoot, and their shots hit.
-    const std::string& last = run.probes.back();
-    EXPECT_GE(Count(last, "chases"), 1) << last;
-    EXPECT_GE(Count(last, "catches") + Count(last, "blows"), 1) << last;
-    EXPECT_GE(Count(last, "agentshots"), 1) << last;
-    EXPECT_GE(Count(last, "shothits"), 1) << last;
+    STPicture first, second;
+    ASSERT_TRUE(first.Read(Artefacts() / "zombies_agents_a.png"));
+    ASSERT_TRUE(second.Read(Artefacts() / "zombies_agents_b.png"));
+    EXPECT_FALSE(first.FlatColour());
+    EXPECT_FALSE(second.FlatColour());
+    EXPECT_NE(first.rgb, second.rgb);
 }

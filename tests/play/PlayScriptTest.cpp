@@ -4,6 +4,7 @@
 
 #include "V7R/STInputState.h"
 #include "platform/Platform.h"
+#include "story/ProgressFileRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,12 @@ TEST(PlayScript, GoodLinesParseIntoTheirCommands)
                        "after INGAME 1 level floor3.ssd 12 -25,0.5,1e2\n"
                        "after INGAME 2 spawn pawn_final -25,0,22 worker\n"
                        "after INGAME 2 spawn chair1 1,2,3\n"
-                       "after INGAME 3 watch worker\n";
+                       "after INGAME 3 watch worker\n"
+                       "after INGAME 4 checkpoint floor5.ssd 10 1,0,-12 mikeCount=2 mikeMet=1\n";
     STPlayScript script;
     std::string error;
     ASSERT_TRUE(ParsePlayScript(text, "test.play", &script, &error)) << error;
-    ASSERT_EQ(script.steps.size(), 13u);
+    ASSERT_EQ(script.steps.size(), 14u);
     const STPlayStep& ctrl = script.steps[0];
     EXPECT_EQ(ctrl.line, 3);
     EXPECT_EQ(ctrl.command.virtualKey, SYS_VK_CONTROL);
@@ -78,6 +80,17 @@ TEST(PlayScript, GoodLinesParseIntoTheirCommands)
     EXPECT_EQ(chair.entityName, "") << "without a name the registry gives one";
     EXPECT_EQ(watch.type, EPlayCommand::Watch);
     EXPECT_EQ(watch.entityName, "worker");
+    const STPlayCommand& checkpoint = script.steps[13].command;
+    EXPECT_EQ(checkpoint.type, EPlayCommand::Checkpoint);
+    EXPECT_EQ(checkpoint.line, 16); // runs name the line of a checkpoint they cannot make
+    EXPECT_EQ(checkpoint.name, "floor5.ssd");
+    EXPECT_EQ(checkpoint.storyState, 10);
+    EXPECT_FLOAT_EQ(checkpoint.z, -12.0f);
+    ASSERT_EQ(checkpoint.fields.size(), 2u);
+    EXPECT_STREQ(checkpoint.fields[0].field->name, "mikeCount");
+    EXPECT_EQ(checkpoint.fields[0].value, 2);
+    EXPECT_STREQ(checkpoint.fields[1].field->name, "mikeMet");
+    EXPECT_EQ(checkpoint.fields[1].value, 1);
 }
 
 TEST(PlayScript, BadLinesAreRefusedWithFileLineAndReason)
@@ -116,6 +129,17 @@ TEST(PlayScript, BadLinesAreRefusedWithFileLineAndReason)
          "an entity's name has letters, digits, '_' and '-' only"},
         {"at 1 watch", "usage: watch <name>"},
         {"at 1 watch a.b", "an entity's name has letters, digits, '_' and '-' only"},
+        {"at 1 checkpoint floor5.ssd 10",
+         "usage: checkpoint <floor file> <state> <x,y,z> [<field>=<value> ...]"},
+        {"at 1 checkpoint floor5.ssd 37 0,0,0", "a story state lies in 0..36"},
+        {"at 1 checkpoint floor5.ssd 10 0,0", "a position is written x,y,z"},
+        {"at 1 checkpoint floor5.ssd 10 0,0,0 mikeCount=2 m_mikeMet=1",
+         "\"m_mikeMet=1\" is not <field>=<value> with a field of the checkpoint record"},
+        {"at 1 checkpoint floor5.ssd 10 0,0,0 mikeMet",
+         "\"mikeMet\" is not <field>=<value> with a field of the checkpoint record"},
+        {"at 1 checkpoint floor5.ssd 10 0,0,0 mikeMet=2", "mikeMet is a flag: 0 or 1"},
+        {"at 1 checkpoint floor5.ssd 10 0,0,0 mikeCount=-1",
+         "mikeCount is a count: a whole number of at least 0"},
     };
     for (const STBadLine& bad : cases)
     {

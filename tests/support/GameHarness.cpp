@@ -15,7 +15,10 @@ void RecordExit(int status)
 }
 } // namespace
 
-CGameHarness::CGameHarness()
+CGameHarness::CGameHarness() : CGameHarness(std::make_unique<CFakeRenderDevice>()) {}
+
+CGameHarness::CGameHarness(std::unique_ptr<CFakeRenderDevice> pDevice)
+    : m_pDevice(std::move(pDevice)), device(*m_pDevice)
 {
     s_ExitStatuses.clear();
     Sys_SetProcessExit(&RecordExit);

@@ -1,8 +1,13 @@
-// One pass's play commands handed to a backend (see PlayBackend.h).
+// A scripted run's options and passes (see PlayBackend.h).
 #include "PlayBackend.h"
 
+#include "PlayStart.h"
 #include "PlayTally.h"
 #include "PlayWorldCommands.h"
+
+#include "world/GameWorld.h"
+
+#include <cstdlib>
 
 bool RunDuePlayCommands(CPlayScheduler& scheduler, IPlayBackend& backend, int framesDrawn,
                         const std::string& mode)
@@ -33,6 +38,7 @@ bool RunDuePlayCommands(CPlayScheduler& scheduler, IPlayBackend& backend, int fr
             break;
         case EPlayCommand::Level:
         case EPlayCommand::Spawn:
+        case EPlayCommand::Checkpoint:
             if (const std::string problem = RunPlayWorldCommand(c); !problem.empty())
                 backend.Problem(problem);
             break;
@@ -46,4 +52,52 @@ bool RunDuePlayCommands(CPlayScheduler& scheduler, IPlayBackend& backend, int fr
         }
     }
     return quit;
+}
+
+bool ParsePlayOptions(const std::vector<std::string>& args, STPlayOptions* options)
+{
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--artefacts" && hasValue)
+            options->artefacts = args[++i];
+        else if (arg == "--seed" && hasValue)
+            options->seed = static_cast<unsigned int>(std::strtoul(args[++i].c_str(), nullptr, 10));
+        else if (arg == "--max-frames" && hasValue)
+            options->maxFrames = std::atoi(args[++i].c_str());
+        else if (arg == "--editor")
+            options->editor = true;
+        else if (arg == "--start-play")
+            options->startPlay = true;
+        else if (options->script.empty() && !arg.empty() && arg[0] != '-')
+            options->script = arg;
+        else
+            return false;
+    }
+    return !options->script.empty();
+}
+
+std::string OutOfFramesMessage(int framesDrawn)
+{
+    return std::to_string(framesDrawn) + " frames drawn and the script did not quit";
+}
+
+CPlayDriver::CPlayDriver(const STPlayScript& script, const STPlayOptions& options,
+                         IPlayBackend& backend)
+    : m_Scheduler(script), m_Options(options), m_Backend(backend)
+{
+}
+
+EPlayPass CPlayDriver::BeforePass(int framesDrawn)
+{
+    if (m_bQuit)
+        return EPlayPass::Quit;
+    if (m_Options.maxFrames > 0 && framesDrawn >= m_Options.maxFrames)
+        return EPlayPass::OutOfFrames;
+    if (m_Options.startPlay && !m_bStarted)
+        m_bStarted = StartPlayWithoutIntro();
+    const CKvoString mode = CGameWorld::GetInstance()->GetModeName();
+    m_bQuit = RunDuePlayCommands(m_Scheduler, m_Backend, framesDrawn, mode.GetText());
+    return m_bQuit ? EPlayPass::Quit : EPlayPass::Go;
 }

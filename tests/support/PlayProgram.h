@@ -6,6 +6,7 @@
  */
 #pragma once
 
+#include "PlayRunResult.h"
 #include "VirtualDisplay.h"
 
 #include <chrono>
@@ -26,16 +27,12 @@
 // Only guards a run that hangs: a run's length is counted in frames, not seconds. Sanitizer
 // builds on a loaded machine are far slower than real time.
 constexpr int PLAY_RUN_GUARD_SECONDS = 900;
-// A smaller screen than the other GL tests': software rendering costs by the pixel.
-constexpr const char* PLAY_SCREEN = "960x540x24";
+// A smaller screen than the other GL tests': software rendering costs by the pixel. The game
+// takes the screen's mode for its window, and none below 480 lines: 854x480 is the smallest
+// with the 16:9 of its usual 1600x900.
+constexpr const char* PLAY_SCREEN = "854x480x24";
 
-struct STPlayProgramRun
-{
-    int status = -1; // exit status; -1 when it did not end by itself
-    std::string out, err;
-    std::vector<std::string> probes;
-    double secondsToPlay = -1.0; // from the start to "gameplay started"; -1 when never
-};
+using STPlayProgramRun = STPlayRunResult;
 
 inline std::string ReadPlayOutput(const std::filesystem::path& path)
 {

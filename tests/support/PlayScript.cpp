@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "story/ProgressFileRecord.h"
 #include "story/StoryStates.h"
 
 namespace
@@ -154,6 +155,52 @@ bool ParseSide(const std::string& word, bool* right)
     return true;
 }
 
+// The floor file, story state and point of `level` and `checkpoint`, the words after the verb.
+bool ParsePlace(const std::vector<std::string>& w, size_t at, STPlayCommand* c, std::string* reason)
+{
+    if (!PlainName(w[at + 1], true))
+    {
+        *reason = "a floor file's name has letters, digits, '.', '_' and '-' only";
+        return false;
+    }
+    c->name = w[at + 1];
+    if (!ParseFrame(w[at + 2], &c->storyState) || c->storyState > STORY_STATE_AFTER_FINALE)
+    {
+        *reason = "a story state lies in 0.." + std::to_string(STORY_STATE_AFTER_FINALE);
+        return false;
+    }
+    if (!ParsePoint(w[at + 3], &c->x, &c->y, &c->z))
+    {
+        *reason = "a position is written x,y,z";
+        return false;
+    }
+    return true;
+}
+
+// "<field>=<value>": a saved field of the checkpoint record by its manager name without "m_",
+// a counter with a whole number of at least 0, a flag with 0 or 1.
+bool ParseSavedField(const std::string& word, STPlayField* field, std::string* reason)
+{
+    const size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    for (size_t i = 0; i < PROGRESS_FIELD_COUNT && !field->field; ++i)
+        if (name == PROGRESS_FIELDS[i].name)
+            field->field = &PROGRESS_FIELDS[i];
+    if (equals == std::string::npos || !field->field)
+    {
+        *reason = "\"" + word + "\" is not <field>=<value> with a field of the checkpoint record";
+        return false;
+    }
+    const std::string value = word.substr(equals + 1);
+    if (!ParseFrame(value, &field->value) || (!field->field->counter && field->value > 1))
+    {
+        *reason = name + (field->field->counter ? " is a count: a whole number of at least 0"
+                                                : " is a flag: 0 or 1");
+        return false;
+    }
+    return true;
+}
+
 // The command words after the timing; false with the reason.
 bool ParseCommand(const std::vector<std::string>& w, size_t at, STPlayStep* step,
                   std::string* reason)
@@ -265,21 +312,24 @@ bool ParseCommand(const std::vector<std::string>& w, size_t at, STPlayStep* step
         if (!expect(3, "level <floor file> <state> <x,y,z>"))
             return false;
         c.type = EPlayCommand::Level;
-        if (!PlainName(w[at + 1], true))
+        return ParsePlace(w, at, &c, reason);
+    }
+    if (verb == "checkpoint")
+    {
+        if (argc < 3)
         {
-            *reason = "a floor file's name has letters, digits, '.', '_' and '-' only";
+            *reason = "usage: checkpoint <floor file> <state> <x,y,z> [<field>=<value> ...]";
             return false;
         }
-        c.name = w[at + 1];
-        if (!ParseFrame(w[at + 2], &c.storyState) || c.storyState > STORY_STATE_AFTER_FINALE)
-        {
-            *reason = "a story state lies in 0.." + std::to_string(STORY_STATE_AFTER_FINALE);
+        c.type = EPlayCommand::Checkpoint;
+        if (!ParsePlace(w, at, &c, reason))
             return false;
-        }
-        if (!ParsePoint(w[at + 3], &c.x, &c.y, &c.z))
+        for (size_t i = at + 4; i < w.size(); ++i)
         {
-            *reason = "a position is written x,y,z";
-            return false;
+            STPlayField field;
+            if (!ParseSavedField(w[i], &field, reason))
+                return false;
+            c.fields.push_back(field);
         }
         return true;
     }
@@ -424,6 +474,7 @@ bool ParsePlayScript(const std::string& text, const std::string& fileName, STPla
             continue;
         STPlayStep step;
         step.line = number;
+        step.command.line = number;
         std::string reason;
         if (!ParseLine(w, &step, &reason))
         {

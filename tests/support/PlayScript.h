@@ -8,8 +8,16 @@
  * `press <button>` (up again one frame later), `stick left|right <x> <y>` (-1..1),
  * `trigger left|right <0..1>`, `shot <name>`, `probe`, `quit`; and on the game itself
  * `level <floor file> <state> <x,y,z>` (play continues there in that story state),
- * `spawn <type> <x,y,z> [<name>]` (made on the current floor, unturned, activated) and
- * `watch <name>` (later probes carry that entity's fields). Keys by their Windows
+ * `spawn <type> <x,y,z> [<name>]` (made on the current floor, unturned, activated),
+ * `watch <name>` (later probes carry that entity's fields) and
+ * `checkpoint <floor file> <state> <x,y,z> [<field>=<value> ...]`: "progress.sav" is written
+ * as the game saves a checkpoint, at that point on that floor in that story state, with the
+ * named saved fields of the story-state manager (under their names without `m_`:
+ * `bradTalkCount=2 mikeMet=1 dynamitePicked=1 quitJobEndingSeen=1 whereIsMikeDone=1` ...;
+ * counters take a whole number, flags 0 or 1, the fields not named are 0), and play restarts
+ * from it as after a game over (the current sequence stopped, the checkpoint continued). An
+ * unknown field, a bad value or a state outside 0..36 refuses the script; a floor that is not
+ * loaded is a problem naming the line, and play goes on unchanged. Keys by their Windows
  * virtual-key names (RETURN, ESCAPE, LEFT, LSHIFT, LCONTROL, LMENU, A..Z, 0..9 ...), buttons
  * A B X Y LB RB START BACK DUP DDOWN DLEFT DRIGHT.
  *
@@ -31,9 +39,19 @@ enum class EPlayCommand
     Shot,    // name
     Probe,
     Quit,
-    Level, // name (the floor file), storyState, x, y, z
-    Spawn, // name (the type), x, y, z, entityName ("" for the factory's own)
-    Watch, // entityName
+    Level,      // name (the floor file), storyState, x, y, z
+    Spawn,      // name (the type), x, y, z, entityName ("" for the factory's own)
+    Watch,      // entityName
+    Checkpoint, // name (the floor file), storyState, x, y, z, fields
+};
+
+struct STProgressField;
+
+// A saved field of the checkpoint record and the value a `checkpoint` gives it.
+struct STPlayField
+{
+    const STProgressField* field = nullptr;
+    int value = 0;
 };
 
 struct STPlayCommand
@@ -50,6 +68,8 @@ struct STPlayCommand
     int storyState = 0;
     std::string name;
     std::string entityName;
+    std::vector<STPlayField> fields;
+    int line = 0; // the script's line it comes from
 };
 
 struct STPlayStep

@@ -1,10 +1,12 @@
-// The play script's level and spawn commands (see PlayWorldCommands.h).
+// The play script's level, spawn and checkpoint commands (see PlayWorldCommands.h).
 #include "PlayWorldCommands.h"
 
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "floor/Scenario.h"
 #include "story/GameStateManager.h"
+#include "story/ProgressFile.h"
+#include "story/ProgressFileRecord.h"
 #include "world/GameWorld.h"
 
 namespace
@@ -53,6 +55,44 @@ std::string Spawn(const STPlayCommand& c)
         entity->ApplyWeaponDefinition();
     return "";
 }
+
+// "progress.sav" written by the game's own save with the command's place and fields, then the
+// restart a game over makes. The manager is left as it was until the restart reads the file.
+std::string Checkpoint(const STPlayCommand& c)
+{
+    const std::string what = "line " + std::to_string(c.line) + ": checkpoint " + c.name;
+    CGameWorld* world = CGameWorld::GetInstance();
+    CScenario* floor = world->FindFloor(c.name.c_str());
+    if (!floor)
+        return what + ": no such floor is loaded";
+    if (!world->currentScenario)
+        return what + ": play has not begun";
+    CGameStateManager* story = CGameStateManager::GetInstance();
+    const CGameStateManager kept = *story;
+    for (size_t i = 0; i < PROGRESS_FIELD_COUNT; ++i)
+    {
+        const STProgressField& field = PROGRESS_FIELDS[i];
+        if (field.counter)
+            story->*field.counter = 0;
+        else
+            *field.flag(*story) = false;
+    }
+    for (const STPlayField& given : c.fields)
+    {
+        if (given.field->counter)
+            story->*given.field->counter = given.value;
+        else
+            *given.field->flag(*story) = given.value != 0;
+    }
+    story->m_state = c.storyState;
+    const CVector3D at(c.x, c.y, c.z);
+    const bool saved = SaveProgress(&at, PROGRESS_FILE_NAME, floor);
+    *story = kept;
+    if (!saved)
+        return what + ": the checkpoint was not written";
+    world->RestartFromCheckpoint();
+    return "";
+}
 } // namespace
 
 std::string RunPlayWorldCommand(const STPlayCommand& command)
@@ -63,6 +103,8 @@ std::string RunPlayWorldCommand(const STPlayCommand& command)
         return StartLevel(command);
     case EPlayCommand::Spawn:
         return Spawn(command);
+    case EPlayCommand::Checkpoint:
+        return Checkpoint(command);
     default:
         return "not a command on the game";
     }

@@ -37,6 +37,7 @@ bool AddKindCollision(CPropBuilder& b)
     case EPropCollision::Opening:
     case EPropCollision::Stairs:
     case EPropCollision::Lift:
+    case EPropCollision::Fixtures:
         return false;
     }
     return false;

@@ -361,13 +361,42 @@ void RecipeCupboard(CPropBuilder& b)
 
 void RecipeToilet(CPropBuilder& b)
 {
-    // Its cistern is at -z; the bowl opens toward +z.
-    b.CylinderY(0, 1.5f, 2.8f, 0, 5, 10, b.C(0));
-    b.CylinderY(0, 1.5f, 5, 5, 8, 12, b.C(0));
-    b.CylinderY(0, 1.5f, 3.8f, 8, 8.3f, 12, b.Named("darkgray"));
-    b.Box(-5, 8, -4.5f, 5, 8.8f, -3.5f, b.C(0));
-    b.Box(-5.5f, 6, -8, 5.5f, b.Y(), -4, b.C(0));
-    b.Box(-1, b.Y(), -7, 1, b.Y() + 0.6f, -5, b.C(1));
+    // The toilet block of a room 9 cells square: two cabins, 2 x 2 cells each, against the
+    // back (-z) at x -64..-32 and 32..64, each with its bowl; a partition down the middle from
+    // the back to z 16; a wash basin on the +x wall at z -16..0. Their users stand in front of
+    // the cabins at z -31 and face -z. Cabins, partition and basin stand on the cells the game
+    // closes for the block, so the collision mesh keeps to them too. The room's own wall, at
+    // x 70, closes the +x cabin's outer side, and a door there swings into that cabin.
+    const std::string col = b.Row().name + "_col.obj";
+    const float h = b.Y(), back = -68.0f, front = -32.0f, thin = 1.0f;
+    const auto upright = [&](float x0, float z0, float x1, float z1, int colour)
+    {
+        b.Box(x0, 0, z0, x1, h, z1, colour);
+        b.ColBox(col, x0, 0, z0, x1, h, z1, PROP_FACES_UPRIGHT);
+    };
+    upright(-thin, back, thin, 16.0f, b.C(2));
+    for (const float x : {-64.0f, -32.0f, 32.0f})
+        upright(x - thin, back, x + thin, front, b.C(2));
+    for (const float x : {-48.0f, 48.0f})
+    {
+        // The bowl opens toward the cabin's front; its cistern stands against the back.
+        b.ResetTransform();
+        b.Translate(x, 0, -58.0f);
+        b.CylinderY(0, 1.5f, 2.8f, 0, 5, 10, b.C(0));
+        b.CylinderY(0, 1.5f, 5, 5, 8, 12, b.C(0));
+        b.CylinderY(0, 1.5f, 3.8f, 8, 8.3f, 12, b.Named("darkgray"));
+        b.Box(-5, 8, -4.5f, 5, 8.8f, -3.5f, b.C(0));
+        b.Box(-5.5f, 6, -8, 5.5f, 14, -4, b.C(0));
+        b.Box(-1, 14, -7, 1, 14.6f, -5, b.C(1));
+        b.ResetTransform();
+        b.ColBox(col, x - 5.5f, 0, -66.0f, x + 5.5f, 14, -51.5f, PROP_FACES_UPRIGHT);
+    }
+    // The basin on its pedestal, with its tap.
+    b.Box(60, 0, -10, 64, 11, -6, b.C(0));
+    b.Box(54, 11, -14, 70, 15, -2, b.C(0));
+    b.Box(56, 14, -12, 66, 15.2f, -4, b.Named("darkgray"));
+    b.Box(66, 15, -9, 68, 19, -7, b.C(1));
+    b.ColBox(col, 54, 0, -14, 70, 15, -2, PROP_FACES_UPRIGHT);
 }
 
 void RecipePlant(CPropBuilder& b)

@@ -23,7 +23,7 @@ const STCollisionName COLLISION_NAMES[] = {
     {"wall", EPropCollision::Wall},       {"outer", EPropCollision::Outer},
     {"opening", EPropCollision::Opening}, {"floor", EPropCollision::Floor},
     {"stairs", EPropCollision::Stairs},   {"lift", EPropCollision::Lift},
-    {"hinged", EPropCollision::Hinged},
+    {"hinged", EPropCollision::Hinged},   {"fixtures", EPropCollision::Fixtures},
 };
 
 class CPropTableReader

@@ -11,15 +11,17 @@
 // What "<name>_col.obj" holds, by the row's collision column.
 enum class EPropCollision
 {
-    None,    // "-": no collision mesh
-    Box,     // "box": a closed box of the size, faces outward
-    Wall,    // "wall": the upright faces of an inner wall, both sides
-    Outer,   // "outer": an exterior piece, its +z face and its ends
-    Opening, // "opening": a wall around the recipe's opening, upright faces only
-    Floor,   // "floor": the upward top face
-    Stairs,  // "stairs": the stairwell's enclosure, upright faces, and the treads
-    Lift,    // "lift": the cabin's walls around its door, upright faces
-    Hinged,  // "hinged": a door leaf, a closed box from its hinge at the origin along +x
+    None,     // "-": no collision mesh
+    Box,      // "box": a closed box of the size, faces outward
+    Wall,     // "wall": the upright faces of an inner wall, both sides
+    Outer,    // "outer": an exterior piece, its +z face and its ends
+    Opening,  // "opening": a wall around the recipe's opening, upright faces only
+    Floor,    // "floor": the upward top face
+    Stairs,   // "stairs": the stairwell's enclosure, upright faces, and the treads
+    Lift,     // "lift": the cabin's walls around its door, upright faces
+    Hinged,   // "hinged": a door leaf, a closed box from its hinge at the origin along +x
+    Fixtures, // "fixtures": the upright faces of the fittings the recipe places about its
+              // origin in a room (the toilet block's cabins, partition, bowls and basin)
 };
 
 struct STPropColour

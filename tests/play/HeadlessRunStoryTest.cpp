@@ -1,5 +1,5 @@
-// The story characters in the real program: Mike and Brad spawned on floor 2, Brad working out
-// the whole time and Mike lighting up or smoking within a few seconds.
+// The story characters, headless at full speed: Mike and Brad spawned on floor 2, Brad working
+// out the whole time and Mike lighting up or smoking within a few seconds.
 #include "PlayRunKit.h"
 
 #include "ProbeFields.h"
@@ -8,9 +8,9 @@
 
 #include <string>
 
-TEST(PlayRunStory, BradWorksOutAndMikeLightsUpOnTheSecondFloor)
+TEST(HeadlessRunStory, BradWorksOutAndMikeLightsUpOnTheSecondFloor)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/story_mike_brad.play", Artefacts());
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/story_mike_brad.play");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_GE(run.probes.size(), 30u) << run.out;
     bool smoked = false;
@@ -21,7 +21,4 @@ TEST(PlayRunStory, BradWorksOutAndMikeLightsUpOnTheSecondFloor)
         smoked = smoked || mike == "smoke" || mike == "light";
     }
     EXPECT_TRUE(smoked) << run.out;
-    STPicture shot;
-    ASSERT_TRUE(shot.Read(Artefacts() / "story_mike_brad.png"));
-    EXPECT_FALSE(shot.FlatColour());
 }

@@ -1,5 +1,5 @@
-// A zombie hunting the player in the real program: spawned 46 units south of him in floor 2's
-// corridor, it sees and hears him walk toward it, chases him and reaches him.
+// A zombie hunting the player, headless at full speed: spawned 46 units south of him in floor
+// 2's corridor, it sees and hears him walk toward it, chases him and reaches him.
 #include "PlayRunKit.h"
 
 #include "ProbeFields.h"
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-TEST(PlayRunZombieChase, ASpawnedZombieChasesThePlayerAndReachesHim)
+TEST(HeadlessRunZombieChase, ASpawnedZombieChasesThePlayerAndReachesHim)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/zombie_chase.play", Artefacts());
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/zombie_chase.play");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_GE(run.probes.size(), 3u) << run.out;
@@ -36,11 +36,4 @@ TEST(PlayRunZombieChase, ASpawnedZombieChasesThePlayerAndReachesHim)
     }
     EXPECT_TRUE(chasing) << run.out;
     EXPECT_TRUE(reached) << run.out;
-    for (const char* name :
-         {"zombie_chase_spawn.png", "zombie_chase_near.png", "zombie_chase_late.png"})
-    {
-        STPicture picture;
-        ASSERT_TRUE(picture.Read(Artefacts() / name)) << name;
-        EXPECT_FALSE(picture.FlatColour()) << name;
-    }
 }

@@ -1,6 +1,6 @@
-// Agents in the real program: an agent struck with a chair on the second floor loses health,
-// an infected agent spawned in the escape after the first capture stands armed on the floor,
-// and one spawned there alone comes for the player and shoots. The pictures are kept.
+// Agents, headless at full speed: an agent struck with a chair on the second floor loses
+// health, and an infected agent spawned in the escape after the first capture comes for the
+// player and shoots.
 #include "PlayRunKit.h"
 
 #include "ProbeFields.h"
@@ -10,11 +10,11 @@
 #include <cmath>
 #include <string>
 
-TEST(PlayRunAgent, AnAgentStruckWithAChairLosesHealth)
+TEST(HeadlessRunAgent, AnAgentStruckWithAChairLosesHealth)
 {
     // The agent steps aside from about half the blows it could take; this replay's draws let
     // the first blows land before it steps out of the chair's reach.
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/agent_struck.play", Artefacts(), {"--seed", "3"});
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/agent_struck.play", {"--seed", "5"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 4u) << run.out;
@@ -24,14 +24,11 @@ TEST(PlayRunAgent, AnAgentStruckWithAChairLosesHealth)
     const std::string health = ProbeField(struck, "TESTAGENT.health");
     ASSERT_NE(health, "-") << struck;
     EXPECT_LT(std::stof(health), 50.0f) << run.out;
-    STPicture shot;
-    ASSERT_TRUE(shot.Read(Artefacts() / "agent_struck.png"));
-    EXPECT_FALSE(shot.FlatColour());
 }
 
-TEST(PlayRunAgent, AnInfectedAgentInTheEscapeComesForThePlayerAndShoots)
+TEST(HeadlessRunAgent, AnInfectedAgentInTheEscapeComesForThePlayerAndShoots)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/infected_agent.play", Artefacts());
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/infected_agent.play");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_GE(run.probes.size(), 2u) << run.out;
@@ -54,7 +51,4 @@ TEST(PlayRunAgent, AnInfectedAgentInTheEscapeComesForThePlayerAndShoots)
     }
     EXPECT_TRUE(shot) << run.out;
     EXPECT_TRUE(nearer) << run.out;
-    STPicture picture;
-    ASSERT_TRUE(picture.Read(Artefacts() / "infected_agent.png"));
-    EXPECT_FALSE(picture.FlatColour());
 }

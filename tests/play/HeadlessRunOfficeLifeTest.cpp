@@ -1,4 +1,4 @@
-// The office living under the real program: on floor 2 early in the day the floor's own
+// The office living, headless at full speed: on floor 2 early in the day the floor's own
 // workers and two spawned in the open office walk about, and some sit down to work; later in
 // the morning the floor's own two, nobody spawned, walk to their desks and work.
 #include "PlayRunKit.h"
@@ -24,9 +24,9 @@ int CountField(const std::string& probe, const std::string& key)
 }
 } // namespace
 
-TEST(PlayRun, TheOfficeWorkersWalkAboutAndWorkOnTheSecondFloor)
+TEST(HeadlessRun, TheOfficeWorkersWalkAboutAndWorkOnTheSecondFloor)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/office_life.play", Artefacts());
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/office_life.play");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 12u) << run.out;
@@ -58,14 +58,11 @@ TEST(PlayRun, TheOfficeWorkersWalkAboutAndWorkOnTheSecondFloor)
     EXPECT_TRUE(spawnedWorked) << run.out;
     EXPECT_GT(firstWalked, WALKED_OFF) << run.out;
     EXPECT_GT(secondWalked, WALKED_OFF) << run.out;
-    STPicture shot;
-    ASSERT_TRUE(shot.Read(Artefacts() / "office_life.png"));
-    EXPECT_FALSE(shot.FlatColour());
 }
 
-TEST(PlayRun, TheSecondFloorsOwnWorkersWalkToTheirDesksAndWork)
+TEST(HeadlessRun, TheSecondFloorsOwnWorkersWalkToTheirDesksAndWork)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/office_own_workers.play", Artefacts());
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/office_own_workers.play");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     // The first probe only marks where everyone stands; the 20 after it are 2 s apart.
     ASSERT_EQ(run.probes.size(), 21u) << run.out;
@@ -81,7 +78,4 @@ TEST(PlayRun, TheSecondFloorsOwnWorkersWalkToTheirDesksAndWork)
     // desk outlasts the run, so only the early probes see them move.
     EXPECT_GE(probesWithTwoMoving, 2) << run.out;
     EXPECT_GE(CountField(run.probes.back(), "working"), 1) << run.out;
-    STPicture shot;
-    ASSERT_TRUE(shot.Read(Artefacts() / "office_own_workers.png"));
-    EXPECT_FALSE(shot.FlatColour());
 }

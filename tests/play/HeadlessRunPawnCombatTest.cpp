@@ -1,6 +1,6 @@
-// mrvn_play on the built content: the player picks up a chair on the second floor, walks up to
-// a worker and strikes him; the probes within a second of the blow show the worker in an impact
-// action, hurt, and the picture of the blow is kept.
+// Headless at full speed: the player picks up a chair on the second floor, walks up to a
+// worker and strikes him; the probes within a second of the blow show the worker in an impact
+// action, hurt.
 #include "PlayRunKit.h"
 #include "ProbeFields.h"
 
@@ -8,9 +8,11 @@
 
 #include <string>
 
-TEST(PlayRun, AWorkerStruckWithAChairReelsFromTheBlow)
+TEST(HeadlessRun, AWorkerStruckWithAChairReelsFromTheBlow)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/strike_worker.play", Artefacts());
+    // The worker's first decision is drawn: this replay's draws keep him near the player,
+    // where the blow reaches him, instead of sending him off on an errand.
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/strike_worker.play", {"--seed", "3"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 5u) << run.out;
@@ -28,7 +30,4 @@ TEST(PlayRun, AWorkerStruckWithAChairReelsFromTheBlow)
                  ProbeField(run.probes[i], "worker.action").find("impact") != std::string::npos;
     EXPECT_TRUE(reeled) << run.out;
     EXPECT_NE(ProbeField(run.probes.back(), "worker.health"), "50.0") << run.probes.back();
-    STPicture blow;
-    ASSERT_TRUE(blow.Read(Artefacts() / "strike.png"));
-    EXPECT_FALSE(blow.FlatColour());
 }

@@ -1,6 +1,6 @@
-// mrvn_play with the office props on floor 2: the player picks up a spawned chair with A,
-// walks toward a second, watched chair and strikes it with X; half a second after the blow it
-// has left its place, and the picture shows it.
+// The office props on floor 2, headless at full speed: the player picks up a spawned chair
+// with A, walks toward a second, watched chair and strikes it with X; half a second after the
+// blow it has left its place.
 #include "PlayRunKit.h"
 #include "ProbeFields.h"
 
@@ -15,9 +15,9 @@ const CVector3D STRUCK_CHAIR_PLACE(38.0f, 0.0f, 31.0f);
 constexpr float KNOCKED_AWAY = 8.0f;
 } // namespace
 
-TEST(PlayRun, AChairStruckWithAHeldChairLeavesItsPlaceOnTheSecondFloor)
+TEST(HeadlessRun, AChairStruckWithAHeldChairLeavesItsPlaceOnTheSecondFloor)
 {
-    const STRun run = RunPlay(MRVN_PLAY_SCRIPTS "/chair_strike.play", Artefacts());
+    const STRun run = RunHeadless(MRVN_PLAY_SCRIPTS "/chair_strike.play");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(run.probes.size(), 3u) << run.out;
@@ -39,8 +39,4 @@ TEST(PlayRun, AChairStruckWithAHeldChairLeavesItsPlaceOnTheSecondFloor)
         << after;
     EXPECT_LT(std::stof(ProbeField(after, "target.health")), 25.0f) << after;
     EXPECT_EQ(ProbeField(after, "held"), "chair1") << after;
-
-    STPicture shot;
-    ASSERT_TRUE(shot.Read(Artefacts() / "chair_strike.png"));
-    EXPECT_FALSE(shot.FlatColour());
 }
