@@ -134,6 +134,7 @@ case "$cmd" in
     install_packages
     check_format
     tools/check_vocabulary.sh
+    tools/check_layers.sh
     configure_and_build build "${NORMAL_BUILD[@]}"
     run_tests build
     ;;

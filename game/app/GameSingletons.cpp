@@ -19,7 +19,6 @@
 #include "supply/EntityFactory.h"
 #include "world/GameWorld.h"
 #include "editor/LevelEditor.h"
-#include "world/PerformanceItem.h"
 
 #include <cstdio>
 #include <iterator>
@@ -64,7 +63,6 @@ const STGameSingleton SINGLETONS[] = {
     {"CProgressFile", P::Game, &Alive<CProgressFile>, &Destroy<CProgressFile>},
     {"CGameCamera", P::Game, &Alive<CGameCamera>, &Destroy<CGameCamera>},
     {"CTimeLineManager", P::Game, &Alive<CTimeLineManager>, &DeleteTimeLines},
-    {"the performance items", P::Game, &HasPerformanceItems, &DestroyPerformanceItems},
     {"CStoryDispatcher", P::Game, &Alive<CStoryDispatcher>, &Destroy<CStoryDispatcher>},
     {"CGameStateManager", P::Game, &Alive<CGameStateManager>, &Destroy<CGameStateManager>},
     {"CSoundGroupManager", P::Game, &Alive<CSoundGroupManager>, &Destroy<CSoundGroupManager>},

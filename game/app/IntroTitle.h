@@ -49,7 +49,6 @@ class CIntroTitle : public CGameModeBase
     void Preload(CFilePacker* pResources, CFilePacker* pSounds);
 
     int GetState() const { return m_nState; }
-    float GetStateTimer() const { return m_fStateTimer; }
 
     // The resting size of the title picture for the screen's aspect, computed once for both
     // the zoom and the test that ends it.

@@ -22,7 +22,6 @@
 #include "supply/EntityFactory.h"
 #include "world/GameWorld.h"
 #include "editor/LevelEditor.h"
-#include "world/PerformanceItem.h"
 
 CZombiesApp* g_pZombiesApp = nullptr;
 

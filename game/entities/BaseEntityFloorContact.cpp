@@ -15,6 +15,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
+#include "shared/maths/MathHelpers.h"
 
 namespace
 {
@@ -47,18 +48,6 @@ bool AiAccepts(CBaseEntity* pEntity, const CVector3D& point)
     const bool aiKind = pEntity->kind == EEntityKind::OfficeWorker ||
                         pEntity->kind == EEntityKind::Zombie || pEntity->kind == EEntityKind::Agent;
     return !aiKind || !pEntity->ai || pEntity->ai->IsWalkable(point);
-}
-
-CVector3D Flat(const CVector3D& v)
-{
-    return CVector3D(v.x, 0.0f, v.z);
-}
-
-CVector3D FlatUnit(const CVector3D& v)
-{
-    CVector3D flat = Flat(v);
-    flat.Normalize();
-    return flat;
 }
 
 // y of the cross product of the two directions made horizontal: its sign tells on which side

@@ -188,6 +188,18 @@ constexpr STMeleeWindows MELEE_WINDOWS[] = {
 };
 } // namespace
 
+CAction* AddActionRow(CActionController& actions, const STActionRow& row)
+{
+    return actions.AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority,
+                             row.speedFactor, row.locked, row.noCollision, row.pushable);
+}
+
+void AddActionRows(CActionController& actions, const STActionRow* pRows, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        AddActionRow(actions, pRows[i]);
+}
+
 const STActionRow* GetCharacterActionRows(size_t* pCount)
 {
     if (pCount)
@@ -207,9 +219,7 @@ void CCharacterEntity::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : ACTION_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, ACTION_ROWS);
     actions->defaultName = "relax";
     actions->PlayAction("relax", false);
 }

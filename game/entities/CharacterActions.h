@@ -7,6 +7,9 @@
 #include <climits>
 #include <cstddef>
 
+class CAction;
+class CActionController;
+
 // One action as CActionController::AddAction takes it.
 struct STActionRow
 {
@@ -44,6 +47,15 @@ struct STMeleeWindows
     STFrameWindow noSteer;
     STFrameWindow finisher;
 };
+
+// Adds one row to the controller (its fields as AddAction takes them); answers the action.
+CAction* AddActionRow(CActionController& actions, const STActionRow& row);
+// Adds the rows in table order.
+void AddActionRows(CActionController& actions, const STActionRow* pRows, size_t count);
+template <size_t N> void AddActionRows(CActionController& actions, const STActionRow (&rows)[N])
+{
+    AddActionRows(actions, rows, N);
+}
 
 // The base action set in registration order.
 const STActionRow* GetCharacterActionRows(size_t* pCount);

@@ -6,9 +6,6 @@
 #include "entities/CharacterEntity.h"
 
 #include "ai/core/AIBase.h"
-#include "ai/core/AIBehaviour.h"
-#include "ai/agents/AgentChaseBehaviour.h"
-#include "ai/zombies/Zombie.h"
 #include "entities/ActionController.h"
 #include "entities/CharacterText.h"
 #include "entities/FloorQueries.h"
@@ -19,6 +16,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/CatchOutcomes.h"
 
 namespace
 {
@@ -69,8 +67,7 @@ bool IsPlayer(const CBaseEntity* pEntity)
 
 bool IsTrappedZombie(const CCharacterEntity* pVictim)
 {
-    const auto* pZombie = dynamic_cast<const CZombie*>(pVictim);
-    return pZombie && pVictim->kind == EEntityKind::Zombie && pZombie->trappedInWasteBin;
+    return pVictim->kind == EEntityKind::Zombie && pVictim->IsTrappedInWasteBin();
 }
 
 int StoryState()
@@ -96,12 +93,7 @@ int CurrentFrame(const CCharacterEntity* pCharacter)
 // An agent that has chased the player long enough does not let itself be finished.
 bool IsAgentTooBusyChasing(const CCharacterEntity* pVictim)
 {
-    if (pVictim->kind != EEntityKind::Agent || !pVictim->ai)
-        return false;
-    const auto* pChase =
-        dynamic_cast<const CAIAgentChaseAndAttackEnemyBehaviour*>(pVictim->ai->currentBehaviour);
-    return pChase &&
-           pChase->playerChaseTime > CAIAgentChaseAndAttackEnemyBehaviour::FINISHER_REFUSED_AFTER;
+    return pVictim->kind == EEntityKind::Agent && pVictim->ai && pVictim->ai->RefusesFinisher();
 }
 
 // Restarts a record on a new action of the same scene, standing where it is.
@@ -118,7 +110,7 @@ void RestartRecord(CCharacterEntity* pOwner, const char* pszPartner, const char*
 int CCharacterEntity::ResolveCatchStruggle()
 {
     // Odd: the caught character escapes; even: it fails.
-    return (KvoRand() % 2 != 0) ? 1 : 2;
+    return (KvoRand() % 2 != 0) ? CATCH_ESCAPED : CATCH_LOST;
 }
 
 void CCharacterEntity::StartSyncedAction(const char* pszPartnerName, const char* pszAction,
@@ -127,7 +119,7 @@ void CCharacterEntity::StartSyncedAction(const char* pszPartnerName, const char*
                                          bool bTurns, int nStartFrame)
 {
     if (IsPlayer(this) && StoryState() > STORY_STATE_BUILDING_EXPLODES)
-        CZombie::AlertZombiesAround(position, ALERT_RADIUS);
+        CAIBase::AlertZombiesAround(position, ALERT_RADIUS);
     if (!syncedAction)
         return;
     syncedAction->Set(pszPartnerName, pszAction, vPosition, vDirection, fMoveSpeed, fTurnSpeed,

@@ -19,6 +19,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <vector>
 
@@ -106,8 +107,8 @@ void CCharacterEntity::KnockBackPartners()
     CGameWorld* pWorld = CGameWorld::GetInstance();
     const bool bPartnerIsPlayer = syncedAction->GetPartner() == pWorld->GetPlayerEntity();
     const bool bEscaperIsPlayer = static_cast<CBaseEntity*>(this) == pWorld->GetPlayerEntity();
-    const bool bTableScene = bEscaperIsPlayer && CTimeLineManager::HasInstance() &&
-                             CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ZombieFire);
+    const bool bTableScene =
+        bEscaperIsPlayer && StorySetting(EStorySetting::PlayerEscapesOverTheTable);
 
     CKvoList<CCharacterEntity*> linked = syncedAction->GetLinkedEntities();
     for (auto* p = linked.GetHead(); p && floor; p = p->next)

@@ -85,11 +85,6 @@ constexpr float FOAM_PUSH_RATE = 5.0f;
 constexpr float FOAM_PUSH_LIMIT = 0.5f;
 constexpr float FOAM_PUSH_BACK = 20.0f;
 
-double ClockNow()
-{
-    return CGameWorld::GetInstance()->playSeconds;
-}
-
 // The wall polygon the segment meets first in the floor's collision tree; walls only.
 bool SegmentCrossesWall(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
 {
@@ -228,7 +223,7 @@ void CCharacterEntity::MeleeStrike()
     // The held item wears at most once per interval, half as much on objects alone.
     if (!heldWeapon || !(bObjectHit || bCharacterHit))
         return;
-    const double now = ClockNow();
+    const double now = PlayClock();
     if (now - lastWearTime <= WEAR_INTERVAL)
         return;
     lastWearTime = now;
@@ -394,7 +389,7 @@ void CCharacterEntity::SpillBlood(int nCount)
 void CCharacterEntity::OnFoamHit(CBaseEntity* pSprayer, const CVector3D& point,
                                  const CVector3D& direction)
 {
-    lastFoamHitTime = ClockNow();
+    lastFoamHitTime = PlayClock();
     // The fire goes out even in flight.
     burnLevel = 0.0f;
     burning = false;

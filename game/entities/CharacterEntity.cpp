@@ -17,6 +17,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -29,8 +30,6 @@ constexpr float FAR_INTERVAL = 0.05f;
 constexpr float OFF_SCREEN_INTERVAL = 0.1f;
 constexpr float EVERY_FRAME = -1.0f;
 constexpr float NEVER = 0.0f;
-// Every character updates every frame during this scripted sequence.
-constexpr ETimeLine UNTHROTTLED_TIMELINE = ETimeLine::OrrinWarnsDick;
 
 // Blinks come every 1 to 3 seconds.
 constexpr float BLINK_MIN = 1.0f;
@@ -107,18 +106,26 @@ CCharacterEntity::~CCharacterEntity()
     delete bubbleArrow;
 }
 
-void CCharacterEntity::Init(const char* pszTypeName)
+void CCharacterEntity::InitBody(const char* pszTypeName)
 {
     CBaseEntity::Init(pszTypeName);
-
+    delete bubbleBackground;
+    delete bubbleArrow;
     bubbleBackground = MakeBubblePicture(device, BUBBLE_BACKGROUND_TEXTURE);
     bubbleArrow = MakeBubblePicture(device, BUBBLE_ARROW_TEXTURE);
-
     if (model)
     {
         model->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
         model->SetPosition(&position);
         model->SetOutlineWidth(OUTLINE_WIDTH);
+    }
+}
+
+void CCharacterEntity::Init(const char* pszTypeName)
+{
+    InitBody(pszTypeName);
+    if (model)
+    {
         model->SetMeshOutlineWidth("eyeL", EYE_OUTLINE_WIDTH);
         model->SetMeshOutlineWidth("eyeR", EYE_OUTLINE_WIDTH);
     }
@@ -256,8 +263,7 @@ float CCharacterEntity::GetUpdateInterval()
         return NEVER;
     if (!model->IsInFrustum())
         return OFF_SCREEN_INTERVAL;
-    const CTimeLine* pTimeLine = CTimeLineManager::GetInstance()->GetCurrent();
-    if (pTimeLine && pTimeLine->GetId() == UNTHROTTLED_TIMELINE)
+    if (StorySetting(EStorySetting::EveryoneUpdatesEveryFrame))
         return EVERY_FRAME;
     const CBaseEntity* pPlayer = CGameWorld::GetInstance()->GetPlayerEntity();
     if (!pPlayer)

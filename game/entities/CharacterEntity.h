@@ -20,6 +20,7 @@
 #include "shared/KvoList.h"
 #include "shared/KvoString.h"
 #include "shared/maths/Vector3D.h"
+#include "entities/Gaits.h"
 
 #include <cstdint>
 
@@ -56,6 +57,9 @@ class CCharacterEntity : public CBaseEntity
     void UpdateTimers() override;
     void OnPushedBy(CBaseEntity* pPusher) override;
     void Init(const char* pszTypeName) override;
+    // What Init and the characters that skip it start with: the entity's set-up, the speech
+    // bubble's two pictures made anew, the model's shadow, place and outline.
+    void InitBody(const char* pszTypeName);
     void Kill() override;
     void Update(float dt) override;
     void OnActionFrame(const char* pszAction, int nFrame) override;
@@ -91,6 +95,10 @@ class CCharacterEntity : public CBaseEntity
     virtual void Die(int nMode);
     virtual void Blink() {}
     virtual bool UsesTileNavigation() { return false; }
+    // Blinded by a waste bin rammed over the head (a zombie's trap): it sees nothing.
+    virtual bool IsTrappedInWasteBin() const { return false; }
+    // Carried on board a vehicle (Arnold on the helicopter's ledge or leg).
+    virtual bool IsOnBoard() const { return false; }
 
     // --- Plain operations.
     const char* GetHeldItemName() const;
@@ -137,7 +145,16 @@ class CCharacterEntity : public CBaseEntity
     bool ContinueCatchStick2();
     void SwitchSyncedAction(const char* pszAction);
     void SwitchSyncedActionAll(const char* pszAction);
+    // A zombie catch's struggle decided on a frame of its action (CharacterFrameEvents.cpp):
+    // escaped, the catch goes on to its win; lost, both to its fail; undecided, the pair loops.
+    void DecideCatchStruggle(const char* pszAction);
+    // The neck eased toward the yaw (NaN counts as 0) and set on the model unless a dialogue
+    // moves the head (CharacterHead.cpp).
+    void TurnNeckTowards(float fAngle, float dt);
     void BreakHeldItem();
+    // A finisher's weapon that breaks on his victim: debris at his head, bare hands, "relax"
+    // his default action again (CharacterHeldItems.cpp).
+    void BreakFinisherWeaponAtHead();
     bool CanLeaveWeapon();
     bool HeldWeaponHasAttack() const;
     void CarryEntity(CCharacterEntity* pCharacter);
@@ -168,7 +185,7 @@ class CCharacterEntity : public CBaseEntity
     bool trailActive = false;
     bool canMove = true;
     bool canSteer = true;
-    int32_t gait = 0;                      // 0 walk, 1 run, 2 sprint
+    int32_t gait = GAIT_WALK;              // entities/Gaits.h
     CSyncedAction* syncedAction = nullptr; // owned
     float moodTime = -1.0f;                // negative = off
     float heldCondition = 0.0f;

@@ -12,12 +12,13 @@
 #include "entities/CharacterText.h"
 #include "entities/FloorQueries.h"
 #include "entities/FrameEvents.h"
+#include "entities/ModelBones.h"
 #include "entities/SyncedAction.h"
 #include "shared/maths/MathHelpers.h"
-#include "shared/maths/Matrix4x4.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/CatchOutcomes.h"
 
 namespace
 {
@@ -50,10 +51,6 @@ constexpr int DEATH_SPLATS = 10;
 constexpr float DEATH_SPLAT_SPREAD = 10.0f;
 constexpr float DEATH_SPLAT_LIFT = 0.1f;
 constexpr float FLOOR_PROBE = 10.0f;
-
-// The results of a struggle.
-constexpr int STRUGGLE_ESCAPE = 1;
-constexpr int STRUGGLE_FAIL = 2;
 
 // A zombie catch: its decision rows decide the struggle every frame; undecided, the pair loops
 // back to the loop frame.
@@ -88,20 +85,6 @@ bool IsOneOf(int n, const int* pFirst, const int* pEnd)
             return true;
     return false;
 }
-
-CVector3D BoneWorldPosition(IModel* pModel, const char* pszBone)
-{
-    if (!pModel)
-        return CVector3D(0.0f, 0.0f, 0.0f);
-    CMatrix4x4 mBone;
-    mBone.Identity();
-    pModel->GetBoneMatrix(&mBone, pszBone);
-    CMatrix4x4 mWorld;
-    mWorld.Identity();
-    if (const CMatrix4x4* pWorld = pModel->GetWorldMatrix())
-        mWorld = *pWorld;
-    return (mBone * mWorld).GetTranslation();
-}
 } // namespace
 
 // The handlers of the characters' frame-event rows.
@@ -129,7 +112,7 @@ struct STCharacterFrameEvents
             self.ThrowHeldItem(BLEED_THROW_STRENGTH);
         CVector3D vBlood;
         if (bFloorFail)
-            vBlood = BoneWorldPosition(self.model, "head") +
+            vBlood = BoneWorldPoint(self.model, "head", CVector3D(0.0f, 0.0f, 0.0f)) +
                      CVector3D(RandomFloat(0.0f, FLOOR_BLOOD_SPREAD), BLOOD_HEIGHT,
                                RandomFloat(0.0f, FLOOR_BLOOD_SPREAD));
         else
@@ -173,19 +156,7 @@ struct STCharacterFrameEvents
     // From its decision frame the struggle is decided every frame; undecided, the pair loops.
     static EFrameFlow Struggle(CCharacterEntity& self, const char* name, int)
     {
-        for (const STStruggle& struggle : STRUGGLES)
-        {
-            if (!SameText(name, struggle.action))
-                continue;
-            const int nResult = self.ResolveCatchStruggle();
-            if (nResult == STRUGGLE_ESCAPE)
-                self.SwitchSyncedAction(struggle.win);
-            else if (nResult == STRUGGLE_FAIL)
-                self.SwitchSyncedActionAll(struggle.fail);
-            else if (self.syncedAction && self.syncedAction->active)
-                self.syncedAction->SetFrame(struggle.loopFrame);
-            break;
-        }
+        self.DecideCatchStruggle(name);
         return EFrameFlow::Stop;
     }
 
@@ -251,11 +222,7 @@ struct STCharacterFrameEvents
 
 namespace
 {
-constexpr int ALL = ALL_FRAMES_FIRST;
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using namespace FrameRowWords;
 using C = STCharacterFrameEvents;
 using Row = STFrameEventRow<CCharacterEntity>;
 
@@ -386,7 +353,7 @@ void CCharacterEntity::OnActionChanged(const char* pszOldAction, const char* psz
         if (RayFloors(floor, position + CVector3D(0.0f, FLOOR_PROBE, 0.0f),
                       position - CVector3D(0.0f, FLOOR_PROBE, 0.0f), &vHit))
             fFloorHeight = vHit.y;
-        const CVector3D vHead = BoneWorldPosition(model, "head");
+        const CVector3D vHead = BoneWorldPoint(model, "head", CVector3D(0.0f, 0.0f, 0.0f));
         CGameWorld* pWorld = CGameWorld::GetInstance();
         for (int i = 0; i < DEATH_SPLATS; ++i)
         {
@@ -407,4 +374,21 @@ void CCharacterEntity::OnActionChanged(const char* pszOldAction, const char* psz
 
     if (Contains(pszNew, "attack"))
         ChooseMeleeVictims();
+}
+
+void CCharacterEntity::DecideCatchStruggle(const char* pszAction)
+{
+    for (const STStruggle& struggle : STRUGGLES)
+    {
+        if (!SameText(pszAction, struggle.action))
+            continue;
+        const int outcome = ResolveCatchStruggle();
+        if (outcome == CATCH_ESCAPED)
+            SwitchSyncedAction(struggle.win);
+        else if (outcome == CATCH_LOST)
+            SwitchSyncedActionAll(struggle.fail);
+        else if (syncedAction && syncedAction->active)
+            syncedAction->SetFrame(struggle.loopFrame);
+        return;
+    }
 }

@@ -46,11 +46,6 @@ float ClockDelta()
     return CTimer::GetInstance().GetDelta();
 }
 
-CVector3D Flat(const CVector3D& v)
-{
-    return CVector3D(v.x, 0.0f, v.z);
-}
-
 float CrossY(const CVector3D& a, const CVector3D& b)
 {
     return a.z * b.x - a.x * b.z;
@@ -147,11 +142,15 @@ void CCharacterEntity::UpdateHeadLook()
                 fAngle = -NECK_LIMIT;
         }
     }
+    TurnNeckTowards(fAngle, dt);
+}
+
+void CCharacterEntity::TurnNeckTowards(float fAngle, float dt)
+{
     if (std::isnan(fAngle))
         fAngle = 0.0f;
     if (std::isnan(neckYaw))
         neckYaw = 0.0f;
-
     neckYaw = Lerp(neckYaw, fAngle, NECK_FOLLOW_RATE * dt);
     // While talking the dialogue sets the neck together with the nod.
     if (!IsTalking() && model)

@@ -7,7 +7,6 @@
 
 #include "V7R/IModel.h"
 #include "ai/core/AIBase.h"
-#include "ai/core/AIBehaviour.h"
 #include "sound/SoundGroupManager.h"
 #include "entities/ActionController.h"
 #include "entities/AttachableMeshes.h"
@@ -24,6 +23,7 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -51,7 +51,6 @@ constexpr const char* DICKHEAD_ITEM = "dickhead";
 constexpr const char* DICKHEAD_NAME = "DICKHEAD";
 constexpr float DICKHEAD_SPOT_RADII = 3.0f;
 constexpr float DICKHEAD_IGNORE_SECONDS = 10.0f;
-constexpr int DICKHEAD_FLEE_MODE = 2;
 // A broken item shakes the camera when it was in view.
 constexpr float BREAK_SHAKE_AMPLITUDE = 6.0f;
 constexpr float BREAK_SHAKE_SECONDS = 0.2f;
@@ -222,8 +221,8 @@ bool CCharacterEntity::DropHeldItem()
     SetHeldItem(CKvoString(""));
     if (cover)
         pItem->Push(this, position + cover->normal);
-    if (ai && ai->currentBehaviour)
-        ai->currentBehaviour->OnItemPlaced(pItem);
+    if (ai)
+        ai->OnItemPlaced(pItem);
     pItem->PlayImpactSound();
     return true;
 }
@@ -315,8 +314,18 @@ void CCharacterEntity::ReleaseHeldItem(const CVector3D& vVelocity)
     if (pWearer->ai)
     {
         pWearer->ai->IgnoreEntity(name.GetText(), DICKHEAD_IGNORE_SECONDS);
-        pWearer->ai->Flee(position, DICKHEAD_FLEE_MODE);
+        pWearer->ai->Flee(position, GAIT_SPRINT);
     }
+}
+
+void CCharacterEntity::BreakFinisherWeaponAtHead()
+{
+    if (heldWeapon && heldWeapon->itemName.GetLength() > 0)
+        SpawnDebris(DebrisSpawner::GetInstance(), heldWeapon->itemName,
+                    BoneWorldPoint(model, "head", position));
+    SetHeldItem(CKvoString(""));
+    if (actions)
+        actions->defaultName = "relax";
 }
 
 void CCharacterEntity::BreakHeldItem()
@@ -407,7 +416,7 @@ void CCharacterEntity::PutDownCarried()
     // Half-way between sideways and backward.
     pCarried->SetDirection((CVector3D(-facing.z, 0.0f, facing.x) - facing) * 0.5f);
     if (pCarried->ai)
-        pCarried->ai->Wander(0);
+        pCarried->ai->Wander(GAIT_WALK);
     SetHeldItem(CKvoString(""));
     carriedCharacter = nullptr;
 }

@@ -12,40 +12,33 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/Gaits.h"
 
 namespace
 {
-enum EGait : int32_t
+// Feet frames of the loops, first to last: a run stops on the right foot at 9..16, on the left
+// at 21..24 or 0..4; running turns into walking only at 9..11; a walk stops before 7 or after 21.
+struct STFrames
 {
-    GaitWalk = 0,
-    GaitRun = 1,
-    GaitSprint = 2,
+    int first;
+    int last;
 };
-
-// Feet frames of the loops: a run stops on the right foot at 9..16, on the left at 21..24 or
-// 0..4; running turns into walking only at 9..11; a walk stops before 7 or after 21.
-constexpr int RUN_TO_WALK_FIRST = 9;
-constexpr int RUN_TO_WALK_LAST = 11;
-constexpr int RUN_STOP_RIGHT_FIRST = 9;
-constexpr int RUN_STOP_RIGHT_LAST = 16;
-constexpr int RUN_STOP_LEFT_FIRST = 21;
-constexpr int RUN_STOP_LEFT_LAST = 24;
-constexpr int RUN_STOP_LEFT_EARLY_LAST = 4;
-constexpr int SPRINT_STOP_LEFT_FIRST = 1;
-constexpr int SPRINT_STOP_LEFT_LAST = 3;
-constexpr int SPRINT_STOP_LEFT_LATE_FIRST = 13;
-constexpr int SPRINT_STOP_LEFT_LATE_LAST = 18;
-constexpr int SPRINT_STOP_RIGHT_FIRST = 6;
-constexpr int SPRINT_STOP_RIGHT_LAST = 12;
+constexpr STFrames RUN_TO_WALK = {9, 11};
+constexpr STFrames RUN_STOP_RIGHT = {9, 16};
+constexpr STFrames RUN_STOP_LEFT = {21, 24};
+constexpr STFrames RUN_STOP_LEFT_EARLY = {0, 4};
+constexpr STFrames SPRINT_STOP_LEFT = {1, 3};
+constexpr STFrames SPRINT_STOP_LEFT_LATE = {13, 18};
+constexpr STFrames SPRINT_STOP_RIGHT = {6, 12};
 constexpr int WALK_STOP_BEFORE = 7;
 constexpr int WALK_STOP_AFTER = 21;
 
 // How far ahead of a blocked step a door behind a door frame is looked for.
 constexpr float DOOR_PROBE_LENGTH = 16.0f;
 
-bool InRange(int n, int nFirst, int nLast)
+bool InRange(int n, const STFrames& frames)
 {
-    return n >= nFirst && n <= nLast;
+    return n >= frames.first && n <= frames.last;
 }
 
 // The ten locomotion names with the held item's suffix.
@@ -104,17 +97,17 @@ void CCharacterEntity::UpdateLocomotion()
         }
         switch (gait)
         {
-        case GaitWalk:
+        case GAIT_WALK:
             if (Contains(pszCurrent, "relax"))
                 play(names.walkInit);
-            else if (isCurrent(names.run) && InRange(nFrame, RUN_TO_WALK_FIRST, RUN_TO_WALK_LAST))
+            else if (isCurrent(names.run) && InRange(nFrame, RUN_TO_WALK))
                 play(names.walk);
             break;
-        case GaitRun:
+        case GAIT_RUN:
             if (!Contains(pszCurrent, "run"))
                 play(names.runInit);
             break;
-        case GaitSprint:
+        case GAIT_SPRINT:
             if (!Contains(pszCurrent, names.sprint.GetText()))
                 play(names.sprintInit);
             break;
@@ -127,18 +120,16 @@ void CCharacterEntity::UpdateLocomotion()
     // Standing: the stop actions wait for the right foot.
     if (isCurrent(names.run))
     {
-        if (InRange(nFrame, RUN_STOP_RIGHT_FIRST, RUN_STOP_RIGHT_LAST))
+        if (InRange(nFrame, RUN_STOP_RIGHT))
             play(names.runEnd + "right");
-        else if (InRange(nFrame, RUN_STOP_LEFT_FIRST, RUN_STOP_LEFT_LAST) ||
-                 InRange(nFrame, 0, RUN_STOP_LEFT_EARLY_LAST))
+        else if (InRange(nFrame, RUN_STOP_LEFT) || InRange(nFrame, RUN_STOP_LEFT_EARLY))
             play(names.runEnd + "left");
     }
     else if (isCurrent(names.sprint))
     {
-        if (InRange(nFrame, SPRINT_STOP_LEFT_FIRST, SPRINT_STOP_LEFT_LAST) ||
-            InRange(nFrame, SPRINT_STOP_LEFT_LATE_FIRST, SPRINT_STOP_LEFT_LATE_LAST))
+        if (InRange(nFrame, SPRINT_STOP_LEFT) || InRange(nFrame, SPRINT_STOP_LEFT_LATE))
             play(names.sprintEnd + "left");
-        else if (InRange(nFrame, SPRINT_STOP_RIGHT_FIRST, SPRINT_STOP_RIGHT_LAST))
+        else if (InRange(nFrame, SPRINT_STOP_RIGHT))
             play(names.sprintEnd + "right");
     }
     else if (!pCurrent ||

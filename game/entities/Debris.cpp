@@ -21,6 +21,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -721,8 +722,7 @@ void SpawnPlantDebris(DebrisSpawner* pSpawner, const CKvoString& modelName,
                       const CVector3D& position)
 {
     // The plant broken in the first agent's scene stays whole.
-    if (CTimeLineManager::HasInstance() &&
-        CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent))
+    if (StorySetting(EStorySetting::PlantsStayWhole))
         return;
     const float dt = FrameTime();
     CKvoString generic;
@@ -744,9 +744,7 @@ void SpawnPlantDebris(DebrisSpawner* pSpawner, const CKvoString& modelName,
 void SpawnFleshDebris(DebrisSpawner* pSpawner, const CVector3D& position)
 {
     const float dt = FrameTime();
-    const bool bHelicopterHit =
-        CTimeLineManager::HasInstance() &&
-        CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::HelicopterHit);
+    const bool bHelicopterHit = StorySetting(EStorySetting::FleshBurstsSilently);
     if (!bHelicopterHit && CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlayBradExplosion(position);
     for (int i = 0; i < 10; ++i)

@@ -136,3 +136,16 @@ void CallActionChangeEvents(const STActionChangeRow<T> (&rows)[N], T& self, cons
         }
     }
 }
+
+// The short words the row tables are written in; a table's file says
+// `using namespace FrameRowWords;`.
+namespace FrameRowWords
+{
+constexpr int ALL = ALL_FRAMES_FIRST;
+constexpr int END = ALL_FRAMES_LAST;
+constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
+constexpr EFrameMatch PART = EFrameMatch::Part;
+constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+constexpr EActionSide OLD = EActionSide::Old;
+constexpr EActionSide NEW = EActionSide::New;
+} // namespace FrameRowWords

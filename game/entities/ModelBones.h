@@ -1,6 +1,7 @@
 /*
- * Where a named bone of a model is in the world: the bone's matrix taken through the model's
- * world matrix. A missing model answers the fallback point.
+ * Where a named bone of a model is: in the model's own space (the origin without a model), or in
+ * the world, the bone's matrix taken through the model's world matrix (a missing model answers
+ * the fallback point).
  */
 #pragma once
 
@@ -20,4 +21,13 @@ inline CVector3D BoneWorldPoint(IModel* pModel, const char* pszBone, const CVect
     if (const CMatrix4x4* pWorld = pModel->GetWorldMatrix())
         mWorld = *pWorld;
     return (mBone * mWorld).GetTranslation();
+}
+
+inline CVector3D BoneModelPoint(IModel* pModel, const char* pszBone)
+{
+    CMatrix4x4 mBone;
+    mBone.Identity();
+    if (pModel)
+        pModel->GetBoneMatrix(&mBone, pszBone);
+    return mBone.GetTranslation();
 }

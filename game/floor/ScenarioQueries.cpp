@@ -38,11 +38,6 @@ bool TakesPart(const CPolygon* polygon, int surfaceType, const CBaseEntity* igno
     return true;
 }
 
-CVector3D Flat(const CVector3D& v)
-{
-    return CVector3D(v.x, 0.0f, v.z);
-}
-
 // The hashes an entity filter searches, in order; null where there is no second one.
 void FilterHashes(const CScenario& floor, int filter, const CKvoHash<CBaseEntity*>*& first,
                   const CKvoHash<CBaseEntity*>*& second)

@@ -69,9 +69,23 @@ class CTile : public IAStarNode
     bool maskRelease = false; // a path planned from here drops the errand blocker bit for good
     float baseCost = 0.0f;    // extra cost of stepping off this tile
     uint16_t blockerMask = 0;
-    // The zone bit of a toilet room's cells: workers on an errand keep out while another is
-    // inside; a mask-release tile clears it for the search.
+    // The zone bits of blockerMask. A controller's blockerMask holds the bits of the zones its
+    // character keeps out of; the hostile filters beside them are CScenario::FILTER_....
+    // Office workers keep off stair wells, floor 3's closed passage and burning floor.
+    static constexpr uint16_t WORKERS_ZONE_BIT = 1;
+    static constexpr uint16_t ZOMBIES_ZONE_BIT = 2;
+    // Around the player: his followers keep off his cells; burning floor too.
+    static constexpr uint16_t FOLLOWERS_ZONE_BIT = 4;
+    // A toilet room's cells: workers on an errand keep out while another is inside; a
+    // mask-release tile clears it for the search.
     static constexpr uint16_t ERRAND_ZONE_BIT = 8;
+    // Around the player: the agents following him keep off his cells; burning floor too.
+    static constexpr uint16_t AGENTS_ZONE_BIT = 16;
+    // The masks of the controllers.
+    static constexpr uint16_t WORKER_MASK = WORKERS_ZONE_BIT | ERRAND_ZONE_BIT;
+    static constexpr uint16_t ZOMBIE_MASK = ZOMBIES_ZONE_BIT;
+    static constexpr uint16_t FOLLOWER_MASK = FOLLOWERS_ZONE_BIT;
+    static constexpr uint16_t AGENT_MASK = AGENTS_ZONE_BIT;
     // A burning patch of floor, kept by the fire zone that owns it.
     bool onFire = false;
     CFireZone* fireZone = nullptr;

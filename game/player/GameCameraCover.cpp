@@ -18,16 +18,6 @@ constexpr float AGENT_RADIUS_TRANSITION = 250.0f;
 constexpr float AGENT_RADIUS_IN_COVER = 300.0f;
 constexpr float AGENT_EYE_HEIGHT = 190.0f;
 
-CVector3D Flat(const CVector3D& v)
-{
-    return CVector3D(v.x, 0.0f, v.z);
-}
-
-float FlatDistance(const CVector3D& a, const CVector3D& b)
-{
-    return Flat(a - b).GetMagnitude();
-}
-
 CVector3D Normalized(CVector3D v)
 {
     v.Normalize();

@@ -7,9 +7,9 @@
 #include "player/GameCamera.h"
 
 #include "V7R/IFreeCamera.h"
-#include "story/cast/Arnold.h"
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
+#include "entities/CharacterEntity.h"
 #include "player/Player.h"
 #include "props/Vehicles.h"
 #include "shared/maths/MathHelpers.h"
@@ -232,8 +232,8 @@ void CGameCamera::ShotHelicopterHitArnold(CBaseEntity* pSubject, float h)
     CBaseEntity* pArnold = Named("ARNOLD_RIZADI");
     if (pArnold && pArnold == pSubject)
     {
-        auto* pFlyer = dynamic_cast<CDuvidiRoride*>(pArnold);
-        if (pFlyer && pFlyer->hangingHelicopter)
+        auto* pFlyer = dynamic_cast<CCharacterEntity*>(pArnold);
+        if (pFlyer && pFlyer->IsOnBoard())
         {
             look = p + CVector3D(0, 60, -20);
             eye = look + Normalized(eye0 - look) * 200.0f;

@@ -233,9 +233,7 @@ void CPlayer::CreateActions()
     CCharacterEntity::CreateActions();
     for (const STPlayerActionRow& row : PLAYER_ACTION_ROWS)
     {
-        const STActionRow& a = row.action;
-        CAction* pAction = actions->AddAction(a.name, a.nextName, a.loop ? 1 : 0, a.priority,
-                                              a.speedFactor, a.locked, a.noCollision, a.pushable);
+        CAction* pAction = AddActionRow(*actions, row.action);
         if (pAction && row.keepsHeight)
             pAction->keepsHeight = true;
     }

@@ -15,11 +15,7 @@ namespace
 constexpr char DETONATOR[] = "detonator";
 constexpr char LIGHTER[] = "lighter";
 
-constexpr int ALL = ALL_FRAMES_FIRST;
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using namespace FrameRowWords;
 using P = STPlayerFrameEvents;
 
 // Bodies falling to the floor; a caught player's pad rumbles instead. One sound a frame.
@@ -133,9 +129,6 @@ const STFrameEventRow<CPlayer> PLAYER_FRAME_ROWS[] = {
     {27, WHOLE, "place", 6, END, -1, nullptr, {}, &P::PutDown},
     {28, WHOLE, "carryend", 9, END, -1, nullptr, {}, &P::SetDownCarried},
 };
-
-constexpr EActionSide OLD = EActionSide::Old;
-constexpr EActionSide NEW = EActionSide::New;
 
 // What the start of one action and the end of the last do, after the character's own.
 const STActionChangeRow<CPlayer> PLAYER_CHANGE_ROWS[] = {

@@ -15,6 +15,7 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/TimeLine.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 using namespace PlayerEventKit;
 
@@ -33,7 +34,7 @@ EFrameFlow STPlayerFrameEvents::CatchRumble(CPlayer&, const char* name, int)
 
 EFrameFlow STPlayerFrameEvents::Typing(CPlayer& self, const char*, int frame)
 {
-    if (!TimelinePlaying(ETimeLine::Initial) && (frame == 1 || frame % 10 == 0) &&
+    if (!StorySetting(EStorySetting::PlayerTypesSilently) && (frame == 1 || frame % 10 == 0) &&
         CSoundGroupManager::HasInstance() &&
         CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_PAWN_KEYBOARD, &self, false,
                                                           true, nullptr) &&
@@ -85,7 +86,7 @@ EFrameFlow STPlayerFrameEvents::SlideSound(CPlayer& self, const char*, const cha
 {
     if (Has(pszNew, "low"))
         return EFrameFlow::Next;
-    PlayGroup(&self, SOUND_GROUP_STEALTH_SLIDE);
+    PlayGroupAt(SOUND_GROUP_STEALTH_SLIDE, &self);
     return EFrameFlow::StepDone;
 }
 
@@ -93,14 +94,14 @@ EFrameFlow STPlayerFrameEvents::SlideSound(CPlayer& self, const char*, const cha
 EFrameFlow STPlayerFrameEvents::StopTyping(CPlayer& self, const char*, const char*)
 {
     if (self.typingSource != -1)
-        StopSource(self.typingSource);
+        StopLoopingSound(self.typingSource);
     return EFrameFlow::Next;
 }
 
 EFrameFlow STPlayerFrameEvents::CaughtSounds(CPlayer& self, const char*, const char*)
 {
-    PlayGroup(&self, SOUND_GROUP_CLOTHES);
-    StopSource(self.extinguisherSource);
+    PlayGroupAt(SOUND_GROUP_CLOTHES, &self);
+    StopLoopingSound(self.extinguisherSource);
     return EFrameFlow::Next;
 }
 
@@ -108,7 +109,7 @@ EFrameFlow STPlayerFrameEvents::CaughtSounds(CPlayer& self, const char*, const c
 EFrameFlow STPlayerFrameEvents::AttackEffort(CPlayer& self, const char*, const char* pszNew)
 {
     if (KvoRand() % 4 == 0 && Has(pszNew, "attack"))
-        PlayGroup(&self, SOUND_GROUP_ORRIN_EFFORT);
+        PlayGroupAt(SOUND_GROUP_ORRIN_EFFORT, &self);
     return EFrameFlow::Next;
 }
 

@@ -15,6 +15,8 @@
 #include "story/TimeLineManager.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
+#include "entities/CatchOutcomes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +42,6 @@ constexpr float PAD_DRAIN = 150.0f;
 constexpr float PRESS_HEALTH = 20.0f;
 constexpr int PRESSES_TO_ESCAPE = 5;   // more than this always frees him
 constexpr int PRESSES_WITH_HEALTH = 2; // more than this frees him once his health is back
-
-// The outcomes of a catch, as the catch logic asks them.
-constexpr int CATCH_ESCAPED = 1;
-constexpr int CATCH_LOST = 2;
 
 constexpr float PROMPT_SIZE = 0.035f;
 constexpr float KEYBOARD_PULSE = 0.01f;
@@ -165,14 +163,14 @@ void CPlayer::WinZombieCatch()
 
 int CPlayer::ResolveCatchStruggle()
 {
-    const CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
-    auto playing = [pTimeline](ETimeLine id) { return pTimeline && pTimeline->GetId() == id; };
-    if (CGameStateManager::GetInstance()->m_powerOff || playing(ETimeLine::ZombieBlockerInRoof))
+    if (CGameStateManager::GetInstance()->m_powerOff ||
+        StorySetting(EStorySetting::PlayerAlwaysLosesCatches))
     {
         health = 0.0f;
         return CATCH_LOST;
     }
-    return playing(ETimeLine::ZombieFire) || health > 0.0f ? CATCH_ESCAPED : CATCH_LOST;
+    return StorySetting(EStorySetting::PlayerAlwaysEscapesCatches) || health > 0.0f ? CATCH_ESCAPED
+                                                                                    : CATCH_LOST;
 }
 
 void CPlayer::UpdateCatchPrompt()

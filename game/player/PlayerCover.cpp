@@ -89,11 +89,6 @@ CDynamicCollisionEntity* OwnerOf(const CPolygon* pPolygon)
     return dynamic_cast<CDynamicCollisionEntity*>(pOwner);
 }
 
-CVector3D Flat(const CVector3D& v)
-{
-    return CVector3D(v.x, 0.0f, v.z);
-}
-
 float DistanceToRail(const CVector3D& point, const CRail& rail)
 {
     return PointSegmentDistance(Flat(point), Flat(rail.start), Flat(rail.end), nullptr);

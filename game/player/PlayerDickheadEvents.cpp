@@ -17,6 +17,8 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
+#include "sound/SoundGroupManager.h"
 
 using namespace PlayerEventKit;
 
@@ -53,7 +55,7 @@ EFrameFlow STPlayerFrameEvents::ReleaseDickhead(CPlayer& self, const char*, int)
 EFrameFlow STPlayerFrameEvents::CatchDickhead(CPlayer& self, const char*, int frame)
 {
     if (frame == 58)
-        PlayGroup(&self, SOUND_GROUP_WASTE_BIN);
+        PlayGroupAt(SOUND_GROUP_WASTE_BIN, &self);
     else if (frame == 24)
         self.ShakeCamera(2.0f, 0.1f);
     self.SetHeldItem(CKvoString("dickhead"));
@@ -84,7 +86,7 @@ EFrameFlow STPlayerFrameEvents::ThrowDickhead(CPlayer& self, const char*, int)
 // Pulling Mr. Dickhead out of the waste bin: the nearest living zombie is put in the hands.
 EFrameFlow STPlayerFrameEvents::PullDickhead(CPlayer& self, const char*, const char*)
 {
-    if (!TimelinePlaying(ETimeLine::TakeDickHeadOut))
+    if (!StorySetting(EStorySetting::PlayerPullsDickhead))
         return EFrameFlow::Next;
     // The zombies of the floor being played, wherever the player's own floor is.
     CBaseEntity* pZombie = nullptr;
@@ -113,7 +115,7 @@ EFrameFlow STPlayerFrameEvents::PullDickhead(CPlayer& self, const char*, const c
 
 EFrameFlow STPlayerFrameEvents::DickheadPulled(CPlayer& self, const char*, const char*)
 {
-    if (TimelinePlaying(ETimeLine::TakeDickHeadOut))
+    if (StorySetting(EStorySetting::PlayerPullsDickhead))
         ShowFists(self.model, true);
     return EFrameFlow::Next;
 }

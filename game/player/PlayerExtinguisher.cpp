@@ -29,9 +29,5 @@ void CPlayer::StartExtinguisherSound()
 
 void CPlayer::StopExtinguisherSound()
 {
-    if (extinguisherSource == -1)
-        return;
-    if (CSoundManager::HasInstance())
-        CSoundManager::GetInstance()->StopSource(static_cast<unsigned int>(extinguisherSource));
-    extinguisherSource = -1;
+    StopLoopingSound(extinguisherSource);
 }

@@ -31,27 +31,6 @@ const char* TextOf(const char* text)
     return text ? text : "";
 }
 
-void PlayGroup(CPlayer* pPlayer, int group)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pPlayer, false, true, nullptr);
-}
-
-void PlayNamed(CPlayer* pPlayer, const char* name)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlaySound(pPlayer, name, false, true, nullptr);
-}
-
-void StopSource(int32_t& source)
-{
-    if (source == -1)
-        return;
-    if (CSoundManager::HasInstance())
-        CSoundManager::GetInstance()->StopSource(static_cast<unsigned int>(source));
-    source = -1;
-}
-
 void ShowMesh(IModel* pModel, const char* mesh, bool visible)
 {
     if (pModel)
@@ -84,11 +63,6 @@ CBaseEntity* Find(const char* name)
 void Effect(const CVector3D& at, int effect, float scale, const CVector3D* pExtra)
 {
     CGameWorld::GetInstance()->SpawnEffect(at, effect, scale, nullptr, pExtra, nullptr);
-}
-
-bool TimelinePlaying(ETimeLine id)
-{
-    return CTimeLineManager::GetInstance()->IsPlaying(id);
 }
 
 void SetActionUnlessCurrent(CBaseEntity* pEntity, const char* name)

@@ -20,15 +20,11 @@ namespace PlayerEventKit
 bool Is(const char* name, const char* text);
 bool Has(const char* name, const char* text);
 const char* TextOf(const char* text);
-void PlayGroup(CPlayer* pPlayer, int group);
-void PlayNamed(CPlayer* pPlayer, const char* name);
-void StopSource(int32_t& source);
 void ShowMesh(IModel* pModel, const char* mesh, bool visible);
 void ShowFists(IModel* pModel, bool fists);
 CVector3D BoneTranslation(IModel* pModel, const char* bone);
 CBaseEntity* Find(const char* name);
 void Effect(const CVector3D& at, int effect, float scale, const CVector3D* pExtra = nullptr);
-bool TimelinePlaying(ETimeLine id);
 void SetActionUnlessCurrent(CBaseEntity* pEntity, const char* name);
 } // namespace PlayerEventKit
 

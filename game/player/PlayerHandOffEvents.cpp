@@ -16,6 +16,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "sound/SoundGroupManager.h"
 
 using namespace PlayerEventKit;
 
@@ -106,9 +107,9 @@ bool CPlayer::UseVendingMachine(int nFrame)
     if (nFrame == 22)
     {
         if (soda)
-            PlayNamed(this, "sodamachine");
+            PlaySoundAt(this, "sodamachine");
         else if (coffee)
-            PlayNamed(this, "coffeemachine");
+            PlaySoundAt(this, "coffeemachine");
         return false;
     }
     if (nFrame == 47)
@@ -127,7 +128,7 @@ bool CPlayer::UseVendingMachine(int nFrame)
         const char* pszHeld = GetHeldItemName();
         if (Is(pszHeld, "can1"))
         {
-            PlayNamed(this, "energyboost");
+            PlaySoundAt(this, "energyboost");
             if (CSteamManager::HasInstance())
                 CSteamManager::GetInstance()->SetAchievement("SODA_FANBOY");
             health = maxHealth;
@@ -136,7 +137,7 @@ bool CPlayer::UseVendingMachine(int nFrame)
         }
         if (Is(pszHeld, "cup"))
         {
-            PlayNamed(this, "coffeeboost");
+            PlaySoundAt(this, "coffeeboost");
             if (CSteamManager::HasInstance())
                 CSteamManager::GetInstance()->SetAchievement("CAFFEINE_ADDICT");
             StartCoffeeBoost();
@@ -180,7 +181,7 @@ bool CPlayer::DropHeldItem()
     {
         if (mayPlace)
         {
-            PlayGroup(this, SOUND_GROUP_IMPACT_FLOOR);
+            PlayGroupAt(SOUND_GROUP_IMPACT_FLOOR, this);
             PutHeldItemOnDesk();
         }
         return true;

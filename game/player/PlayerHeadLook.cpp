@@ -12,6 +12,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,22 +31,6 @@ constexpr float SLOW_EASE = 5.0f;
 constexpr float COVER_OFFSET_SET = 0.001f;
 // The look target of the intro's talk.
 constexpr const char* INTRO_TALK_TARGET = "PAWNINTROTALK";
-
-// The neck angle a sequence holds while it is current.
-struct STSequenceLook
-{
-    ETimeLine sequence;
-    int32_t stateValue;
-    float angle;
-    bool stops; // false: the look goes on after easing
-};
-
-const STSequenceLook SEQUENCE_LOOKS[] = {
-    {ETimeLine::ZombieFire, 0, -1.25f, true},
-    {ETimeLine::DickHeadEscapes, 1, -0.8f, true},
-    {ETimeLine::FirstAgent, 1, 0.75f, true},
-    {ETimeLine::FirstAgent, 0, 0.0f, false},
-};
 
 bool Playing(const CBaseEntity& entity, const char* text)
 {
@@ -78,13 +63,12 @@ CBaseEntity* CPlayer::ChooseLookTarget(bool& nearOnly)
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (speech.timeLeft > 0.0f)
         return pWorld->FindEntity(speech.listener.GetText(), false);
-    CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
     CBaseEntity* pTarget = nullptr;
-    if (pTimelines->IsPlaying(ETimeLine::Initial))
+    if (StorySetting(EStorySetting::PlayerLooksAtIntroTalk))
         pTarget = pWorld->FindEntity(INTRO_TALK_TARGET, false);
-    else if (pTimelines->IsPlaying(ETimeLine::FirstTalkDick))
+    else if (StorySetting(EStorySetting::PlayerLooksAtNobody))
         pTarget = nullptr;
-    else if (pTimelines->IsPlaying(ETimeLine::WhereIsMike))
+    else if (StorySetting(EStorySetting::PlayerLooksAtLookTarget))
         pTarget = pWorld->FindEntity(lookTargetName.GetText(), false);
     else
         pTarget = FindTalkPartner();
@@ -95,15 +79,14 @@ CBaseEntity* CPlayer::ChooseLookTarget(bool& nearOnly)
 void CPlayer::UpdateHeadLook()
 {
     // 1. Sequences that hold the head.
-    if (CTimeLine* pCurrent = CTimeLineManager::GetInstance()->GetCurrent())
-        for (const STSequenceLook& look : SEQUENCE_LOOKS)
-            if (pCurrent->m_id == look.sequence && pCurrent->m_stateValue == look.stateValue)
-            {
-                EaseNeck(look.angle, FAST_EASE);
-                if (look.stops)
-                    return;
-                break;
-            }
+    float heldAngle = 0.0f;
+    bool heldStops = false;
+    if (StoryHeldNeck(heldAngle, heldStops))
+    {
+        EaseNeck(heldAngle, FAST_EASE);
+        if (heldStops)
+            return;
+    }
 
     // 2. Switched off, or aiming the gun in the open.
     if (headLookOff || (Playing(*this, "gun") && !cover))

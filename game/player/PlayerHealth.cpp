@@ -27,6 +27,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "world/GameOverKinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,7 +47,6 @@ constexpr float BURN_INVULNERABILITY = 1.0f; // renewed every burning frame: no 
 // A splat is added only while the camera is nearer than this to the player (squared).
 constexpr float SPLAT_CAMERA_DISTANCE_SQUARED = 200.0f * 200.0f;
 constexpr float GAME_OVER_SECONDS = 5.0f;
-constexpr int GAME_OVER_DEAD = 1;
 constexpr float INPUT_LOCK_AFTER_BURST = 2.0f;
 constexpr float RESET_INVULNERABILITY = 1.0f;
 constexpr float HELICOPTER_HIT_RADIUS = 40.0f;
@@ -76,11 +76,6 @@ void SetActionIfAny(CActionController* pActions, const char* name)
         return;
     if (CAction* pAction = pActions->GetAction(name); pAction && pActions->current != pAction)
         pActions->SetAction(pAction);
-}
-
-void PlayGroup(int group, CBaseEntity* pEntity)
-{
-    CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
 }
 
 // The world position of one of the entity's bones.
@@ -149,7 +144,7 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
         BoneInWorld(*this, "spine") +
         CVector3D(RandomFloat(-4.0f, 4.0f), RandomFloat(0.0f, 6.0f), RandomFloat(-4.0f, 4.0f));
     pWorld->SpawnEffect(spark, EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
-    PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
+    PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, this);
     pWorld->VibratePad(0.15f);
     lastHitTime = now;
 
@@ -157,11 +152,11 @@ void CPlayer::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& fro
     if (health < 0.0f)
     {
         health = 0.0f;
-        PlayGroup(SOUND_GROUP_ORRIN_DEATH, this);
+        PlayGroupAt(SOUND_GROUP_ORRIN_DEATH, this);
     }
     else
     {
-        PlayGroup(SOUND_GROUP_ORRIN_IMPACT, this);
+        PlayGroupAt(SOUND_GROUP_ORRIN_IMPACT, this);
     }
     PutDownCarried();
     // The blow knocks the spraying off.
@@ -258,13 +253,7 @@ void CPlayer::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)
 
 void CPlayer::Die(int nMode)
 {
-    deathMode = static_cast<uint8_t>(nMode);
-    health = 0.0f;
-    if (ai)
-        ai->SetBehaviour(EBehaviourType::None);
-    if (actions)
-        actions->paused = nMode != 0;
-    noCollision = true;
+    CCharacterEntity::Die(nMode);
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (nMode != 0 && pWorld->gameOverDuration < 0.0f)
     {
@@ -304,7 +293,7 @@ void CPlayer::OnDealtHit(CBaseEntity* pVictim, float damage)
     CGameWorld* pWorld = CGameWorld::GetInstance();
     if (heldWeapon)
     {
-        PlayGroup(heldWeapon->hitSoundGroup, this);
+        PlayGroupAt(heldWeapon->hitSoundGroup, this);
         if (CurrentContains(actions, "attackw"))
             pWorld->VibratePad(0.1f + 0.1f * Random01());
         else if (CurrentContains(actions, "attackd"))

@@ -9,6 +9,7 @@
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "world/GameWorld.h"
+#include "entities/ModelBones.h"
 
 namespace
 {
@@ -25,15 +26,6 @@ constexpr float LEAP_RATE = 10.0f;
 // Closer than this (squared) to where he was, the flight has reached the hold point.
 constexpr float HOLD_REACHED_SQUARED = 1.0f;
 
-CVector3D BoneOf(CBaseEntity& entity, const char* pszBone)
-{
-    CMatrix4x4 bone;
-    bone.Identity();
-    if (entity.model)
-        entity.model->GetBoneMatrix(&bone, pszBone);
-    return bone.GetTranslation();
-}
-
 void Play(CBaseEntity& entity, const char* pszAction)
 {
     if (CAction* pAction = entity.actions ? entity.actions->GetAction(pszAction) : nullptr)
@@ -45,8 +37,9 @@ CVector3D CPlayer::GetHoldPoint(CBaseEntity* pCharacter)
 {
     if (!pCharacter)
         return position;
-    const CVector3D feet =
-        (BoneOf(*pCharacter, "right_foot") + BoneOf(*pCharacter, "left_shoe")) * 0.5f;
+    const CVector3D feet = (BoneModelPoint(pCharacter->model, "right_foot") +
+                            BoneModelPoint(pCharacter->model, "left_shoe")) *
+                           0.5f;
     CVector3D hold;
     pCharacter->LocalToWorld(hold, feet - HOLD_BELOW_FEET);
     return hold;

@@ -20,19 +20,21 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineUseVendingMachine.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
+#include "world/GameOverKinds.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 #include <utility>
 
 namespace
 {
-// Where the player walks by himself in a game over of kind 2 (out of the front door).
+// Where the player walks by himself in the game over of the end (out of the front door).
 const CVector3D EXIT_WALK_TARGET(-130.0f, 0.0f, -370.0f);
-constexpr int GAME_OVER_WALK_OUT = 2;
 constexpr float MOVING_AXIS = 0.5f;
 constexpr float LIFT_INPUT_GATE = 0.08f;
 constexpr float VIEW_INPUT_LOCK = 0.25f;
@@ -55,10 +57,7 @@ bool IsTimelineBlockingUse()
 
 bool IsTimelineForcingWalk()
 {
-    CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
-    return pTimelines->IsPlaying(ETimeLine::DickToLift) ||
-           pTimelines->IsPlaying(ETimeLine::DickInsideLift) ||
-           pTimelines->IsPlaying(ETimeLine::Fred);
+    return StorySetting(EStorySetting::PlayerForcedToWalk);
 }
 
 float DeadZone(float axis)
@@ -115,7 +114,7 @@ void CPlayer::Think()
     if (pWorld->gameOverDuration >= 0.0f)
     {
         moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-        if (pWorld->gameOverKind == GAME_OVER_WALK_OUT)
+        if (pWorld->gameOverKind == GAME_OVER_THE_END)
         {
             CVector3D toExit(EXIT_WALK_TARGET.x - position.x, 0.0f,
                              EXIT_WALK_TARGET.z - position.z);
@@ -196,9 +195,9 @@ void CPlayer::Think()
         ai->Update(); // the scripted walk steers him
     if (!Runs(ai))
     {
-        gait = moveInput.GetSqrMagnitude() >= RUN_THRESHOLD_SQUARED ? 1 : 0;
+        gait = moveInput.GetSqrMagnitude() >= RUN_THRESHOLD_SQUARED ? GAIT_RUN : GAIT_WALK;
         if (IsTimelineForcingWalk())
-            gait = 0;
+            gait = GAIT_WALK;
     }
 
     // 12. The keyboard swaps the attacks of a waste bin.
@@ -294,12 +293,7 @@ void CPlayer::Think()
             // The vending machine's sequence plays the use; without it the use does nothing.
             if (KvoCompareNoCase(action.GetText(), "usemachine") == 0)
             {
-                if (auto* pUse = dynamic_cast<CTimeLineUseVendingMachine*>(
-                        pTimelines->Get(ETimeLine::UseVendingMachine)))
-                {
-                    pUse->Prepare(pTarget, action);
-                    pTimelines->Play(ETimeLine::UseVendingMachine);
-                }
+                RaiseStorySignal(EStorySignal::VendingMachineUsed, pTarget);
                 return;
             }
             if (!Playing(*this, action.GetText()))

@@ -14,10 +14,10 @@
 #include "player/GameCamera.h"
 #include "props/Decor.h"
 #include "props/Furniture.h"
+#include "props/FurnitureRules.h"
 #include "props/Walls.h"
 #include "shared/Timer.h"
 #include "shared/maths/Matrix4x4.h"
-#include "shared/maths/Obb.h"
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLine.h"
@@ -26,6 +26,7 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "supply/WeaponDefinition.h"
+#include "story/kit/StorySettings.h"
 
 #include <cstring>
 #include <limits>
@@ -56,21 +57,6 @@ const char* const COFFEE_HINT = "Use |coffee machines| to boost your |speed| and
 bool PlayingLike(const CBaseEntity& entity, const char* text)
 {
     return entity.actions && entity.actions->IsPlayingLike(text);
-}
-
-bool IsDesk(const CBaseEntity* pEntity)
-{
-    return pEntity && pEntity->kind == EEntityKind::DynamicCollision &&
-           std::strstr(pEntity->typeName.GetText(), "desk");
-}
-
-// The top of a desk: its model's box when it has one, else its own height.
-float DeskSurfaceHeight(CBaseEntity* pDesk)
-{
-    if (pDesk->model)
-        if (const CObb* pBox = pDesk->model->GetOBB())
-            return pBox->centre.y + pBox->ProjectedRadius(CVector3D(0.0f, 1.0f, 0.0f));
-    return pDesk->position.y;
 }
 } // namespace
 
@@ -122,7 +108,7 @@ bool CPlayer::MachineAhead(float& lastCheck, bool (*isMachine)(const char*))
     if (!floor || CGameStateManager::GetInstance()->m_state < STORY_STATE_OUTBREAK)
         return false;
     const CTimeLine* pTimeline = CTimeLineManager::GetInstance()->GetCurrent();
-    if (pTimeline && pTimeline->GetId() != ETimeLine::CombatTutorial)
+    if (pTimeline && !StorySetting(EStorySetting::MachineHintsShow))
         return false;
     if (!MayShowHint())
         return false;
@@ -238,10 +224,7 @@ void CPlayer::PutHeldItemOnDesk()
     if (!deskCell || !heldWeapon || !heldWeapon->deskPlaceable || !floor ||
         !floor->GetTileAt(position))
         return;
-    CVector3D at = deskCell->centre;
-    for (auto* pNode = deskCell->occupants.GetHead(); pNode; pNode = pNode->next)
-        if (IsDesk(pNode->value))
-            at.y = DeskSurfaceHeight(pNode->value);
+    const CVector3D at = PutBackPointOnCell(deskCell);
     const CKvoString itemName = heldWeapon->itemName;
     const CVector3D upright(0.0f, 0.0f, 0.0f);
     CBaseEntity* pItem =

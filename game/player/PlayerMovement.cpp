@@ -17,6 +17,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +304,6 @@ void CPlayer::OnPushedBy(CBaseEntity* pPusher)
 void CPlayer::UpdateLocomotion()
 {
     if (spraying || CGameStateManager::GetInstance()->m_powerOff)
-        gait = 0;
+        gait = GAIT_WALK;
     CCharacterEntity::UpdateLocomotion();
 }

@@ -12,6 +12,7 @@
 #include "entities/Rail.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "sound/SoundGroupManager.h"
 
 #include <cmath>
 
@@ -122,8 +123,8 @@ EFrameFlow STPlayerFrameEvents::ClimbLadder(CPlayer& self, const char*, int fram
 
 EFrameFlow STPlayerFrameEvents::JumpEffort(CPlayer& self, const char*, const char*)
 {
-    PlayGroup(&self, SOUND_GROUP_ORRIN_EFFORT);
-    PlayGroup(&self, SOUND_GROUP_CLOTHES);
+    PlayGroupAt(SOUND_GROUP_ORRIN_EFFORT, &self);
+    PlayGroupAt(SOUND_GROUP_CLOTHES, &self);
     return EFrameFlow::Next;
 }
 

@@ -48,17 +48,12 @@ const char* const ASK_LINES[] = {"Let's team up!", "Come with me!", "Join me!"};
 const char* const ANSWER_LINES[] = {"Yeah, let's go!", "  Sure!  ", "Let's go!",
                                     "Let's kick some zombie ass!", "Count on me!"};
 
-double Clock()
-{
-    return CGameWorld::GetInstance()->playSeconds;
-}
-
 void StopFollowing(CPawn* pPawn)
 {
     pPawn->teamMember = false;
     if (pPawn->ai)
     {
-        pPawn->ai->blockerMask = CAIBase::FACTION_FORMER_FOLLOWER;
+        pPawn->ai->blockerMask = CTile::WORKER_MASK;
         pPawn->ai->TakeDecision();
     }
 }
@@ -111,7 +106,7 @@ bool CPlayer::AddTeamMate(CPawn* pPawn)
     pPawn->teamMember = true;
     if (pPawn->ai)
     {
-        pPawn->ai->blockerMask = CAIBase::FACTION_FOLLOWER;
+        pPawn->ai->blockerMask = CTile::FOLLOWER_MASK;
         pPawn->ai->TeamFollowPlayer();
     }
     return true;
@@ -203,7 +198,7 @@ bool CPlayer::HasStrayTeamMates() const
             continue;
         const CAIBehaviour* pBehaviour = pPawn->ai->currentBehaviour;
         if (!pBehaviour || pBehaviour->type != EBehaviourType::TeamFollowPlayer ||
-            Clock() - pPawn->ai->behaviourStartTime > STRAY_FOLLOW_CLOCK)
+            PlayClock() - pPawn->ai->behaviourStartTime > STRAY_FOLLOW_CLOCK)
             return true;
     }
     return false;

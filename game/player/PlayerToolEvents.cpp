@@ -9,6 +9,7 @@
 #include "props/Decor.h"
 #include "props/Furniture.h"
 #include "world/GameWorld.h"
+#include "sound/SoundGroupManager.h"
 
 using namespace PlayerEventKit;
 
@@ -65,7 +66,7 @@ void STPlayerFrameEvents::LighterFlame(CPlayer& self, const CVector3D& offset, f
 {
     const CVector3D rise(0.0f, 0.5f, 0.0f);
     Effect(self.BonePoint("right_hand", offset), EFFECT_FLAME_WISP, scale, &rise);
-    PlayNamed(&self, "lighter");
+    PlaySoundAt(&self, "lighter");
 }
 
 EFrameFlow STPlayerFrameEvents::PickedLighterFlame(CPlayer& self, const char*, int)

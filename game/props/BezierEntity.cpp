@@ -68,11 +68,6 @@ CVector3D MidpointAtHeight(const CVector3D& a, const CVector3D& b, float height)
     return CVector3D((a.x + b.x) * 0.5f, height, (a.z + b.z) * 0.5f);
 }
 
-void PlayGroupAt(int group, CBaseEntity* pEntity)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
 } // namespace
 
 void CBezierEntity::Launch()

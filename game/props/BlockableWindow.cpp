@@ -45,13 +45,6 @@ constexpr float kSceneTimerSeconds = 100.0f;
 const CVector3D kPlaceLocal(0.0f, 0.0f, 22.0f);
 const CVector3D kUseHintAnchor(0.0f, 5.0f, 22.0f);
 
-float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 bool IsLegMesh(const char* pszName)
 {
     for (const char* pszLeg : kLegMeshes)
@@ -212,7 +205,7 @@ bool CExteriorBlockableWindow::CanInteract()
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer || (pPlayer->syncedAction && pPlayer->syncedAction->active))
         return false;
-    if (SquaredDistanceXZ(pPlayer->position, placePoint) > kUseReachSquared)
+    if (FlatSquaredDistance(pPlayer->position, placePoint) > kUseReachSquared)
         return false;
     if (!IsLegMesh(pPlayer->GetHeldItemName()))
         return false;

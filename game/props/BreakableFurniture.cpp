@@ -65,12 +65,6 @@ DebrisSpawner* Spawner()
     return DebrisSpawner::HasInstance() ? DebrisSpawner::GetInstance() : nullptr;
 }
 
-void PlayGroup(int group, CBaseEntity& object)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, &object, false, true, nullptr);
-}
-
 CVector3D WorldPoint(CBaseEntity& object, const CVector3D& local)
 {
     CVector3D out;
@@ -88,7 +82,7 @@ EBlowResult TakeBreakableBlow(CDynamicCollisionEntity& object, const STBlowRules
     if (rules.rumbles && object.device)
         object.device->SetVibration(0, RUMBLE_SECONDS, RUMBLE_LEFT, RUMBLE_RIGHT);
     if (rules.leaves)
-        PlayGroup(SOUND_GROUP_GENERIC_HIT, object);
+        PlayGroupAt(SOUND_GROUP_GENERIC_HIT, &object);
     const double now = CGameWorld::GetInstance()->playSeconds;
     if (now - object.lastHitTime < BREAKABLE_HIT_COOLDOWN && now >= object.lastHitTime)
         return EBlowResult::Ignored;
@@ -109,7 +103,7 @@ void ReactToBreak(CDynamicCollisionEntity& object, float shakeSeconds, int sound
 {
     object.ShakeCamera(BREAK_SHAKE_AMPLITUDE, shakeSeconds);
     if (soundGroup >= 0)
-        PlayGroup(soundGroup, object);
+        PlayGroupAt(soundGroup, &object);
     if (armsCountdown)
         ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
 }

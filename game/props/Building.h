@@ -6,6 +6,7 @@
 
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
+#include "floor/Tile.h"
 
 class CTrigger;
 
@@ -256,9 +257,12 @@ class CFireZone : public CDynamicCollisionEntity
 {
   public:
     static constexpr int EFFECT_COUNT = 3; // not shared: a count
-    // Blocker bits a fire sets on its cells; putting it out clears only EXTINGUISHED_BITS.
-    static constexpr uint16_t BURNING_BITS = 0x15;
-    static constexpr uint16_t EXTINGUISHED_BITS = 0x05;
+    // Zone bits a fire sets on its cells: workers, followers and agents keep off; putting it
+    // out clears only the workers' and followers' bits.
+    static constexpr uint16_t BURNING_BITS =
+        CTile::WORKERS_ZONE_BIT | CTile::FOLLOWERS_ZONE_BIT | CTile::AGENTS_ZONE_BIT;
+    static constexpr uint16_t EXTINGUISHED_BITS =
+        CTile::WORKERS_ZONE_BIT | CTile::FOLLOWERS_ZONE_BIT;
 
     CFireZone();
     ~CFireZone() override;

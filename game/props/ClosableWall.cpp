@@ -14,6 +14,7 @@
 #include "floor/Scenario.h"
 
 #include "V7R/IModel.h"
+#include "story/kit/StorySettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -175,7 +176,7 @@ void CClosableWall::SetLockCollision(bool on)
 
 float CClosableWall::GetCloseDelay() const
 {
-    if (!floor || !CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick))
+    if (!floor || !StorySetting(EStorySetting::DoorsCloseFloorByFloor))
         return 0.0f;
     return static_cast<float>(floor->floorIndex) * kCloseDelayPerFloor + kCloseDelayBase;
 }

@@ -51,11 +51,6 @@ const STRailSpan kRails[] = {
     {{-20, 2, 12}, {20, 2, 12}},
 };
 
-double Clock()
-{
-    return CGameWorld::GetInstance()->playSeconds;
-}
-
 void ArmAssetsCountdown()
 {
     ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
@@ -115,7 +110,7 @@ void CCrystalWall::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D
 {
     if (broken)
         return;
-    const double now = Clock();
+    const double now = PlayClock();
     if (now - lastHitTime <= kHitCooldown)
         return;
     lastHitTime = now;

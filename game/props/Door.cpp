@@ -35,12 +35,6 @@ constexpr float kSweepDepth = 32.0f;
 constexpr float kRattleFrequency = 50.0f;
 constexpr float kRattleAmplitude = 0.8f;
 
-CVector3D FlatUnit(const CVector3D& v)
-{
-    CVector3D flat = v.CutY();
-    flat.Normalize();
-    return flat;
-}
 } // namespace
 
 CDoor::CDoor()

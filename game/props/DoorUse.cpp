@@ -18,6 +18,7 @@
 #include "floor/Tile.h"
 
 #include "V7R/IModel.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <cstring>
 
@@ -40,24 +41,6 @@ const CVector3D kCellPoints[] = {{0.0f, 0.0f, 0.0f},
                                  {0.0f, 0.0f, -16.0f},
                                  {-16.0f, 0.0f, -16.0f}};
 
-CVector3D FlatUnit(const CVector3D& v)
-{
-    CVector3D flat = v.CutY();
-    flat.Normalize();
-    return flat;
-}
-
-float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-void PlayAt(int group, CBaseEntity* pEntity)
-{
-    CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
 } // namespace
 
 void CDoor::Init(const char* pszTypeName)
@@ -96,7 +79,7 @@ bool CDoor::CanInteract()
     if (!pPlayer || IsTimelineBlockingInteraction())
         return false;
     const CVector3D handle = HandlePoint(20.0f, 10.0f);
-    if (SquaredDistanceXZ(pPlayer->renderedPosition, handle) >= kUseReachSquared)
+    if (FlatSquaredDistance(pPlayer->renderedPosition, handle) >= kUseReachSquared)
         return false;
     if (!(FlatUnit(handle - position) * restHandleDirection > kNearLatchedDot))
         return false;
@@ -146,7 +129,7 @@ void CDoor::BeginInteract()
                 continue;
             const float r = pOther->GetRadius();
             occupied =
-                SquaredDistanceXZ(pOther->position, target) < r * r + playerRadius * playerRadius;
+                FlatSquaredDistance(pOther->position, target) < r * r + playerRadius * playerRadius;
         }
     }
     if (!occupied)
@@ -174,11 +157,11 @@ void CDoor::Interact()
         latched = false;
         Push(pPlayer, pPlayer->renderedPosition + pPlayer->heading * kPushReach);
         pushSpeed = PUSH_SPEED;
-        PlayAt(SOUND_GROUP_DOOR_OPEN, this);
+        PlayGroupAt(SOUND_GROUP_DOOR_OPEN, this);
     }
     else
     {
-        PlayAt(SOUND_GROUP_DOOR_CLOSE, this);
+        PlayGroupAt(SOUND_GROUP_DOOR_CLOSE, this);
         latched = true;
         SetRotation(latchedRotation);
     }
@@ -194,10 +177,10 @@ void CDoor::InteractBy(CBaseEntity* pUser)
         latched = false;
         Push(pUser, pUser->renderedPosition + pUser->heading * kPushReach);
         if (inView)
-            PlayAt(SOUND_GROUP_DOOR_OPEN, this);
+            PlayGroupAt(SOUND_GROUP_DOOR_OPEN, this);
     }
     else if (inView)
-        PlayAt(SOUND_GROUP_DOOR_CLOSE, this);
+        PlayGroupAt(SOUND_GROUP_DOOR_CLOSE, this);
 }
 
 void CDoor::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
@@ -228,7 +211,7 @@ void CDoor::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 void CDoor::BreakIntoPieces()
 {
     ShakeCamera(3.0f, 0.25f);
-    PlayAt(SOUND_GROUP_FURNITURE_BREAK, this);
+    PlayGroupAt(SOUND_GROUP_FURNITURE_BREAK, this);
     ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
     CVector3D at;
     LocalToWorld(at, kDebrisOrigin);

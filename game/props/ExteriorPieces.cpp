@@ -14,6 +14,7 @@
 #include "floor/Tile.h"
 
 #include "V7R/IModel.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -34,16 +35,10 @@ constexpr float kRoofVaultBeyond = 25.0f;
 constexpr float kRoofVaultLiftCap = 15.0f;
 constexpr float kRoofVaultSmashFraction = 1.0f;
 
-bool Playing(ETimeLine id)
-{
-    return CTimeLineManager::GetInstance()->IsPlaying(id);
-}
-
-// The agents come in through the open door during these sequences.
+// The agents come in through the open door.
 bool AgentsComingIn()
 {
-    return Playing(ETimeLine::VanAgents) || Playing(ETimeLine::AgentsArrive) ||
-           Playing(ETimeLine::FirstAgent);
+    return StorySetting(EStorySetting::AgentsComeInByTheDoor);
 }
 } // namespace
 
@@ -58,7 +53,7 @@ void CExteriorDoor::Init(const char* pszTypeName)
 
 void CExteriorDoor::Activate()
 {
-    if (Playing(ETimeLine::FirstAgent))
+    if (StorySetting(EStorySetting::ExteriorDoorLeavesStay))
         hideLeavesWhenOpen = false;
     CClosableWall::Activate();
 }
@@ -71,8 +66,8 @@ void CExteriorDoor::Update(float dt)
 
 void CExteriorDoor::Open()
 {
-    movementDuration =
-        Playing(ETimeLine::OrrinWarnsDick) ? kWarningOpeningSeconds : kOpeningSeconds;
+    movementDuration = StorySetting(EStorySetting::ExteriorDoorsOpenFast) ? kWarningOpeningSeconds
+                                                                          : kOpeningSeconds;
     CClosableWall::Open();
     FreeDoorway();
 }

@@ -20,6 +20,7 @@
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,13 +41,6 @@ constexpr float kVaultLiftCap = 10.0f;
 constexpr float kVaultSmashFraction = 0.5f;
 constexpr float kPaneDepth = 1.5f;
 constexpr float kPaneMinimumAlpha = 0.15f;
-
-float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 // One rectangle of the emergency overlay in model space.
 struct STOverlayRectangle
@@ -161,7 +155,7 @@ bool CExteriorWindow::ShatterGlass(const CVector3D& direction)
 
 void CExteriorWindow::TakeHit(float, CBaseEntity*, const CVector3D& from)
 {
-    if (SquaredDistanceXZ(position, from) >= kBlowReachSquared)
+    if (FlatSquaredDistance(position, from) >= kBlowReachSquared)
         return;
     CVector3D direction = position - from;
     direction.Normalize();
@@ -198,7 +192,7 @@ bool CExteriorWindow::GetVaultPath(CCharacterEntity* pCharacter, const CVector3D
 {
     CVector3D start, hit;
     if (!CrashThrough::FindHit(*this, pCharacter, direction, start, hit) ||
-        SquaredDistanceXZ(hit, position) >= kVaultHitReachSquared)
+        FlatSquaredDistance(hit, position) >= kVaultHitReachSquared)
         return false;
     const float height = pCharacter->heightOffset;
     const CVector3D end = position + direction * kVaultEndBeyond + CVector3D(0.0f, height, 0.0f);

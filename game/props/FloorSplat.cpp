@@ -20,6 +20,7 @@
 #include <cstring>
 #include "story/StoryStates.h"
 #include "sound/SoundGroups.h"
+#include "story/kit/StorySettings.h"
 #include <V7R/RenderValues.h>
 
 namespace
@@ -92,7 +93,7 @@ void CFloorSplat::UpdateMovement()
     }
     if (position.x > FLOOR_AREA_WEST_EDGE)
         position.y = FLOOR_HEIGHT;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::BuildingExplodes))
+    if (StorySetting(EStorySetting::SplatsLastTheBlast))
         splatLifetime = EXPLOSION_LIFETIME;
 
     age += dt;

@@ -38,11 +38,6 @@ constexpr float PROBE_STEP_RADII = 2.5f;
 const CVector3D FIRE_STOP_LIFT(0.0f, 10.0f, 0.0f);
 constexpr float FLIGHT_SMOOTHING = 10.0f;
 
-float FlatDistance(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
 } // namespace
 
 CFoam::CFoam()

@@ -3,7 +3,10 @@
  */
 #include "props/FurnitureRules.h"
 
+#include "V7R/IModel.h"
 #include "entities/BaseEntity.h"
+#include "entities/EntityKind.h"
+#include "shared/maths/Obb.h"
 #include "player/Player.h"
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
@@ -12,6 +15,8 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "story/StoryStates.h"
+
+#include <cstring>
 
 namespace
 {
@@ -77,6 +82,28 @@ void RetakeCurrentTile(CBaseEntity& object)
 {
     object.LeaveTiles();
     object.OccupyCurrentTile();
+}
+
+bool IsDesk(const CBaseEntity* pEntity)
+{
+    return pEntity && pEntity->kind == EEntityKind::DynamicCollision &&
+           std::strstr(pEntity->typeName.GetText(), "desk");
+}
+
+CVector3D PutBackPointOnCell(const CTile* pCell)
+{
+    CVector3D at = pCell->centre;
+    for (auto* pNode = pCell->occupants.GetHead(); pNode; pNode = pNode->next)
+    {
+        CBaseEntity* pDesk = pNode->value;
+        if (!IsDesk(pDesk))
+            continue;
+        at.y = pDesk->position.y;
+        if (pDesk->model)
+            if (const CObb* pBox = pDesk->model->GetOBB())
+                at.y = pBox->centre.y + pBox->ProjectedRadius(CVector3D(0.0f, 1.0f, 0.0f));
+    }
+    return at;
 }
 
 void SpawnFoamHitEffect(CBaseEntity& object, const CVector3D& point)

@@ -28,6 +28,11 @@ void TakeFurnitureBlow(CBaseEntity& object, float amount, CBaseEntity* pAttacker
 bool CanFurnitureOccupyTile(CTile* pCell);
 // Set down: leave every cell, take the one under it.
 void RetakeCurrentTile(CBaseEntity& object);
+// A desk: collision furniture whose type names a desk.
+bool IsDesk(const CBaseEntity* pEntity);
+// Where an item put back on a cell rests: the cell's centre, raised to the top of the (last)
+// desk standing on it; a desk's top is its model's box when it has one, else its own height.
+CVector3D PutBackPointOnCell(const CTile* pCell);
 // Foam: the foam puff at the object, then a push by the sprayer from behind the object.
 void SpawnFoamHitEffect(CBaseEntity& object, const CVector3D& point);
 void OnFurnitureFoamHit(CBaseEntity& object, CBaseEntity* pSprayer, const CVector3D& point,

@@ -11,7 +11,8 @@
 #include "sound/SoundGroups.h"
 #include "sound/SoundManager.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineHelicopterHit.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ void CHeliTail::Kill()
 void CHeliTail::Update(float dt)
 {
     CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
-    const bool bBlast = pTimeLines->IsPlaying(ETimeLine::BuildingExplodes);
+    const bool bBlast = StorySetting(EStorySetting::HeliTailHeldByBlast);
     if (bBlast)
     {
         StopFireLoop();
@@ -71,7 +72,7 @@ void CHeliTail::Update(float dt)
     if (!bBlast && next.y < 0.0f)
     {
         next.y = 0.0f;
-        if (!landed && pTimeLines->IsPlaying(ETimeLine::HelicopterHit))
+        if (!landed && StorySetting(EStorySetting::HeliTailBurnsOnLanding))
         {
             if (CSoundGroupManager::HasInstance() &&
                 CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_FIRE_LOOP, this, true,
@@ -80,8 +81,7 @@ void CHeliTail::Update(float dt)
                 fireLoopSource =
                     static_cast<int32_t>(CSoundManager::GetInstance()->GetLastSource());
             landed = 1;
-            if (auto* pScene = dynamic_cast<CTimeLineHelicopterHit*>(pTimeLines->GetCurrent()))
-                pScene->OnTailLanded();
+            RaiseStorySignal(EStorySignal::HeliTailLanded, this);
             noCollision = false;
         }
     }

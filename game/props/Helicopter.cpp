@@ -13,10 +13,10 @@
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundGroups.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineHelicopterArnold.h"
 #include "world/GameWorld.h"
 
 #include "V7R/IModel.h"
+#include "story/kit/StorySignals.h"
 
 #include <algorithm>
 #include <cstring>
@@ -165,10 +165,8 @@ void CHelicopter::OnActionFrame(const char* pszAction, int frame)
 void CHelicopter::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
 {
     CDynamicCollisionEntity::OnActionChanged(pszOldAction, pszNewAction);
-    CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
-    if (Named(pszOldAction, LAND_ACTION) && pTimeLines->IsPlaying(ETimeLine::HelicopterArnold))
-        if (auto* pScene = dynamic_cast<CTimeLineHelicopterArnold*>(pTimeLines->GetCurrent()))
-            pScene->OnHelicopterLanded();
+    if (Named(pszOldAction, LAND_ACTION))
+        RaiseStorySignal(EStorySignal::HelicopterLanded, this);
     if (Named(pszOldAction, TAKEOFF_ACTION))
     {
         StartRotorLoop();

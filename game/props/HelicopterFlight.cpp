@@ -13,9 +13,9 @@
 #include "sound/SoundGroupManager.h"
 #include "sound/SoundManager.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineBuildingExplodes.h"
-#include "story/sequences/TimeLineHelicopterHit.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
 
 #include <algorithm>
 
@@ -117,11 +117,8 @@ void CHelicopter::StartRotorLoop()
     if (loopSource != -1 || !pWorld->player || pWorld->player->health == 0.0f ||
         pWorld->IsFading() || pWorld->gameOverDuration >= 0.0f)
         return;
-    CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
-    if (pTimeLines->IsPlaying(ETimeLine::BuildingExplodes))
-        if (auto* pBlast = dynamic_cast<CTimeLineBuildingExplodes*>(pTimeLines->GetCurrent()))
-            if (pBlast->phase == CTimeLineBuildingExplodes::PHASE_SILENT_ROTOR)
-                return;
+    if (StorySetting(EStorySetting::HelicopterRotorSilent))
+        return;
     if (CSoundGroupManager::HasInstance() &&
         CSoundGroupManager::GetInstance()->PlaySound(this, ROTOR_LOOP, true, false, nullptr) &&
         CSoundManager::HasInstance())
@@ -257,10 +254,7 @@ void CHelicopter::Fall()
     approaching = 0;
     if (flightProgress < 1.0f)
         return;
-    CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
-    if (pTimeLines->IsPlaying(ETimeLine::HelicopterHit))
-        if (auto* pScene = dynamic_cast<CTimeLineHelicopterHit*>(pTimeLines->GetCurrent()))
-            pScene->OnHelicopterCrashed();
+    RaiseStorySignal(EStorySignal::HelicopterCrashed, this);
     SpawnHelicopterDebris(DebrisSpawner::HasInstance() ? DebrisSpawner::GetInstance() : nullptr,
                           this);
     StopRotorLoop();

@@ -9,11 +9,12 @@
 #include "shared/maths/MathHelpers.h"
 #include "shared/maths/Matrix4x4.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineHelicopterHit.h"
 #include "world/GameWorld.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
 
 namespace
 {
@@ -42,8 +43,7 @@ CVector3D BoneInWorld(CBaseEntity& entity, const char* pszBone, const CVector3D&
 
 void CHelicopter::OnShotHit()
 {
-    CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
-    if (!pTimeLines->IsPlaying(ETimeLine::HelicopterHit))
+    if (!StorySetting(EStorySetting::HelicopterFallsWhenShot))
         return;
     CGameWorld* pWorld = CGameWorld::GetInstance();
     pWorld->SpawnEffect(BoneInWorld(*this, "bone03", BLAST_OFFSET), EFFECT_FIREBALL, BLAST_SCALE,
@@ -63,6 +63,5 @@ void CHelicopter::OnShotHit()
     state = FALLING;
     if (actions)
         actions->PlayAction("flyburden", false);
-    if (auto* pScene = dynamic_cast<CTimeLineHelicopterHit*>(pTimeLines->GetCurrent()))
-        pScene->OnHelicopterShot();
+    RaiseStorySignal(EStorySignal::HelicopterShot, this);
 }

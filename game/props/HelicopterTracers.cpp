@@ -52,12 +52,6 @@ constexpr float DUST_EDGE_X = 314.0f;
 constexpr float DUST_RISE = 5.0f;
 constexpr float DUST_SCALE = 1.0f;
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (pAt && CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 bool InRoofBattle()
 {
     return CGameStateManager::GetInstance()->m_state == STORY_STATE_ROOF_BATTLE;
@@ -91,7 +85,7 @@ void CHelicopter::FireShot()
 {
     CVector3D muzzle;
     LocalToWorld(muzzle, leftMuzzle ? LEFT_MUZZLE : RIGHT_MUZZLE);
-    PlayGroup(SOUND_GROUP_CHOPPER_SHOT, this);
+    PlayGroupAt(SOUND_GROUP_CHOPPER_SHOT, this);
     CGameWorld* pWorld = CGameWorld::GetInstance();
     pWorld->SpawnEffect(muzzle, EFFECT_FIREBALL_SMALL, MUZZLE_FLASH_SCALE, nullptr, nullptr,
                         nullptr);
@@ -146,7 +140,8 @@ void CHelicopter::FlyTracer(STTracerShot& shot, float dt)
     if (CGameWorld::GetInstance()->currentScenario)
     {
         HitAlongTracer(shot);
-        PlayGroup(SOUND_GROUP_RICOCHET, CGameWorld::GetInstance()->FindEntity("HELICOPTER", false));
+        PlayGroupAt(SOUND_GROUP_RICOCHET,
+                    CGameWorld::GetInstance()->FindEntity("HELICOPTER", false));
         if (head.x > -DUST_EDGE_X && head.x < DUST_EDGE_X)
             CGameWorld::GetInstance()->SpawnEffect(head + CVector3D(0.0f, DUST_RISE, 0.0f),
                                                    EFFECT_SMOKE_PUFF_FAINT, DUST_SCALE, nullptr,

@@ -14,13 +14,15 @@
 #include "shared/maths/MathHelpers.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineChangeLevelInLift.h"
 #include "world/GameWorld.h"
 #include "floor/ObjMeshLoader.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "ai/core/AIBase.h"
 #include "story/StoryStates.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
+#include "entities/Gaits.h"
 
 #include <algorithm>
 
@@ -141,12 +143,11 @@ void CLift::Activate()
     // The cabin the player rode up or down in stands open for him on the new floor.
     if (!CGameWorld::GetInstance()->floorChangeByLift)
         return;
-    auto* pRide = dynamic_cast<CTimeLineChangeLevelInLift*>(
-        CTimeLineManager::GetInstance()->Get(ETimeLine::ChangeLevelInLift));
-    if (!pRide || !pRide->lift || pRide->lift == this)
+    const CBaseEntity* pRideCabin = CGameWorld::GetInstance()->rideCabin;
+    if (!pRideCabin || pRideCabin == this)
         return;
-    const float dx = pRide->lift->position.x - position.x;
-    const float dz = pRide->lift->position.z - position.z;
+    const float dx = pRideCabin->position.x - position.x;
+    const float dz = pRideCabin->position.z - position.z;
     if (dx * dx + dz * dz > RIDE_ARRIVAL_REACH_SQUARED)
         return;
     doorState = DOOR_CLOSED;
@@ -338,7 +339,7 @@ bool CLift::CanInteract()
         return doorState == DOOR_CLOSED && (arrivalCountdown <= 0.0f || !called);
     if (IsAtPanel(player))
         return player->selectedFloor == floor->floorIndex &&
-               !CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift);
+               !StorySetting(EStorySetting::LiftRideUnderWay);
     return false;
 }
 
@@ -411,13 +412,7 @@ void CLift::StartRide()
     if (!floor || floor != world->currentScenario || !HoldsPlayer() ||
         player->selectedFloor == floor->floorIndex)
         return;
-    CTimeLineManager* timeLines = CTimeLineManager::GetInstance();
-    auto* pRide =
-        dynamic_cast<CTimeLineChangeLevelInLift*>(timeLines->Get(ETimeLine::ChangeLevelInLift));
-    if (!pRide)
-        return;
-    pRide->Prepare(this, floor->floorIndex, player->selectedFloor);
-    timeLines->Play(ETimeLine::ChangeLevelInLift);
+    RaiseStorySignal(EStorySignal::LiftRideChosen, this);
 }
 
 void CLift::SpawnArrivalZombies()
@@ -450,7 +445,7 @@ void CLift::SpawnArrivalZombies()
         if (KvoRand() % 2 == 1 && pZombie->ai)
         {
             pZombie->ai->spawned = true;
-            pZombie->ai->Wander(0);
+            pZombie->ai->Wander(GAIT_WALK);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -138,7 +139,7 @@ void CLift::BeginOpening()
 void CLift::OpenDoors()
 {
     called = false;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift))
+    if (StorySetting(EStorySetting::LiftRideUnderWay))
         return;
     if (doorState != DOOR_CLOSED && doorState != DOOR_CLOSING)
         return;
@@ -148,7 +149,7 @@ void CLift::OpenDoors()
 void CLift::Arrive()
 {
     called = false;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift))
+    if (StorySetting(EStorySetting::LiftRideUnderWay))
         return;
     if (doorState != DOOR_CLOSED && doorState != DOOR_CLOSING)
         return;
@@ -159,7 +160,7 @@ void CLift::Arrive()
 
 void CLift::OpenDoorsAfterRide()
 {
-    if (!CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift))
+    if (!StorySetting(EStorySetting::LiftRideUnderWay))
         return;
     doorState = DOOR_CLOSED;
     UpdateDoors(0.0f);

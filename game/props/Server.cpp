@@ -12,6 +12,7 @@
 #include "world/GameWorld.h"
 
 #include "V7R/IModel.h"
+#include "shared/maths/MathHelpers.h"
 
 namespace
 {
@@ -23,12 +24,6 @@ constexpr float kUseReachSquared = 144.0f;
 const CVector3D kRepairLocal(0.0f, 0.0f, 26.0f);
 const CVector3D kUseHintAnchor(0.0f, 30.0f, 26.0f);
 
-float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 } // namespace
 
 CServer::CServer()
@@ -83,7 +78,7 @@ bool CServer::CanInteract()
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer || (pPlayer->actions && pPlayer->actions->IsPlayingLike("repair")))
         return false;
-    return SquaredDistanceXZ(pPlayer->position, repairPoint) < kUseReachSquared;
+    return FlatSquaredDistance(pPlayer->position, repairPoint) < kUseReachSquared;
 }
 
 void CServer::BeginInteract()

@@ -17,6 +17,8 @@
 #include "supply/WeaponDefinition.h"
 
 #include "V7R/IModel.h"
+#include "floor/FloorFiles.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <cstring>
 
@@ -37,23 +39,11 @@ const STRailSpan kFloor4Rails[] = {
     {{32, 2, 12}, {64, 2, 12}},
 };
 
-float SquaredDistanceXZ(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 int StoryState()
 {
     return CGameStateManager::GetInstance()->m_state;
 }
 
-void PlayAt(CBaseEntity* pEntity, const char* pszSound)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlaySound(pEntity, pszSound, false, true, nullptr);
-}
 } // namespace
 
 CServerEntrance::~CServerEntrance()
@@ -66,9 +56,10 @@ void CServerEntrance::Init(const char* pszTypeName)
     CClosableWall::Init(pszTypeName);
 }
 
-bool CServerEntrance::OnFloorFile(const char* pszName) const
+bool CServerEntrance::OnFloor(int floorNumber) const
 {
-    return floor && floor->name.GetText() && std::strcmp(floor->name.GetText(), pszName) == 0;
+    return floor && floor->name.GetText() &&
+           std::strcmp(floor->name.GetText(), FloorFileName(floorNumber).GetText()) == 0;
 }
 
 void CServerEntrance::SetLights(ELights lights)
@@ -97,14 +88,14 @@ void CServerEntrance::Activate()
     LocalToWorld(behind, CVector3D(0.0f, 0.0f, -1.0f));
     placeFacing = behind - position;
     placeFacing.Normalize();
-    if (OnFloorFile("floor0.ssd"))
+    if (OnFloor(0))
     {
         const bool open = StoryState() == STORY_STATE_AGENTS_ARRIVE;
         open ? SetOpen() : SetClosed();
         SetLights(open ? ELights::Green : ELights::Red);
         return;
     }
-    if (!OnFloorFile("floor4.ssd"))
+    if (!OnFloor(4))
         return;
     if (StoryState() < STORY_STATE_OUTBREAK)
     {
@@ -132,10 +123,10 @@ void CServerEntrance::RestoreSpawnState()
 {
     CDynamicCollisionEntity::RestoreSpawnState();
     scanSoundSource = -1;
-    if (OnFloorFile("floor0.ssd"))
+    if (OnFloor(0))
         state = StoryState() <= STORY_STATE_HACK_SERVER ? EClosableWallState::Closed
                                                         : EClosableWallState::Open;
-    else if (OnFloorFile("floor4.ssd"))
+    else if (OnFloor(4))
         state = StoryState() < STORY_STATE_OUTBREAK ? EClosableWallState::Closed
                                                     : EClosableWallState::Open;
 }
@@ -147,7 +138,7 @@ void CServerEntrance::Open()
     StopScanSound();
     if (!floor)
         return;
-    PlayAt(this, "labdooropen");
+    PlaySoundAt(this, "labdooropen");
     FreeDoorway();
 }
 
@@ -157,7 +148,7 @@ void CServerEntrance::Close()
     SetLights(ELights::Red);
     if (!floor)
         return;
-    PlayAt(this, "labdoorclose");
+    PlaySoundAt(this, "labdoorclose");
     TakeDoorway();
 }
 
@@ -182,7 +173,7 @@ bool CServerEntrance::CanInteract()
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer || IsTimelineBlockingInteraction() || pPlayer->lookAtFlag)
         return false;
-    return SquaredDistanceXZ(pPlayer->position, placePoint) <= kUseReachSquared &&
+    return FlatSquaredDistance(pPlayer->position, placePoint) <= kUseReachSquared &&
            pPlayer->facing.x < 0.0f;
 }
 

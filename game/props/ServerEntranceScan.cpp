@@ -31,11 +31,6 @@ constexpr int kBeamLayers = 40;
 constexpr float kBeamColour[4] = {0.0f, 1.0f, 0.0f, 0.01f};
 const CVector3D kHoldLocal(-30.0f, 0.0f, 25.0f);
 
-void PlayAt(CBaseEntity* pEntity, const char* pszSound)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlaySound(pEntity, pszSound, false, true, nullptr);
-}
 } // namespace
 
 void CServerEntrance::DrawBeam(float height, float sweep, float halfWidth)
@@ -101,10 +96,10 @@ void CServerEntrance::UpdateScan(float dt)
     if (pCharacter)
         pCharacter->scanned = false;
     const int storyState = CGameStateManager::GetInstance()->m_state;
-    const bool floor0 = OnFloorFile("floor0.ssd");
+    const bool floor0 = OnFloor(0);
     if (usesDickhead || (floor0 && storyState >= STORY_STATE_DICK_WENT_DOWN))
     {
-        PlayAt(this, "labdoording");
+        PlaySoundAt(this, "labdoording");
         if (storyState == STORY_STATE_DICKHEAD_ESCAPED && floor0)
             CTimeLineManager::GetInstance()->Play(ETimeLine::OpenServer);
         Open();
@@ -112,11 +107,11 @@ void CServerEntrance::UpdateScan(float dt)
     }
     if (!isPlayer)
     {
-        PlayAt(this, "labdoording");
+        PlaySoundAt(this, "labdoording");
         Open();
         return;
     }
-    PlayAt(this, "labdoorfail");
+    PlaySoundAt(this, "labdoorfail");
     CTimeLineManager::GetInstance()->Play(ETimeLine::CannotOpenServer);
     state = EClosableWallState::Closed;
     SetLights(ELights::Red);

@@ -19,6 +19,7 @@
 #include "floor/Quad.h"
 #include "floor/Scenario.h"
 #include "sound/SoundGroups.h"
+#include "story/kit/StorySettings.h"
 
 #include <cmath>
 #include <cstring>
@@ -60,11 +61,6 @@ bool IsOneOf(const CKvoString& typeName, const char* const* names, size_t count)
     return false;
 }
 
-CVector3D Flat(const CVector3D& v)
-{
-    return CVector3D(v.x, 0.0f, v.z);
-}
-
 bool IsCharacterKind(EEntityKind kind)
 {
     const int k = static_cast<int>(kind);
@@ -80,14 +76,9 @@ bool IsInvulnerable(CBaseEntity* pEntity)
 // The ambush keeps the blast harmless until it has moved past its opening.
 bool IsAmbushOpening()
 {
-    return CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::AgentsZombieAmbush);
+    return StorySetting(EStorySetting::AmbushBlastHarmless);
 }
 
-void PlayGroupAt(int group, CBaseEntity* pEntity)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
 } // namespace
 
 CShot::CShot()
@@ -271,9 +262,7 @@ void CShot::Explode()
         return;
     CBaseEntity* pShooter = FindShooter();
     const bool byPlayer = pShooter && pShooter == pWorld->player;
-    CTimeLineManager* pTimeLines = CTimeLineManager::GetInstance();
-
-    if (explosive && byPlayer && pTimeLines->IsPlaying(ETimeLine::HelicopterHit))
+    if (explosive && byPlayer && StorySetting(EStorySetting::HelicopterFallsWhenShot))
         if (auto* pHelicopter = dynamic_cast<CHelicopter*>(pWorld->FindEntity("HELICOPTER", false)))
         {
             pHelicopter->OnShotHit();
@@ -294,7 +283,7 @@ void CShot::Explode()
     PlayGroupAt(SOUND_GROUP_EXPLOSION, this);
     if (byPlayer)
         pWorld->VibratePad(RUMBLE_SECONDS);
-    if (!pTimeLines->IsPlaying(ETimeLine::ZombiesAppearInRoof))
+    if (!StorySetting(EStorySetting::BlastsMakeNoNoise))
     {
         pWorld->MakeNoise(position, BLAST_NOISE, pShooter);
         ShakeCamera(SHAKE_AMPLITUDE, SHAKE_SECONDS);

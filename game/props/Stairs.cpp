@@ -12,8 +12,6 @@
 #include "shared/Functor.h"
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineChangeLevel.h"
-#include "story/sequences/TimeLineDickToLift.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
@@ -22,6 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include "story/StoryStates.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
 
 namespace
 {
@@ -51,8 +51,6 @@ constexpr float WALL_LINE_Z = -16.0f;
 // Arriving by the stairs, the player stands this far beyond a box's edge on the well's door side.
 constexpr float ARRIVAL_CLEARANCE = 1.0f;
 const CVector3D DOOR_SIDE(-1.0f, 0.0f, 0.0f);
-// What a stair-well cell's blocker bits become.
-constexpr uint16_t STAIR_WELL_BLOCKER = 1;
 
 bool IsExactly(const CKvoString& name, const char* text)
 {
@@ -219,7 +217,7 @@ void CStairs::OccupyCurrentTile()
                 continue;
             // Marks of the cell's own, not recomputed from the occupants.
             pCell->stairWell = pCell->stairs = true;
-            pCell->blockerMask = STAIR_WELL_BLOCKER;
+            pCell->blockerMask = CTile::WORKERS_ZONE_BIT;
         }
     }
 }
@@ -239,11 +237,9 @@ bool CStairs::MayClimb(CBaseEntity* pEntity, bool checkGeneralTimer) const
 
 bool CStairs::LetDickFollow()
 {
-    CTimeLineManager* manager = CTimeLineManager::GetInstance();
-    if (!manager->IsPlaying(ETimeLine::DickToLift))
+    if (!StorySetting(EStorySetting::StairsLetDickFollow))
         return false;
-    if (auto* pDickToLift = dynamic_cast<CTimeLineDickToLift*>(manager->GetCurrent()))
-        pDickToLift->FollowPlayer();
+    RaiseStorySignal(EStorySignal::DickFollowRequested, this);
     return true;
 }
 
@@ -290,13 +286,8 @@ void CStairs::OnClimbDown(CBaseEntity* pEntity)
 void CStairs::ChangeFloor(int delta)
 {
     CScenario* current = CGameWorld::GetInstance()->currentScenario;
-    CTimeLineManager* manager = CTimeLineManager::GetInstance();
-    if (!current || current != floor || manager->GetCurrent())
+    if (!current || current != floor || CTimeLineManager::GetInstance()->GetCurrent())
         return;
-    auto* pChange = dynamic_cast<CTimeLineChangeLevel*>(manager->Get(ETimeLine::ChangeLevel));
-    if (!pChange)
-        return;
-    pChange->fromFloor = current->floorIndex;
-    pChange->toFloor = current->floorIndex + delta;
-    manager->Play(ETimeLine::ChangeLevel);
+    RaiseStorySignal(delta > 0 ? EStorySignal::StairsClimbedUp : EStorySignal::StairsClimbedDown,
+                     this);
 }

@@ -18,25 +18,26 @@
 #include <cmath>
 #include <cstring>
 #include "story/StoryStates.h"
+#include "floor/FloorFiles.h"
 
 namespace
 {
 struct STCameraRow
 {
-    const char* floorFile;
+    int floor;
     const char* caption;
     const char* comment; // null: none
 };
 constexpr const char* BASEMENT_COMMENT_SHORT = "Mmmmh... this is the main computer.";
 const STCameraRow CAMERA_ROWS[] = {
-    {"floor0.ssd", "BASEMENT CAMERA",
+    {0, "BASEMENT CAMERA",
      "Mmmmh... this is the main computer.|I must access it to unseal the exit doors!"},
-    {"floor1.ssd", "GROUND FLOOR CAMERA", nullptr},
-    {"floor2.ssd", "FLOOR 01 CAMERA", "This is my desk!|Damn! Did I have a camera behind me?"},
-    {"floor3.ssd", "FLOOR 02 CAMERA", "What a mess..."},
-    {"floor4.ssd", "FLOOR 03 CAMERA", "Zombies everywhere..."},
-    {"floor5.ssd", "FLOOR 04 CAMERA", nullptr},
-    {"floor6.ssd", "FLOOR 05 CAMERA", "Mr. Dick had a camera in the toilet?!"},
+    {1, "GROUND FLOOR CAMERA", nullptr},
+    {2, "FLOOR 01 CAMERA", "This is my desk!|Damn! Did I have a camera behind me?"},
+    {3, "FLOOR 02 CAMERA", "What a mess..."},
+    {4, "FLOOR 03 CAMERA", "Zombies everywhere..."},
+    {5, "FLOOR 04 CAMERA", nullptr},
+    {6, "FLOOR 05 CAMERA", "Mr. Dick had a camera in the toilet?!"},
 };
 constexpr int CAPTION_FONT = 1;
 constexpr float CAPTION_SCALE = 1.5f;
@@ -47,13 +48,13 @@ constexpr float COMMENT_DELAY = 0.5f;
 constexpr float HINT_SECONDS = 10.0f;
 constexpr const char* FIRST_VIEW_HINT = "Press  |A|  to |change camera| or  |B|  to |exit|.";
 // Story states the cameras read.
-constexpr const char* CHECKPOINT_FLOOR = "floor3.ssd";
+constexpr int CHECKPOINT_FLOOR = 3;
 const CVector3D CHECKPOINT_AFTER_SPOTTING(-238.0f, 0.0f, 150.0f);
 const CVector3D DICK_WALKS_OFF(50.0f, 0.0f, -50.0f);
 constexpr const char* SPOTTED_LINE = "Mr. Dick is on the 4th floor!";
 constexpr float FADE_IN_SECONDS = 0.5f;
 // The marker over Mr. Dick on the one camera that can see him.
-constexpr const char* MARKER_FLOOR = "floor5.ssd";
+constexpr int MARKER_FLOOR = 5;
 constexpr const char* MARKER_IMAGE = "Textures/scorer/marker.tga";
 constexpr const char* MARKER_BONE = "head";
 constexpr float MARKER_WIDTH = 0.1f;
@@ -66,7 +67,7 @@ constexpr float MARKER_EDGE = 0.05f;
 const STCameraRow* RowOf(const CKvoString& floorFile)
 {
     for (const STCameraRow& row : CAMERA_ROWS)
-        if (floorFile == row.floorFile)
+        if (floorFile == FloorFileName(row.floor))
             return &row;
     return nullptr;
 }
@@ -79,7 +80,7 @@ void CTVCamera::Set(const char* pszFloorFile, const CVector3D& cameraPosition,
     position = cameraPosition;
     lookAt = target;
     IRenderDevice* device = CGameWorld::GetInstance()->renderDevice;
-    if (marker || !device || !(floorFile == MARKER_FLOOR))
+    if (marker || !device || !(floorFile == FloorFileName(MARKER_FLOOR)))
         return;
     float width = 0.0f, height = 0.0f;
     device->GetScreenSizeF(&width, &height);
@@ -188,7 +189,8 @@ void CTVCamera::UpdateView(float dt)
     if (story->m_state < STORY_STATE_ZOMBIE_DICK_LOCATED)
     {
         story->SetState(STORY_STATE_ZOMBIE_DICK_LOCATED);
-        story->SaveCheckpoint(&CHECKPOINT_AFTER_SPOTTING, world->FindScenario(CHECKPOINT_FLOOR));
+        story->SaveCheckpoint(&CHECKPOINT_AFTER_SPOTTING,
+                              world->FindScenario(FloorFileName(CHECKPOINT_FLOOR).GetText()));
     }
 }
 

@@ -50,7 +50,7 @@ constexpr float POINT_CLEARANCE_SQUARED = 100.0f;
 const CVector3D USE_HINT_ANCHOR(0.0f, 10.0f, 20.0f);
 // The player stands this far along the point's facing.
 constexpr float USE_STEP = 1.5f;
-constexpr float HIT_COOLDOWN = 0.2f;
+constexpr float MACHINE_HIT_COOLDOWN = 0.2f;
 constexpr float HIT_SHAKE_AMPLITUDE = 5.0f;
 constexpr float HIT_SHAKE_SECONDS = 0.1f;
 constexpr float BREAK_SHAKE_AMPLITUDE = 4.0f;
@@ -61,12 +61,6 @@ constexpr int RUMBLE_RIGHT = 10000;
 // The rails run 16 to either side, from the back (-16) to the front.
 constexpr float RAIL_SIDE = 16.0f;
 constexpr float RAIL_HEIGHT = 2.0f;
-
-void PlayGroup(int group, CBaseEntity* pEntity)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
 
 CVector3D WorldPoint(CBaseEntity& machine, const CVector3D& local)
 {
@@ -203,8 +197,8 @@ void BreakMachine(CDynamicCollisionEntity& machine)
     CVector3D direction = from - machine.position;
     direction.Normalize();
     ArmEarlyGameOver(CGameStateManager::GetInstance()->m_assetsCountdown);
-    PlayGroup(SOUND_GROUP_FURNITURE_BREAK, &machine);
-    PlayGroup(SOUND_GROUP_GLASS_BREAK, &machine);
+    PlayGroupAt(SOUND_GROUP_FURNITURE_BREAK, &machine);
+    PlayGroupAt(SOUND_GROUP_GLASS_BREAK, &machine);
     SpawnMachineDebris(DebrisSpawner::HasInstance() ? DebrisSpawner::GetInstance() : nullptr,
                        machine.typeName, from, direction);
 }
@@ -217,9 +211,9 @@ void HitMachine(CDynamicCollisionEntity& machine, bool& broken, float amount)
     if (broken)
         return;
     const double now = CGameWorld::GetInstance()->playSeconds;
-    if (now - machine.lastHitTime < HIT_COOLDOWN && now >= machine.lastHitTime)
+    if (now - machine.lastHitTime < MACHINE_HIT_COOLDOWN && now >= machine.lastHitTime)
         return;
-    PlayGroup(SOUND_GROUP_GENERIC_HIT, &machine);
+    PlayGroupAt(SOUND_GROUP_GENERIC_HIT, &machine);
     machine.health -= amount;
     machine.lastHitTime = now;
     if (machine.health < machine.maxHealth * 0.5f)

@@ -346,7 +346,7 @@ class CServerEntrance : public CClosableWall
     void UpdateScan(float dt);
     void DrawBeam(float height, float sweep, float halfWidth);
     void StopScanSound();
-    bool OnFloorFile(const char* pszName) const;
+    bool OnFloor(int floorNumber) const; // by its file name
 };
 
 // A decorative corner of the outer wall, without collision.

@@ -15,6 +15,7 @@
 #include "world/GameWorld.h"
 
 #include "V7R/IModel.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <algorithm>
 
@@ -68,12 +69,6 @@ float CrossY(const CVector3D& a, const CVector3D& b)
     return a.z * b.x - a.x * b.z;
 }
 
-CVector3D Flat(CVector3D v)
-{
-    v.y = 0.0f;
-    v.Normalize();
-    return v;
-}
 } // namespace
 
 void CWhiskyTable::Init(const char* pszTypeName)
@@ -151,8 +146,9 @@ bool CWhiskyTable::CanBeUsedBy(CBaseEntity* pUser, const char*)
     pUser->LocalToWorld(apex, WEDGE_APEX);
     pUser->LocalToWorld(left, WEDGE_LEFT);
     pUser->LocalToWorld(right, WEDGE_RIGHT);
-    const CVector3D toTable = Flat(position - apex);
-    return CrossY(toTable, Flat(left - apex)) < 0.0f && CrossY(toTable, Flat(right - apex)) > 0.0f;
+    const CVector3D toTable = FlatUnit(position - apex);
+    return CrossY(toTable, FlatUnit(left - apex)) < 0.0f &&
+           CrossY(toTable, FlatUnit(right - apex)) > 0.0f;
 }
 
 bool CWhiskyTable::CanVaultOver(CCharacterEntity*, const CVector3D&)

@@ -187,3 +187,15 @@ bool CSoundGroupManager::PlayBradExplosion(const CVector3D& position)
     GetListenerFrame(nullptr, nullptr, listenerPosition, at);
     return PlayPositioned("bradexplosion", position, listenerPosition, at, false, true);
 }
+
+bool PlayGroupAt(int group, CBaseEntity* pEntity)
+{
+    return CSoundGroupManager::HasInstance() &&
+           CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
+}
+
+bool PlaySoundAt(CBaseEntity* pEntity, const char* pszName)
+{
+    return CSoundGroupManager::HasInstance() &&
+           CSoundGroupManager::GetInstance()->PlaySound(pEntity, pszName, false, true, nullptr);
+}

@@ -62,3 +62,9 @@ class CSoundGroupManager : public ISingleton<CSoundGroupManager>
     CKvoHash<CSoundGroupTimeStamps> m_TimeStamps;
     CSoundGroup* m_pGroups[SOUND_GROUP_COUNT];
 };
+
+// A one-shot of the group at the entity, softer with distance, when the manager is there; true
+// when it plays. Every body's sounds at itself go through these two.
+bool PlayGroupAt(int group, CBaseEntity* pEntity);
+// The named sound likewise.
+bool PlaySoundAt(CBaseEntity* pEntity, const char* pszName);

@@ -257,3 +257,12 @@ void CSoundManager::ReleaseStoppedSources()
     }
     alGetError();
 }
+
+void StopLoopingSound(int32_t& source)
+{
+    if (source == -1)
+        return;
+    if (CSoundManager::HasInstance())
+        CSoundManager::GetInstance()->StopSource(static_cast<unsigned int>(source));
+    source = -1;
+}

@@ -15,6 +15,8 @@
 #include "shared/Singleton.h"
 #include "shared/maths/Vector3D.h"
 
+#include <cstdint>
+
 class CSoundManager : public ISingleton<CSoundManager>
 {
   public:
@@ -46,7 +48,6 @@ class CSoundManager : public ISingleton<CSoundManager>
     bool HasSound(const char* name) { return m_SoundTable.Find(name) != nullptr; }
     unsigned int GetLastSource() const { return m_nLastSource; }
     int GetActiveSourceCount() const { return m_ActiveSources.GetCount(); }
-    const CKvoDList<unsigned int>& GetActiveSources() const { return m_ActiveSources; }
     float GetVolume() const { return m_fVolume; }
     void SetVolume(float volume) { m_fVolume = volume; }
 
@@ -67,3 +68,7 @@ class CSoundManager : public ISingleton<CSoundManager>
     double m_fLastCleanUpTime;
     ALCdevice* m_pDevice;
 };
+
+// Stops a looping sound kept as a source number and forgets it (-1: none); without a sound
+// manager only the number is forgotten.
+void StopLoopingSound(int32_t& source);

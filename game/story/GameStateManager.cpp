@@ -17,6 +17,10 @@
 #include "floor/FloorFiles.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "floor/Tile.h"
+#include "story/kit/SequenceKit.h"
+#include "world/GameOverKinds.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -30,12 +34,9 @@ constexpr float COUNTDOWN_START = 1.0f; // seconds
 constexpr int MOST_ZOMBIES_FOR_LIFTS = 10;
 // Co-workers this near the player (squared) run from him when he attacks one of them.
 constexpr float COWORKER_FLEE_SQUARED = 22500.0f;
-constexpr int FLEE_FASTEST = 2;
 const CVector3D AGENT_CATCH_CHECKPOINT(13.0f, 0.0f, -182.0f);
 // The story's game overs: misconduct gets the player fired; the others fail the story.
 constexpr float STORY_GAME_OVER_SECONDS = 5.0f;
-constexpr int GAME_OVER_FIRED = 0;
-constexpr int STORY_GAME_OVER_KIND = 3;
 // Play without a checkpoint starts here, the player dropping in above the floor.
 const CVector3D NEW_GAME_POSITION(-25.0f, 100.0f, 0.0f);
 
@@ -143,16 +144,15 @@ void CGameStateManager::OnLevelLoaded(CScenario* pFloor)
     // Once the agents have arrived the zombies force the window on floor 6: it starts forced.
     constexpr int LEG_WINDOW_FLOOR = 6;
     if (pFloor && pFloor->floorIndex == LEG_WINDOW_FLOOR && m_state >= STORY_STATE_AGENTS_ARRIVE)
-        if (auto* pEntry = pFloor->entitiesByName.Find(StoryName::LEGWALL))
-            if (auto* pWindow = dynamic_cast<CExteriorBlockableWindow*>(pEntry->value))
-                pWindow->BreakBlockingLeg();
+        if (auto* pWindow =
+                SequenceKit::FindOnFloor<CExteriorBlockableWindow>(pFloor, StoryName::LEGWALL))
+            pWindow->BreakBlockingLeg();
     // The roof door stands swung open whenever the roof is entered.
     constexpr int ROOF_FLOOR = 7;
     if (!pFloor || pFloor->floorIndex != ROOF_FLOOR)
         return;
-    if (auto* pEntry = pFloor->entitiesByName.Find(StoryName::ROOFDOOR))
-        if (auto* pDoor = dynamic_cast<CDoor*>(pEntry->value))
-            pDoor->swingOpenRequest = true;
+    if (auto* pDoor = SequenceKit::FindOnFloor<CDoor>(pFloor, StoryName::ROOFDOOR))
+        pDoor->swingOpenRequest = true;
 }
 
 void CGameStateManager::ResetForNewGame()
@@ -235,7 +235,7 @@ void CGameStateManager::OnCoworkerAttacked()
             pWorker->health <= 0.0f || !pWorker->ai ||
             CVector3D::SqrDist(pWorker->position, from) >= COWORKER_FLEE_SQUARED)
             continue;
-        pWorker->ai->Flee(from, FLEE_FASTEST);
+        pWorker->ai->Flee(from, GAIT_SPRINT);
     }
 }
 
@@ -252,7 +252,7 @@ void CGameStateManager::GameOverZombieDickKilled()
     if (IsGameOverPending())
         return;
     CGameWorld::GetInstance()->SetGameOver("Orrin killed Mr. Zombie Dick", STORY_GAME_OVER_SECONDS,
-                                           STORY_GAME_OVER_KIND);
+                                           GAME_OVER_STORY_FAILED);
 }
 
 void CGameStateManager::GameOverDickheadSmashed()
@@ -260,7 +260,7 @@ void CGameStateManager::GameOverDickheadSmashed()
     if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent) || IsGameOverPending())
         return;
     CGameWorld::GetInstance()->SetGameOver("Orrin smashed Mr. Dickhead into pieces",
-                                           STORY_GAME_OVER_SECONDS, STORY_GAME_OVER_KIND);
+                                           STORY_GAME_OVER_SECONDS, GAME_OVER_STORY_FAILED);
 }
 
 bool CGameStateManager::IsGameOverCountdownRunning() const

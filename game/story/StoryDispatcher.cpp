@@ -12,6 +12,8 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Trigger.h"
+#include "story/kit/SequenceKit.h"
+#include "world/GameOverKinds.h"
 
 namespace
 {
@@ -25,7 +27,6 @@ const CVector3D DICK_ROOM_CHECKPOINT(-77.0f, 0.0f, -13.0f);
 constexpr float FIRE_START_LEVEL = 0.0f;
 constexpr float WARN_DICK_MUSIC_FADE_RATE = 5.0f;
 constexpr float ENTRANCE_GAME_OVER_SECONDS = 5.0f;
-constexpr int ENTRANCE_GAME_OVER_KIND = 2;
 constexpr const char* QUIT_JOB_TEXT = "Orrin left his job and lived happily ever after.";
 constexpr const char* FIRED_TEXT = "Orrin has been fired.";
 constexpr const char* QUIT_JOB_ACHIEVEMENT = "CLEVER_NERD";
@@ -225,10 +226,9 @@ void ZombiesRoof(STEntry& e)
 
 void LeaveByEntrance(STEntry& e, const char* pszText)
 {
-    CBaseEntity* pDoor = e.world.FindEntity(StoryName::ENTRANCEDOOR, false);
-    if (auto* pCollider = dynamic_cast<CDynamicCollisionEntity*>(pDoor))
-        pCollider->SetCollisionEnabled(false);
-    e.world.SetGameOver(pszText, ENTRANCE_GAME_OVER_SECONDS, ENTRANCE_GAME_OVER_KIND);
+    if (auto* pDoor = SequenceKit::Find<CDynamicCollisionEntity>(StoryName::ENTRANCEDOOR))
+        pDoor->SetCollisionEnabled(false);
+    e.world.SetGameOver(pszText, ENTRANCE_GAME_OVER_SECONDS, GAME_OVER_THE_END);
     CSteamManager::GetInstance()->SetAchievement(QUIT_JOB_ACHIEVEMENT);
 }
 

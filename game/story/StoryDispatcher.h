@@ -47,7 +47,6 @@ class CStoryDispatcher : public ISingleton<CStoryDispatcher>
     void OnTriggerEnter(CBaseEntity* pEntity, CTrigger* pTrigger);
     // Null goes back to the game's own services. Not owned.
     void SetServices(IStoryServices* pServices);
-    IStoryServices* GetServices() const { return m_pServices; }
 
   private:
     CStoryServices m_GameServices;

@@ -4,6 +4,7 @@
 void CTimeLine::Start()
 {
     Stop();
+    m_settings = SequenceSettingsOf(m_id);
     m_finished = false;
     BuildEvents();
     // Nothing scheduled: a sequence that finishes when empty is finished at once.
@@ -14,6 +15,7 @@ void CTimeLine::Start()
 void CTimeLine::Stop()
 {
     m_time = 0.0f;
+    m_settings = 0;
 }
 
 void CTimeLine::Update(float dt)

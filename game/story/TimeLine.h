@@ -1,10 +1,15 @@
 /*
  * CTimeLine: one scripted sequence, and ETimeLine, the ids of the 48 sequences. While a
  * sequence is current its permission flags tell the player which buttons do nothing, whether
- * the HUD hides and whether use highlights show. The sequences' own steps come with the story
- * code; a plain CTimeLine plays nothing and finishes at once.
+ * the HUD hides and whether use highlights show, its settings tell the bodies how to behave
+ * (story/kit/StorySettings.h), and it hears the bodies' signals (story/kit/StorySignals.h).
+ * The sequences' own steps come with the story code; a plain CTimeLine plays nothing and
+ * finishes at once.
  */
 #pragma once
+
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
 
 #include <cstdint>
 
@@ -65,24 +70,43 @@ enum class ETimeLine : int32_t
 // Number of sequences; their ids are 0 .. TIMELINE_COUNT - 1.
 constexpr int TIMELINE_COUNT = 48;
 
+// The settings a sequence of that id sets when it starts (story/kit/StorySettings.cpp).
+uint64_t SequenceSettingsOf(ETimeLine id);
+
 class CTimeLine
 {
   public:
-    explicit CTimeLine(ETimeLine id) : m_id(id) {}
+    // Made with the settings of its id, as if started, so that a sequence made current without
+    // a start (as the tests do) behaves as it plays.
+    explicit CTimeLine(ETimeLine id) : m_id(id), m_settings(SequenceSettingsOf(id)) {}
     virtual ~CTimeLine() = default;
     CTimeLine(const CTimeLine&) = delete;
     CTimeLine& operator=(const CTimeLine&) = delete;
 
-    // (Re)starts the sequence from its beginning.
+    // (Re)starts the sequence from its beginning, with the settings of its id.
     virtual void Start();
     // The pause menu is being opened over the sequence.
     virtual void OnPause() {}
-    // Drops the remaining steps; the clock goes back to 0.
+    // Drops the remaining steps and clears its settings; the clock goes back to 0.
     virtual void Stop();
     // One frame of the sequence while it is current.
     virtual void Update(float dt);
     // Schedules the sequence's steps; none here.
     virtual void BuildEvents() {}
+    // A body's signal while this sequence is current, or the signal that starts it (heard
+    // before it plays); nothing here.
+    virtual void OnSignal(EStorySignal signal, CBaseEntity* pSource) {}
+
+    bool HasSetting(EStorySetting setting) const
+    {
+        return (m_settings & StorySettingBit(setting)) != 0;
+    }
+    // A step turns one of its settings on or off.
+    void SetSetting(EStorySetting setting, bool on)
+    {
+        m_settings =
+            on ? m_settings | StorySettingBit(setting) : m_settings & ~StorySettingBit(setting);
+    }
 
     bool IsFinished() const { return m_finished; }
     ETimeLine GetId() const { return m_id; }
@@ -99,6 +123,7 @@ class CTimeLine
     bool m_hideHighlights = false; // usable objects do not pulse
     bool m_canPause = true;
     bool m_finished = false;
+    uint64_t m_settings = 0; // the settings it sets on the bodies while it is current
 
     // What the game camera and the player read of some sequences, set by those sequences'
     // own steps: the shot being framed, a camera and a helicopter flag, a state value, and the

@@ -1,52 +1,7 @@
 // The sequence registry (see TimeLineManager.h).
 #include "story/TimeLineManager.h"
 
-#include "story/sequences/TimeLineBlockWindow.h"
-#include "story/sequences/TimeLineBuildingExplodes.h"
-#include "story/sequences/TimeLineChangeLevel.h"
-#include "story/sequences/TimeLineChangeLevelInLift.h"
-#include "story/sequences/TimeLineConvinceBrad.h"
-#include "story/sequences/TimeLineDickToLift.h"
-#include "story/sequences/TimeLineFinal.h"
-#include "story/sequences/TimeLineHelicopterArnold.h"
-#include "story/sequences/TimeLineHelicopterHit.h"
-#include "story/sequences/TimeLineOrrinWarnsDick.h"
-#include "story/sequences/TimeLineUseVendingMachine.h"
-
-namespace
-{
-// The sequences that others call by type get their own classes; the rest are plain.
-CTimeLine* MakeTimeLine(ETimeLine id)
-{
-    switch (id)
-    {
-    case ETimeLine::DickToLift:
-        return new CTimeLineDickToLift;
-    case ETimeLine::OrrinWarnsDick:
-        return new CTimeLineOrrinWarnsDick;
-    case ETimeLine::UseVendingMachine:
-        return new CTimeLineUseVendingMachine;
-    case ETimeLine::ChangeLevel:
-        return new CTimeLineChangeLevel;
-    case ETimeLine::ChangeLevelInLift:
-        return new CTimeLineChangeLevelInLift;
-    case ETimeLine::HelicopterArnold:
-        return new CTimeLineHelicopterArnold;
-    case ETimeLine::BuildingExplodes:
-        return new CTimeLineBuildingExplodes;
-    case ETimeLine::HelicopterHit:
-        return new CTimeLineHelicopterHit;
-    case ETimeLine::ConvinceBrad:
-        return new CTimeLineConvinceBrad;
-    case ETimeLine::BlockWindow:
-        return new CTimeLineBlockWindow;
-    case ETimeLine::Final:
-        return new CTimeLineFinal;
-    default:
-        return new CTimeLine(id);
-    }
-}
-} // namespace
+#include "story/kit/SequenceTable.h"
 
 CTimeLineManager::~CTimeLineManager()
 {
@@ -58,7 +13,7 @@ void CTimeLineManager::RegisterAll()
     if (m_count > 0)
         return;
     for (int i = 0; i < TIMELINE_COUNT; ++i)
-        m_timeLines[i] = MakeTimeLine(static_cast<ETimeLine>(i));
+        m_timeLines[i] = MakeSequence(static_cast<ETimeLine>(i));
     m_count = TIMELINE_COUNT;
 }
 

@@ -6,14 +6,8 @@
 
 #include "ai/agents/Agent.h"
 #include "ai/workers/Pawn.h"
-#include "story/cast/Arnold.h"
-#include "story/cast/Brad.h"
-#include "story/cast/Dick.h"
-#include "story/cast/Mike.h"
 #include "ai/zombies/Zombie.h"
 #include "ai/zombies/ZombieAgent.h"
-#include "story/cast/DickZombie.h"
-#include "story/cast/Dickhead.h"
 #include "entities/BaseEntity.h"
 #include "entities/DynamicCollisionEntity.h"
 #include "player/Player.h"
@@ -50,6 +44,13 @@ float CEntityFactory::TakeWhiskySplatHeight()
     return fHeight;
 }
 
+CBaseEntity* CEntityFactory::Adopt(CBaseEntity* pEntity, IRenderDevice* pDevice)
+{
+    pEntity->device = pDevice;
+    CGameWorld::GetInstance()->AddEntity(pEntity);
+    return pEntity;
+}
+
 CBaseEntity* CEntityFactory::CreatePlainEntity(bool bRegister, IRenderDevice* pDevice)
 {
     CBaseEntity* pEntity = new CBaseEntity;
@@ -73,8 +74,6 @@ CVan* CEntityFactory::CreateVan(IRenderDevice* d) { return Make<CVan>(d); }
 CFloorSign* CEntityFactory::CreateFloorSign(IRenderDevice* d) { return Make<CFloorSign>(d); }
 CExplodingFloor* CEntityFactory::CreateExplodingFloor(IRenderDevice* d) { return Make<CExplodingFloor>(d); }
 CFireZone* CEntityFactory::CreateFireZone(IRenderDevice* d) { return Make<CFireZone>(d); }
-CDickZombie* CEntityFactory::CreateDickZombie(IRenderDevice* d) { return Make<CDickZombie>(d); }
-CBradZombie* CEntityFactory::CreateBradZombie(IRenderDevice* d) { return Make<CBradZombie>(d); }
 CZombieAgent* CEntityFactory::CreateZombieAgent(IRenderDevice* d) { return Make<CZombieAgent>(d); }
 CZombie* CEntityFactory::CreateZombie(IRenderDevice* d) { return Make<CZombie>(d); }
 CChair* CEntityFactory::CreateChair(IRenderDevice* d) { return Make<CChair>(d); }
@@ -104,14 +103,8 @@ CFloor* CEntityFactory::CreateFloor(IRenderDevice* d) { return Make<CFloor>(d); 
 CStairs* CEntityFactory::CreateStairs(IRenderDevice* d) { return Make<CStairs>(d); }
 CLift* CEntityFactory::CreateLift(IRenderDevice* d) { return Make<CLift>(d); }
 CDoor* CEntityFactory::CreateDoor(IRenderDevice* d) { return Make<CDoor>(d); }
-CDuvidiRoride* CEntityFactory::CreateDuvidiRoride(IRenderDevice* d) { return Make<CDuvidiRoride>(d); }
 CPawn* CEntityFactory::CreatePawn(IRenderDevice* d) { return Make<CPawn>(d); }
 CAgent* CEntityFactory::CreateAgent(IRenderDevice* d) { return Make<CAgent>(d); }
-CDick* CEntityFactory::CreateDick(IRenderDevice* d) { return Make<CDick>(d); }
-CDickAfterFinal* CEntityFactory::CreateDickAfterFinal(IRenderDevice* d) { return Make<CDickAfterFinal>(d); }
-CBrad* CEntityFactory::CreateBrad(IRenderDevice* d) { return Make<CBrad>(d); }
-CMike* CEntityFactory::CreateMike(IRenderDevice* d) { return Make<CMike>(d); }
-CDickhead* CEntityFactory::CreateDickhead(IRenderDevice* d) { return Make<CDickhead>(d); }
 CPlant* CEntityFactory::CreatePlant(IRenderDevice* d) { return Make<CPlant>(d); }
 CPicture* CEntityFactory::CreatePicture(IRenderDevice* d) { return Make<CPicture>(d); }
 CHelicopter* CEntityFactory::CreateHelicopter(IRenderDevice* d) { return Make<CHelicopter>(d); }

@@ -12,21 +12,14 @@
 class CAgent;
 class CBaseEntity;
 class CBezierEntity;
-class CBrad;
-class CBradZombie;
 class CCables;
 class CChair;
 class CCoffeeMachine;
 class CComputer;
 class CCrystalWall;
 class CCupboard;
-class CDick;
-class CDickAfterFinal;
-class CDickhead;
-class CDickZombie;
 class CDoor;
 class CDrink;
-class CDuvidiRoride;
 class CDynamicCollisionEntity;
 class CEmergencySwitch;
 class CExplodingFloor;
@@ -43,7 +36,6 @@ class CHalvornBanner;
 class CHelicopter;
 class CHeliTail;
 class CLift;
-class CMike;
 class CNewsPaper;
 class CPawn;
 class CPicture;
@@ -84,6 +76,9 @@ class CEntityFactory : public ISingleton<CEntityFactory>
     // A plain entity; registered with the world only when bRegister is true. The type table's
     // fallback and the debris pieces.
     CBaseEntity* CreatePlainEntity(bool bRegister, IRenderDevice* pDevice);
+    // Gives a new entity its device and registers it with the world (the story characters'
+    // makers, kept with them in story/cast/CastMakers.cpp, use it).
+    static CBaseEntity* Adopt(CBaseEntity* pEntity, IRenderDevice* pDevice);
 
     CPlayer* CreatePlayer(IRenderDevice* pDevice);
     CHeliTail* CreateHeliTail(IRenderDevice* pDevice);
@@ -98,8 +93,9 @@ class CEntityFactory : public ISingleton<CEntityFactory>
     CFloorSign* CreateFloorSign(IRenderDevice* pDevice);
     CExplodingFloor* CreateExplodingFloor(IRenderDevice* pDevice);
     CFireZone* CreateFireZone(IRenderDevice* pDevice);
-    CDickZombie* CreateDickZombie(IRenderDevice* pDevice);
-    CBradZombie* CreateBradZombie(IRenderDevice* pDevice);
+    // The story characters' makers (story/cast/CastMakers.cpp).
+    CBaseEntity* CreateDickZombie(IRenderDevice* pDevice);
+    CBaseEntity* CreateBradZombie(IRenderDevice* pDevice);
     CZombieAgent* CreateZombieAgent(IRenderDevice* pDevice);
     CZombie* CreateZombie(IRenderDevice* pDevice);
     CChair* CreateChair(IRenderDevice* pDevice);
@@ -131,14 +127,14 @@ class CEntityFactory : public ISingleton<CEntityFactory>
     CStairs* CreateStairs(IRenderDevice* pDevice);
     CLift* CreateLift(IRenderDevice* pDevice);
     CDoor* CreateDoor(IRenderDevice* pDevice);
-    CDuvidiRoride* CreateDuvidiRoride(IRenderDevice* pDevice);
+    CBaseEntity* CreateDuvidiRoride(IRenderDevice* pDevice);
     CPawn* CreatePawn(IRenderDevice* pDevice);
     CAgent* CreateAgent(IRenderDevice* pDevice);
-    CDick* CreateDick(IRenderDevice* pDevice);
-    CDickAfterFinal* CreateDickAfterFinal(IRenderDevice* pDevice);
-    CBrad* CreateBrad(IRenderDevice* pDevice);
-    CMike* CreateMike(IRenderDevice* pDevice);
-    CDickhead* CreateDickhead(IRenderDevice* pDevice);
+    CBaseEntity* CreateDick(IRenderDevice* pDevice);
+    CBaseEntity* CreateDickAfterFinal(IRenderDevice* pDevice);
+    CBaseEntity* CreateBrad(IRenderDevice* pDevice);
+    CBaseEntity* CreateMike(IRenderDevice* pDevice);
+    CBaseEntity* CreateDickhead(IRenderDevice* pDevice);
     CPlant* CreatePlant(IRenderDevice* pDevice);
     CPicture* CreatePicture(IRenderDevice* pDevice);
     CHelicopter* CreateHelicopter(IRenderDevice* pDevice);

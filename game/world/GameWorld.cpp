@@ -495,3 +495,8 @@ void FadeScreenOut()
 {
     CGameWorld::GetInstance()->StartFade(0.0f, CGameWorld::SCREEN_FADE_SECONDS, true);
 }
+
+double PlayClock()
+{
+    return CGameWorld::GetInstance()->playSeconds;
+}

@@ -272,7 +272,7 @@ class CGameWorld : public ISingleton<CGameWorld>
     CKvoString gameOverText;
     float gameOverDuration = -1.0f; // negative while no game over runs
     float gameOverElapsed = 0.0f;
-    int32_t gameOverKind = 0; // 0 fired, 1 dead, 2 game over, other values fail
+    int32_t gameOverKind = 0; // GAME_OVER_... (world/GameOverKinds.h)
     CEntityPool* floorSplatPool = nullptr;
     CEntityPool* wallSplatPool = nullptr;
     CEntityPool* shotPool = nullptr;
@@ -319,6 +319,9 @@ class CGameWorld : public ISingleton<CGameWorld>
     float hintElapsed = 0.0f;
     GameOptions options;
     bool floorChangeByLift = false;
+    // The lift the player last rode in, on the floor he left (not owned): the lift of the
+    // new floor at the same place opens for him. Set by the ride.
+    const CBaseEntity* rideCabin = nullptr;
     bool floorChangeByStairs = false; // set by the stairs' floor change until the floor is entered
     bool editorEnabled = false;
     CKvoString modeRequest;         // name of the mode to switch to; "" for none
@@ -351,3 +354,6 @@ bool IsInLiftAreaB(CBaseEntity* pEntity);
 // The scripted sequences' fades: to 1 and to 0 over half a second, overlay included.
 void FadeScreenIn();
 void FadeScreenOut();
+
+// The world's play clock now (CGameWorld::playSeconds), as the cooldowns and stamps read it.
+double PlayClock();

@@ -5,6 +5,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ bool IsEffectRefused(CScenario* pFloor, const CVector3D& position)
 {
     if (!pFloor)
         return true;
-    if (!CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift))
+    if (!StorySetting(EStorySetting::LiftRideUnderWay))
         return false;
     const CTile* pTile = pFloor->GetTileAt(position);
     return !pTile || !pTile->liftTile;

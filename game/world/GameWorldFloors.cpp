@@ -14,6 +14,7 @@
 #include "world/GameWorld.h"
 #include "world/Objectives.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <cstdio>
 #include <string>
@@ -87,7 +88,7 @@ void CGameWorld::ApplyFloorChange()
     if (player && !player->watchingCameras)
         player->selectedFloor = pNew->floorIndex;
     // The pools give back what may not ride along in the lift, or else everything.
-    ReleasePools(CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ChangeLevelInLift));
+    ReleasePools(StorySetting(EStorySetting::LiftRideUnderWay));
     pNew->Activate();
     nextFloorRequest = "";
     floorChangeByStairs = false;

@@ -13,6 +13,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "world/GameOverKinds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,9 +22,6 @@
 namespace
 {
 // The pictures of the game-over kinds; any other kind shows the last one.
-constexpr int KIND_FIRED = 0;
-constexpr int KIND_DEAD = 1;
-constexpr int KIND_GAME_OVER = 2;
 constexpr const char* FIRED_PICTURE = "textures/scorer/fired.tga";
 constexpr const char* DEAD_PICTURE = "textures/scorer/dead.tga";
 constexpr const char* GAME_OVER_PICTURE = "textures/scorer/gameover.tga";
@@ -56,11 +54,11 @@ const char* PictureOfKind(int kind)
 {
     switch (kind)
     {
-    case KIND_FIRED:
+    case GAME_OVER_FIRED:
         return FIRED_PICTURE;
-    case KIND_DEAD:
+    case GAME_OVER_DEAD:
         return DEAD_PICTURE;
-    case KIND_GAME_OVER:
+    case GAME_OVER_THE_END:
         return GAME_OVER_PICTURE;
     default:
         return FAIL_PICTURE;
@@ -182,7 +180,7 @@ void CGameWorld::UpdateGameOver(float dt)
     timeScale = 1.0f;
     gameOverDuration = -1.0f;
     gameOverElapsed = 0.0f;
-    if (gameOverKind != KIND_GAME_OVER)
+    if (gameOverKind != GAME_OVER_THE_END)
     {
         RestartFromCheckpoint();
         return;

@@ -11,6 +11,7 @@
 #include "shared/maths/Polygon.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,11 +49,6 @@ bool IsSplattedType(const char* pszType)
         if (SameText(pszType, pszName))
             return true;
     return false;
-}
-
-float FlatDistance(const CVector3D& a, const CVector3D& b)
-{
-    return (a - b).CutY().GetMagnitude();
 }
 
 // Where the splat goes for a hit, or false when that part of the wall stays clean.

@@ -9,6 +9,8 @@
 #include "ai/agents/AgentWanderBehaviour.h"
 #include "ai/agents/GoToLKPBehaviour.h"
 #include "ai/workers/OfficeLifeHelpers.h"
+#include "entities/Gaits.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <set>
 #include <string>
@@ -205,7 +207,7 @@ TEST_F(AgentAi, ANoiseBehindTurnsItLooksAtTheMakerWalksToTheNoiseThenToTheMakerT
 {
     CTestCharacter* a = MakeAgent("AGENT", grid->Centre(10, 12));
     a->ai->IgnoreEntity("ORRIN", 1000.0f); // what is tested here is the noise, not the sight
-    AiOf(a)->Wander(0);
+    AiOf(a)->Wander(GAIT_WALK);
     a->ai->ClearPath();
     player.SetPositionNow(grid->Centre(14, 4));
     const CVector3D noise = grid->Centre(10, 6) + CVector3D(3.0f, 0.0f, -2.0f);
@@ -226,7 +228,7 @@ TEST_F(AgentAi, ANoiseBehindTurnsItLooksAtTheMakerWalksToTheNoiseThenToTheMakerT
     using A = CAIAgentGetAlertedBehaviour;
     EXPECT_NEAR(secondsUntil([&] { return alert->state == A::LOOKING; }, 1.0f), 0.5f, 2.0f * STEP);
     stepper.Step();
-    const CVector3D toMaker = OfficeLife::FlatDirection(a->position, player.position);
+    const CVector3D toMaker = FlatUnit(player.position - a->position);
     EXPECT_GT(a->facing * toMaker, 0.99f);
     EXPECT_NEAR(secondsUntil([&] { return alert->state == A::TO_NOISE; }, 3.0f), 2.0f, 2.0f * STEP);
     // The walk goes to the centre of the noise's tile.
@@ -335,7 +337,7 @@ TEST_F(AgentAi, AnAgentWithNowhereToWanderStandsItsWaitAndDecidesAgain)
             if (column != 10 || row != 10)
                 grid->Close(column, row);
     grid->Link();
-    AiOf(a)->Wander(0);
+    AiOf(a)->Wander(GAIT_WALK);
     EXPECT_EQ(a->ai->waypoints.GetCount(), 0);
     const int start = stepper.frames;
     ASSERT_TRUE(stepper.StepUntil([&] { return a->ai->IsBehaviour(B::AgentTakeDecision); },

@@ -10,6 +10,7 @@
 #include "props/Vehicles.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST_F(AgentBody, AStopEndsTheRunOnTheFootTheFrameAllows)
     // a walk only in the stride's middle.
     a->moveInput = CVector3D(0.0f, 0.0f, 1.0f);
     Play(a, "relax");
-    a->gait = 0;
+    a->gait = GAIT_WALK;
     a->UpdateLocomotion();
     EXPECT_EQ(Current(a), "walkinit");
     Play(a, "run", 10);
@@ -124,7 +125,7 @@ TEST_F(AgentBody, AStopEndsTheRunOnTheFootTheFrameAllows)
     Play(a, "run", 12);
     a->UpdateLocomotion();
     EXPECT_EQ(Current(a), "run");
-    a->gait = 1;
+    a->gait = GAIT_RUN;
     Play(a, "walk");
     a->UpdateLocomotion();
     EXPECT_EQ(Current(a), "runinit");
@@ -189,7 +190,7 @@ TEST_F(AgentBody, TheVanCurveEndsExactlyAtItsEndAndRunsItsCallbackOnce)
         if (a->pathActive)
         {
             EXPECT_LT(a->pathProgress, 1.0f);
-            EXPECT_EQ(a->gait, 1);
+            EXPECT_EQ(a->gait, GAIT_RUN);
             EXPECT_NEAR(a->moveInput.GetMagnitude(), 1.0f, 1e-4f);
         }
     }

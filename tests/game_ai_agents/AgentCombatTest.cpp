@@ -11,6 +11,8 @@
 #include "props/PooledEffects.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "entities/CatchOutcomes.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -397,12 +399,12 @@ TEST_F(AgentCombat, ZombieGrabsAreEscapedFiveInSixThenTwoInThreeAndNeverOnTheRoo
         int caught = 0;
         const int draws = 6000;
         for (int i = 0; i < draws; ++i)
-            caught += a->ResolveCatchStruggle() == 2 ? 1 : 0;
+            caught += a->ResolveCatchStruggle() == CATCH_LOST ? 1 : 0;
         CTimeLineManager::GetInstance()->SetCurrent(nullptr);
         EXPECT_NEAR(double(caught) / draws, c.caught, 0.02) << c.state;
     }
     a->invulnerableTime = 1.0f;
-    EXPECT_EQ(a->ResolveCatchStruggle(), 1);
+    EXPECT_EQ(a->ResolveCatchStruggle(), CATCH_ESCAPED);
 }
 
 TEST_F(AgentCombat, ALostCatchBleedsThenRisesAsAnInfectedAgentFromTheFloor)
@@ -451,7 +453,7 @@ TEST_F(AgentCombat, InTheFirstAgentSceneAWonCatchBacksAwayShootingForTenSeconds)
                  {"zombiecatchfloorwin", CVector3D(0.25f, 0.0f, -1.0f), 1}};
     for (const STCase& c : cases)
     {
-        a->gait = 0;
+        a->gait = GAIT_WALK;
         a->forcedMove.timeLeft = 0.0f;
         Play(a, "relax");
         CTimeLineManager::GetInstance()->SetCurrent(&scene);

@@ -3,6 +3,8 @@
 #include "AgentAiFixture.h"
 
 #include "ai/agents/AgentFollowPlayerBehaviour.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -79,7 +81,7 @@ TEST_F(AgentFollow, WalksWithinFortyUnitsAndRunsBeyond)
     };
     CTestCharacter* a = MakeAgent("AGENT", grid->Centre(5, 5));
     AiOf(a)->FollowPlayer();
-    EXPECT_EQ(a->gait, 1);
+    EXPECT_EQ(a->gait, GAIT_RUN);
     for (const auto& c : cases)
     {
         a->SetPositionNow(player.position + c.offset);
@@ -101,7 +103,7 @@ TEST_F(AgentFollow, ThePlanGoesAroundThePlayersTilesWhichAreFreedRightAfter)
     for (auto* n = playerTile->neighbours.GetHead(); n; n = n->next)
         playerTiles.push_back(static_cast<CTile*>(n->value));
     // A zone trigger's bit on one of them is cleared too.
-    playerTiles.back()->blockerMask = Follow::PLAYER_ZONE_BIT;
+    playerTiles.back()->blockerMask = CTile::AGENTS_ZONE_BIT;
     AiOf(a)->FollowPlayer();
     Follow* follow = FollowOf(a);
 
@@ -112,7 +114,7 @@ TEST_F(AgentFollow, ThePlanGoesAroundThePlayersTilesWhichAreFreedRightAfter)
         for (CTile* t : playerTiles)
             EXPECT_NE(p->value, t);
     for (CTile* t : playerTiles)
-        EXPECT_EQ(t->blockerMask & Follow::PLAYER_ZONE_BIT, 0);
+        EXPECT_EQ(t->blockerMask & CTile::AGENTS_ZONE_BIT, 0);
     EXPECT_EQ(follow->markedTiles.GetCount(), 0u);
 }
 

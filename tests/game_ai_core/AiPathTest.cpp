@@ -3,6 +3,7 @@
 // are walkable or enterable.
 #include "AiTestFixture.h"
 
+#include "ai/core/Nearest.h"
 #include "entities/EntityKind.h"
 
 namespace
@@ -308,3 +309,23 @@ TEST_F(AiPath, ACellBlockedOnlyByADoorIsWalkableButNotEnterable)
     EXPECT_FALSE(ai->CanEnterTile(grid->At(20, 20), false));
 }
 } // namespace
+
+// The nearest keeper the searches share: the first candidate, then only nearer ones; a bounded
+// keeper takes none at or past its bound.
+TEST(Nearest, KeepsTheFirstThenOnlyNearerCandidates)
+{
+    int a = 0, b = 0, c = 0;
+    TNearest<int> nearest;
+    EXPECT_TRUE(nearest.Offer(&a, 9.0f));
+    EXPECT_FALSE(nearest.Offer(&b, 9.0f));
+    EXPECT_TRUE(nearest.Offer(&c, 4.0f));
+    EXPECT_EQ(nearest.best, &c);
+    EXPECT_FLOAT_EQ(nearest.d2, 4.0f);
+
+    TNearest<int> bounded(4.0f);
+    EXPECT_FALSE(bounded.Nearer(4.0f));
+    EXPECT_FALSE(bounded.Offer(&a, 5.0f));
+    EXPECT_EQ(bounded.best, nullptr);
+    EXPECT_TRUE(bounded.Offer(&b, 1.0f));
+    EXPECT_EQ(bounded.best, &b);
+}

@@ -5,6 +5,7 @@
 
 #include "ai/core/AIOrrin.h"
 #include "player/Player.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ TEST_F(ScriptedMove, TheOwnerWaitsForAFallenBehindCompanionAndGoesOn)
     CTestController* ai = Ai(c);
     c->actions->PlayAction("walk", true);
     ai->GoToAndCallback(grid->Centre(30, 10), nullptr, "PAL", 30.0f, 1);
-    EXPECT_EQ(c->gait, 1);
+    EXPECT_EQ(c->gait, GAIT_RUN);
 
     stepper.Step();
     CAIGoToAndCallbackBehaviour* move = ai->Move();

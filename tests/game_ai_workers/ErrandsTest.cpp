@@ -4,6 +4,8 @@
 #include "OfficeTestKit.h"
 
 #include "ai/workers/ErrandBehaviours.h"
+#include "ai/workers/OfficeLifeHelpers.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ TEST_F(Errands, AClaimKeepsASecondWorkerOffThePoint)
         EXPECT_EQ(Current(first), errand) << itemClass;
         EXPECT_NE(Current(second), errand) << itemClass;
         // Given back when the first is called away.
-        Ai(first)->Wander(0);
+        Ai(first)->Wander(GAIT_WALK);
         EXPECT_EQ(point->userName, "") << itemClass;
     }
 }
@@ -159,4 +161,18 @@ TEST_F(Errands, AToiletErrandWithoutAPointGivesUpAndLooksNoFurther)
     // The stuck handling of the errand it left plans nothing for the next behaviour.
     EXPECT_EQ(searches.Take(), 0u);
     EXPECT_EQ(worker->ai->blockerMask & CTile::ERRAND_ZONE_BIT, CTile::ERRAND_ZONE_BIT);
+}
+
+// The errands' stepping timer: counted down to 0, it is due and starts again at the interval; a
+// timer below 0 never comes due.
+TEST(ErrandSteps, AStepComesDueAtZeroAndTheTimerStartsAgain)
+{
+    float timer = 0.5f;
+    EXPECT_FALSE(OfficeLife::StepDue(timer, 0.5f, 0.3f));
+    EXPECT_FLOAT_EQ(timer, 0.2f);
+    EXPECT_TRUE(OfficeLife::StepDue(timer, 0.5f, 0.3f));
+    EXPECT_FLOAT_EQ(timer, 0.5f);
+    float stopped = -1.0f;
+    EXPECT_FALSE(OfficeLife::StepDue(stopped, 0.5f, 1.0f));
+    EXPECT_FLOAT_EQ(stopped, -1.0f);
 }

@@ -23,6 +23,9 @@
 #include "sound/SoundManager.h"
 #include "story/TimeLine.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/CatchOutcomes.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +140,7 @@ class PawnCombatTest : public PawnAiTest
         auto* ai = new CWatchedPawnAi(p);
         p->ai = ai;
         ai->Init();
-        ai->blockerMask = CAIPawn::WORKER_BLOCKER_MASK;
+        ai->blockerMask = CTile::WORKER_MASK;
         return ai;
     }
     static CAIChaseAndAttackEnemyBehaviour* Chase(CBaseEntity* p)
@@ -564,14 +567,14 @@ TEST_F(PawnActions, CaughtWorkersEscapeByReactionMode)
         ai->attackMode = o.mode;
         int caught = 0;
         for (int i = 0; i < 10000; ++i)
-            caught += w->ResolveCatchStruggle() == 2;
+            caught += w->ResolveCatchStruggle() == CATCH_LOST;
         EXPECT_GE(caught / 10000.0, o.caughtLow) << o.mode;
         EXPECT_LE(caught / 10000.0, o.caughtHigh) << o.mode;
     }
     CTimeLine dickHead(ETimeLine::TakeDickHeadOut);
     CTimeLineManager::GetInstance()->SetCurrent(&dickHead);
     for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(w->ResolveCatchStruggle(), 2);
+        EXPECT_EQ(w->ResolveCatchStruggle(), CATCH_LOST);
 }
 
 // --- Chase and attack ----------------------------------------------------------------------
@@ -587,7 +590,7 @@ TEST_F(PawnChase, AnArmedWorkerRunsToTheZombieAndStrikesThreeToFiveTimes)
     ai->ChaseAndAttack("ZOMBIE");
     ASSERT_TRUE(ai->IsBehaviour(B::ChaseAndAttackEnemy));
     EXPECT_GT(ai->waypoints.GetCount(), 0) << "along a planned path";
-    EXPECT_EQ(w->gait, 1);
+    EXPECT_EQ(w->gait, GAIT_RUN);
     CAIChaseAndAttackEnemyBehaviour* chase = Chase(w);
     int firstStrikeFrame = -1;
     EXPECT_TRUE(Run(
@@ -832,7 +835,7 @@ TEST_F(BradChase, HuntsThePlayerInsideHisAreaAndElseWalksHome)
     ai->ChaseAndAttack("ORRIN");
     auto* chase = static_cast<CAIBradChaseAndAttackEnemyBehaviour*>(ai->currentBehaviour);
     ASSERT_TRUE(ai->IsBehaviour(B::BradChaseAndAttackEnemy));
-    EXPECT_EQ(brad->gait, 0) << "he walks";
+    EXPECT_EQ(brad->gait, GAIT_WALK) << "he walks";
     chase->Update(DT);
     EXPECT_EQ(chase->bradState, CAIBradChaseAndAttackEnemyBehaviour::HUNTING);
 

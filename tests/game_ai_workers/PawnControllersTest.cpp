@@ -18,6 +18,8 @@
 #include "player/Player.h"
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -112,17 +114,17 @@ TEST_F(AiControllers, RegisterTheirBehavioursWithTheirFilters)
     }
     CPawn* worker = MakePawn("WORKER", 10, 10);
     ASSERT_NE(dynamic_cast<CAIPawn*>(worker->ai), nullptr);
-    EXPECT_EQ(worker->ai->blockerMask, CAIPawn::WORKER_BLOCKER_MASK);
+    EXPECT_EQ(worker->ai->blockerMask, CTile::WORKER_MASK);
 }
 
 TEST_F(AiControllers, WorkerRunsWhenToldToWanderAmongZombies)
 {
     CPawn* worker = MakePawn("WORKER", 10, 10);
-    worker->ai->Wander(0);
-    EXPECT_EQ(worker->gait, 0);
+    worker->ai->Wander(GAIT_WALK);
+    EXPECT_EQ(worker->gait, GAIT_WALK);
     MakeZombie("ZOMBIE", 30, 30);
-    worker->ai->Wander(0);
-    EXPECT_EQ(worker->gait, 1);
+    worker->ai->Wander(GAIT_WALK);
+    EXPECT_EQ(worker->gait, GAIT_RUN);
 }
 
 TEST_F(AiControllers, ReactionModesFleeOrFight)
@@ -139,7 +141,7 @@ TEST_F(AiControllers, ReactionModesFleeOrFight)
         else
         {
             EXPECT_TRUE(ai->IsBehaviour(B::Flee)) << mode;
-            EXPECT_EQ(worker->gait, 2) << mode;
+            EXPECT_EQ(worker->gait, GAIT_SPRINT) << mode;
             EXPECT_EQ(ai->dangerPosition.x, zombie->position.x);
         }
     }
@@ -172,7 +174,7 @@ TEST_F(AiControllers, DickAfterTheFinaleTurnsChasesIntoFlight)
     ai.ChaseAndAttack("enemy");
     EXPECT_TRUE(ai.IsBehaviour(B::Flee));
     EXPECT_EQ(ai.dangerPosition.x, enemy->position.x);
-    EXPECT_EQ(dick->gait, 2);
+    EXPECT_EQ(dick->gait, GAIT_SPRINT);
     ai.SetBehaviour(B::None);
     enemy->hidden = true;
     ai.ChaseAndAttack("ENEMY");
@@ -279,7 +281,7 @@ TEST_F(PawnFlight, RunsAwayFromTheDangerAlongAPath)
 {
     CPawn* worker = MakePawn("WORKER", 10, 20);
     CTestCharacter* zombie = MakeZombie("ZOMBIE", 6, 20);
-    worker->ai->Flee(zombie->position, 2);
+    worker->ai->Flee(zombie->position, GAIT_SPRINT);
     ASSERT_TRUE(worker->ai->IsBehaviour(B::Flee));
     ASSERT_GT(worker->ai->waypoints.GetCount(), 0);
     const CVector3D goal = worker->ai->waypoints.GetTail()->value.position;
@@ -293,7 +295,7 @@ TEST_F(PawnFlight, RunsAwayFromTheDangerAlongAPath)
 TEST_F(PawnFlight, ZeroDirectionFallsBackToTheRingSearch)
 {
     CPawn* worker = MakePawn("WORKER", 20, 20);
-    worker->ai->Flee(worker->position, 2);
+    worker->ai->Flee(worker->position, GAIT_SPRINT);
     ASSERT_TRUE(worker->ai->IsBehaviour(B::Flee));
     EXPECT_GT(worker->ai->waypoints.GetCount(), 0);
 }
@@ -302,22 +304,22 @@ TEST_F(PawnFlight, EndsInAWalkOrARun)
 {
     CPawn* worker = MakePawn("WORKER", 10, 20);
     auto* ai = worker->ai;
-    ai->Flee(grid->Centre(6, 20), 2);
+    ai->Flee(grid->Centre(6, 20), GAIT_SPRINT);
     ai->ClearPath();
     ai->currentBehaviour->Update(DT);
     EXPECT_TRUE(ai->IsBehaviour(B::Wander));
-    EXPECT_EQ(worker->gait, 0) << "path end: walk";
-    ai->Flee(grid->Centre(6, 20), 2);
+    EXPECT_EQ(worker->gait, GAIT_WALK) << "path end: walk";
+    ai->Flee(grid->Centre(6, 20), GAIT_SPRINT);
     ai->currentBehaviour->OnStuck();
     EXPECT_TRUE(ai->IsBehaviour(B::Wander));
-    EXPECT_EQ(worker->gait, 1) << "stuck: run";
+    EXPECT_EQ(worker->gait, GAIT_RUN) << "stuck: run";
 }
 
 TEST_F(PawnFlight, RecheckFleesAgainFromACloseHostile)
 {
     CPawn* worker = MakePawn("WORKER", 10, 20);
     auto* ai = worker->ai;
-    ai->Flee(grid->Centre(6, 20), 2);
+    ai->Flee(grid->Centre(6, 20), GAIT_SPRINT);
     auto* flee = static_cast<CAIFleeBehaviour*>(ai->currentBehaviour);
     flee->checkTimer = DT;
     CTestCharacter* zombie = MakeZombie("ZOMBIE", 10, 22);
@@ -350,7 +352,7 @@ TEST_F(PawnFlight, ProvokedDickFleesWithinSixtyUnits)
     {
         player.SetPositionNow(dick->position + CVector3D(p.distance, 0.0f, 0.0f));
         ai.SetBehaviour(B::None);
-        ai.Wander(0);
+        ai.Wander(GAIT_WALK);
         auto* wander = static_cast<CAIDickAFWanderBehaviour*>(ai.currentBehaviour);
         EXPECT_GE(wander->waitTime, p.low);
         EXPECT_LE(wander->waitTime, p.high);

@@ -7,6 +7,7 @@
 
 #include "entities/Action.h"
 #include "entities/ActionController.h"
+#include "entities/Gaits.h"
 #include "shared/maths/Matrix4x4.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ TEST_F(PawnMovement, AFrightenedWorkerDropsHisChairAndRunsTheWholeFlight)
     w->SetHeldItem(CKvoString("chair1"));
     CTestCharacter* zombie = MakeZombie("ZOMBIE", 6, 20);
     const CVector3D start = w->position;
-    w->ai->Flee(zombie->position, 2);
+    w->ai->Flee(zombie->position, GAIT_SPRINT);
     ASSERT_TRUE(w->ai->IsBehaviour(B::Flee));
     EXPECT_EQ(w->actions->current->name, CKvoString("leavechair")) << "he lets go of it first";
     ASSERT_GT(w->ai->waypoints.GetCount(), 0);

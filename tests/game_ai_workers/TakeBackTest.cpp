@@ -21,10 +21,7 @@ class TakeBack : public OfficeTest
     void SetUp() override
     {
         OfficeTest::SetUp();
-        world->player = &player;
-        player.name = "ORRIN";
-        player.floor = &floor;
-        player.SetPositionNow(grid->Centre(28, 28));
+        PlacePlayer(28, 28);
     }
     // The player holds the worker's item.
     void PlayerTakes(const char* item, CPawn* owner)
@@ -36,21 +33,6 @@ class TakeBack : public OfficeTest
     bool UntilLeft(CPawn* p, B type, int maxFrames)
     {
         return StepUntil([p, type] { return Current(p) != type; }, maxFrames);
-    }
-    // A bare desk stand-in on the cell, with its surround cell in front (+z).
-    CBaseEntity* MakeBareDesk(int column, int row)
-    {
-        auto* pDesk = new CBaseEntity;
-        pDesk->kind = EEntityKind::DynamicCollision;
-        pDesk->typeName = "desk1";
-        pDesk->name = ("BAREDESK" + std::to_string(desks.size())).c_str();
-        pDesk->floor = &floor;
-        pDesk->position = grid->Centre(column, row);
-        pDesk->OccupyTile(grid->At(column, row));
-        floor.AddEntity(pDesk);
-        desks.push_back(pDesk);
-        grid->At(column, row + 1)->covered = true;
-        return pDesk;
     }
 };
 
@@ -117,7 +99,7 @@ TEST_F(TakeBack, ThePlayersDropSendsTheOwnerByWhatItIs)
 
 TEST_F(TakeBack, AComputerIsCarriedBackOntoAFreeDesk)
 {
-    MakeBareDesk(16, 12);
+    MakeDesk(16, 12, "BAREDESK");
     MakeProp("chair1", 10, 20); // to sit on once the computer is back
     CBaseEntity* computer = MakeProp("computer1", 20, 22);
     CPawn* worker = MakeWorker("WORKER", 24, 24);

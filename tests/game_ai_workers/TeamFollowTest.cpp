@@ -7,6 +7,8 @@
 
 #include "ai/workers/TeamFollowBehaviour.h"
 #include "props/Building.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +37,7 @@ class TeamFollow : public OfficeTest
     void SetUp() override
     {
         OfficeTest::SetUp();
-        world->player = &player;
-        player.name = "ORRIN";
-        player.floor = &floor;
-        player.SetPositionNow(grid->Centre(20, 20));
+        PlacePlayer(20, 20);
         wall.kind = EEntityKind::Wall;
     }
     void TearDown() override
@@ -85,7 +84,7 @@ class TeamFollow : public OfficeTest
     {
         int marked = 0;
         for (int i = 0; i < CTile::COUNT; ++i)
-            marked += (floor.GetTile(i)->blockerMask & TF::PLAYER_TILE_BIT) != 0;
+            marked += (floor.GetTile(i)->blockerMask & CTile::FOLLOWERS_ZONE_BIT) != 0;
         return marked;
     }
 
@@ -100,7 +99,7 @@ TEST_F(TeamFollow, RingsByPlaceInTheTeamAndCloseOnStairs)
     for (CPawn* p : {first, second})
     {
         EXPECT_EQ(Current(p), B::TeamFollowPlayer);
-        EXPECT_EQ(p->ai->blockerMask, TF::PLAYER_TILE_BIT);
+        EXPECT_EQ(p->ai->blockerMask, CTile::FOLLOWERS_ZONE_BIT);
     }
     struct STCase
     {
@@ -364,7 +363,7 @@ TEST_F(TeamFollow, FetchesAnItemNearThePlayerOnceTheSearchHasGrownAndPicksItUp)
     EXPECT_EQ(follow->state, TF::FETCHING);
     EXPECT_EQ(chair->userName, "FOLLOWER");
     EXPECT_EQ(follow->weaponItemName, chair->name);
-    EXPECT_EQ(follower->gait, 1);
+    EXPECT_EQ(follower->gait, GAIT_RUN);
 
     EXPECT_TRUE(StepUntil([&] { return follow->state != TF::FETCHING; }, 5 * 30));
     EXPECT_EQ(Current(follower), B::TeamFollowPlayer);
@@ -405,7 +404,7 @@ TEST_F(TeamFollow, AnArmedFollowerGoesForTheBestScoredZombieInSight)
         if (c.chasersOfNearer > 0)
             Ai(colleague)->ChaseAndAttack("NEARER");
         else
-            Ai(colleague)->Wander(0);
+            Ai(colleague)->Wander(GAIT_WALK);
         if (c.wallToNearer)
         {
             grid->AddWall(at + CVector3D(20, 0, -10), at + CVector3D(20, 0, 10));
@@ -416,7 +415,7 @@ TEST_F(TeamFollow, AnArmedFollowerGoesForTheBestScoredZombieInSight)
         ASSERT_TRUE(Follow(follower)->UpdateArming());
         EXPECT_EQ(Current(follower), B::ChaseAndAttackEnemy);
         EXPECT_EQ(follower->ai->targetName, c.chosen->name);
-        EXPECT_EQ(follower->gait, 1);
+        EXPECT_EQ(follower->gait, GAIT_RUN);
     }
 }
 

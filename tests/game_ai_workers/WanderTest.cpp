@@ -5,6 +5,7 @@
 
 #include "ai/workers/TalkToBehaviour.h"
 #include "ai/workers/WanderBehaviour.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ class Wander : public OfficeTest
         bob = MakeWorker("BOB", 12, 20);
         bob->SetPositionNow(alan->position + CVector3D(79.0f, 0.0f, 0.0f));
         for (CPawn* p : {alan, bob})
-            Ai(p)->Wander(0);
+            Ai(p)->Wander(GAIT_WALK);
     }
     static CAIWanderBehaviour* WanderOf(CPawn* p)
     {
@@ -40,7 +41,7 @@ TEST_F(Wander, TwoWanderersInRangeStartTalkingInTheSameFrame)
     MakePair();
     // In range of Alan too, but after Bob in the floor's list.
     CPawn* carl = MakeWorker("CARL", 12, 22);
-    Ai(carl)->Wander(0);
+    Ai(carl)->Wander(GAIT_WALK);
     Step();
     EXPECT_EQ(Current(alan), B::TalkTo);
     EXPECT_EQ(Current(bob), B::TalkTo);
@@ -74,7 +75,7 @@ TEST_F(Wander, NoConversationWhenOneOfTheRulesSaysNo)
          }},
         {"he carries a chair", [this] { bob->SetHeldItem(CKvoString("chair1")); }},
         {"he carries the extinguisher", [this] { bob->SetHeldItem(CKvoString("fireext")); }},
-        {"he runs", [this] { bob->gait = 1; }},
+        {"he runs", [this] { bob->gait = GAIT_RUN; }},
         {"he talked less than 4 s ago",
          [this] { Ai(bob)->lastConversationEnd = TestClock() - 3.9f; }},
     };
@@ -130,7 +131,7 @@ TEST_F(Wander, PanicShortensTheWaits)
             KvoSrand(seed);
             Ai(worker)->attackMode = mode;
             Ai(worker)->SetBehaviour(B::None);
-            Ai(worker)->Wander(0);
+            Ai(worker)->Wander(GAIT_WALK);
             const float wait = WanderOf(worker)->chosenWait;
             const float low = mode == 2 ? 1.5f : 0.25f, high = mode == 2 ? 3.5f : 0.75f;
             EXPECT_GE(wait, low) << "mode " << mode;
@@ -143,7 +144,7 @@ TEST_F(Wander, AFighterStaysByAPlayerWithFewFollowers)
     world->player = &player;
     CPawn* worker = MakeWorker("WORKER", 20, 20);
     Ai(worker)->attackMode = CAIPawn::ATTACK_MODE_FIGHT;
-    Ai(worker)->Wander(0);
+    Ai(worker)->Wander(GAIT_WALK);
     CAIWanderBehaviour* wander = WanderOf(worker);
     worker->ai->ClearPath();
     wander->OnArrived();
@@ -203,7 +204,7 @@ TEST_F(Wander, AKnockedOverBinNearbySendsAnEmptyHandedWorkerToFixIt)
         auto* bin = static_cast<CWasteBin*>(MakeProp("wastebin", 12, 20));
         bin->SetPositionNow(worker->position + CVector3D(c.distance, 0.0f, 0.0f));
         c.arrange(bin, worker);
-        Ai(worker)->Wander(0);
+        Ai(worker)->Wander(GAIT_WALK);
         Step();
         EXPECT_EQ(Current(worker) == B::GoToFixWasteBin, c.fixes) << c.label;
     }
@@ -212,7 +213,7 @@ TEST_F(Wander, AKnockedOverBinNearbySendsAnEmptyHandedWorkerToFixIt)
 TEST_F(Wander, AStuckWandererWalksOnAlongHisNewWay)
 {
     CPawn* worker = MakeWorker("WORKER", 20, 20);
-    Ai(worker)->Wander(0);
+    Ai(worker)->Wander(GAIT_WALK);
     worker->ai->currentBehaviour->OnStuck();
     ASSERT_GT(worker->ai->waypoints.GetCount(), 0u);
     const CVector3D stuckAt = worker->position;

@@ -7,6 +7,7 @@
 #include "props/PooledEffects.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,12 @@ TEST_F(InfectedAgent, ArmedItWalksWithWalkOneNeverGrabsAndIsNoSpawnedZombie)
 
     z->ai->spawned = true;
     z->walkVariant = 2;
-    z->gait = 2;
+    z->gait = GAIT_SPRINT;
     z->moveInput = CVector3D(0.0f, 0.0f, 1.0f);
     Play(z, "relax");
     z->UpdateLocomotion();
     EXPECT_FALSE(z->ai->spawned);
-    EXPECT_EQ(z->gait, 0);
+    EXPECT_EQ(z->gait, GAIT_WALK);
     EXPECT_EQ(Current(z), "walk1init");
     // The zombie draws a new gait on "relax"; this one keeps the armed walk.
     for (int i = 0; i < 20; ++i)

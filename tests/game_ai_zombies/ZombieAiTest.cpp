@@ -6,6 +6,7 @@
 
 #include "props/Furniture.h"
 #include "props/SmartPoint.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST_F(ZombieAi, AWanderingZombieSeesAWorkerAndChasesHimAroundAWallUntilItStrike
     EXPECT_TRUE(WasTouched(worker));
     EXPECT_GT(searches.Take(), 0u);
     // It walks: it was not made by a generator.
-    EXPECT_EQ(zombie->gait, 0);
+    EXPECT_EQ(zombie->gait, GAIT_WALK);
 }
 
 TEST_F(ZombieAi, GivesUpOnAnUnreachablePlayerAfterATimeByDifficultyAndSpawnedFlag)
@@ -325,12 +326,12 @@ TEST_F(ZombieAi, ASpawnedZombieRunsAboutWhileANonSpawnedOneWalks)
     for (CZombie* z : {walker, runner})
     {
         z->ai->SetBehaviour(B::None);
-        z->ai->Wander(0);
+        z->ai->Wander(GAIT_WALK);
         // The far ring lies beyond this floor from every cell: the near one takes over.
         EXPECT_GT(z->ai->waypoints.GetCount(), 0) << z->name.GetText();
     }
-    EXPECT_EQ(walker->gait, 0);
-    EXPECT_EQ(runner->gait, 1);
+    EXPECT_EQ(walker->gait, GAIT_WALK);
+    EXPECT_EQ(runner->gait, GAIT_RUN);
 }
 
 TEST_F(ZombieAi, AWanderingZombieTurnsAwayFromAWallItWalksInto)

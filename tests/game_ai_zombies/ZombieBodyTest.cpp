@@ -6,6 +6,7 @@
 #include "props/Building.h"
 #include "story/TimeLineManager.h"
 #include "story/sequences/TimeLineBuildingExplodes.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(ZombieBody, TrappedGaitsAndRunningStartUseTheirOwnNames)
     CZombie* z = MakeZombie("Z", 5, 5);
     z->walkVariant = 2;
     z->moveInput = CVector3D(0.0f, 0.0f, 1.0f);
-    z->gait = 1;
+    z->gait = GAIT_RUN;
     Play(z, "relax");
     z->UpdateLocomotion();
     EXPECT_EQ(Current(z), "run2init");
@@ -119,7 +120,7 @@ TEST_F(ZombieBody, EntryWalkFollowsTheCurveOffTheGridThenFleesFromItsBend)
         ++frames;
         if (z->entryActive)
         {
-            EXPECT_EQ(z->gait, 1);
+            EXPECT_EQ(z->gait, GAIT_RUN);
             EXPECT_LT(z->entryProgress, 1.0f);
         }
     }

@@ -9,6 +9,7 @@
 #include "app/SteamManager.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST_F(ZombieCombat, AfterTheFinaleThePlayersCatchesCallTheZombiesWithin150)
         for (CZombie* z : {nearBy, farOff})
         {
             z->ai->provoked = false;
-            z->ai->Wander(0);
+            z->ai->Wander(GAIT_WALK);
         }
         CCharacterEntity* starter = c.byPlayer ? static_cast<CCharacterEntity*>(&player)
                                                : static_cast<CCharacterEntity*>(worker);
@@ -397,6 +398,39 @@ TEST_F(ZombieCombat, NoHarmWhileBreakingADoorNorDuringTheScenesThatProtectIt)
     Play(z, "relax");
     z->TakeHit(10.0f, &player, player.position);
     EXPECT_FLOAT_EQ(z->health, 40.0f);
+}
+
+TEST_F(ZombieCombat, AnAgentsBlowHurtsLikeTheWorkersWhileAThrownObjectOnlyStaggers)
+{
+    CZombie* z = MakeZombie("Z", 5, 5);
+    CBaseEntity agent;
+    agent.kind = EEntityKind::Agent;
+    z->TakeHit(10.0f, &agent, z->position + CVector3D(0.0f, 0.0f, 20.0f));
+    EXPECT_FLOAT_EQ(z->health, 40.0f);
+    SetClock(101.0f);
+    Play(z, "relax");
+    CBaseEntity item;
+    item.hitCount = 1;
+    z->TakeHit(10.0f, &item, z->position + CVector3D(0.0f, 0.0f, 20.0f));
+    EXPECT_FLOAT_EQ(z->health, 40.0f);
+    EXPECT_TRUE(Current(z) == "impact1front" || Current(z) == "impact2front") << Current(z);
+}
+
+TEST_F(ZombieCombat, AThrownObjectDuringItsCatchIsNotFeltAndLeavesTheNextBlowToCount)
+{
+    CZombie* z = ZombieBehindPlayer();
+    Face(&player, CVector3D(0.0f, 0.0f, -1.0f));
+    z->StartCatch(&player, 0);
+    Play(z, "zombiecatchfront", 20);
+    Play(&player, "zombiecatchfront", 20);
+    CBaseEntity item;
+    item.hitCount = 0;
+    z->TakeHit(10.0f, &item, player.position);
+    EXPECT_TRUE(z->syncedAction->active);
+    // Not counted as a blow: the player's blow at once still breaks the catch.
+    z->TakeHit(10.0f, &player, player.position);
+    EXPECT_FLOAT_EQ(z->health, 40.0f);
+    EXPECT_FALSE(z->syncedAction->active);
 }
 
 TEST_F(ZombieCombat, TheBurstHeadHidesTheFaceAndEyes)

@@ -5,6 +5,7 @@
 #include "ai/core/AIBase.h"
 #include "player/Player.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -82,7 +83,7 @@ TEST_F(LocomotionTest, RunSwitchedToWalkingChangesOnlyAtFramesNineToEleven)
 {
     CTestCharacter* c = MakeCharacter("runner");
     c->moveInput = CVector3D(0.0f, 0.0f, 1.0f);
-    c->gait = 0;
+    c->gait = GAIT_WALK;
     for (int frame = 0; frame < 25; ++frame)
     {
         SCOPED_TRACE(frame);
@@ -96,14 +97,14 @@ TEST_F(LocomotionTest, GaitStartsFromRelaxAndWalkEndsOnlyAwayFromTheStep)
 {
     CTestCharacter* c = MakeCharacter("walker");
     c->moveInput = CVector3D(1.0f, 0.0f, 0.0f);
-    c->gait = 0;
+    c->gait = GAIT_WALK;
     PlayAt(c, "relax", 0);
     c->UpdateLocomotion();
     EXPECT_EQ(Current(c), "walkinit");
-    c->gait = 1;
+    c->gait = GAIT_RUN;
     c->UpdateLocomotion();
     EXPECT_EQ(Current(c), "runinit");
-    c->gait = 2;
+    c->gait = GAIT_SPRINT;
     PlayAt(c, "relax", 0);
     c->UpdateLocomotion();
     // No sprint is registered on a plain character: the request changes nothing.

@@ -9,6 +9,10 @@
 #include "player/GameCamera.h"
 #include "props/Decor.h"
 #include "props/Furniture.h"
+#include "props/FurnitureRules.h"
+#include "shared/maths/Obb.h"
+#include "V7R/IModel.h"
+#include "floor/Tile.h"
 #include "story/TimeLine.h"
 #include "supply/WeaponDefinition.h"
 #include "supply/WeaponTable.h"
@@ -339,4 +343,40 @@ TEST_F(Furniture, AWorkerKnockedAgainstADeskFliesOntoItAndBreaksItWhenHeArrives)
         path.Update(FRAME, pWorker);
     pDesk->Smash(); // a second catcher thrown onto the same desk
     EXPECT_EQ(Pending("desk1_plank").size(), planks) << "broken once";
+}
+
+// An item put back on a desk's cell rests on the desk's top (its model's box); on a cell with
+// no desk it rests at the cell's centre.
+TEST_F(Furniture, AnItemPutBackOnADesksCellRestsOnTheDesksTop)
+{
+    CTable* pDesk = Make<CTable>("desk1", "desk", CVector3D(0, 0, 0));
+    pDesk->OccupyCurrentTile();
+    CTile* pDeskCell = floor.GetTileAt(pDesk->position);
+    ASSERT_NE(pDeskCell, nullptr);
+    ASSERT_GT(pDeskCell->occupants.GetCount(), 0);
+    ASSERT_NE(pDesk->model, nullptr);
+    CObb* pBox = pDesk->model->GetOBB();
+    ASSERT_NE(pBox, nullptr);
+    // A box 12 high standing on the floor: its top at 12.
+    pBox->centre = CVector3D(0, 6, 0);
+    pBox->axis[0] = CVector3D(1, 0, 0);
+    pBox->axis[1] = CVector3D(0, 1, 0);
+    pBox->axis[2] = CVector3D(0, 0, 1);
+    pBox->extent[0] = 20;
+    pBox->extent[1] = 6;
+    pBox->extent[2] = 12;
+    const float top = 12.0f;
+    EXPECT_TRUE(IsDesk(pDesk));
+    EXPECT_FLOAT_EQ(PutBackPointOnCell(pDeskCell).y, top);
+    EXPECT_FLOAT_EQ(PutBackPointOnCell(pDeskCell).x, pDeskCell->centre.x);
+
+    // A coffee table is no desk: an item put back on its cell rests at the cell's centre.
+    WriteModelBox("coffeetable", "coffeetable_col.obj", -10, 0, -10, 10, 8, 10);
+    CTable* pCoffee = Make<CTable>("coffeetable", "coffee", CVector3D(60, 0, 0));
+    pCoffee->OccupyCurrentTile();
+    ASSERT_NE(pCoffee->cells.GetHead(), nullptr);
+    CTile* pCoffeeCell = pCoffee->cells.GetHead()->value;
+    ASSERT_GT(pCoffeeCell->occupants.GetCount(), 0);
+    EXPECT_FALSE(IsDesk(pCoffee));
+    EXPECT_FLOAT_EQ(PutBackPointOnCell(pCoffeeCell).y, pCoffeeCell->centre.y);
 }

@@ -26,12 +26,6 @@ namespace
 {
 const CVector3D ROOF_WAY(0.0f, 0.0f, -1.0f);
 
-CVector3D Flat(CVector3D v)
-{
-    v.y = 0.0f;
-    return v;
-}
-
 CVector3D Unit(CVector3D v)
 {
     v.Normalize();
@@ -357,8 +351,9 @@ TEST_F(Helicopter, TheRotorLoopPlaysOnlyWithALivingPlayerAndNoFadeGameOverOrSile
         world->gameOverDuration = what == "game over" ? 2.0f : -1.0f;
         CTimeLineManager::GetInstance()->SetCurrent(nullptr);
         if (what == "silent blast" || what == "loud blast")
-            Sequence<CTimeLineBuildingExplodes>(ETimeLine::BuildingExplodes)->phase =
-                what == "silent blast" ? CTimeLineBuildingExplodes::PHASE_SILENT_ROTOR : 2;
+            Sequence<CTimeLineBuildingExplodes>(ETimeLine::BuildingExplodes)
+                ->SetPhase(what == "silent blast" ? CTimeLineBuildingExplodes::PHASE_SILENT_ROTOR
+                                                  : 2);
         soundWorld.seconds += 1.0;
         heli->Update(FRAME);
         EXPECT_EQ(heli->loopSource != -1, c.started);

@@ -142,7 +142,7 @@ TEST_F(FoamFire, FoamOverAnyBurningCellPutsTheFireOutForGood)
         EXPECT_EQ(pZone->loopSource, -1);
         for (CTile* pCell : CellsOf(at))
         {
-            EXPECT_EQ(pCell->blockerMask, 0x10);
+            EXPECT_EQ(pCell->blockerMask, CTile::AGENTS_ZONE_BIT);
             EXPECT_FALSE(pCell->onFire);
             EXPECT_EQ(pCell->fireZone, nullptr);
         }

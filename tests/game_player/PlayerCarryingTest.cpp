@@ -11,6 +11,7 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "supply/WeaponDefinition.h"
+#include "entities/CatchOutcomes.h"
 
 #include <memory>
 #include <string>
@@ -103,7 +104,7 @@ TEST_F(PlayerCatchTest, WithoutPressesTheBarEmptiesFasterOnAPad)
         }
         EXPECT_NEAR(frames, c.frames, 1);
         EXPECT_EQ(player->health, 0.0f);
-        EXPECT_EQ(player->ResolveCatchStruggle(), 2);
+        EXPECT_EQ(player->ResolveCatchStruggle(), CATCH_LOST);
     }
 }
 
@@ -131,7 +132,7 @@ TEST_F(PlayerCatchTest, SixPressesFreeThePlayerAndThreeWhenHisHealthIsBack)
         EXPECT_GT(player->health, 0.0f);
         // Jumped to the winning part of the catch.
         EXPECT_EQ(player->actions->GetFrame(), 49 + 1);
-        EXPECT_EQ(player->ResolveCatchStruggle(), 1);
+        EXPECT_EQ(player->ResolveCatchStruggle(), CATCH_ESCAPED);
     }
 }
 
@@ -147,13 +148,13 @@ TEST_F(PlayerCatchTest, TheOutcomeOfTheStruggle)
         float healthAfter;
     };
     const STCase cases[] = {
-        {50.0f, false, nullptr, 1, 50.0f},
-        {0.0f, false, nullptr, 2, 0.0f},
+        {50.0f, false, nullptr, CATCH_ESCAPED, 50.0f},
+        {0.0f, false, nullptr, CATCH_LOST, 0.0f},
         // The power cut and the zombie blocking the roof kill whatever is left.
-        {150.0f, true, nullptr, 2, 0.0f},
-        {150.0f, false, &blocker, 2, 0.0f},
+        {150.0f, true, nullptr, CATCH_LOST, 0.0f},
+        {150.0f, false, &blocker, CATCH_LOST, 0.0f},
         // During the fire the player always gets away.
-        {0.0f, false, &fire, 1, 0.0f},
+        {0.0f, false, &fire, CATCH_ESCAPED, 0.0f},
     };
     for (const STCase& c : cases)
     {

@@ -11,6 +11,7 @@
 #include "props/PooledEffects.h"
 #include "supply/EntityPool.h"
 #include "supply/WeaponDefinition.h"
+#include "world/GameOverKinds.h"
 
 #include <cstring>
 #include <string>
@@ -223,7 +224,7 @@ TEST_F(PlayerHealthTest, DeathStartsOneGameOverOfFiveSeconds)
     EXPECT_TRUE(player->actions->paused);
     EXPECT_TRUE(player->noCollision);
     EXPECT_FLOAT_EQ(world->gameOverDuration, 5.0f);
-    EXPECT_EQ(world->gameOverKind, 1);
+    EXPECT_EQ(world->gameOverKind, GAME_OVER_DEAD);
     EXPECT_STREQ(world->gameOverText.GetText(), "Orrin is dead");
 
     world->gameOverDuration = 2.0f; // running: a second death does not start it again

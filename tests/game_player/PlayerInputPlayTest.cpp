@@ -14,6 +14,8 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "supply/WeaponDefinition.h"
+#include "world/GameOverKinds.h"
+#include "entities/Gaits.h"
 
 #include <gtest/gtest.h>
 
@@ -72,12 +74,12 @@ TEST(PlayerInputPlay, TheInputStepsEdgeCases)
          {
              EXPECT_EQ(p.moveInput.x, 0.0f);
              EXPECT_FLOAT_EQ(p.moveInput.z, 0.3f);
-             EXPECT_EQ(p.gait, 0);
+             EXPECT_EQ(p.gait, GAIT_WALK);
          }},
         {"0.49 walks", "after INGAME 1 stick left 0 0.49\n", nullptr,
-         [](CPlayer& p) { EXPECT_EQ(p.gait, 0); }},
+         [](CPlayer& p) { EXPECT_EQ(p.gait, GAIT_WALK); }},
         {"0.5 runs", "after INGAME 1 stick left 0 0.5\n", nullptr,
-         [](CPlayer& p) { EXPECT_EQ(p.gait, 1); }},
+         [](CPlayer& p) { EXPECT_EQ(p.gait, GAIT_RUN); }},
         {"A is ignored while a taken Y is held",
          "after INGAME 1 pad Y down\nafter INGAME 5 press A\n",
          [](CPlayer& p, CGameHarness&) { Hold(p, "chair1"); },
@@ -134,7 +136,8 @@ TEST(PlayerInputPlay, TheInputStepsEdgeCases)
          [](CPlayer& p) { EXPECT_TRUE(p.spraying); }},
         {"a game over of kind 2 walks him out whatever the stick",
          "after INGAME 1 stick left 1 0\n",
-         [](CPlayer&, CGameHarness&) { CGameWorld::GetInstance()->SetGameOver("out", 100.0f, 2); },
+         [](CPlayer&, CGameHarness&)
+         { CGameWorld::GetInstance()->SetGameOver("out", 100.0f, GAME_OVER_THE_END); },
          [](CPlayer& p)
          {
              CVector3D out(-130.0f - p.position.x, 0.0f, -370.0f - p.position.z);

@@ -9,6 +9,7 @@
 #include "player/Player.h"
 #include "props/TVCamera.h"
 #include "supply/WeaponDefinition.h"
+#include "floor/Scenario.h"
 
 #include <cmath>
 
@@ -113,7 +114,7 @@ TEST_F(PlayerSetUpTest, InitGivesHisControllerSceneMaterialsPicturesAndEmptyHand
     auto* pAi = dynamic_cast<CAIOrrin*>(p->ai);
     ASSERT_NE(pAi, nullptr);
     EXPECT_EQ(pAi->owner, p);
-    EXPECT_EQ(pAi->hostileFilter, 6);
+    EXPECT_EQ(pAi->hostileFilter, CScenario::FILTER_ZOMBIES_PAWNS);
     EXPECT_EQ(pAi->blockerMask, 0u);
     ASSERT_NE(p->syncedAction, nullptr);
     EXPECT_STREQ(p->syncedAction->ownerName.GetText(), "orrin");

@@ -13,6 +13,7 @@
 #include "shared/Timer.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "floor/Tile.h"
 
 #include <memory>
 #include <set>
@@ -94,13 +95,13 @@ TEST_F(PlayerTeamTest, AtMostTwoFollowersAndNoneTwice)
     EXPECT_FALSE(player->AddTeamMate(mike));
     EXPECT_EQ(player->teamMates.GetCount(), 2);
     EXPECT_TRUE(lucy->teamMember);
-    EXPECT_EQ(lucy->ai->blockerMask, CAIBase::FACTION_FOLLOWER);
+    EXPECT_EQ(lucy->ai->blockerMask, CTile::FOLLOWER_MASK);
     EXPECT_FALSE(mike->teamMember);
 
     player->DisbandTeam();
     EXPECT_EQ(player->teamMates.GetCount(), 0);
     EXPECT_FALSE(fred->teamMember);
-    EXPECT_EQ(fred->ai->blockerMask, CAIBase::FACTION_FORMER_FOLLOWER);
+    EXPECT_EQ(fred->ai->blockerMask, CTile::WORKER_MASK);
 }
 
 TEST_F(PlayerTeamTest, TheAskedWorkerJoinsWhenTheLineEndsAndAnswersOnlyWhenNear)
@@ -274,6 +275,6 @@ TEST_F(PlayerTeamTest, ARestartFromTheCheckpointBreaksTheTeamUp)
     for (CPawn* pawn : {lucy, fred})
     {
         EXPECT_FALSE(pawn->teamMember) << pawn->name.GetText();
-        EXPECT_EQ(pawn->ai->blockerMask, CAIBase::FACTION_FORMER_FOLLOWER);
+        EXPECT_EQ(pawn->ai->blockerMask, CTile::WORKER_MASK);
     }
 }

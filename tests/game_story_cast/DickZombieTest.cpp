@@ -10,6 +10,7 @@
 #include "story/TimeLineManager.h"
 #include "ai/zombies/AIZombie.h"
 #include "story/cast/DickZombie.h"
+#include "floor/Tile.h"
 
 #include <functional>
 
@@ -36,7 +37,7 @@ TEST_F(DickZombie, IsToughKeepsHisLookAndWearsTheBinInTheObjectsMaterial)
     EXPECT_FLOAT_EQ(d->health, 200.0f);
     EXPECT_FLOAT_EQ(d->maxHealth, 200.0f);
     ASSERT_NE(dynamic_cast<CAIZombie*>(d->ai), nullptr);
-    EXPECT_EQ(d->ai->blockerMask, CAIZombie::BLOCKER_MASK);
+    EXPECT_EQ(d->ai->blockerMask, CTile::ZOMBIE_MASK);
     EXPECT_EQ(ModelOf(d).meshMaterials["wastebin"], world->materialIds[ITEM_OBJECTS]);
     CPawn* worker = Make<CPawn>("WORKER", 7, 5, "pawn_final");
     worker->skin = 3;

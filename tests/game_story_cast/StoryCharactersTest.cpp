@@ -399,7 +399,8 @@ TEST_F(StoryCharacters, OnlyThePlayersFirstBlowSetsTheZombiesOnHimAndOpensFloorT
     ASSERT_NE(blocker, nullptr);
     MakePlayer(5, 6);
     CDickAfterFinal* dick = Make<CDickAfterFinal>("DICKAF", 5, 5, "dick_final");
-    EXPECT_EQ(blocker->blockerMask, 1) << "unprovoked, he keeps the passage shut";
+    EXPECT_EQ(blocker->blockerMask, CTile::WORKERS_ZONE_BIT)
+        << "unprovoked, he keeps the passage shut";
     CZombie* near = MakeZombie("NEAR", 8, 6);
     CZombie* far = MakeZombie("FAR", 20, 6);
 

@@ -222,7 +222,7 @@ TEST_F(Stairs, TheWellStaysOutOfPathsWhenItsCellsChangeOccupants)
     CTile* pWell = floor.GetTileAt(CVector3D(48 - 8 + 1, 0, -16 - 8 + 1));
     ASSERT_NE(pWell, nullptr);
     EXPECT_TRUE(pWell->stairs);
-    EXPECT_EQ(pWell->blockerMask, 1);
+    EXPECT_EQ(pWell->blockerMask, CTile::WORKERS_ZONE_BIT);
     auto* pVisitor = PlaceCharacter("VISITOR", EEntityKind::OfficeWorker, CVector3D(41, 0, -23));
     pWell->AddOccupant(pVisitor);
     pWell->RemoveOccupant(pVisitor);

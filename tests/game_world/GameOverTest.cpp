@@ -8,6 +8,7 @@
 #include "story/GameStateManager.h"
 #include "story/TimeLineManager.h"
 #include "floor/Scenario.h"
+#include "world/GameOverKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class GameOverTest : public ::testing::Test
 
 TEST_F(GameOverTest, FiredShowsItsPictureSlowsToAStopFadesAtFourSecondsAndRestartsOnceAtFive)
 {
-    world->SetGameOver("x", 5.0f, 0);
+    world->SetGameOver("x", 5.0f, GAME_OVER_FIRED);
     world->UpdateGameOver(0.25f);
     ASSERT_NE(SpriteOf(world->failPicture), nullptr);
     EXPECT_EQ(SpriteOf(world->failPicture)->texture, "textures/scorer/fired.tga");
@@ -82,11 +83,12 @@ TEST_F(GameOverTest, FiredShowsItsPictureSlowsToAStopFadesAtFourSecondsAndRestar
 
 TEST_F(GameOverTest, EachKindShowsItsPicture)
 {
-    const std::vector<std::pair<int, const char*>> cases = {{0, "textures/scorer/fired.tga"},
-                                                            {1, "textures/scorer/dead.tga"},
-                                                            {2, "textures/scorer/gameover.tga"},
-                                                            {3, "textures/scorer/fail.tga"},
-                                                            {-1, "textures/scorer/fail.tga"}};
+    const std::vector<std::pair<int, const char*>> cases = {
+        {GAME_OVER_FIRED, "textures/scorer/fired.tga"},
+        {GAME_OVER_DEAD, "textures/scorer/dead.tga"},
+        {GAME_OVER_THE_END, "textures/scorer/gameover.tga"},
+        {GAME_OVER_STORY_FAILED, "textures/scorer/fail.tga"},
+        {-1, "textures/scorer/fail.tga"}};
     for (const auto& [kind, picture] : cases)
     {
         world->gameOverElapsed = 0.0f;
@@ -100,7 +102,7 @@ TEST_F(GameOverTest, TheMessageIsOutlinedAndCentredUnderThePicture)
 {
     const std::string message = "twenty characters!!!";
     ASSERT_EQ(message.size(), 20u);
-    world->SetGameOver(message.c_str(), 5.0f, 1);
+    world->SetGameOver(message.c_str(), 5.0f, GAME_OVER_DEAD);
     world->UpdateGameOver(0.5f);
     world->UpdateGameOver(0.5f);
     const auto printed = Printed(message);
@@ -127,7 +129,7 @@ TEST_F(GameOverTest, TheLastKindEndsTheProgramInTheFinalStateAndLeavesByTheDoorB
         CGameHarness::s_ExitStatuses.clear();
         CTimeLineManager::GetInstance()->SetCurrent(nullptr);
         CGameStateManager::GetInstance()->m_state = state;
-        world->SetGameOver("the end", 2.0f, 2);
+        world->SetGameOver("the end", 2.0f, GAME_OVER_THE_END);
         for (int frame = 0; frame < 4; ++frame)
             world->UpdateGameOver(0.5f);
         const bool bFinal = state == 36;

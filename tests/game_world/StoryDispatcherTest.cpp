@@ -16,6 +16,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Trigger.h"
+#include "world/GameOverKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -323,7 +324,7 @@ TEST_F(StoryDispatcherTest, LeavingByTheEntranceEndsTheGame)
         EXPECT_EQ(world->gameOverDuration, bEnded ? 5.0f : -1.0f) << e.state;
         if (bEnded)
         {
-            EXPECT_EQ(world->gameOverKind, 2);
+            EXPECT_EQ(world->gameOverKind, GAME_OVER_THE_END);
         }
         EXPECT_EQ(pPanel->IsCollisionEnabled(), !bEnded) << e.state;
         EXPECT_EQ(pState->m_quitJobEndingSeen, e.seenAfter) << e.state;

@@ -197,3 +197,18 @@ TEST(MathHelpers, FlatDistanceIgnoresHeight)
 {
     EXPECT_EQ(FlatSquaredDistance(CVector3D(0, 50, 0), CVector3D(3, -20, 4)), 25.0f);
 }
+
+TEST(MathHelpers, FlatVectorsDropTheHeightAndTheZeroVectorStaysZero)
+{
+    const CVector3D flat = Flat(CVector3D(3, 7, -4));
+    EXPECT_EQ(flat.x, 3.0f);
+    EXPECT_EQ(flat.y, 0.0f);
+    EXPECT_EQ(flat.z, -4.0f);
+    const CVector3D unit = FlatUnit(CVector3D(3, 7, -4));
+    EXPECT_FLOAT_EQ(unit.x, 0.6f);
+    EXPECT_EQ(unit.y, 0.0f);
+    EXPECT_FLOAT_EQ(unit.z, -0.8f);
+    const CVector3D zero = FlatUnit(CVector3D(0, 9, 0));
+    EXPECT_EQ(zero.GetSqrMagnitude(), 0.0f);
+    EXPECT_EQ(FlatDistance(CVector3D(0, 50, 0), CVector3D(3, -20, 4)), 5.0f);
+}

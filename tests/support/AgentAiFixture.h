@@ -16,6 +16,7 @@
 #include "shared/maths/Polygon.h"
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
+#include "floor/Tile.h"
 
 #include <cstring>
 #include <memory>
@@ -105,7 +106,7 @@ class AgentAiTest : public AiTest
         auto* pAi = new CAIAgent(c);
         c->ai = pAi;
         pAi->Init();
-        pAi->blockerMask = CAIAgent::BLOCKER_MASK;
+        pAi->blockerMask = CTile::AGENT_MASK;
         Register(c);
         stepper.Add(c);
         agentModels.push_back(std::move(pModel));

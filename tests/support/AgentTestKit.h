@@ -14,6 +14,7 @@
 #include "ai/workers/Pawn.h"
 #include "ai/zombies/ZombieAgent.h"
 #include "supply/EntityPool.h"
+#include "floor/Tile.h"
 
 #include <cmath>
 #include <string>
@@ -75,7 +76,7 @@ class AgentTest : public ZombieTest
         T* a = Make<T>(name, column, row, "agent");
         delete a->ai;
         a->ai = new CRecordingAgentAi(a);
-        a->ai->blockerMask = CAIAgent::BLOCKER_MASK;
+        a->ai->blockerMask = CTile::AGENT_MASK;
         a->Activate();
         return a;
     }
@@ -84,7 +85,7 @@ class AgentTest : public ZombieTest
         CZombieAgent* z = Make<CZombieAgent>(name, column, row, "zombie_agent");
         delete z->ai;
         z->ai = new CRecordingZombieAi(z);
-        z->ai->blockerMask = CAIZombie::BLOCKER_MASK;
+        z->ai->blockerMask = CTile::ZOMBIE_MASK;
         return z;
     }
     static std::vector<std::string>& Calls(CBaseEntity* p)

@@ -166,21 +166,34 @@ class OfficeTest : public AiTest
         floor.AddEntity(pProp);
         return pProp;
     }
-    // A desk stand-in on the cell (a collision object, blocking it) with a computer on it
-    // facing +z; its workplace is on the next row. The cell in front is in the desk's
-    // surround.
-    CComputer* MakeDeskWithComputer(int column, int row)
+    // The player in the world, as Orrin on this floor, at the cell's centre.
+    void PlacePlayer(int column, int row)
+    {
+        world->player = &player;
+        player.name = "ORRIN";
+        player.floor = &floor;
+        player.SetPositionNow(grid->Centre(column, row));
+    }
+    // A desk stand-in on the cell (a collision object, blocking it), named by the prefix and its
+    // count; the cell in front (+z) is in the desk's surround.
+    CBaseEntity* MakeDesk(int column, int row, const char* pszPrefix = "DESK")
     {
         auto* pDesk = new CBaseEntity;
         pDesk->kind = EEntityKind::DynamicCollision;
         pDesk->typeName = "desk1";
-        pDesk->name = ("DESK" + std::to_string(desks.size())).c_str();
+        pDesk->name = (pszPrefix + std::to_string(desks.size())).c_str();
         pDesk->floor = &floor;
         pDesk->position = grid->Centre(column, row);
         pDesk->OccupyTile(grid->At(column, row));
         floor.AddEntity(pDesk);
         desks.push_back(pDesk);
         grid->At(column, row + 1)->covered = true;
+        return pDesk;
+    }
+    // A desk stand-in with a computer on it facing +z; its workplace is on the next row.
+    CComputer* MakeDeskWithComputer(int column, int row)
+    {
+        MakeDesk(column, row);
         const CVector3D at = grid->Centre(column, row) + CVector3D(0.0f, DESK_HEIGHT, 0.0f);
         auto* pComputer =
             dynamic_cast<CComputer*>(world->CreateEntity("computer1", &at, nullptr, &floor));

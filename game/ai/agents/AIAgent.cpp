@@ -14,6 +14,7 @@
 #include "entities/BaseEntity.h"
 #include "entities/EntityKind.h"
 #include "shared/Functor.h"
+#include "entities/Gaits.h"
 
 void CAIAgent::Init()
 {
@@ -98,6 +99,6 @@ void CAIAgent::GoToLastKnownPosition(const CVector3D& position)
     if (!pGoTo)
         return;
     pGoTo->lastKnownPosition = position;
-    pGoTo->movementMode = 0;
+    pGoTo->movementMode = GAIT_WALK;
     SetBehaviour(EBehaviourType::GoToLKP);
 }

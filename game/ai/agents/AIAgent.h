@@ -6,6 +6,7 @@
 
 #include "ai/core/AIBase.h"
 #include "shared/KvoVector.h"
+#include "floor/Scenario.h"
 
 #include <cstdint>
 
@@ -15,12 +16,9 @@ class IFunctor;
 class CAIAgent : public CAIBase
 {
   public:
-    static constexpr int32_t HOSTILE_FILTER = 6;
-    static constexpr uint16_t BLOCKER_MASK = 16;
-
     explicit CAIAgent(CBaseEntity* pOwner = nullptr) : CAIBase(pOwner)
     {
-        hostileFilter = HOSTILE_FILTER;
+        hostileFilter = CScenario::FILTER_ZOMBIES_PAWNS;
     }
 
     void Init() override;

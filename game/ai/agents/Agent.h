@@ -5,9 +5,6 @@
 
 #include "ai/workers/Pawn.h"
 
-#include <cstddef>
-
-struct STActionRow;
 class IFunctor;
 
 // The armed security agent. Operations by topic: AgentBody.cpp (set-up, gaits, head, scripted
@@ -92,6 +89,3 @@ class CAgent : public CPawn
     CVector3D ledgeOffset = CVector3D(0, 0, 0); // from the "heliledge" bone, helicopter model space
     float ledgeYaw = 0.0f;
 };
-
-// The agent's action set in registration order (AgentActions.cpp).
-const STActionRow* GetAgentActionRows(size_t* pCount);

@@ -25,18 +25,15 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
+#include "entities/Gaits.h"
 
 namespace
 {
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using namespace FrameRowWords;
 
 // A lost catch turns the agent into an infected agent after this frame.
 constexpr int INFECTED_AFTER = 140;
-constexpr int ESCAPES = 1;
-constexpr int CAUGHT = 2;
 // The bite's blood.
 constexpr int BITE_TRAILS = 10;
 constexpr int BITE_SPLATS = 2;
@@ -91,22 +88,6 @@ struct STRiseStart
 constexpr STRiseStart RISE_EVEN = {"impact3back", 0.2667f};
 constexpr STRiseStart RISE_ODD = {"impact4back", 0.3333f};
 
-// The end actions of each struggle and the frame it loops back to while undecided.
-struct STStruggle
-{
-    const char* action;
-    const char* win;
-    const char* fail;
-    int loopFrame;
-};
-constexpr STStruggle STRUGGLES[] = {
-    {"zombiecatchfloor", "zombiecatchfloorwin", "zombiecatchfloorfail", 19},
-    {"zombiecatchfront", "zombiecatchfrontwin", "zombiecatchfrontfail", 15},
-    {"zombiecatchfront2", "zombiecatchfront2win", "zombiecatchfront2fail", 15},
-    {"zombiecatchback", "zombiecatchbackwin", "zombiecatchbackfail", 12},
-    {"zombiecatchbackchair", "zombiecatchbackwin", "zombiecatchbackfail", 12},
-};
-
 // The gun's throw speed of each finisher frame that lets it go.
 struct STGunThrow
 {
@@ -120,24 +101,11 @@ constexpr STGunThrow FINISHER_GUN_THROWS[] = {
     {"catchplank2_2", 19, 80.0f}, {"catchchair", 11, -50.0f},
 };
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 bool InView(const CBaseEntity& self)
 {
     return self.model && self.model->IsInFrustum();
 }
 
-CVector3D FlatUnit(CVector3D v)
-{
-    v.y = 0.0f;
-    if (v.GetSqrMagnitude() > 0.0f)
-        v.Normalize();
-    return v;
-}
 } // namespace
 
 // The handlers of the agent's rows.
@@ -145,19 +113,7 @@ struct STAgentFrameEvents
 {
     static EFrameFlow Struggle(CAgent& self, const char* name, int)
     {
-        for (const STStruggle& struggle : STRUGGLES)
-        {
-            if (!SameText(name, struggle.action))
-                continue;
-            const int outcome = self.ResolveCatchStruggle();
-            if (outcome == ESCAPES)
-                self.SwitchSyncedAction(struggle.win);
-            else if (outcome == CAUGHT)
-                self.SwitchSyncedActionAll(struggle.fail);
-            else if (self.syncedAction && self.syncedAction->active)
-                self.syncedAction->SetFrame(struggle.loopFrame);
-            break;
-        }
+        self.DecideCatchStruggle(name);
         return EFrameFlow::StepDone;
     }
 
@@ -228,14 +184,14 @@ struct STAgentFrameEvents
     // --- Finishers.
     static EFrameFlow Hit(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_GENERIC_HIT, &self);
+        PlayGroupAt(SOUND_GROUP_GENERIC_HIT, &self);
         CGameWorld::GetInstance()->VibratePad(HIT_RUMBLE_SECONDS);
         return EFrameFlow::Next;
     }
 
     static EFrameFlow ChairHit(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_CHAIR_HIT, &self);
+        PlayGroupAt(SOUND_GROUP_CHAIR_HIT, &self);
         CGameWorld::GetInstance()->VibratePad(HIT_RUMBLE_SECONDS);
         return EFrameFlow::Next;
     }
@@ -320,9 +276,8 @@ struct STAgentFrameEvents
     // --- Scripted actions and footsteps.
     static EFrameFlow Footstep(CAgent& self, const char*, int)
     {
-        CTimeLineManager* pSequences = CTimeLineManager::GetInstance();
         CBaseEntity* pListener = nullptr;
-        if (pSequences->IsPlaying(ETimeLine::FinalStealth))
+        if (StorySetting(EStorySetting::AgentsHeardByListener))
         {
             pListener = CGameWorld::GetInstance()->FindEntity(FINAL_STEALTH_LISTENER, false);
             if (!pListener)
@@ -342,7 +297,7 @@ struct STAgentFrameEvents
 
     static EFrameFlow BoardHelicopter(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_CLOTHES, &self);
+        PlayGroupAt(SOUND_GROUP_CLOTHES, &self);
         self.SetPosition(self.position + self.renderedFacing * HELI_BOARDING_STEP);
         return EFrameFlow::Next;
     }
@@ -356,8 +311,8 @@ struct STAgentFrameEvents
 
     static EFrameFlow DickheadOnFace(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_CLOTHES, &self);
-        PlayGroup(SOUND_GROUP_BITE, &self);
+        PlayGroupAt(SOUND_GROUP_CLOTHES, &self);
+        PlayGroupAt(SOUND_GROUP_BITE, &self);
         self.ShakeCamera(DICKHEAD_SHAKE, DICKHEAD_SHAKE_SECONDS);
         self.SetDirection(CVector3D(-1.0f, 0.0f, 0.0f));
         if (self.model)
@@ -370,7 +325,7 @@ struct STAgentFrameEvents
 
     static EFrameFlow ThrowDickhead(CAgent& self, const char*, int)
     {
-        PlayGroup(SOUND_GROUP_SWING, &self);
+        PlayGroupAt(SOUND_GROUP_SWING, &self);
         self.ThrowDickheadDummy();
         return EFrameFlow::Next;
     }
@@ -378,7 +333,7 @@ struct STAgentFrameEvents
     // --- Changes of action.
     static bool BackAwayShooting(CAgent& self, const char* oldName)
     {
-        if (!CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent))
+        if (!StorySetting(EStorySetting::AgentsBackAwayShooting))
             return false;
         const bool front = SameText(oldName, "zombiecatchfrontwin");
         const bool floor = SameText(oldName, "zombiecatchfloorwin");
@@ -391,7 +346,7 @@ struct STAgentFrameEvents
                 self.actions->SetAction(pShoot);
         }
         if (floor)
-            self.gait = 1;
+            self.gait = GAIT_RUN;
         self.forcedMove.direction = front ? BACK_AWAY_FRONT : BACK_AWAY_FLOOR;
         self.forcedMove.timeLeft = BACK_AWAY_SECONDS;
         return true;

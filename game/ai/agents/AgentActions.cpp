@@ -90,20 +90,11 @@ constexpr const char* KEEPS_HEIGHT[] = {"helisitrelax", "jumpoutofheli", "fallfr
 constexpr const char* FALLS[] = {"fallfrombuildingloop"};
 } // namespace
 
-const STActionRow* GetAgentActionRows(size_t* pCount)
-{
-    if (pCount)
-        *pCount = sizeof(AGENT_ACTION_ROWS) / sizeof(AGENT_ACTION_ROWS[0]);
-    return AGENT_ACTION_ROWS;
-}
-
 void CAgent::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : AGENT_ACTION_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, AGENT_ACTION_ROWS);
     for (const char* pszName : KEEPS_HEIGHT)
         if (CAction* pAction = actions->GetAction(pszName))
             pAction->keepsHeight = true;

@@ -22,6 +22,9 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -63,13 +66,6 @@ float Clamp01(float t)
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
 
-CVector3D FlatUnit(CVector3D v)
-{
-    v.y = 0.0f;
-    if (v.GetSqrMagnitude() > 0.0f)
-        v.Normalize();
-    return v;
-}
 } // namespace
 
 CAgent::CAgent()
@@ -88,11 +84,7 @@ void CAgent::Init(const char* pszTypeName)
     // agent's actions, and puts the shared materials (the "zombiedick" one on "dickhead") on
     // the item meshes; the worker's random look and name are not for agents.
     CCharacterEntity::Init(pszTypeName);
-    delete ai;
-    auto* pAi = new CAIAgent(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = CAIAgent::BLOCKER_MASK;
+    GiveController<CAIAgent>(*this, CTile::AGENT_MASK);
     SetHeldItem(CKvoString(""));
     if (model)
     {
@@ -116,7 +108,7 @@ void CAgent::UpdateLocomotion()
     const int frame = pCurrent ? actions->GetFrame() : 0;
     if (moveInput.GetSqrMagnitude() > 0.0f)
     {
-        if (gait == 0)
+        if (gait == GAIT_WALK)
         {
             if (SameText(pszCurrent, "relax"))
                 actions->PlayAction("walkinit", false);
@@ -190,7 +182,7 @@ void CAgent::UpdateMovement()
 {
     if (pathActive)
     {
-        gait = 1;
+        gait = GAIT_RUN;
         pathProgress += pathSpeed * frameTime;
         if (pathProgress > 1.0f)
             pathProgress = 1.0f;
@@ -274,7 +266,7 @@ bool CAgent::UsesTileNavigation()
 {
     if (pathActive || ledgeHelicopter)
         return false;
-    return !CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::VanAgents);
+    return !StorySetting(EStorySetting::AgentsOffTheTiles);
 }
 
 void CAgent::Activate()
@@ -287,10 +279,10 @@ void CAgent::Activate()
     syncedAction = new CSyncedAction(name.GetText());
     if (!ai)
         return;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::FirstAgent))
+    if (StorySetting(EStorySetting::AgentsStandIdle))
         ai->SetBehaviour(EBehaviourType::None);
     else if (!ai->IsBehaviour(EBehaviourType::AgentPatrol))
-        ai->Wander(0);
+        ai->Wander(GAIT_WALK);
 }
 
 void CAgent::Deactivate()

@@ -19,8 +19,6 @@
 
 #include <cstring>
 
-using OfficeLife::Clock;
-
 namespace
 {
 // Models seen through: desks and glass walls.
@@ -144,7 +142,7 @@ void CAIAgentChaseAndAttackEnemyBehaviour::RaiseAlarm()
             continue;
         CAIBase* pAi = pAgent->ai;
         if (pAi && pAi->currentBehaviour && pAi->currentBehaviour->CanPerceive() &&
-            OfficeLife::IsWallFree(pFloor, pOwner->position, pAgent->position))
+            CAIBase::IsWallFree(pFloor, pOwner->position, pAgent->position))
             called.PushBack(pAgent);
     }
     // Called after the walk: a new chase may change the floor's lists.
@@ -162,7 +160,7 @@ void CAIAgentChaseAndAttackEnemyBehaviour::Update(float dt)
     const bool chasingPlayer = IsPlayer(pTarget);
     playerChaseTime = chasingPlayer ? playerChaseTime + dt : 0.0f;
 
-    const double now = Clock();
+    const double now = PlayClock();
     if (chasingPlayer && now >= lastAlarmTime + ALARM_INTERVAL)
     {
         lastAlarmTime = now;
@@ -281,7 +279,7 @@ void CAIAgentChaseAndAttackEnemyBehaviour::StartMelee()
     if (!pTarget || !pOwner || NameContains(pOwner, "attack") || NameContains(pOwner, "throw") ||
         NameContains(pOwner, "shoot"))
         return;
-    const CVector3D d = OfficeLife::FlatDirection(pOwner->position, pTarget->position);
+    const CVector3D d = FlatUnit(pTarget->position - pOwner->position);
     if (d.GetSqrMagnitude() > 0.0f)
         pOwner->SetDirection(d);
     state = STRIKING;

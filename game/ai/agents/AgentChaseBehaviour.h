@@ -50,6 +50,8 @@ class CAIAgentChaseAndAttackEnemyBehaviour : public CAIChaseEnemyBehaviour
     void OnAttackActionEnd() override;
     // The controller perceives nothing during a chase.
     bool CanPerceive() const override { return false; }
+    // Once it has chased the player long enough it does not let itself be finished.
+    bool RefusesFinisher() const override { return playerChaseTime > FINISHER_REFUSED_AFTER; }
 
     // Melee, shooting or neither by the distance to the target.
     int32_t GetRangeClass() const;

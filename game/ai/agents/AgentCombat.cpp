@@ -6,6 +6,7 @@
 #include "ai/core/AIBase.h"
 #include "ai/agents/AgentShots.h"
 #include "ai/agents/Agent.h"
+#include "ai/workers/HitPipeline.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
@@ -27,6 +28,8 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
+#include "entities/CatchOutcomes.h"
 
 #include <cstdio>
 
@@ -38,18 +41,8 @@ constexpr float SHOT_RANGE = 1000.0f;
 constexpr float SHOT_HEIGHT = 20.0f;
 // Melee victims: zombies, office workers and the player.
 constexpr int MELEE_VICTIMS = 7;
-constexpr float HIT_COOLDOWN = 0.25f;
-constexpr float COFFEE_DAMAGE_FACTOR = 2.0f;
-constexpr float HEAVY_DISTANCE = 30.0f;
-constexpr float LIGHT_DISTANCE = 20.0f;
-constexpr float OTHER_HEAVY_DISTANCE = 15.0f;
-constexpr float OTHER_LIGHT_DISTANCE = 10.0f;
-constexpr float HEAVY_DAMAGE = 15.0f;
-constexpr float FROM_BEHIND_DOT = 0.5f;
 constexpr int BLOOD_TRAILS = 5;
 constexpr int BLOOD_SPLATS = 4;
-constexpr float PLAYER_SHAKE_AMPLITUDE = 5.0f;
-constexpr float PLAYER_SHAKE_SECONDS = 0.15f;
 constexpr float BLAST_SHAKE_AMPLITUDE = 5.0f;
 constexpr float BLAST_SHAKE_SECONDS = 0.25f;
 // The dodge: 30 units back or aside, tested from a little above the feet.
@@ -57,8 +50,6 @@ constexpr float DODGE_DISTANCE = 30.0f;
 constexpr float DODGE_LIFT = 5.0f;
 constexpr const char* AGENTS_KILLED = "AGENTS_KILLED";
 // Catch struggles: escapes one way, caught the other; the odds harden late in the story.
-constexpr int ESCAPES = 1;
-constexpr int CAUGHT = 2;
 constexpr int EARLY_CAUGHT_ONE_IN = 6;
 constexpr int LATE_CAUGHT_ONE_IN = 3;
 
@@ -67,26 +58,76 @@ bool IsPlayerEntity(const CBaseEntity* pEntity)
     return pEntity && pEntity->kind == EEntityKind::Player;
 }
 
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
-CVector3D FlatUnit(CVector3D v)
-{
-    v.y = 0.0f;
-    if (v.GetSqrMagnitude() > 0.0f)
-        v.Normalize();
-    return v;
-}
-
 void RaiseAgentsKilled()
 {
     CSteamManager* pSteam = CSteamManager::GetInstance();
     const auto* pEntry = pSteam->m_Stats.Find(AGENTS_KILLED);
     pSteam->SetStat(AGENTS_KILLED, (pEntry ? pEntry->value : 0) + 1);
 }
+
+bool Dead(CPawn& self)
+{
+    return self.health <= 0.0f;
+}
+
+// A blow while breaking a door counts but does nothing; a dodged one turns him to the attacker.
+bool NotDodged(CPawn& self, STBlow& blow)
+{
+    auto& agent = static_cast<CAgent&>(self);
+    if (agent.actions && agent.actions->IsPlaying("breakdoor"))
+        return false;
+    if (!agent.TryDodge())
+        return true;
+    if (agent.ai)
+        agent.ai->ClearPath();
+    if (blow.attacker)
+    {
+        const CVector3D toward = FlatUnit(blow.attacker->position - agent.position);
+        if (toward.GetSqrMagnitude() > 0.0f)
+            agent.SetDirection(toward);
+    }
+    return false;
+}
+
+// Pushed back with an impact (numbered as the workers'); an agent never rises from blows.
+bool React(CPawn& self, STBlow& blow)
+{
+    if (!self.CanReactToHit())
+        return true;
+    char impact[32];
+    StaggerBack(self, blow, blow.heavy ? CPawn::heavyImpact : CPawn::lightImpact, impact);
+    if (self.actions)
+    {
+        CAction* pImpact = self.actions->GetAction(impact);
+        if (pImpact && self.actions->current != pImpact)
+            self.actions->SetAction(pImpact);
+    }
+    CPawn::StepImpactCounters();
+    PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, &self);
+    self.health -= blow.damage;
+    if (self.health > 0.0f)
+    {
+        if (self.ai)
+            self.ai->OnHit(blow.attacker);
+    }
+    else
+    {
+        self.health = 0.0f;
+        self.riseCountdown = 0.0f;
+        if (blow.byPlayer)
+            RaiseAgentsKilled();
+    }
+    return true;
+}
+
+// Zombies, other agents and thrown objects only stagger an agent.
+constexpr STHitRow AGENT_HITS = {
+    .ignores = Dead,
+    .counted = NotDodged,
+    .bloodTrails = BLOOD_TRAILS,
+    .floorSplats = BLOOD_SPLATS,
+    .react = React,
+};
 } // namespace
 
 void FireAgentShot(CBaseEntity& shooter, bool alwaysAttenuated)
@@ -94,8 +135,7 @@ void FireAgentShot(CBaseEntity& shooter, bool alwaysAttenuated)
     if (!shooter.floor)
         return;
     // On the roof, as the zombies appear, the agents' shots are heard at full volume.
-    const bool attenuated = alwaysAttenuated || !CTimeLineManager::GetInstance()->IsPlaying(
-                                                    ETimeLine::ZombiesAppearInRoof);
+    const bool attenuated = alwaysAttenuated || !StorySetting(EStorySetting::ShotsAtFullVolume);
     if (CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlaySound(&shooter, SHOT_SOUND, false, attenuated,
                                                      nullptr);
@@ -124,102 +164,7 @@ void CAgent::PlayMeleeAttack()
 
 void CAgent::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 {
-    if (health <= 0.0f || !floor)
-        return;
-    const double now = CGameWorld::GetInstance()->playSeconds;
-    if (now - lastHitTime < HIT_COOLDOWN)
-        return;
-    lastHitTime = now;
-    if (actions && actions->IsPlaying("breakdoor"))
-        return;
-    if (TryDodge())
-    {
-        if (ai)
-            ai->ClearPath();
-        if (pAttacker)
-        {
-            const CVector3D toward = FlatUnit(pAttacker->position - position);
-            if (toward.GetSqrMagnitude() > 0.0f)
-                SetDirection(toward);
-        }
-        return;
-    }
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    const bool byPlayer = IsPlayerEntity(pAttacker);
-    if (byPlayer && pWorld->player && pWorld->player->IsCoffeeBoosted())
-        damage *= COFFEE_DAMAGE_FACTOR;
-    const CVector3D push = FlatUnit(renderedPosition - from);
-
-    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
-                                                        CVector3D(10.0f, 15.0f, 10.0f)),
-                        EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
-    pWorld->SpawnBloodTrails(renderedPosition, BLOOD_TRAILS);
-    SpillBlood(BLOOD_SPLATS);
-    pWorld->SpawnEffect(
-        BoneWorldPoint(model, "spine", position) +
-            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
-        EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
-
-    bool heavy = false;
-    float distance = 0.0f;
-    const bool hurts = !pAttacker || byPlayer || pAttacker->kind == EEntityKind::OfficeWorker;
-    if (hurts)
-    {
-        heavy = KvoRand() % 2 == 1 || damage > HEAVY_DAMAGE || health - damage <= 0.0f ||
-                (damage > 0.0f && pAttacker && pAttacker->actions &&
-                 pAttacker->actions->IsPlayingLike("attackd"));
-        distance = heavy ? HEAVY_DISTANCE : LIGHT_DISTANCE;
-    }
-    else
-    {
-        if (syncedAction && syncedAction->active)
-            return;
-        // Zombies, other agents and thrown objects only stagger an agent.
-        damage = 0.0f;
-        heavy = pAttacker->hitCount == 0;
-        distance = heavy ? OTHER_HEAVY_DISTANCE : OTHER_LIGHT_DISTANCE;
-    }
-
-    CVector3D destination = renderedPosition + push * distance;
-    if (CanReactToHit())
-    {
-        if (!floor->FindPushBackPosition(this, from, distance, destination))
-            destination = renderedPosition;
-        const bool fromBehind = facing.x * push.x + facing.z * push.z > FROM_BEHIND_DOT;
-        if (!fromBehind)
-            FaceDirection(push * -1.0f);
-        char impact[32];
-        std::snprintf(impact, sizeof(impact), "impact%i%s", heavy ? heavyImpact : lightImpact,
-                      fromBehind ? "back" : "front");
-        if (syncedAction && syncedAction->active)
-            syncedAction->SetActive(false, false);
-        if (ai && ai->IsWalkable(destination))
-            SetPosition(destination);
-        if (actions)
-        {
-            CAction* pImpact = actions->GetAction(impact);
-            if (pImpact && actions->current != pImpact)
-                actions->SetAction(pImpact);
-        }
-        StepImpactCounters();
-        PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
-        health -= damage;
-        if (health > 0.0f)
-        {
-            if (ai)
-                ai->OnHit(pAttacker);
-        }
-        else
-        {
-            health = 0.0f;
-            // An agent never rises as a zombie from blows.
-            riseCountdown = 0.0f;
-            if (byPlayer)
-                RaiseAgentsKilled();
-        }
-    }
-    if (byPlayer)
-        ShakeCamera(PLAYER_SHAKE_AMPLITUDE, PLAYER_SHAKE_SECONDS);
+    TakeBlow(*this, AGENT_HITS, damage, pAttacker, from);
 }
 
 bool CAgent::TryDodge()
@@ -279,13 +224,13 @@ bool CAgent::IsDodgePathClear(const CVector3D& from, const CVector3D& to)
 int CAgent::ResolveCatchStruggle()
 {
     if (invulnerableTime > 0.0f)
-        return ESCAPES;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ZombiesAppearInRoof))
-        return CAUGHT;
+        return CATCH_ESCAPED;
+    if (StorySetting(EStorySetting::AgentsAlwaysCaught))
+        return CATCH_LOST;
     const int oneIn = CGameStateManager::GetInstance()->m_state < STORY_STATE_ON_THE_WAY_UP
                           ? EARLY_CAUGHT_ONE_IN
                           : LATE_CAUGHT_ONE_IN;
-    return KvoRand() % oneIn == 0 ? CAUGHT : ESCAPES;
+    return KvoRand() % oneIn == 0 ? CATCH_LOST : CATCH_ESCAPED;
 }
 
 void CAgent::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)

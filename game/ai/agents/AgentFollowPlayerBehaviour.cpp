@@ -10,6 +10,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ float Draw()
 void CAIAgentFollowPlayerBehaviour::Enter()
 {
     if (controller)
-        controller->SetOwnerMovementMode(1);
+        controller->SetOwnerMovementMode(GAIT_RUN);
 }
 
 bool CAIAgentFollowPlayerBehaviour::GetFollowRange(float& minimum, float& maximum) const
@@ -49,7 +50,7 @@ void CAIAgentFollowPlayerBehaviour::Update(float dt)
     if (!pPlayer || !controller || !controller->owner)
         return;
     const CVector3D d = pPlayer->position - controller->owner->position;
-    controller->SetOwnerMovementMode(d * d <= WALK_DISTANCE * WALK_DISTANCE ? 0 : 1);
+    controller->SetOwnerMovementMode(d * d <= WALK_DISTANCE * WALK_DISTANCE ? GAIT_WALK : GAIT_RUN);
     float minimum = 0.0f, maximum = 0.0f;
     // Without a spot the agent keeps its path, or stands.
     if (NeedsNewSpot(dt) && GetFollowRange(minimum, maximum))
@@ -91,7 +92,7 @@ bool CAIAgentFollowPlayerBehaviour::IsGoodSpot(const CVector3D& point) const
     if (occupants > 1 || (occupants == 1 && pTile->GetTopOccupant() != controller->owner))
         return false;
     const CVector3D up(0.0f, SIGHT_HEIGHT, 0.0f);
-    return OfficeLife::IsWallFree(pFloor, pPlayer->position + up, pTile->centre + up);
+    return CAIBase::IsWallFree(pFloor, pPlayer->position + up, pTile->centre + up);
 }
 
 bool CAIAgentFollowPlayerBehaviour::FindSpot(float minimum, float maximum)
@@ -130,12 +131,12 @@ void CAIAgentFollowPlayerBehaviour::MarkPlayerTiles()
     CTile* pTile = pPlayer && pFloor ? pFloor->GetTileAt(pPlayer->position) : nullptr;
     if (!pTile)
         return;
-    pTile->blockerMask |= PLAYER_ZONE_BIT;
+    pTile->blockerMask |= CTile::AGENTS_ZONE_BIT;
     markedTiles.PushBack(pTile);
     for (auto* pNode = pTile->neighbours.GetHead(); pNode; pNode = pNode->next)
     {
         auto* pNeighbour = static_cast<CTile*>(pNode->value);
-        pNeighbour->blockerMask |= PLAYER_ZONE_BIT;
+        pNeighbour->blockerMask |= CTile::AGENTS_ZONE_BIT;
         markedTiles.PushBack(pNeighbour);
     }
 }
@@ -144,7 +145,7 @@ void CAIAgentFollowPlayerBehaviour::UnmarkPlayerTiles()
 {
     // Cleared even where a zone trigger had set the bit before.
     for (auto* pNode = markedTiles.GetHead(); pNode; pNode = pNode->next)
-        pNode->value->blockerMask &= uint16_t(~PLAYER_ZONE_BIT);
+        pNode->value->blockerMask &= uint16_t(~CTile::AGENTS_ZONE_BIT);
     markedTiles.Clear();
 }
 
@@ -153,7 +154,7 @@ void CAIAgentFollowPlayerBehaviour::OnArrived()
     CPlayer* pPlayer = Player();
     if (!pPlayer || !controller || !controller->owner)
         return;
-    const CVector3D d = OfficeLife::FlatDirection(controller->owner->position, pPlayer->position);
+    const CVector3D d = FlatUnit(pPlayer->position - controller->owner->position);
     if (d.GetSqrMagnitude() > 0.0f)
         controller->owner->SetDirection(d);
 }

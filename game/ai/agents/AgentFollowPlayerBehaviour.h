@@ -30,8 +30,6 @@ class CAIAgentFollowPlayerBehaviour : public CAIBehaviour
     static constexpr float SPOT_TIMER_SPREAD = 0.5f;
     // The wall test runs this high above the floor.
     static constexpr float SIGHT_HEIGHT = 8.0f;
-    // The agents' zone bit, set on the player's tiles while one plan runs.
-    static constexpr uint16_t PLAYER_ZONE_BIT = 16;
 
     explicit CAIAgentFollowPlayerBehaviour(CAIBase* pController = nullptr)
         : CAIBehaviour(pController, EBehaviourType::AgentFollowPlayer)

@@ -6,6 +6,8 @@
 #include "entities/Action.h"
 #include "entities/ActionController.h"
 #include "entities/BaseEntity.h"
+#include "entities/Gaits.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <cstring>
 
@@ -17,7 +19,7 @@ const char* const BUSY_FRAGMENTS[] = {"impact", "catch", "death"};
 // Faces the point without walking: the movement direction and the facing.
 void TurnTo(CBaseEntity* pOwner, const CVector3D& point)
 {
-    const CVector3D d = OfficeLife::FlatDirection(pOwner->position, point);
+    const CVector3D d = FlatUnit(point - pOwner->position);
     if (d.GetSqrMagnitude() == 0.0f)
         return;
     pOwner->heading = d;
@@ -81,7 +83,7 @@ void CAIAgentGetAlertedBehaviour::Update(float dt)
         return;
     default:
         if (ai.waypoints.GetCount() == 0 || timer > WALK_TIME)
-            ai.Wander(0);
+            ai.Wander(GAIT_WALK);
         return;
     }
 }

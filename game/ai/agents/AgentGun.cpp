@@ -81,12 +81,7 @@ void CAgent::BreakPartnerWeapon()
     if (CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlayGroupSound(SOUND_GROUP_HEAD_CRUSH, this, false, true,
                                                           nullptr);
-    if (pPartner->heldWeapon && pPartner->heldWeapon->itemName.GetLength() > 0)
-        SpawnDebris(DebrisSpawner::GetInstance(), pPartner->heldWeapon->itemName,
-                    BoneWorldPoint(pPartner->model, "head", pPartner->position));
-    pPartner->SetHeldItem(CKvoString(""));
-    if (pPartner->actions)
-        pPartner->actions->defaultName = "relax";
+    pPartner->BreakFinisherWeaponAtHead();
 }
 
 void CAgent::ThrowDickheadDummy()

@@ -6,6 +6,7 @@
 #include "player/Player.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 void CAIAgentTakeDecisionBehaviour::Update(float dt)
 {
@@ -22,5 +23,5 @@ void CAIAgentTakeDecisionBehaviour::Update(float dt)
         controller->ChaseAndAttack(pPlayer->name.GetText());
         return;
     }
-    controller->Wander(0);
+    controller->Wander(GAIT_WALK);
 }

@@ -4,6 +4,7 @@
 #include "ai/core/AIBase.h"
 #include "entities/BaseEntity.h"
 #include "shared/maths/MathHelpers.h"
+#include "entities/Gaits.h"
 
 void CAIGoToLKPBehaviour::Enter()
 {
@@ -32,7 +33,7 @@ void CAIGoToLKPBehaviour::Update(float dt)
 void CAIGoToLKPBehaviour::OnArrived()
 {
     if (controller)
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }
 
 void CAIGoToLKPBehaviour::OnStuck()
@@ -41,5 +42,5 @@ void CAIGoToLKPBehaviour::OnStuck()
         return;
     controller->ClearPath();
     controller->SnapToWalkableTile();
-    controller->Wander(0);
+    controller->Wander(GAIT_WALK);
 }

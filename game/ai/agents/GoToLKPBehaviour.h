@@ -6,6 +6,7 @@
 
 #include "ai/core/AIBehaviour.h"
 #include "shared/maths/Vector3D.h"
+#include "entities/Gaits.h"
 
 #include <cstdint>
 
@@ -34,5 +35,5 @@ class CAIGoToLKPBehaviour : public CAIBehaviour
     }
 
     CVector3D lastKnownPosition = CVector3D(0, 0, 0);
-    int32_t movementMode = 0; // walk
+    int32_t movementMode = GAIT_WALK;
 };

@@ -198,3 +198,14 @@ bool CAIBase::IsOwnerZombie() const
 {
     return owner && owner->kind == EEntityKind::Zombie;
 }
+
+void CAIBase::OnItemPlaced(CBaseEntity* pItem)
+{
+    if (currentBehaviour)
+        currentBehaviour->OnItemPlaced(pItem);
+}
+
+bool CAIBase::RefusesFinisher() const
+{
+    return currentBehaviour && currentBehaviour->RefusesFinisher();
+}

@@ -37,9 +37,6 @@ struct STWaypoint
 class CAIBase
 {
   public:
-    // Blocker masks the player's team-up writes.
-    static constexpr uint16_t FACTION_FOLLOWER = 4;
-    static constexpr uint16_t FACTION_FORMER_FOLLOWER = 9;
     // A path search without a node limit; the bound of ring searches and re-plans.
     static constexpr int NO_NODE_LIMIT = -1;
     static constexpr int SHORT_SEARCH_NODES = 64;
@@ -68,7 +65,6 @@ class CAIBase
     virtual void GoToPee() {}
     virtual void Work(const char* pszChairName, const char* pszWorkplaceName) {}
     virtual void Wander(int nMode) {}
-    virtual void UnusedHook1(CBaseEntity* pEntity) {}
     virtual void ChasePlayerForItem() {}
     virtual void ChaseAndAttack(const char* pszTargetName) {}
     virtual void Flee(const CVector3D& dangerPosition, int nMode) {}
@@ -79,7 +75,7 @@ class CAIBase
     virtual void GoToFixComputer(const char* pszComputerName) {}
     // A scripted walk to the destination; the controller owns the callback from the call on
     // and runs it on arrival. With a companion the owner waits while he is farther away than
-    // the wait distance. Mode: 0 walk, 1 run, 2 fastest gait.
+    // the wait distance. Mode: the gait (entities/Gaits.h).
     virtual void GoToAndCallback(const CVector3D& destination, IFunctor* pOnArrival,
                                  const char* pszCompanionName = "", float fWaitDistance = 0.0f,
                                  int nMode = 0);
@@ -91,6 +87,11 @@ class CAIBase
     virtual void OnEnemySeen(CBaseEntity* pEntity) {}
     // The owner took a blow: tell the behaviour, drop the path, decide again.
     virtual void OnHit(CBaseEntity* pAttacker);
+    // The owner put down the item it held: tell the behaviour.
+    void OnItemPlaced(CBaseEntity* pItem);
+    // The current behaviour keeps the owner from being finished now (an agent that has chased
+    // the player long enough).
+    bool RefusesFinisher() const;
     // The owner is on its feet again: tell the behaviour and get it moving.
     virtual void OnHitRecovered();
     // Virtual so that tests can fence a character in.
@@ -139,6 +140,12 @@ class CAIBase
     // --- Perception (AIPerception.cpp). ---
     // Seconds the player must stay in sight before he counts as seen.
     float GetAlertThreshold() const;
+    // Provokes the living zombies of the current floor within the radius into chasing the
+    // player.
+    static void AlertZombiesAround(const CVector3D& position, float fRadius);
+    // No wall polygon of the floor crosses the segment, looking only at the collision leaves
+    // it crosses; true without a floor.
+    static bool IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to);
 
     // --- Helpers. ---
     CScenario* GetFloor() const;
@@ -188,3 +195,16 @@ class CAIBase
   private:
     void TakeBackErrandBit();
 };
+
+// Gives the body a fresh controller of that kind (the old one deleted), set up and keeping out of
+// the zones of the mask (CTile::..._MASK; 0 goes anywhere). The body owns it.
+template <class TController, class TBody>
+TController* GiveController(TBody& body, uint16_t zoneMask)
+{
+    delete body.ai;
+    auto* pAi = new TController(&body);
+    body.ai = pAi;
+    pAi->Init();
+    pAi->blockerMask = zoneMask;
+    return pAi;
+}

@@ -34,6 +34,16 @@ void CAIBehaviour::OnStuck()
         controller->TakeDecision();
 }
 
+void CAIBehaviour::StartOverAfterStuck()
+{
+    if (!controller || !controller->owner)
+        return;
+    controller->ClearPath();
+    controller->SnapToWalkableTile();
+    controller->owner->moveSpeed = 0.0f;
+    Enter();
+}
+
 void CAIBehaviour::OnEnemySeen(CBaseEntity* pEntity)
 {
     if (controller)

@@ -43,6 +43,8 @@ class CAIBehaviour
     virtual void OnArrived() {}
     // The owner put down what it carried.
     virtual void OnItemPlaced(CBaseEntity* pItem) {}
+    // The owner may not be finished now.
+    virtual bool RefusesFinisher() const { return false; }
     // A constant upper-case name, for debugging only.
     virtual const char* GetName() const { return "UNDEF"; }
     virtual void OnAttackActionEnd() {}
@@ -52,6 +54,8 @@ class CAIBehaviour
     // The stuck steps every behaviour shares: stop, snap to the cell's centre and plan again
     // round the cell ahead; false when that plan failed (the path is then cleared).
     bool RepathAfterStuck();
+    // A wander's stuck step: the path dropped, snapped to the cell, stopped, and entered again.
+    void StartOverAfterStuck();
     virtual bool IsAvailableToTalk() const { return false; }
     // False for behaviours during which the controller perceives nothing.
     virtual bool CanPerceive() const { return true; }

@@ -4,14 +4,16 @@
 #pragma once
 
 #include "ai/core/AIBase.h"
+#include "floor/Scenario.h"
 
-// The player's controller: hostile filter 6, himself as owner, no tile blocker bits. Its only
+// The player's controller: hostile to zombies and workers, himself as owner, no zone bits. Its only
 // behaviour is the scripted walk (AIOrrin.cpp).
 class CAIOrrin : public CAIBase
 {
   public:
-    static constexpr int32_t PLAYER_FACTION = 6;
-
-    explicit CAIOrrin(CBaseEntity* pOwner) : CAIBase(pOwner) { hostileFilter = PLAYER_FACTION; }
+    explicit CAIOrrin(CBaseEntity* pOwner) : CAIBase(pOwner)
+    {
+        hostileFilter = CScenario::FILTER_ZOMBIES_PAWNS;
+    }
     void Init() override;
 };

@@ -12,6 +12,8 @@
 #include "floor/AStar.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
+#include "story/kit/StorySettings.h"
+#include "shared/maths/MathHelpers.h"
 
 namespace
 {
@@ -27,14 +29,6 @@ constexpr float ZOMBIE_STUCK_NO_PROGRESS = 1.0f;
 constexpr float ZOMBIE_STUCK_ON_WAYPOINT = 3.0f;
 const char* const WALK_FRAGMENT = "walk";
 const char* const IDLE_ACTION = "relax";
-
-CVector3D FlatDirection(const CVector3D& from, const CVector3D& to)
-{
-    CVector3D d = to - from;
-    d.y = 0.0f;
-    d.Normalize();
-    return d;
-}
 
 void GiveBackPathCost(CTile* pTile)
 {
@@ -91,8 +85,8 @@ bool CAIBase::PathTo(const CVector3D& from, const CVector3D& to, int nNodeLimit)
         {
             const CVector3D& before = static_cast<CTile*>(pNode->prev->value)->centre;
             const CVector3D& after = static_cast<CTile*>(pNode->next->value)->centre;
-            const CVector3D in = FlatDirection(before, pTile->centre);
-            const CVector3D out = FlatDirection(pTile->centre, after);
+            const CVector3D in = FlatUnit(pTile->centre - before);
+            const CVector3D out = FlatUnit(after - pTile->centre);
             if (CVector3D::Dot(in, out) < CORNER_DOT)
             {
                 const CVector3D blended = before * 0.25f + pTile->centre * 0.5f + after * 0.25f;
@@ -235,7 +229,7 @@ void CAIBase::FollowPath()
 
 void CAIBase::OnStuck()
 {
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::WhereIsMike))
+    if (StorySetting(EStorySetting::StuckStayPut))
     {
         // The search for Mike: whoever gets stuck stays where he is.
         if (owner)

@@ -1,6 +1,7 @@
 // Which tiles a controller may walk on and enter, and the moves back onto them (see AIBase.h).
 // Walkable: the owner may stand there (doors swing aside). Enterable: a path may end there.
 #include "ai/core/AIBase.h"
+#include "ai/core/Nearest.h"
 
 #include "entities/BaseEntity.h"
 #include "entities/EntityKind.h"
@@ -88,23 +89,16 @@ void CAIBase::SnapToWalkableTile()
     CScenario* pFloor = GetFloor();
     if (!owner || !pFloor || IsWalkable(owner->position))
         return;
-    const CTile* pBest = nullptr;
-    float best = 0.0f;
+    TNearest<const CTile> nearest;
     for (float dx : NEIGHBOUR_OFFSETS)
     {
         for (float dz : NEIGHBOUR_OFFSETS)
         {
             const CTile* pTile = pFloor->GetTileAt(owner->position + CVector3D(dx, 0.0f, dz));
-            if (!pTile || !IsWalkable(pTile->centre))
-                continue;
-            const float d2 = FlatSquaredDistance(pTile->centre, owner->position);
-            if (!pBest || d2 < best)
-            {
-                pBest = pTile;
-                best = d2;
-            }
+            if (pTile && IsWalkable(pTile->centre))
+                nearest.Offer(pTile, FlatSquaredDistance(pTile->centre, owner->position));
         }
     }
-    if (pBest)
+    if (const CTile* pBest = nearest.best)
         owner->SetPosition(CVector3D(pBest->centre.x, owner->position.y, pBest->centre.z));
 }

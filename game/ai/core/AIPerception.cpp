@@ -5,7 +5,6 @@
 #include "ai/core/AIBase.h"
 
 #include "ai/core/AIBehaviour.h"
-#include "ai/zombies/Zombie.h"
 #include "entities/CharacterEntity.h"
 #include "entities/EntityKind.h"
 #include "entities/Rail.h"
@@ -42,20 +41,6 @@ bool IsUnseenType(const CBaseEntity* pEntity)
         if (pEntity->typeName == pszType)
             return true;
     return false;
-}
-
-// No wall polygon between the points, looking only at the collision leaves the segment crosses.
-bool IsLineOfSightClear(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
-{
-    for (auto* pNode = pFloor->quadLeaves.GetHead(); pNode; pNode = pNode->next)
-    {
-        CQuad* pQuad = pNode->value;
-        if (pQuad->IntersectsSegment(from, to) &&
-            CScenario::RayCastPolygonList(pQuad->polygons, from, to, nullptr, false,
-                                          CScenario::SURFACE_WALLS, nullptr))
-            return false;
-    }
-    return true;
 }
 
 CVector3D Raised(const CVector3D& point)
@@ -104,8 +89,8 @@ void CAIBase::Perceive()
     if (IsOwnerZombie() &&
         CGameStateManager::GetInstance()->m_state >= STORY_STATE_BUILDING_EXPLODES && !provoked)
         return;
-    const auto* pZombie = dynamic_cast<const CZombie*>(owner);
-    if ((pZombie && pZombie->trappedInWasteBin) || !currentBehaviour ||
+    const auto* pCharacter = dynamic_cast<const CCharacterEntity*>(owner);
+    if ((pCharacter && pCharacter->IsTrappedInWasteBin()) || !currentBehaviour ||
         !currentBehaviour->CanPerceive())
     {
         alertMeter = 0.0f;
@@ -154,7 +139,7 @@ void CAIBase::Perceive()
     }
     if (pCandidate)
     {
-        if (IsLineOfSightClear(pFloor, Raised(owner->position), Raised(pCandidate->position)))
+        if (IsWallFree(pFloor, Raised(owner->position), Raised(pCandidate->position)))
             pResult = pCandidate;
     }
 
@@ -190,7 +175,7 @@ void CAIBase::Perceive()
                 if (pPlayer->cover->lowCover)
                     target.y = pPlayer->position.y + LOW_COVER_HEIGHT;
             }
-            if (!IsLineOfSightClear(pFloor, Raised(owner->position), target))
+            if (!IsWallFree(pFloor, Raised(owner->position), target))
             {
                 if (isPlayer && (alertMeter -= dt) < 0.0f)
                     alertMeter = 0.0f;
@@ -205,4 +190,36 @@ void CAIBase::Perceive()
     }
     if (pResult)
         currentBehaviour->OnEnemySeen(pResult);
+}
+
+void CAIBase::AlertZombiesAround(const CVector3D& position, float fRadius)
+{
+    CGameWorld* pWorld = CGameWorld::GetInstance();
+    CScenario* pFloor = pWorld->currentScenario;
+    if (!pWorld->player || !pFloor)
+        return;
+    for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
+    {
+        CBaseEntity* pZombie = pEntry->value;
+        if (!pZombie || pZombie->killed || pZombie->health <= 0.0f || !pZombie->ai ||
+            FlatSquaredDistance(pZombie->position, position) > fRadius * fRadius)
+            continue;
+        pZombie->ai->provoked = true;
+        pZombie->ai->ChaseAndAttack(pWorld->player->name.GetText());
+    }
+}
+
+bool CAIBase::IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
+{
+    if (!pFloor)
+        return true;
+    for (auto* pNode = pFloor->quadLeaves.GetHead(); pNode; pNode = pNode->next)
+    {
+        CQuad* pQuad = pNode->value;
+        if (pQuad->IntersectsSegment(from, to) &&
+            CScenario::RayCastPolygonList(pQuad->polygons, from, to, nullptr, false,
+                                          CScenario::SURFACE_WALLS, nullptr))
+            return false;
+    }
+    return true;
 }

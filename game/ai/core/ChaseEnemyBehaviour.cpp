@@ -13,16 +13,11 @@
 #include "shared/Random.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
+#include "shared/maths/MathHelpers.h"
 
 namespace
 {
-float FlatSquaredDistance(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 CCharacterEntity* OwnerCharacter(const CAIBase* pController)
 {
     return pController ? dynamic_cast<CCharacterEntity*>(pController->owner) : nullptr;
@@ -63,7 +58,7 @@ void CAIChaseEnemyBehaviour::ApproachTarget()
     if (!controller || !controller->owner)
         return;
     CBaseEntity* pOwner = controller->owner;
-    controller->SetOwnerMovementMode(1);
+    controller->SetOwnerMovementMode(GAIT_RUN);
     aimedPoint = CVector3D(0.0f, 0.0f, 0.0f);
     CBaseEntity* pTarget = FindTarget();
     if (!pTarget)

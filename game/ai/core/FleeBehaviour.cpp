@@ -9,6 +9,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ void CAIFleeBehaviourBase::Enter()
 void CAIFleeBehaviourBase::OnArrived()
 {
     if (controller)
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }
 
 void CAIFleeBehaviourBase::OnStuck()
@@ -62,7 +63,17 @@ void CAIFleeBehaviourBase::OnStuck()
         return;
     controller->ClearPath();
     controller->SnapToWalkableTile();
-    controller->Wander(1);
+    controller->Wander(GAIT_RUN);
+}
+
+bool CAIFleeBehaviourBase::ArrivedOrNotDue(float dt)
+{
+    if (controller->waypoints.GetCount() == 0)
+    {
+        OnArrived();
+        return true;
+    }
+    return !CheckDue(dt);
 }
 
 bool CAIFleeBehaviourBase::CheckDue(float dt)
@@ -93,12 +104,7 @@ void CAIFleeBehaviour::Update(float dt)
     CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (pOwner && pOwner->kind == EEntityKind::OfficeWorker)
         pOwner->SetMood(FRIGHTENED_MOOD, FRIGHTENED_MOOD_SECONDS);
-    if (controller->waypoints.GetCount() == 0)
-    {
-        OnArrived();
-        return;
-    }
-    if (!CheckDue(dt))
+    if (ArrivedOrNotDue(dt))
         return;
     CScenario* pFloor = controller->GetFloor();
     if (!pFloor)

@@ -32,6 +32,8 @@ class CAIFleeBehaviourBase : public CAIBehaviour
   protected:
     // Steps the check timer; true on the frame it runs out (it is then wound up again).
     bool CheckDue(float dt);
+    // At the path's end (then arrived) or not yet time for the danger check: the step ends.
+    bool ArrivedOrNotDue(float dt);
     // A worker drops what he carries before he runs.
     virtual void PrepareToRun() {}
 };

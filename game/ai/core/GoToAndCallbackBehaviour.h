@@ -9,6 +9,7 @@
 
 #include "shared/KvoString.h"
 #include "shared/maths/Vector3D.h"
+#include "entities/Gaits.h"
 
 #include <cstdint>
 
@@ -49,7 +50,7 @@ class CAIGoToAndCallbackBehaviour : public CAIBehaviour
     float lastWaitStart = 0.0f;   // play clock when waiting last began
     IFunctor* callback = nullptr; // owned
     bool waiting = false;
-    int32_t movementMode = 0; // 0 walk, 1 run, 2 fastest gait
+    int32_t movementMode = GAIT_WALK; // a gait (entities/Gaits.h)
 
   private:
     void StartWaiting(CBaseEntity* pCompanion);

@@ -21,10 +21,11 @@
 #include "shared/Random.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "entities/Gaits.h"
 
 CAIPawn::CAIPawn(CBaseEntity* pOwner) : CAIBase(pOwner)
 {
-    hostileFilter = HOSTILE_FILTER;
+    hostileFilter = CScenario::FILTER_ZOMBIES_AGENTS;
     attackMode = KvoRand() % 2 == 0 ? 1 : 0;
 }
 
@@ -77,7 +78,7 @@ void CAIPawn::Wander(int nMode)
     // With zombies about nobody strolls.
     CScenario* pFloor = GetFloor();
     const bool zombiesHere = pFloor && pFloor->zombiesByName.GetCount() > 0;
-    SetOwnerMovementMode(zombiesHere ? 1 : nMode);
+    SetOwnerMovementMode(zombiesHere ? GAIT_RUN : nMode);
     SetBehaviour(EBehaviourType::Wander);
 }
 
@@ -151,7 +152,7 @@ void CAIPawn::StopAttack(bool bUnarmed)
     if (!bUnarmed)
         return;
     if (CBaseEntity* pTarget = GetTargetEntity())
-        Flee(pTarget->position, 2);
+        Flee(pTarget->position, GAIT_SPRINT);
 }
 
 void CAIPawn::OnUseActionEnd()
@@ -167,7 +168,7 @@ void CAIPawn::OnEnemySeen(CBaseEntity* pEntity)
     if (attackMode == ATTACK_MODE_FIGHT)
         SetBehaviour(EBehaviourType::PawnAttack);
     else
-        Flee(pEntity->position, 2);
+        Flee(pEntity->position, GAIT_SPRINT);
 }
 
 void CAIPawn::TalkTo(CBaseEntity* pPartner)

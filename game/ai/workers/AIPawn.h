@@ -14,9 +14,6 @@ class CVector3D;
 class CAIPawn : public CAIBase
 {
   public:
-    static constexpr int32_t HOSTILE_FILTER = 7;
-    // Office workers keep off the errand and the agents' zones; story characters go anywhere.
-    static constexpr uint16_t WORKER_BLOCKER_MASK = 9;
     // Reaction modes: 0 and 1 flee from what they see, 2 fights.
     static constexpr int32_t ATTACK_MODE_FIGHT = 2;
 

@@ -15,6 +15,7 @@
 #include "shared/Random.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <iterator>
 
@@ -24,13 +25,6 @@ constexpr const char* BATTLE_CRIES[] = {
     " That's mine! ", " Eat this! ", " Gotcha! ",       " Over here! ",   " Got one! ",
     " Yaaaaargh! ",   " Come on! ",  " Ugly bastard! ", " Die already! ", " Damn things! ",
 };
-
-float FlatSquaredDistance(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 CCharacterEntity* OwnerCharacter(const CAIBase* pController)
 {

@@ -1,6 +1,7 @@
 // The errands at use points (see ErrandBehaviours.h).
 #include "ai/workers/ErrandBehaviours.h"
 
+#include "ai/core/Nearest.h"
 #include "ai/core/AIBase.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Action.h"
@@ -13,6 +14,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -40,8 +42,7 @@ void StandOnPoint(CBaseEntity* pOwner, const CBaseEntity* pPoint)
 template <class TTest>
 CBaseEntity* NearestBin(CScenario* pFloor, const CVector3D& from, float fRangeSquared, TTest test)
 {
-    CBaseEntity* pBest = nullptr;
-    float best = 0.0f;
+    TNearest<CBaseEntity> nearest;
     for (auto* pEntry = pFloor->usableByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         auto* pBin = dynamic_cast<CWasteBin*>(pEntry->value);
@@ -51,13 +52,9 @@ CBaseEntity* NearestBin(CScenario* pFloor, const CVector3D& from, float fRangeSq
         const float d2 = FlatSquaredDistance(pBin->position, from);
         if (fRangeSquared > 0.0f && !(d2 < fRangeSquared))
             continue;
-        if (!pBest || d2 < best)
-        {
-            pBest = pBin;
-            best = d2;
-        }
+        nearest.Offer(pBin, d2);
     }
-    return pBest;
+    return nearest.best;
 }
 } // namespace
 
@@ -67,13 +64,13 @@ void CAIGoToDrinkBehaviour::Enter()
 {
     if (!controller || !controller->owner)
         return;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     pointName = "";
     CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (HoldsDrink(pOwner))
     {
         // He has one already: he strolls instead, and claims no machine.
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
         return;
     }
     if (HoldsSomething(pOwner))
@@ -148,7 +145,7 @@ void CAIGoToDrinkBehaviour::Update(float dt)
 
 CBaseEntity* CAIGoToDrinkBehaviour::FindFallenWasteBin()
 {
-    const double now = Clock();
+    const double now = PlayClock();
     if (now < binScanStamp + BIN_SCAN_INTERVAL)
         return nullptr;
     binScanStamp = now;
@@ -180,7 +177,7 @@ void CAIGoToDrinkBehaviour::OnArrived()
 void CAIGoToDrinkBehaviour::OnUseActionEnd()
 {
     Release(pointName);
-    controller->Wander(0);
+    controller->Wander(GAIT_WALK);
 }
 
 // --- The toilet. ---------------------------------------------------------------------------
@@ -189,7 +186,7 @@ void CAIGoToPeeBehaviour::Enter()
 {
     if (!controller || !controller->owner)
         return;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     pointName = "";
     CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (HoldsSomething(pOwner))
@@ -296,7 +293,7 @@ void CAIGoToThrowDrinkBehaviour::Enter()
 {
     if (!controller || !controller->owner)
         return;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     binName = "";
     searchTime = 0.0f;
     if (!HoldsDrink(OwnerCharacter(controller)))
@@ -312,14 +309,10 @@ void CAIGoToThrowDrinkBehaviour::Update(float dt)
 {
     if (!controller || !controller->owner)
         return;
-    if (CountDown(stepTimer, dt))
+    if (StepDue(stepTimer, stepInterval, dt) && !Step())
     {
-        stepTimer = stepInterval;
-        if (!Step())
-        {
-            controller->TakeDecision();
-            return;
-        }
+        controller->TakeDecision();
+        return;
     }
     CBaseEntity* pBin = FindLive(binName);
     CBaseEntity* pOwner = controller->owner;

@@ -9,6 +9,7 @@
 #include "floor/Quad.h"
 #include "floor/Scenario.h"
 #include "world/GameWorld.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <strings.h>
 
@@ -25,9 +26,12 @@ bool CountDown(float& timer, float dt)
     return timer == 0.0f;
 }
 
-double Clock()
+bool StepDue(float& timer, float interval, float dt)
 {
-    return CGameWorld::GetInstance()->playSeconds;
+    if (!CountDown(timer, dt))
+        return false;
+    timer = interval;
+    return true;
 }
 
 CCharacterEntity* OwnerCharacter(const CAIBase* pController)
@@ -86,21 +90,6 @@ bool IsPanic(const CScenario* pFloor)
     return pFloor && (pFloor->zombiesByName.GetCount() > 0 || pFloor->agentsByName.GetCount() > 0);
 }
 
-bool IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to)
-{
-    if (!pFloor)
-        return true;
-    for (auto* pNode = pFloor->quadLeaves.GetHead(); pNode; pNode = pNode->next)
-    {
-        CQuad* pQuad = pNode->value;
-        if (pQuad->IntersectsSegment(from, to) &&
-            CScenario::RayCastPolygonList(pQuad->polygons, from, to, nullptr, false,
-                                          CScenario::SURFACE_WALLS, nullptr))
-            return false;
-    }
-    return true;
-}
-
 void PlayIfNotCurrent(CBaseEntity* pEntity, const char* pszAction)
 {
     if (!pEntity || !pEntity->actions)
@@ -117,20 +106,11 @@ void PlayDefault(CBaseEntity* pEntity)
         PlayIfNotCurrent(pEntity, pEntity->actions->defaultName.GetText());
 }
 
-CVector3D FlatDirection(const CVector3D& from, const CVector3D& to)
-{
-    CVector3D d = to - from;
-    d.y = 0.0f;
-    if (d.GetSqrMagnitude() > 0.0f)
-        d.Normalize();
-    return d;
-}
-
 void Face(CBaseEntity* pOwner, const CVector3D& point)
 {
     if (!pOwner)
         return;
-    const CVector3D d = FlatDirection(pOwner->position, point);
+    const CVector3D d = FlatUnit(point - pOwner->position);
     if (d.GetSqrMagnitude() == 0.0f)
         return;
     pOwner->moveInput = d;

@@ -17,8 +17,9 @@ namespace OfficeLife
 {
 // Counts the timer down by dt while it is not negative, stopping at 0; true when it is 0.
 bool CountDown(float& timer, float dt);
-// The play clock: seconds of play, never wound back.
-double Clock();
+// The same for a stepping timer: when it reaches 0 it starts again at the interval and answers
+// true (the step is due).
+bool StepDue(float& timer, float interval, float dt);
 CCharacterEntity* OwnerCharacter(const CAIBase* pController);
 // The entity of that name when it is on the world's list, shown and not killed; else null.
 CBaseEntity* FindLive(const CKvoString& name);
@@ -32,14 +33,10 @@ bool HoldsChair(const CCharacterEntity* pCharacter);
 bool HoldsNothing(const CCharacterEntity* pCharacter);
 // The floor holds zombies or agents: nobody goes about his business.
 bool IsPanic(const CScenario* pFloor);
-// No wall polygon of the floor crosses the segment.
-bool IsWallFree(CScenario* pFloor, const CVector3D& from, const CVector3D& to);
 // Plays the action when the entity has it and it is not current (no priority rule).
 void PlayIfNotCurrent(CBaseEntity* pEntity, const char* pszAction);
 // Back to the entity's default action when that is not current.
 void PlayDefault(CBaseEntity* pEntity);
-// The horizontal unit direction from one point to another; zero when they coincide.
-CVector3D FlatDirection(const CVector3D& from, const CVector3D& to);
 // Turns the owner (movement wish and facing) toward a point.
 void Face(CBaseEntity* pOwner, const CVector3D& point);
 } // namespace OfficeLife

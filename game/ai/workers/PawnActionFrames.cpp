@@ -21,6 +21,7 @@
 #include "story/TimeLineManager.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -31,14 +32,7 @@ constexpr int DRINK_IN_HAND_AFTER = 47;
 constexpr int USE_FRAME = 6;
 constexpr const char* CHATTER = "blablablablabla";
 constexpr int ATTACK_CRY_ONE_IN = 5;
-constexpr int END = ALL_FRAMES_LAST;
-constexpr int ALL = ALL_FRAMES_FIRST;
-
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
-constexpr EActionSide OLD = EActionSide::Old;
-constexpr EActionSide NEW = EActionSide::New;
+using namespace FrameRowWords;
 
 bool InView(const CPawn& self)
 {
@@ -50,14 +44,9 @@ bool HandsEmpty(const CPawn& self)
     return !self.heldWeapon || self.heldWeapon->itemName.GetLength() == 0;
 }
 
-bool PlayGroup(int group, CPawn& self)
-{
-    return CSoundGroupManager::GetInstance()->PlayGroupSound(group, &self, false, true, nullptr);
-}
-
 void Scream(CPawn& self)
 {
-    PlayGroup(self.female ? SOUND_GROUP_WOMAN_SCREAM : SOUND_GROUP_SCREAM, self);
+    PlayGroupAt(self.female ? SOUND_GROUP_WOMAN_SCREAM : SOUND_GROUP_SCREAM, &self);
 }
 
 bool AnyTimeline()
@@ -75,9 +64,7 @@ struct STPawnFrameEvents
     {
         if (frame != 1 && frame % TYPING_EVERY != 0)
             return EFrameFlow::Next;
-        CTimeLineManager* pTimelines = CTimeLineManager::GetInstance();
-        if (pTimelines->IsPlaying(ETimeLine::FirstTalkDick) ||
-            pTimelines->IsPlaying(ETimeLine::OrrinWarnsDick))
+        if (StorySetting(EStorySetting::KeyboardsSilent))
             return EFrameFlow::Next;
         CPlayer* pPlayer = CGameWorld::GetInstance()->player;
         if (!pPlayer)
@@ -88,7 +75,7 @@ struct STPawnFrameEvents
             return EFrameFlow::Next;
         // The source is kept so that the typing stops when he stands up.
         CSoundManager* pSound = CSoundManager::GetInstance();
-        if (PlayGroup(SOUND_GROUP_PAWN_KEYBOARD, self) && pSound)
+        if (PlayGroupAt(SOUND_GROUP_PAWN_KEYBOARD, &self) && pSound)
             self.voiceSource = pSound->GetLastSource();
         return EFrameFlow::Next;
     }
@@ -142,7 +129,7 @@ struct STPawnFrameEvents
     static EFrameFlow Footsteps(CPawn& self, const char*, int)
     {
         if (InView(self))
-            PlayGroup(SOUND_GROUP_FOOTSTEPS, self);
+            PlayGroupAt(SOUND_GROUP_FOOTSTEPS, &self);
         return EFrameFlow::StepDone;
     }
 
@@ -150,7 +137,7 @@ struct STPawnFrameEvents
     static EFrameFlow AttackCry(CPawn& self, const char*, const char* newName)
     {
         if (KvoRand() % ATTACK_CRY_ONE_IN == 0 && Contains(newName, "attack") && !self.female)
-            PlayGroup(SOUND_GROUP_PAWN_ATTACK, self);
+            PlayGroupAt(SOUND_GROUP_PAWN_ATTACK, &self);
         return EFrameFlow::Next;
     }
 

@@ -14,6 +14,8 @@
 #include "story/TimeLineManager.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
+#include "entities/CatchOutcomes.h"
 
 #include <cstring>
 #include <iterator>
@@ -107,20 +109,8 @@ constexpr const char* HELD_ITEM_ACTIONS[] = {
 };
 
 // Catch struggles: the odds of escaping by reaction mode.
-constexpr int ESCAPES = 1;
-constexpr int CAUGHT = 2;
 constexpr int MODE_ONE_CAUGHT_ONE_IN = 3;
 constexpr int MODE_TWO_CAUGHT_ONE_IN = 10;
-
-void AddRows(CActionController& actions, const STActionRow* pRows, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-    {
-        const STActionRow& row = pRows[i];
-        actions.AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                          row.locked, row.noCollision, row.pushable);
-    }
-}
 
 void AddHeldItemActions(CActionController& actions)
 {
@@ -133,7 +123,7 @@ void AddHeldItemActions(CActionController& actions)
         for (size_t i = 0; i < count; ++i)
             if (std::strcmp(pRows[i].action.name, pszName) == 0)
             {
-                AddRows(actions, &pRows[i].action, 1);
+                AddActionRow(actions, pRows[i].action);
                 break;
             }
     }
@@ -156,11 +146,11 @@ void CPawn::CreateActions()
     // The characters built on the worker bring their own sets.
     if (typeid(*this) != typeid(CPawn) || !actions)
         return;
-    AddRows(*actions, WORKER_ROWS, std::size(WORKER_ROWS));
+    AddActionRows(*actions, WORKER_ROWS);
     for (const char* pszThrow : LOCKED_THROWS)
         if (CAction* pThrow = actions->GetAction(pszThrow))
             pThrow->locked = true;
-    AddRows(*actions, WORKER_TOILET_ROWS, std::size(WORKER_TOILET_ROWS));
+    AddActionRows(*actions, WORKER_TOILET_ROWS);
     AddHeldItemActions(*actions);
 }
 
@@ -211,13 +201,13 @@ bool CPawn::ChainAttack()
 
 int CPawn::ResolveCatchStruggle()
 {
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::TakeDickHeadOut))
-        return CAUGHT;
+    if (StorySetting(EStorySetting::WorkersAlwaysCaught))
+        return CATCH_LOST;
     auto* pAi = dynamic_cast<CAIPawn*>(ai);
     const int mode = pAi ? pAi->attackMode : 0;
     if (mode == 1)
-        return KvoRand() % MODE_ONE_CAUGHT_ONE_IN == 0 ? CAUGHT : ESCAPES;
+        return KvoRand() % MODE_ONE_CAUGHT_ONE_IN == 0 ? CATCH_LOST : CATCH_ESCAPED;
     if (mode == CAIPawn::ATTACK_MODE_FIGHT)
-        return KvoRand() % MODE_TWO_CAUGHT_ONE_IN == 0 ? CAUGHT : ESCAPES;
-    return KvoRand() % 2 == 1 ? ESCAPES : CAUGHT;
+        return KvoRand() % MODE_TWO_CAUGHT_ONE_IN == 0 ? CATCH_LOST : CATCH_ESCAPED;
+    return KvoRand() % 2 == 1 ? CATCH_ESCAPED : CATCH_LOST;
 }

@@ -2,11 +2,13 @@
 #include "ai/workers/PawnAttackBehaviour.h"
 
 #include "ai/core/AIBase.h"
+#include "ai/core/Nearest.h"
 #include "entities/BaseEntity.h"
 #include "entities/CharacterEntity.h"
 #include "entities/CharacterText.h"
 #include "floor/Scenario.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -14,20 +16,27 @@ namespace
 {
 // Zombies no worker takes on.
 constexpr const char* UNTOUCHABLE_ZOMBIES[] = {"dick_zombie", "dickhead"};
+} // namespace
 
-bool IsUntouchable(const CBaseEntity* pZombie)
+bool CAIPawnAttackBehaviour::IsFightable(const CBaseEntity* pZombie)
 {
+    if (!pZombie || pZombie->hidden || pZombie->health <= 0.0f)
+        return false;
     for (const char* pszType : UNTOUCHABLE_ZOMBIES)
         if (SameText(TextOf(pZombie->typeName), pszType))
-            return true;
-    return false;
+            return false;
+    return true;
 }
-} // namespace
+
+float CAIPawnAttackBehaviour::TargetScore(const CBaseEntity* pZombie, float fDistance)
+{
+    return fDistance + CHASER_PENALTY * float(CountChasers(pZombie));
+}
 
 void CAIPawnAttackBehaviour::Enter()
 {
     if (controller)
-        controller->SetOwnerMovementMode(1);
+        controller->SetOwnerMovementMode(GAIT_RUN);
     state = CHOOSING;
     weaponItemName = "";
 }
@@ -70,7 +79,7 @@ void CAIPawnAttackBehaviour::Step()
         if (GoToNearestWeapon(pOwner->position))
             state = FETCHING;
         else
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
         return;
     }
 
@@ -91,7 +100,7 @@ void CAIPawnAttackBehaviour::Step()
     }
     // Gone or taken by someone: the next nearest.
     if (!GoToNearestWeapon(pOwner->position))
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }
 
 CBaseEntity* CAIPawnAttackBehaviour::GoToNearestWeapon(const CVector3D& position)
@@ -136,24 +145,17 @@ CBaseEntity* CAIPawnAttackBehaviour::FindTarget(float fRadius) const
     if (!pFloor || !controller->owner)
         return nullptr;
     const CVector3D& from = controller->owner->position;
-    CBaseEntity* pBest = nullptr;
-    float bestScore = 0.0f;
+    TNearest<CBaseEntity> best;
     for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         CBaseEntity* pZombie = pEntry->value;
-        if (!pZombie || pZombie->hidden || pZombie->health <= 0.0f || IsUntouchable(pZombie))
+        if (!IsFightable(pZombie))
             continue;
         const float d = std::sqrt((pZombie->position - from).GetSqrMagnitude());
-        if (d > fRadius)
-            continue;
-        const float score = d + CHASER_PENALTY * float(CountChasers(pZombie));
-        if (!pBest || score < bestScore)
-        {
-            pBest = pZombie;
-            bestScore = score;
-        }
+        if (d <= fRadius)
+            best.Offer(pZombie, TargetScore(pZombie, d));
     }
-    return pBest;
+    return best.best;
 }
 
 void CAIPawnAttackBehaviour::OnArrived()
@@ -168,5 +170,5 @@ void CAIPawnAttackBehaviour::OnArrived()
     if (CBaseEntity* pTarget = FindTarget(TARGET_RADIUS))
         controller->ChaseAndAttack(pTarget->name.GetText());
     else
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }

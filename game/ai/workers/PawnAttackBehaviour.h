@@ -45,6 +45,10 @@ class CAIPawnAttackBehaviour : public CAIBehaviour
     CBaseEntity* FindTarget(float fRadius) const;
     // The living, visible workers of the floor chasing this zombie.
     static int CountChasers(const CBaseEntity* pZombie);
+    // Whether a worker takes this zombie on: visible, alive and none of the story's untouchables.
+    static bool IsFightable(const CBaseEntity* pZombie);
+    // The choice's measure for a zombie this far: the distance, each chaser adding its penalty.
+    static float TargetScore(const CBaseEntity* pZombie, float fDistance);
     // Claims the nearest weapon item and plans to it; null (and nothing claimed) when none is
     // reachable.
     CBaseEntity* GoToNearestWeapon(const CVector3D& position);

@@ -7,11 +7,10 @@
 #include "V7R/IModel.h"
 #include "entities/Action.h"
 #include "entities/ActionController.h"
-#include "entities/EntityKind.h"
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "props/Decor.h"
-#include "shared/maths/Obb.h"
+#include "props/FurnitureRules.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
 
@@ -23,15 +22,6 @@ constexpr const char* PLACE_ACTION = "place";
 // The hands reach the cell at this frame of "place".
 constexpr int PLACE_FRAME = 6;
 constexpr float PLACED_USE_SUSPENSION = 0.25f;
-
-// The top of a desk: its model's box when it has one, else its own height.
-float DeskSurfaceHeight(CBaseEntity* pDesk)
-{
-    if (pDesk->model)
-        if (const CObb* pBox = pDesk->model->GetOBB())
-            return pBox->centre.y + pBox->ProjectedRadius(CVector3D(0.0f, 1.0f, 0.0f));
-    return pDesk->position.y;
-}
 } // namespace
 
 bool CPawn::DropHeldItem()
@@ -66,11 +56,7 @@ void CPawn::PutHeldItemBack()
     CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
     if (!returnCell || !heldWeapon || heldWeapon->itemName.GetLength() == 0 || !pFloor)
         return;
-    CVector3D at = returnCell->centre;
-    for (auto* pNode = returnCell->occupants.GetHead(); pNode; pNode = pNode->next)
-        if (pNode->value->kind == EEntityKind::DynamicCollision &&
-            std::strstr(pNode->value->typeName.GetText(), "desk"))
-            at.y = DeskSurfaceHeight(pNode->value);
+    const CVector3D at = PutBackPointOnCell(returnCell);
     const CKvoString itemName = heldWeapon->itemName;
     const CVector3D noDirection(0.0f, 0.0f, 0.0f);
     CBaseEntity* pItem =

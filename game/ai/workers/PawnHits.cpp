@@ -1,8 +1,10 @@
-// A blow on an office worker: the blood, how hard it knocks him back (over furniture that
-// breaks under him, or to a free spot with an impact animation), the damage, the story's
-// reaction to a co-worker hit by the player, and when a new blow may start a new reaction.
+// A blow on an office worker, through the one blow pipeline (HitPipeline.cpp): his row and his
+// reaction (over furniture that breaks under him, or to a free spot with an impact animation;
+// the damage; the story's reaction to a co-worker hit), and when a new blow may
+// start a new reaction.
 #include "ai/core/AIBase.h"
 #include "ai/workers/Pawn.h"
+#include "ai/workers/HitPipeline.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
@@ -30,24 +32,9 @@ int32_t CPawn::heavyImpact = 3;
 
 namespace
 {
-// Blows closer together than this much clock time count once.
-constexpr float HIT_COOLDOWN = 0.25f;
-constexpr float COFFEE_DAMAGE_FACTOR = 2.0f;
-// Knock-back distances: a blow by a character that fights like the player, and by anything
-// else (a zombie, an agent, a thrown object, heavier before it bounced).
-constexpr float HEAVY_DISTANCE = 30.0f;
-constexpr float LIGHT_DISTANCE = 20.0f;
-constexpr float OTHER_HEAVY_DISTANCE = 15.0f;
-constexpr float OTHER_LIGHT_DISTANCE = 10.0f;
-// A blow this strong is always heavy.
-constexpr float HEAVY_DAMAGE = 15.0f;
-// A blow from behind: facing and push direction closer than 60 degrees.
-constexpr float FROM_BEHIND_DOT = 0.5f;
 constexpr int BLOOD_TRAILS = 5;
 constexpr int BLOOD_SPLATS = 4;
 constexpr int IMPACT_CRY_ONE_IN = 3;
-constexpr float PLAYER_SHAKE_AMPLITUDE = 5.0f;
-constexpr float PLAYER_SHAKE_SECONDS = 0.15f;
 
 // Inside these falls a new blow starts no new reaction until the frame given.
 struct STReactionGate
@@ -62,20 +49,56 @@ constexpr STReactionGate REACTION_GATES[] = {
     {"impact4back", 18},
 };
 
-bool IsPlayerEntity(const CBaseEntity* pEntity)
+bool Invulnerable(CPawn& self)
 {
-    return pEntity && pEntity->kind == EEntityKind::Player;
+    return self.invulnerableTime > 0.0f;
 }
 
-bool PlaysLike(const CBaseEntity* pEntity, const char* pszText)
+// Pushed back with an impact or thrown over furniture; every blow tells the story manager of an
+// attack on a co-worker; killed by anything but a zombie he never rises.
+bool React(CPawn& self, STBlow& blow)
 {
-    return pEntity && pEntity->actions && pEntity->actions->IsPlayingLike(pszText);
+    if (!self.CanReactToHit())
+        return true;
+    if (!VaultOverFurniture(self, blow))
+    {
+        char impact[32];
+        StaggerBack(self, blow, blow.heavy ? CPawn::heavyImpact : CPawn::lightImpact, impact);
+        if (self.actions)
+        {
+            if (self.actions->IsPlaying(impact))
+                self.actions->SetAction(self.actions->GetAction("relax"));
+            self.actions->SetAction(self.actions->GetAction(impact));
+        }
+        CPawn::StepImpactCounters();
+    }
+    if (KvoRand() % IMPACT_CRY_ONE_IN == 0)
+        PlayGroupAt(self.female ? SOUND_GROUP_WOMAN_PAWN_IMPACT : SOUND_GROUP_PAWN_IMPACT, &self);
+    // Every blow he feels counts as an attack on a co-worker, a thrown item's too; the story
+    // manager decides in which states the office turns on the player.
+    CGameStateManager::GetInstance()->OnCoworkerAttacked();
+    PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, &self);
+    self.health -= blow.damage;
+    if (self.health <= 0.0f)
+    {
+        self.health = 0.0f;
+        if (!blow.attacker || blow.attacker->kind != EEntityKind::Zombie)
+            self.riseCountdown = 0.0f;
+    }
+    else if (self.ai)
+        self.ai->OnHit(blow.attacker);
+    return true;
 }
 
-void PlayGroup(int group, CBaseEntity* pEntity)
-{
-    CSoundGroupManager::GetInstance()->PlayGroupSound(group, pEntity, false, true, nullptr);
-}
+// Thrown objects hurt a worker too.
+constexpr STHitRow WORKER_HITS = {
+    .ignores = Invulnerable,
+    .thrownHurts = true,
+    .bloodTrails = BLOOD_TRAILS,
+    .floorSplats = BLOOD_SPLATS,
+    .vaultsFurniture = true,
+    .react = React,
+};
 } // namespace
 
 void CPawn::StepImpactCounters()
@@ -100,113 +123,5 @@ bool CPawn::CanReactToHit()
 
 void CPawn::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 {
-    if (invulnerableTime > 0.0f)
-        return;
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    const bool byPlayer = IsPlayerEntity(pAttacker);
-    if (byPlayer && pWorld->player && pWorld->player->IsCoffeeBoosted())
-        damage *= COFFEE_DAMAGE_FACTOR;
-    if (!floor)
-        return;
-    const double now = CGameWorld::GetInstance()->playSeconds;
-    if (now - lastHitTime < HIT_COOLDOWN)
-        return;
-    lastHitTime = now;
-
-    CVector3D push = renderedPosition - from;
-    push.y = 0.0f;
-    if (push.GetSqrMagnitude() > 0.0f)
-        push.Normalize();
-
-    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
-                                                        CVector3D(10.0f, 15.0f, 10.0f)),
-                        EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
-    pWorld->SpawnBloodTrails(renderedPosition, BLOOD_TRAILS);
-    SpillBlood(BLOOD_SPLATS);
-    pWorld->SpawnEffect(
-        BoneWorldPoint(model, "spine", position) +
-            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
-        EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
-
-    bool heavy = false;
-    float distance = 0.0f;
-    CDynamicCollisionEntity* pFurniture = nullptr;
-    const bool fightsLikeAWorker =
-        !pAttacker || byPlayer || pAttacker->kind == EEntityKind::OfficeWorker;
-    if (!fightsLikeAWorker)
-    {
-        if (syncedAction && syncedAction->active)
-            return;
-        heavy = pAttacker->hitCount == 0;
-        distance = heavy ? OTHER_HEAVY_DISTANCE : OTHER_LIGHT_DISTANCE;
-    }
-    else
-    {
-        heavy = KvoRand() % 2 == 1 || damage > HEAVY_DAMAGE || health - damage <= 0.0f ||
-                (damage > 0.0f && PlaysLike(pAttacker, "attackd"));
-        distance = heavy ? HEAVY_DISTANCE : LIGHT_DISTANCE;
-        if (CPolygon* pHit =
-                floor->SweepSphere(position, position + push * distance, GetRadius(), nullptr,
-                                   nullptr, true, CScenario::SURFACE_ALL, nullptr))
-        {
-            auto* pOwner =
-                dynamic_cast<CDynamicCollisionEntity*>(static_cast<CBaseEntity*>(pHit->GetOwner()));
-            if (pOwner && pOwner->CanVaultOver(this, push) && !pOwner->IsKilledOrExpiring())
-                pFurniture = pOwner;
-        }
-    }
-
-    if (CanReactToHit())
-    {
-        float smashAt = 1.0f;
-        if (pFurniture && !knockBack.active &&
-            pFurniture->GetVaultPath(this, push, knockBack, smashAt))
-        {
-            knockBack.Start(pFurniture->name.GetText(), byPlayer, smashAt);
-            if (actions)
-                actions->SetAction(actions->GetAction("dyncolbreakinit"));
-        }
-        else
-        {
-            CVector3D destination = renderedPosition;
-            if (!floor->FindPushBackPosition(this, from, distance, destination))
-                destination = renderedPosition;
-            const bool fromBehind = facing.x * push.x + facing.z * push.z > FROM_BEHIND_DOT;
-            if (!fromBehind)
-                FaceDirection(push * -1.0f);
-            char impact[32];
-            std::snprintf(impact, sizeof(impact), "impact%i%s", heavy ? heavyImpact : lightImpact,
-                          fromBehind ? "back" : "front");
-            if (syncedAction && syncedAction->active)
-                syncedAction->SetActive(false, false);
-            if (ai && ai->IsWalkable(destination))
-                SetPosition(destination);
-            if (actions)
-            {
-                if (actions->IsPlaying(impact))
-                    actions->SetAction(actions->GetAction("relax"));
-                actions->SetAction(actions->GetAction(impact));
-            }
-            StepImpactCounters();
-        }
-
-        if (KvoRand() % IMPACT_CRY_ONE_IN == 0)
-            PlayGroup(female ? SOUND_GROUP_WOMAN_PAWN_IMPACT : SOUND_GROUP_PAWN_IMPACT, this);
-        // Every blow he feels counts as an attack on a co-worker, a thrown item's too; the
-        // story manager decides in which states the office turns on the player.
-        CGameStateManager::GetInstance()->OnCoworkerAttacked();
-        PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
-        health -= damage;
-        if (health <= 0.0f)
-        {
-            health = 0.0f;
-            if (!pAttacker || pAttacker->kind != EEntityKind::Zombie)
-                riseCountdown = 0.0f;
-        }
-        else if (ai)
-            ai->OnHit(pAttacker);
-    }
-
-    if (byPlayer)
-        ShakeCamera(PLAYER_SHAKE_AMPLITUDE, PLAYER_SHAKE_SECONDS);
+    TakeBlow(*this, WORKER_HITS, damage, pAttacker, from);
 }

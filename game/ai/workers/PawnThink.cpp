@@ -15,6 +15,9 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 #include <typeinfo>
@@ -47,11 +50,7 @@ void CPawn::Init(const char* pszTypeName)
     // The characters built on the worker bring their own controllers.
     if (typeid(*this) == typeid(CPawn))
     {
-        delete ai;
-        auto* pAi = new CAIPawn(this);
-        ai = pAi;
-        pAi->Init();
-        pAi->blockerMask = CAIPawn::WORKER_BLOCKER_MASK;
+        GiveController<CAIPawn>(*this, CTile::WORKER_MASK);
     }
 
     // One draw each, in this order; skin 1 draws its hair once more.
@@ -107,7 +106,7 @@ void CPawn::Activate()
     if (teamMember)
         pAi->RestartTeamFollow();
     else if (female)
-        pAi->Wander(0);
+        pAi->Wander(GAIT_WALK);
     else
         pAi->GoToPee();
 }
@@ -140,13 +139,7 @@ void CPawn::Kill()
 
 void CPawn::Die(int nMode)
 {
-    deathMode = uint8_t(nMode);
-    health = 0.0f;
-    if (ai)
-        ai->SetBehaviour(EBehaviourType::None);
-    if (actions)
-        actions->paused = nMode != 0;
-    noCollision = true;
+    CCharacterEntity::Die(nMode);
     if (CPlayer* pPlayer = CGameWorld::GetInstance()->player; pPlayer && nMode != 0 && teamMember)
         pPlayer->RemoveTeamMate(this);
 }
@@ -159,8 +152,8 @@ void CPawn::UpdateCorpse(float dt)
     CScenario* pFloor = CGameWorld::GetInstance()->currentScenario;
     if (!pFloor)
         return;
-    const bool warning = CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick);
-    if (pFloor->zombiesByName.GetCount() >= CROWDED_ZOMBIES && !warning)
+    const bool corpsesStay = StorySetting(EStorySetting::CorpsesStay);
+    if (pFloor->zombiesByName.GetCount() >= CROWDED_ZOMBIES && !corpsesStay)
     {
         if (model && model->IsInFrustum())
         {
@@ -177,7 +170,7 @@ void CPawn::UpdateCorpse(float dt)
     }
     if (riseCountdown <= 0.0f)
         return;
-    if (warning)
+    if (corpsesStay)
         riseCountdown = RISE_HELD_AT;
     riseCountdown -= dt;
     if (riseCountdown > 0.0f)

@@ -1,6 +1,7 @@
 // Taking items back from the player and putting fallen ones back (see TakeBackBehaviours.h).
 #include "ai/workers/TakeBackBehaviours.h"
 
+#include "ai/core/Nearest.h"
 #include "ai/workers/AIPawn.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Action.h"
@@ -13,6 +14,7 @@
 #include "props/SmartPoint.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 #include <cstring>
@@ -49,21 +51,14 @@ bool HoldsComputer(const CCharacterEntity* pCharacter)
 template <class TTest>
 CTile* NearestNeighbour(CScenario* pFloor, CTile* pTile, const CVector3D& worker, TTest test)
 {
-    CTile* pBest = nullptr;
-    float best = 0.0f;
+    TNearest<CTile> nearest;
     for (const CVector3D& axis : AXES)
     {
         CTile* pNeighbour = pFloor->GetTileAt(pTile->centre + axis);
-        if (!pNeighbour || pNeighbour == pTile || !test(pNeighbour))
-            continue;
-        const float d2 = FlatSquaredDistance(pNeighbour->centre, worker);
-        if (!pBest || d2 < best)
-        {
-            pBest = pNeighbour;
-            best = d2;
-        }
+        if (pNeighbour && pNeighbour != pTile && test(pNeighbour))
+            nearest.Offer(pNeighbour, FlatSquaredDistance(pNeighbour->centre, worker));
     }
-    return pBest;
+    return nearest.best;
 }
 } // namespace
 
@@ -74,7 +69,7 @@ void CAIChasePlayerForItemBehaviour::Enter()
     if (!controller || !controller->owner)
         return;
     aimedPoint = CVector3D(0.0f, 0.0f, 0.0f);
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     if (CPlayer* pPlayer = CGameWorld::GetInstance()->player)
     {
         aimedPoint = pPlayer->position;
@@ -105,7 +100,7 @@ void CAIChasePlayerForItemBehaviour::Update(float dt)
         checkTimer = CHECK_INTERVAL;
         if (!PlayerCarriesMyItem())
         {
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
             return;
         }
     }
@@ -160,14 +155,10 @@ void CAIFixBehaviourBase::Update(float dt)
 {
     if (!controller || !controller->owner)
         return;
-    if (CountDown(stepTimer, dt))
+    if (StepDue(stepTimer, stepInterval, dt) && !Step())
     {
-        stepTimer = stepInterval;
-        if (!Step())
-        {
-            controller->TakeDecision();
-            return;
-        }
+        controller->TakeDecision();
+        return;
     }
     if (state != STATE_TO_OBJECT)
         return;
@@ -195,7 +186,7 @@ void CAIFixBehaviourBase::PutDownOnPlacement()
     auto* pOwner = dynamic_cast<CCharacterEntity*>(controller->owner);
     if (!pOwner || !standingTile || !placementTile)
         return;
-    const CVector3D d = FlatDirection(standingTile->centre, placementTile->centre);
+    const CVector3D d = FlatUnit(placementTile->centre - standingTile->centre);
     if (d.GetSqrMagnitude() > 0.0f)
     {
         pOwner->moveInput = d;
@@ -231,7 +222,7 @@ void CAIGoToFixComputerBehaviour::Enter()
     placing = false;
     attempts = 0;
     standingTile = placementTile = nullptr;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     auto* pPawnAi = dynamic_cast<CAIPawn*>(controller);
     ClaimNamedObject(pPawnAi ? pPawnAi->brokenComputerName : CKvoString(""));
 }
@@ -284,8 +275,7 @@ void CAIGoToFixComputerBehaviour::PlanPlacement()
         return;
     CBaseEntity* pOwner = controller->owner;
     CTile* pBestDesk = nullptr;
-    CTile* pBestStand = nullptr;
-    float best = 0.0f;
+    TNearest<CTile> stand;
     for (auto* pEntry = pFloor->desksByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         CBaseEntity* pDesk = pEntry->value;
@@ -300,15 +290,15 @@ void CAIGoToFixComputerBehaviour::PlanPlacement()
             if (!pStand)
                 continue;
             const float d2 = FlatSquaredDistance(pStand->centre, pOwner->position);
-            if ((!pBestStand || d2 < best) &&
+            if (stand.Nearer(d2) &&
                 controller->PathTo(pOwner->position, pStand->centre, CAIBase::SHORT_SEARCH_NODES))
             {
                 pBestDesk = pTile;
-                pBestStand = pStand;
-                best = d2;
+                stand.Offer(pStand, d2);
             }
         }
     }
+    CTile* pBestStand = stand.best;
     if (!pBestStand)
     {
         placing = false;
@@ -364,7 +354,7 @@ void CAIGoToFixComputerBehaviour::OnItemPlaced(CBaseEntity* pItem)
     if (state == STATE_CARRYING)
         controller->GoToWork();
     else if (pItem)
-        controller->Flee(pItem->position, 0);
+        controller->Flee(pItem->position, GAIT_WALK);
 }
 
 // --- A waste bin back on its feet against a wall. ------------------------------------------
@@ -382,7 +372,7 @@ void CAIGoToFixWasteBinBehaviour::Enter()
         return;
     state = STATE_TO_OBJECT;
     standingTile = placementTile = nullptr;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     auto* pPawnAi = dynamic_cast<CAIPawn*>(controller);
     ClaimNamedObject(pPawnAi ? pPawnAi->wasteBinName : CKvoString(""));
 }

@@ -10,6 +10,7 @@
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 #include <strings.h>
@@ -39,7 +40,7 @@ bool CAITakeDecisionBehaviour::Holds(const CCharacterEntity* pCharacter,
 void CAITakeDecisionBehaviour::OnItemPlaced(CBaseEntity* pItem)
 {
     if (controller)
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }
 
 void CAITakeDecisionBehaviour::Update(float dt)
@@ -49,14 +50,14 @@ void CAITakeDecisionBehaviour::Update(float dt)
     CAIBase& ai = *controller;
     if (ai.IsOwnerZombie())
     {
-        ai.Wander(0);
+        ai.Wander(GAIT_WALK);
         return;
     }
     const bool early = CGameStateManager::GetInstance()->m_state < STORY_STATE_WARNING_DICK;
     const CAIBehaviour* pPrevious = ai.previousBehaviour;
     if (!pPrevious)
     {
-        early ? ai.GoToWork() : ai.Wander(0);
+        early ? ai.GoToWork() : ai.Wander(GAIT_WALK);
         return;
     }
     auto* pOwner = dynamic_cast<CCharacterEntity*>(ai.owner);
@@ -67,66 +68,66 @@ void CAITakeDecisionBehaviour::Update(float dt)
         pPlayer && Holds(pPlayer, TAKEABLE_ITEMS) &&
         strcasecmp(pPlayer->itemOwnerName.GetText(), ai.owner->name.GetText()) == 0;
     const bool secondModel = std::strstr(ai.owner->typeName.GetText(), "pawn2") != nullptr;
-    auto backToWorkOrWander = [&] { early ? ai.GoToWork() : ai.Wander(0); };
+    auto backToWorkOrWander = [&] { early ? ai.GoToWork() : ai.Wander(GAIT_WALK); };
     auto throwDrinkOrWork = [&] { Holds(pOwner, DRINKS) ? ai.GoToThrowDrink() : ai.GoToWork(); };
 
     switch (pPrevious->type)
     {
     case EBehaviourType::Work:
         if (zombiesHere)
-            ai.Wander(1);
+            ai.Wander(GAIT_RUN);
         else if (playerHasMyItem)
             ai.ChasePlayerForItem();
         else
             switch (KvoRand() % 3)
             {
             case 0:
-                ai.Wander(0);
+                ai.Wander(GAIT_WALK);
                 break;
             case 1:
                 ai.GoToDrink();
                 break;
             default:
-                secondModel ? ai.Wander(0) : ai.GoToPee();
+                secondModel ? ai.Wander(GAIT_WALK) : ai.GoToPee();
                 break;
             }
         return;
     case EBehaviourType::GoToPee:
-        ai.Wander(zombiesHere || !early ? 1 : 0);
+        ai.Wander(zombiesHere || !early ? GAIT_RUN : GAIT_WALK);
         return;
     case EBehaviourType::GoToWork:
         if (zombiesHere)
-            ai.Wander(1);
+            ai.Wander(GAIT_RUN);
         else if (Holds(pOwner, CHAIRS))
             pOwner->PlayLeaveWeaponAction(); // stays current until the chair is down
         else
-            KvoRand() % 2 == 1 ? ai.GoToDrink() : ai.Wander(0);
+            KvoRand() % 2 == 1 ? ai.GoToDrink() : ai.Wander(GAIT_WALK);
         return;
     case EBehaviourType::GoToDrink:
         if (zombiesHere || KvoRand() % 3 == 0)
-            ai.Wander(0);
+            ai.Wander(GAIT_WALK);
         else
             backToWorkOrWander();
         return;
     case EBehaviourType::Wander:
         if (zombiesHere)
-            ai.Wander(1);
+            ai.Wander(GAIT_RUN);
         else if (KvoRand() % 2 == 1 || !early)
-            ai.Wander(0);
+            ai.Wander(GAIT_WALK);
         else
             throwDrinkOrWork();
         return;
     case EBehaviourType::Flee:
-        zombiesHere ? ai.Wander(1) : backToWorkOrWander();
+        zombiesHere ? ai.Wander(GAIT_RUN) : backToWorkOrWander();
         return;
     case EBehaviourType::TalkTo:
-        early ? throwDrinkOrWork() : ai.Wander(0);
+        early ? throwDrinkOrWork() : ai.Wander(GAIT_WALK);
         return;
     case EBehaviourType::ChaseAndAttackEnemy:
         if (ai.owner->kind == EEntityKind::OfficeWorker)
         {
             auto* pPawnAi = dynamic_cast<CAIPawn*>(&ai);
-            pPawnAi && pPawnAi->IsOwnerFollower() ? ai.TeamFollowPlayer() : ai.Wander(0);
+            pPawnAi && pPawnAi->IsOwnerFollower() ? ai.TeamFollowPlayer() : ai.Wander(GAIT_WALK);
             return;
         }
         backToWorkOrWander();

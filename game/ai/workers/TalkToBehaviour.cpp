@@ -1,6 +1,7 @@
 // One side of a conversation (see TalkToBehaviour.h).
 #include "ai/workers/TalkToBehaviour.h"
 
+#include "ai/core/Nearest.h"
 #include "ai/workers/AIPawn.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/Action.h"
@@ -10,6 +11,7 @@
 #include "floor/Scenario.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -27,8 +29,7 @@ bool Talks(const CAIBase* pAi)
 // The nearest flagged, living, colliding entity whose sphere the segment crosses.
 CBaseEntity* FindObstacle(CScenario* pFloor, CBaseEntity* pOwner, const CVector3D& to)
 {
-    CBaseEntity* pBest = nullptr;
-    float best = 0.0f;
+    TNearest<CBaseEntity> nearest;
     for (auto* pEntry = pFloor->flaggedByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         CBaseEntity* pEntity = pEntry->value;
@@ -37,14 +38,9 @@ CBaseEntity* FindObstacle(CScenario* pFloor, CBaseEntity* pOwner, const CVector3
         if (!SegmentSphereIntersect(pOwner->position, to, pEntity->renderedPosition,
                                     pEntity->GetRadius(), nullptr))
             continue;
-        const float d2 = CVector3D::SqrDist(pEntity->position, pOwner->position);
-        if (!pBest || d2 < best)
-        {
-            pBest = pEntity;
-            best = d2;
-        }
+        nearest.Offer(pEntity, CVector3D::SqrDist(pEntity->position, pOwner->position));
     }
-    return pBest;
+    return nearest.best;
 }
 } // namespace
 
@@ -53,7 +49,7 @@ void CAITalkToBehaviour::Enter()
     if (!controller || !controller->owner)
         return;
     controller->ClearPath();
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     remainingTime = RandomFloat(TALK_MINIMUM, TALK_MAXIMUM);
     CBaseEntity* pPartner = controller->GetTalkPartner();
     if (!pPartner)
@@ -108,5 +104,5 @@ void CAITalkToBehaviour::Update(float dt)
 void CAITalkToBehaviour::Exit()
 {
     if (auto* pPawnAi = dynamic_cast<CAIPawn*>(controller))
-        pPawnAi->lastConversationEnd = Clock();
+        pPawnAi->lastConversationEnd = PlayClock();
 }

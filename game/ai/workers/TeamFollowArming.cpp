@@ -4,6 +4,7 @@
 
 #include "V7R/IModel.h"
 #include "ai/core/AIBase.h"
+#include "ai/core/Nearest.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "ai/workers/PawnAttackBehaviour.h"
 #include "entities/BaseEntity.h"
@@ -14,6 +15,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +29,6 @@ constexpr float ITEM_REACH_SQUARED = 6400.0f;
 // A fetch this short is not worth a word.
 constexpr int QUIET_FETCH_WAYPOINTS = 5;
 constexpr float SIGHT_RAISE = 8.0f;
-// Zombies no worker takes on.
-constexpr const char* UNTOUCHABLE_ZOMBIES[] = {"dick_zombie", "dickhead"};
 // Lines by a draw of ten; the other draws say nothing.
 const char* const ASK_LINES[] = {"I need a weapon!", "Wait for me!", "Hold on!|I need a weapon!",
                                  "I need something|to attack!"};
@@ -37,14 +37,6 @@ constexpr int ASK_DRAWS = 10;
 CPlayer* Player()
 {
     return CGameWorld::GetInstance()->player;
-}
-
-bool IsUntouchable(const CBaseEntity* pZombie)
-{
-    for (const char* pszType : UNTOUCHABLE_ZOMBIES)
-        if (SameText(TextOf(pZombie->typeName), pszType))
-            return true;
-    return false;
 }
 
 CVector3D Raised(const CVector3D& point)
@@ -61,7 +53,7 @@ bool CAITeamFollowPlayerBehaviour::IsArmed() const
 
 float CAITeamFollowPlayerBehaviour::GetWeaponSearchRadius() const
 {
-    const float since = controller ? float(Clock() - controller->behaviourStartTime) : 0.0f;
+    const float since = controller ? float(PlayClock() - controller->behaviourStartTime) : 0.0f;
     const float t = std::clamp(since / WEAPON_RADIUS_GROWTH, 0.0f, 1.0f);
     return WEAPON_RADIUS_FIRST * (1.0f - t) + WEAPON_RADIUS_LAST * t;
 }
@@ -94,7 +86,7 @@ bool CAITeamFollowPlayerBehaviour::UpdateArming()
         {
             weaponItemName = pItem->name;
             pOwner->ClaimTarget(pItem->name.GetText());
-            controller->SetOwnerMovementMode(1);
+            controller->SetOwnerMovementMode(GAIT_RUN);
             state = FETCHING;
             AskForWeapon();
         }
@@ -102,7 +94,7 @@ bool CAITeamFollowPlayerBehaviour::UpdateArming()
     }
     if (CBaseEntity* pTarget = FindTarget(TARGET_REACH, radius))
     {
-        controller->SetOwnerMovementMode(1);
+        controller->SetOwnerMovementMode(GAIT_RUN);
         controller->ChaseAndAttack(pTarget->name.GetText());
     }
     return true;
@@ -110,36 +102,29 @@ bool CAITeamFollowPlayerBehaviour::UpdateArming()
 
 CBaseEntity* CAITeamFollowPlayerBehaviour::FindTarget(float ownerRadius, float playerRadius)
 {
-    if (Clock() - targetSearchStamp < ARMING_INTERVAL)
+    if (PlayClock() - targetSearchStamp < ARMING_INTERVAL)
         return nullptr;
-    targetSearchStamp = Clock();
+    targetSearchStamp = PlayClock();
     const CPlayer* pPlayer = Player();
     CScenario* pFloor = controller ? controller->GetFloor() : nullptr;
     if (!controller || !controller->owner || !pFloor || !pPlayer)
         return nullptr;
     const CVector3D& from = controller->owner->position;
-    CBaseEntity* pBest = nullptr;
-    float bestScore = 0.0f;
+    TNearest<CBaseEntity> best;
     for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
     {
         CBaseEntity* pZombie = pEntry->value;
-        if (!pZombie || pZombie->hidden || pZombie->health <= 0.0f || IsUntouchable(pZombie))
+        if (!CAIPawnAttackBehaviour::IsFightable(pZombie))
             continue;
-        if (!IsWallFree(pFloor, Raised(from), Raised(pZombie->position)))
+        if (!CAIBase::IsWallFree(pFloor, Raised(from), Raised(pZombie->position)))
             continue;
         const float distance = std::sqrt(CVector3D::SqrDist(pZombie->position, from));
         if (distance > ownerRadius ||
             std::sqrt(CVector3D::SqrDist(pZombie->position, pPlayer->position)) > playerRadius)
             continue;
-        const float score = distance + CAIPawnAttackBehaviour::CHASER_PENALTY *
-                                           float(CAIPawnAttackBehaviour::CountChasers(pZombie));
-        if (!pBest || score < bestScore)
-        {
-            pBest = pZombie;
-            bestScore = score;
-        }
+        best.Offer(pZombie, CAIPawnAttackBehaviour::TargetScore(pZombie, distance));
     }
-    return pBest;
+    return best.best;
 }
 
 void CAITeamFollowPlayerBehaviour::AskForWeapon()

@@ -12,6 +12,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -63,7 +64,7 @@ void CAITeamFollowPlayerBehaviour::Enter()
     fetchTime = 0.0f;
     state = FOLLOWING;
     weaponItemName = "";
-    controller->SetOwnerMovementMode(1);
+    controller->SetOwnerMovementMode(GAIT_RUN);
 }
 
 int CAITeamFollowPlayerBehaviour::FollowerIndex() const
@@ -131,7 +132,7 @@ bool CAITeamFollowPlayerBehaviour::IsGoodSpot(const CVector3D& point) const
     const int occupants = pTile->occupants.GetCount();
     if (occupants > 1 || (occupants == 1 && pTile->GetTopOccupant() != controller->owner))
         return false;
-    return IsWallFree(pFloor, Raised(pPlayer->position), Raised(point));
+    return CAIBase::IsWallFree(pFloor, Raised(pPlayer->position), Raised(point));
 }
 
 bool CAITeamFollowPlayerBehaviour::NeedsNewSpot(float dt)
@@ -150,12 +151,12 @@ void CAITeamFollowPlayerBehaviour::BlockPlayerTiles()
     CTile* pTile = pPlayer && pFloor ? pFloor->GetTileAt(pPlayer->position) : nullptr;
     if (!pTile)
         return;
-    pTile->blockerMask |= PLAYER_TILE_BIT;
+    pTile->blockerMask |= CTile::FOLLOWERS_ZONE_BIT;
     blockedTiles.PushBack(pTile);
     for (auto* pNode = pTile->neighbours.GetHead(); pNode; pNode = pNode->next)
     {
         auto* pNeighbour = static_cast<CTile*>(pNode->value);
-        pNeighbour->blockerMask |= PLAYER_TILE_BIT;
+        pNeighbour->blockerMask |= CTile::FOLLOWERS_ZONE_BIT;
         blockedTiles.PushBack(pNeighbour);
     }
 }
@@ -163,7 +164,7 @@ void CAITeamFollowPlayerBehaviour::BlockPlayerTiles()
 void CAITeamFollowPlayerBehaviour::ReleasePlayerTiles()
 {
     for (auto* pNode = blockedTiles.GetHead(); pNode; pNode = pNode->next)
-        pNode->value->blockerMask &= static_cast<uint16_t>(~PLAYER_TILE_BIT);
+        pNode->value->blockerMask &= static_cast<uint16_t>(~CTile::FOLLOWERS_ZONE_BIT);
     blockedTiles.Clear();
 }
 
@@ -198,7 +199,7 @@ bool CAITeamFollowPlayerBehaviour::GoToNewSpot(float minimum, float maximum)
 
 void CAITeamFollowPlayerBehaviour::FacePlayer(const CPlayer* pPlayer)
 {
-    const CVector3D d = FlatDirection(controller->owner->position, pPlayer->position);
+    const CVector3D d = FlatUnit(pPlayer->position - controller->owner->position);
     if (d.GetSqrMagnitude() > 0.0f)
         controller->owner->SetDirection(d);
 }
@@ -213,7 +214,7 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
         weaponTimer = ARMING_INTERVAL;
         if (!UpdateArming())
         {
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
             return;
         }
         // The arming step may have sent him after a zombie.
@@ -223,7 +224,7 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
     if (state == FETCHING)
     {
         if (controller->waypoints.GetCount() == 0)
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
         return;
     }
 
@@ -237,7 +238,7 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
     }
     const bool far =
         CVector3D::SqrDist(controller->owner->position, pPlayer->position) > WALK_REACH_SQUARED;
-    controller->SetOwnerMovementMode(far || IsPlayerOnStairs() ? 1 : 0);
+    controller->SetOwnerMovementMode(far || IsPlayerOnStairs() ? GAIT_RUN : GAIT_WALK);
     if (inLift)
     {
         // Planned once per spot: a plan every frame would start him at his own cell's centre
@@ -253,7 +254,7 @@ void CAITeamFollowPlayerBehaviour::Update(float dt)
     float minimum = 0.0f, maximum = 0.0f;
     if (!GetFollowRing(minimum, maximum))
     {
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
         return;
     }
     GoToNewSpot(minimum, maximum);

@@ -27,8 +27,6 @@ class CAITeamFollowPlayerBehaviour : public CAIBehaviour
         FOLLOWING = 0,
         FETCHING = 1,
     };
-    // The zone bit the player's tiles carry while a follower plans: his blocker mask.
-    static constexpr uint16_t PLAYER_TILE_BIT = CAIBase::FACTION_FOLLOWER;
     static constexpr float ARMING_INTERVAL = 0.5f;    // seconds
     static constexpr float FIRST_ARMING_STEP = 0.25f; // seconds
     static constexpr float FIRST_SPOT_TEST = 0.5f;    // seconds

@@ -1,6 +1,7 @@
 // The office worker's wandering (see WanderBehaviour.h).
 #include "ai/workers/WanderBehaviour.h"
 
+#include "ai/core/Nearest.h"
 #include "ai/workers/AIPawn.h"
 #include "ai/workers/OfficeLifeHelpers.h"
 #include "entities/ActionController.h"
@@ -11,6 +12,7 @@
 #include "props/Furniture.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -45,21 +47,14 @@ bool IsFixable(CScenario* pFloor, CBaseEntity* pEntity)
 template <class TTest>
 CBaseEntity* Nearest(CKvoHash<CBaseEntity*>& list, const CVector3D& from, TTest test)
 {
-    CBaseEntity* pBest = nullptr;
-    float best = CAIWanderBehaviour::FIX_RANGE * CAIWanderBehaviour::FIX_RANGE;
+    TNearest<CBaseEntity> nearest(CAIWanderBehaviour::FIX_RANGE * CAIWanderBehaviour::FIX_RANGE);
     for (auto* pEntry = list.GetHead(); pEntry; pEntry = pEntry->next)
     {
         CBaseEntity* pEntity = pEntry->value;
-        if (!test(pEntity))
-            continue;
-        const float d2 = FlatSquaredDistance(pEntity->position, from);
-        if (d2 < best)
-        {
-            pBest = pEntity;
-            best = d2;
-        }
+        if (test(pEntity))
+            nearest.Offer(pEntity, FlatSquaredDistance(pEntity->position, from));
     }
-    return pBest;
+    return nearest.best;
 }
 } // namespace
 
@@ -95,7 +90,7 @@ void CAIWanderBehaviour::Update(float dt)
         if (IsPanic(ai.GetFloor()))
         {
             CCharacterEntity* pCharacter = OwnerCharacter(&ai);
-            if (pCharacter && pCharacter->gait > 0)
+            if (pCharacter && pCharacter->gait > GAIT_WALK)
                 pCharacter->SetMood(FRIGHTENED_MOOD, FRIGHTENED_SECONDS);
         }
         else
@@ -110,7 +105,7 @@ void CAIWanderBehaviour::Update(float dt)
                 ai.GoToFixComputer(pComputer->name.GetText());
                 return;
             }
-            const double now = Clock();
+            const double now = PlayClock();
             if (IsAvailableToTalk() && now > lastTalkCheck + TALK_CHECK_INTERVAL)
             {
                 lastTalkCheck = now;
@@ -149,12 +144,7 @@ void CAIWanderBehaviour::OnArrived()
 
 void CAIWanderBehaviour::OnStuck()
 {
-    if (!controller || !controller->owner)
-        return;
-    controller->ClearPath();
-    controller->SnapToWalkableTile();
-    controller->owner->moveSpeed = 0.0f;
-    Enter();
+    StartOverAfterStuck();
 }
 
 bool CAIWanderBehaviour::IsAvailableToTalk() const
@@ -163,14 +153,14 @@ bool CAIWanderBehaviour::IsAvailableToTalk() const
     const CCharacterEntity* pOwner = OwnerCharacter(controller);
     if (!pPawnAi || !pOwner)
         return false;
-    if (Clock() < pPawnAi->lastConversationEnd + TALK_PAUSE || pOwner->gait != 0)
+    if (PlayClock() < pPawnAi->lastConversationEnd + TALK_PAUSE || pOwner->gait != GAIT_WALK)
         return false;
     return HoldsNothing(pOwner) || HoldsDrink(pOwner);
 }
 
 CBaseEntity* CAIWanderBehaviour::FindBinToFix()
 {
-    const double now = Clock();
+    const double now = PlayClock();
     if (now < lastWasteBinCheck + FIX_CHECK_INTERVAL)
         return nullptr;
     lastWasteBinCheck = now;
@@ -188,7 +178,7 @@ CBaseEntity* CAIWanderBehaviour::FindBinToFix()
 
 CBaseEntity* CAIWanderBehaviour::FindComputerToFix()
 {
-    const double now = Clock();
+    const double now = PlayClock();
     if (now < lastComputerCheck + FIX_CHECK_INTERVAL)
         return nullptr;
     lastComputerCheck = now;
@@ -221,7 +211,7 @@ void CAIWanderBehaviour::LookForTalkPartner()
         return;
     if (FlatSquaredDistance(pCandidate->position, pOwner->position) <= TALK_TOO_CLOSE_SQUARED ||
         pCandidate->name == pOwnAi->talkPartnerName ||
-        !IsWallFree(pFloor, pOwner->position, pCandidate->position))
+        !CAIBase::IsWallFree(pFloor, pOwner->position, pCandidate->position))
         return;
     auto* pOtherAi = dynamic_cast<CAIPawn*>(pCandidate->ai);
     if (!pOtherAi || !pOtherAi->currentBehaviour ||

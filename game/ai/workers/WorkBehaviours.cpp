@@ -12,6 +12,7 @@
 #include "shared/Random.h"
 #include "shared/maths/MathHelpers.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -149,7 +150,7 @@ void CAIGoToWorkBehaviour::Enter()
 {
     if (!controller || !controller->owner)
         return;
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     phase = PHASE_NONE;
     chairName = "";
     // Starting over: the workplace of the last attempt is free again.
@@ -334,7 +335,7 @@ void CAIWorkBehaviour::Enter()
     duration = WORK_BASE + RandomFloat(WORK_MINIMUM, WORK_MAXIMUM);
     elapsed = 0.0f;
     computerName = "";
-    controller->SetOwnerMovementMode(0);
+    controller->SetOwnerMovementMode(GAIT_WALK);
     CBaseEntity* pChair = FindLiveOrPending(controller->chairName);
     if (!pChair)
     {

@@ -3,8 +3,6 @@
 
 #include "ai/core/AIBehaviour.h"
 #include "ai/zombies/AIZombieBehaviours.h"
-#include "story/cast/BradChaseBehaviour.h"
-#include "story/cast/DickAFBehaviours.h"
 #include "ai/core/FleeBehaviour.h"
 #include "ai/core/GoToAndCallbackBehaviour.h"
 #include "ai/workers/TakeDecisionBehaviour.h"
@@ -16,6 +14,7 @@
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
 #include "story/StoryStates.h"
+#include "shared/maths/MathHelpers.h"
 
 namespace
 {
@@ -29,11 +28,6 @@ bool IsCatchable(const CAIBase& ai, CBaseEntity* pEntity)
            pCharacter->syncedAction && !pCharacter->syncedAction->active;
 }
 
-float HorizontalDistanceSquared(const CVector3D& a, const CVector3D& b)
-{
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 } // namespace
 
 void CAIZombie::Init()
@@ -94,7 +88,7 @@ CBaseEntity* CAIZombie::FindNearestVictim(float fRadius)
         return nullptr;
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (pPlayer && IsCatchable(*this, pPlayer) &&
-        HorizontalDistanceSquared(pPlayer->position, owner->position) <= fRadius * fRadius)
+        FlatSquaredDistance(pPlayer->position, owner->position) <= fRadius * fRadius)
         return pPlayer;
     CScenario* pFloor = GetFloor();
     if (!pFloor)
@@ -107,7 +101,7 @@ CBaseEntity* CAIZombie::FindNearestVictim(float fRadius)
             CBaseEntity* pEntity = pEntry->value;
             if (!pEntity || pEntity->hidden || !IsCatchable(*this, pEntity))
                 continue;
-            const float d2 = HorizontalDistanceSquared(pEntity->position, owner->position);
+            const float d2 = FlatSquaredDistance(pEntity->position, owner->position);
             // Only a strictly nearer one replaces the best: ties keep the first found.
             if (d2 < bestSquared || (!pBest && d2 <= bestSquared))
             {

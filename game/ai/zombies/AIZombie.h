@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ai/core/AIBase.h"
+#include "floor/Scenario.h"
 
 #include <cstdint>
 
@@ -13,12 +14,9 @@ class CVector3D;
 class CAIZombie : public CAIBase
 {
   public:
-    static constexpr int32_t HOSTILE_FILTER = 5;
-    static constexpr uint16_t BLOCKER_MASK = 2;
-
     explicit CAIZombie(CBaseEntity* pOwner = nullptr) : CAIBase(pOwner)
     {
-        hostileFilter = HOSTILE_FILTER;
+        hostileFilter = CScenario::FILTER_PAWNS_AGENTS;
     }
 
     void Init() override;

@@ -18,6 +18,7 @@
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -53,7 +54,7 @@ void CAIZombieChaseAndAttackBehaviour::Enter()
         return;
     ApproachTarget();
     // Spawned zombies run after their victims, the others walk.
-    controller->SetOwnerMovementMode(controller->spawned ? 1 : 0);
+    controller->SetOwnerMovementMode(controller->spawned ? GAIT_RUN : GAIT_WALK);
     unreachableTime = 0.0f;
     lastReachCheck = 0.0f;
 }
@@ -74,7 +75,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
         UpdateUnreachableTime(pTarget);
         if (unreachableTime > GetGiveUpTime())
         {
-            controller->Wander(0);
+            controller->Wander(GAIT_WALK);
             return;
         }
     }
@@ -91,7 +92,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
         }
         controller->IgnoreEntity(name.GetText(),
                                  RandomFloat(HELD_IGNORE_MINIMUM, HELD_IGNORE_MAXIMUM));
-        controller->Flee(pTarget->position, controller->spawned ? 1 : 0);
+        controller->Flee(pTarget->position, controller->spawned ? GAIT_RUN : GAIT_WALK);
         return;
     }
     TrackTarget(dt);
@@ -99,14 +100,14 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
         return;
     if (controller->waypoints.GetCount() == 0)
     {
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
         return;
     }
     CZombie* pZombie = OwnerZombie(controller);
     // Under a waste bin it follows its path but never attacks.
     if (!pZombie || pZombie->trappedInWasteBin)
         return;
-    const double now = Clock();
+    const double now = PlayClock();
     if (!(now - lastAttackCheck > VICTIM_CHECK_INTERVAL))
         return;
     lastAttackCheck = now;
@@ -120,7 +121,7 @@ void CAIZombieChaseAndAttackBehaviour::Update(float dt)
     CKvoString blow;
     if (ChooseAttack(pVictim, blow))
     {
-        const CVector3D toVictim = FlatDirection(pZombie->position, pVictim->position);
+        const CVector3D toVictim = FlatUnit(pVictim->position - pZombie->position);
         pZombie->moveInput = toVictim;
         pZombie->SetDirection(toVictim);
         if (pZombie->actions)
@@ -161,7 +162,7 @@ void CAIZombieChaseAndAttackBehaviour::UpdateUnreachableTime(CBaseEntity* pTarge
     if (!pTarget || !controller || !controller->owner ||
         CGameStateManager::GetInstance()->m_state < STORY_STATE_WHISKY_FIRE)
         return;
-    const double now = Clock();
+    const double now = PlayClock();
     if (!(now - lastReachCheck > REACH_CHECK_INTERVAL))
         return;
     lastReachCheck = now;
@@ -228,7 +229,7 @@ bool CAIZombieChaseAndAttackBehaviour::ChooseAttack(CBaseEntity* pVictim, CKvoSt
     auto* pCharacter = dynamic_cast<CCharacterEntity*>(pVictim);
     if (!pZombie || !pVictim || !pFloor || (pCharacter && pCharacter->IsInvulnerable()))
         return false;
-    const double now = Clock();
+    const double now = PlayClock();
     if (now - lastAttack < ATTACK_INTERVAL)
         return false;
     // An armed zombie shoots and never strikes.

@@ -8,6 +8,7 @@
 #include "entities/CharacterEntity.h"
 #include "floor/Scenario.h"
 #include "shared/maths/MathHelpers.h"
+#include "entities/Gaits.h"
 
 using namespace OfficeLife;
 
@@ -32,7 +33,7 @@ void CAIZombieFleeBehaviour::Enter()
             controller->PathTo(pOwner->position, candidate, CAIBase::SHORT_SEARCH_NODES))
             return;
     }
-    controller->Wander(0);
+    controller->Wander(GAIT_WALK);
 }
 
 void CAIZombieFleeBehaviour::Update(float dt)
@@ -53,5 +54,5 @@ void CAIZombieFleeBehaviour::Update(float dt)
 void CAIZombieFleeBehaviour::OnArrived()
 {
     if (controller)
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
 }

@@ -53,7 +53,7 @@ void CAIZombiePowerOffBehaviour::Update(float dt)
         return;
     const float d2 = FlatSquaredDistance(pPlayer->position, pZombie->position);
     pZombie->moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-    const CVector3D toPlayer = FlatDirection(pZombie->position, pPlayer->position);
+    const CVector3D toPlayer = FlatUnit(pPlayer->position - pZombie->position);
     if (toPlayer.GetSqrMagnitude() > 0.0f)
     {
         pZombie->SetDirection(toPlayer);
@@ -78,7 +78,7 @@ void CAIZombiePowerOffBehaviour::Update(float dt)
     {
         Say(*pZombie, "");
         pPlayer->moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-        const CVector3D toZombie = FlatDirection(pPlayer->position, pZombie->position);
+        const CVector3D toZombie = FlatUnit(pZombie->position - pPlayer->position);
         if (toZombie.GetSqrMagnitude() > 0.0f)
         {
             pPlayer->SetDirection(toZombie);

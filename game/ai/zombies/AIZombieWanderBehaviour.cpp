@@ -7,6 +7,7 @@
 #include "entities/BaseEntity.h"
 #include "floor/Scenario.h"
 #include "shared/maths/MathHelpers.h"
+#include "entities/Gaits.h"
 
 using namespace OfficeLife;
 
@@ -36,12 +37,12 @@ void CAIZombieWanderBehaviour::Enter()
     {
         planned = controller->PathToFreeTileAround(from, FAR_MINIMUM, FAR_MAXIMUM) ||
                   controller->PathToFreeTileAround(from, NEAR_MINIMUM, NEAR_MAXIMUM);
-        controller->SetOwnerMovementMode(1);
+        controller->SetOwnerMovementMode(GAIT_RUN);
     }
     else
     {
         planned = controller->PathToFreeTileAround(from, NEAR_MINIMUM, NEAR_MAXIMUM);
-        controller->SetOwnerMovementMode(0);
+        controller->SetOwnerMovementMode(GAIT_WALK);
     }
     if (planned)
         failedPlanPause = 0.0f;
@@ -74,7 +75,7 @@ void CAIZombieWanderBehaviour::Update(float dt)
     obstacleTimer = OBSTACLE_INTERVAL;
     CVector3D contact;
     if (FindWallAhead(*controller, contact))
-        controller->Flee(contact, controller->spawned ? 1 : 0);
+        controller->Flee(contact, controller->spawned ? GAIT_RUN : GAIT_WALK);
 }
 
 void CAIZombieWanderBehaviour::OnStuck()

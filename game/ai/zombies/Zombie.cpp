@@ -19,6 +19,9 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <cstring>
 
@@ -26,15 +29,6 @@ namespace
 {
 constexpr int LOOK_VARIANTS = 4;
 constexpr int WALK_VARIANTS = 2;
-// The speech bubble's two pictures, as every character has them.
-constexpr const char* BUBBLE_BACKGROUND_TEXTURE = "Textures/dialogbackground.bmp";
-constexpr const char* BUBBLE_ARROW_TEXTURE = "Textures/dialogarrow.tga";
-constexpr float BUBBLE_X = 0.0f;
-constexpr float BUBBLE_Y = 0.2f;
-constexpr float BUBBLE_WIDTH = 1.0f;
-constexpr float BUBBLE_HEIGHT = 0.0f;
-constexpr float RECEIVE_SHADOW_FACTOR = 0.7f;
-constexpr float OUTLINE_WIDTH = 0.25f;
 constexpr float PERMANENT = -1.0f;
 // Dickhead waits on this floor until he is found.
 constexpr int DICKHEAD_FLOOR = 6;
@@ -49,12 +43,6 @@ constexpr const char* LODGED_FURNITURE_MESHES[] = {
     "chair2_cushion2", "chair3_cushion", "sofa_cushion", "chair3_piece"};
 constexpr const char* WASTE_BIN_MESH = "wastebin";
 
-CGUIButton* MakeBubblePicture(IRenderDevice* pDevice, const char* pszTexture)
-{
-    auto* pButton = new CGUIButton(pDevice, BUBBLE_X, BUBBLE_Y, BUBBLE_WIDTH, BUBBLE_HEIGHT);
-    pButton->SetImage(pszTexture);
-    return pButton;
-}
 } // namespace
 
 int32_t CZombie::lightImpact = 1;
@@ -69,25 +57,11 @@ CZombie::CZombie()
 void CZombie::Init(const char* pszTypeName)
 {
     // The worker's and the character's own set-ups are not run: a zombie has its own.
-    CBaseEntity::Init(pszTypeName);
+    InitBody(pszTypeName);
     female = pszTypeName && std::strstr(pszTypeName, "zombie2") != nullptr;
-    delete bubbleBackground;
-    delete bubbleArrow;
-    bubbleBackground = MakeBubblePicture(device, BUBBLE_BACKGROUND_TEXTURE);
-    bubbleArrow = MakeBubblePicture(device, BUBBLE_ARROW_TEXTURE);
-    if (model)
-    {
-        model->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
-        model->SetPosition(&position);
-        model->SetOutlineWidth(OUTLINE_WIDTH);
-    }
     CreateActions();
 
-    delete ai;
-    auto* pAi = new CAIZombie(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = CAIZombie::BLOCKER_MASK;
+    GiveController<CAIZombie>(*this, CTile::ZOMBIE_MASK);
 
     if (model)
     {
@@ -119,12 +93,12 @@ void CZombie::Activate()
     const bool bDickheadHiding = pStory->m_state == STORY_STATE_DICKHEAD_ESCAPED &&
                                  !pStory->m_dickheadFound && floor &&
                                  floor->floorIndex == DICKHEAD_FLOOR;
-    if (bDickheadHiding || CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick))
+    if (bDickheadHiding || StorySetting(EStorySetting::ZombiesStandIdle))
         ai->SetBehaviour(EBehaviourType::None);
     else if (pStory->m_powerOff)
         ai->SetBehaviour(EBehaviourType::ZombiePowerOff);
     else if (!(actions && actions->IsPlayingLike("work")))
-        ai->Wander(0);
+        ai->Wander(GAIT_WALK);
 }
 
 void CZombie::PickWalkVariant()

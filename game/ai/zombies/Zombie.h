@@ -11,10 +11,7 @@
 
 #include "ai/workers/Pawn.h"
 
-#include <cstddef>
 #include <cstdint>
-
-struct STActionRow;
 
 class CZombie : public CPawn
 {
@@ -64,6 +61,7 @@ class CZombie : public CPawn
     virtual void CopyAppearance(CCharacterEntity* pCharacter);
     // Shows or hides the waste bin over the head and keeps the trapped flag.
     virtual void SetTrappedInWasteBin(bool bTrapped);
+    bool IsTrappedInWasteBin() const override { return trappedInWasteBin; }
     virtual bool IsArmed() { return false; }
 
     // The generator's scripted entry walk along a quadratic curve.
@@ -85,8 +83,6 @@ class CZombie : public CPawn
     void SpillHeadBlood();
     void LodgeFinisherWeapon();
     void BreakFinisherWeapon();
-    // Provokes the living zombies of the floor within the radius into chasing the player.
-    static void AlertZombiesAround(const CVector3D& position, float fRadius);
 
     // The bin comes off and flies away as an item (ZombieTrap.cpp).
     void KnockOffWasteBin();
@@ -114,6 +110,3 @@ class CZombie : public CPawn
     float fallSpeed = 0.0f;      // vertical speed of the fall with the building
     bool fakeWorkSeated = false; // on a chair, pretending to work
 };
-
-// The zombie's action set in registration order (ZombieBody.cpp).
-const STActionRow* GetZombieActionRows(size_t* pCount);

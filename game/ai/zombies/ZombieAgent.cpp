@@ -14,6 +14,7 @@
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ void CZombieAgent::UpdateLocomotion()
     if (armed)
     {
         // Armed it walks and, as a zombie not spawned, never lunges.
-        gait = 0;
+        gait = GAIT_WALK;
         walkVariant = ARMED_WALK;
         if (ai)
             ai->spawned = false;

@@ -16,16 +16,14 @@
 #include "floor/Scenario.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 namespace
 {
 constexpr const char* GUN = "gun";
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
+using namespace FrameRowWords;
 // "shoot" looks back at this frame: with no room behind it switches to the second shot.
 constexpr float ROOM_BEHIND = 16.0f;
-constexpr int FLEE_FASTEST = 2;
 
 // The gun's throw speed of each frame that knocks it away.
 struct STGunThrow
@@ -118,7 +116,7 @@ void CZombieAgent::DropGun(float fThrowSpeed)
     if (health > 0.0f && ai)
     {
         ai->spawned = true;
-        ai->Flee(hand, FLEE_FASTEST);
+        ai->Flee(hand, GAIT_SPRINT);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "floor/Scenario.h"
 #include "floor/Tile.h"
 #include "props/Building.h"
+#include "entities/Gaits.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -163,23 +164,16 @@ void StartAction(CActionController* pActions, const CKvoString& name)
 }
 } // namespace
 
-const STActionRow* GetZombieActionRows(size_t* pCount)
-{
-    if (pCount)
-        *pCount = sizeof(ZOMBIE_ACTION_ROWS) / sizeof(ZOMBIE_ACTION_ROWS[0]);
-    return ZOMBIE_ACTION_ROWS;
-}
-
 void CZombie::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
     const bool bSeatedLocked = CGameStateManager::GetInstance()->m_state < STORY_STATE_AFTER_FINALE;
-    for (const STActionRow& row : ZOMBIE_ACTION_ROWS)
+    for (STActionRow row : ZOMBIE_ACTION_ROWS)
     {
-        const bool bLocked = SameText(row.name, "fakework") ? bSeatedLocked : row.locked;
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           bLocked, row.noCollision, row.pushable);
+        if (SameText(row.name, "fakework"))
+            row.locked = bSeatedLocked;
+        AddActionRow(*actions, row);
     }
     for (const char* pszName : {"fallfrombuilding", "bradgrabzombieinit", "bradgrabzombieloop"})
         if (CAction* pAction = actions->GetAction(pszName))
@@ -245,7 +239,7 @@ void CZombie::UpdateLocomotion()
     { return pCurrent && pCurrent->name == name; };
     if (moveInput.GetSqrMagnitude() > 0.0f)
     {
-        if (gait == 0)
+        if (gait == GAIT_WALK)
         {
             if (isCurrent(relax))
                 StartAction(actions, walkStart);
@@ -268,7 +262,7 @@ void CZombie::UpdateMovement()
 {
     if (entryActive)
     {
-        gait = 1;
+        gait = GAIT_RUN;
         entryProgress += entrySpeed * frameTime;
         if (entryProgress > 1.0f)
             entryProgress = 1.0f;
@@ -284,7 +278,7 @@ void CZombie::UpdateMovement()
         if (entryProgress == 1.0f)
         {
             if (ai)
-                ai->Flee(entryControl, 1);
+                ai->Flee(entryControl, GAIT_RUN);
             entryActive = false;
         }
     }

@@ -17,6 +17,7 @@
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <utility>
 #include <vector>
@@ -63,11 +64,6 @@ constexpr float CATCH_TURN_SPEED = 20.0f;
 constexpr float CROWD_RADIUS = 30.0f;
 constexpr float MAKE_ROOM_DISTANCE = 16.0f;
 constexpr float MAKE_ROOM_LIMIT = 60.0f;
-
-double ClockNow()
-{
-    return CGameWorld::GetInstance()->playSeconds;
-}
 
 bool IsPlayer(const CBaseEntity* pEntity)
 {
@@ -117,7 +113,7 @@ void StartPair(CZombie* pZombie, CCharacterEntity* pVictim, const char* pszZombi
                const char* pszVictimAction, const CVector3D& spot, const CVector3D& d,
                const CVector3D& victimFacing)
 {
-    pVictim->lastEscapeTime = ClockNow();
+    pVictim->lastEscapeTime = PlayClock();
     pZombie->StartSyncedAction(pVictim->name.GetText(), pszZombieAction, spot, d, CATCH_MOVE_SPEED,
                                CATCH_TURN_SPEED, true, true, 0);
     pVictim->StartSyncedAction(pZombie->name.GetText(), pszVictimAction, pVictim->position,
@@ -131,7 +127,7 @@ bool CZombie::CanCatch(CCharacterEntity* pVictim)
         return false;
     const int difficulty = CGameWorld::GetInstance()->options.difficulty;
     const float pause = CATCH_PAUSES[difficulty <= 0 ? 0 : (difficulty >= 2 ? 2 : 1)];
-    if (ClockNow() - pVictim->lastEscapeTime < pause)
+    if (PlayClock() - pVictim->lastEscapeTime < pause)
         return false;
     const char* pszAnimation = CurrentName(pVictim);
     for (const char* pszPart : {"win", "fail", "death", "jumptoarnold"})
@@ -176,7 +172,7 @@ bool CZombie::TryCatch(CCharacterEntity* pVictim)
     if (GameOverRunning() || pVictim->IsInvulnerable() || !syncedAction ||
         pVictim->carriedCharacter || Contains(CurrentName(pVictim), "impact"))
         return false;
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick) &&
+    if (StorySetting(EStorySetting::ZombiesSparePlayerAndDick) &&
         (bPlayer || SameText(TextOf(pVictim->name), "DICK")))
     {
         if (ai)

@@ -6,6 +6,7 @@
  */
 #include "ai/workers/Pawn.h"
 #include "ai/zombies/Zombie.h"
+#include "ai/workers/HitPipeline.h"
 
 #include "V7R/IModel.h"
 #include "V7R/IRenderDevice.h"
@@ -33,6 +34,7 @@
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,23 +50,12 @@ constexpr float LUNGE_DAMAGE = 40.0f;
 constexpr float DAMAGE_SHARES[] = {0.5f, 0.75f, 1.0f};
 const CVector3D STRIKE_POINT(0.0f, 0.0f, 10.0f);
 
-constexpr float HIT_COOLDOWN = 0.25f;
-constexpr float COFFEE_BOOST_FACTOR = 2.0f;
 constexpr float PROVOKE_RADIUS = 100.0f;
 // Blood of a blow.
 constexpr int BLOW_BLOOD_TRAILS = 20;
 constexpr int BLOW_FLOOR_SPLATS = 4;
 constexpr float BLOW_WALL_SPLAT_RADIUS = 50.0f;
 constexpr int BLOW_WALL_SPLATS = 2;
-// A blow's push: heavy and light, by a character or a thrown object before and after a bounce.
-constexpr float HEAVY_PUSH = 30.0f;
-constexpr float LIGHT_PUSH = 20.0f;
-constexpr float THROWN_PUSH = 15.0f;
-constexpr float BOUNCED_PUSH = 10.0f;
-constexpr float HEAVY_DAMAGE = 15.0f;
-constexpr float FACING_BLOW_DOT = 0.5f;
-constexpr float PLAYER_HIT_SHAKE = 5.0f;
-constexpr float PLAYER_HIT_SHAKE_SECONDS = 0.15f;
 // The burst head.
 constexpr int HEAD_BLOOD_TRAILS = 10;
 constexpr float HEAD_SHAKE = 6.0f;
@@ -88,11 +79,6 @@ constexpr const char* ZOMBIES_KILLED = "ZOMBIES_KILLED";
 constexpr const char* THANKS_LINES[] = {" Thanks Orrin! ", " That was close! ", " I Had this! ",
                                         " They almost got me! ", " Phew! Thanks! "};
 
-double ClockNow()
-{
-    return CGameWorld::GetInstance()->playSeconds;
-}
-
 bool IsPlayer(const CBaseEntity* pEntity)
 {
     const CPlayer* pPlayer = CGameWorld::GetInstance()->player;
@@ -104,12 +90,6 @@ const char* CurrentName(const CBaseEntity* pEntity)
     return pEntity && pEntity->actions && pEntity->actions->current
                ? TextOf(pEntity->actions->current->name)
                : "";
-}
-
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
 }
 
 void RaiseZombiesKilled()
@@ -148,17 +128,7 @@ CCharacterEntity* SyncedPartner(const CZombie& zombie)
 
 bool HitIgnoredByScene()
 {
-    const CTimeLineManager* pSequences = CTimeLineManager::GetInstance();
-    for (ETimeLine id : {ETimeLine::Fred, ETimeLine::OrrinWarnsDick, ETimeLine::ZombiesAppearInRoof,
-                         ETimeLine::ZombieFire})
-        if (pSequences->IsPlaying(id))
-            return true;
-    return false;
-}
-
-void FormImpact(char (&szAction)[24], int number, bool bFront)
-{
-    std::snprintf(szAction, sizeof(szAction), bFront ? "impact%ifront" : "impact%iback", number);
+    return StorySetting(EStorySetting::ZombiesIgnoreBlows);
 }
 
 int OtherHeavy(int n)
@@ -179,6 +149,100 @@ void PlayImpact(CZombie& zombie, const char* pszAction)
         zombie.actions->SetAction(zombie.actions->GetAction("relax"));
     zombie.actions->SetAction(zombie.actions->GetAction(pszAction));
 }
+
+bool IgnoresBlows(CPawn& self)
+{
+    auto& zombie = static_cast<CZombie&>(self);
+    return (zombie.actions && zombie.actions->IsPlaying("breakdoor")) || HitIgnoredByScene() ||
+           zombie.entryActive;
+}
+
+// After the finale the player's first blow provokes a zombie and those around it.
+bool Provoked(CPawn& self, STBlow& blow)
+{
+    if (blow.byPlayer && CGameStateManager::GetInstance()->m_state >= STORY_STATE_AFTER_FINALE &&
+        self.ai && !self.ai->provoked)
+    {
+        CAIBase::AlertZombiesAround(self.position, PROVOKE_RADIUS);
+        self.ai->provoked = true;
+    }
+    return true;
+}
+
+void KnockOffBin(CPawn& self)
+{
+    static_cast<CZombie&>(self).KnockOffWasteBin();
+}
+
+// Pushed back with an impact or thrown over furniture. A blow in a synced scene breaks only a
+// zombie catch (a rescued team-mate thanks the player) and does nothing else; a killing blow
+// crushes the head.
+bool React(CPawn& self, STBlow& blow)
+{
+    auto& zombie = static_cast<CZombie&>(self);
+    if (!zombie.CanReactToHit())
+        return true;
+    if (!VaultOverFurniture(zombie, blow))
+    {
+        const CVector3D aimed = PushBackSpot(zombie, blow);
+        char szImpact[32];
+        FaceImpact(zombie, blow.push, blow.heavy ? CZombie::heavyImpact : CZombie::lightImpact,
+                   szImpact);
+        if (zombie.syncedAction && zombie.syncedAction->active)
+        {
+            const char* pszMine = CurrentName(&zombie);
+            if (!Contains(pszMine, "zombiecatch") || Contains(pszMine, "fail"))
+                return false;
+            auto* pVictim = dynamic_cast<CPawn*>(zombie.syncedAction->GetPartner());
+            if (blow.byPlayer && pVictim && pVictim->kind == EEntityKind::OfficeWorker &&
+                pVictim->teamMember)
+                pVictim->Say(CKvoString(THANKS_LINES[KvoRand() % 5]), CKvoString(""), nullptr,
+                             false, 0.0f, 0.0f);
+            zombie.syncedAction->SetActive(false, true);
+        }
+        if (zombie.ai && zombie.ai->IsWalkable(aimed))
+            zombie.SetPosition(aimed);
+        PlayImpact(zombie, szImpact);
+        CZombie::lightImpact = OtherLight(CZombie::lightImpact);
+        CZombie::heavyImpact = OtherHeavy(CZombie::heavyImpact);
+    }
+    PlayGroupAt(SOUND_GROUP_FLESH_IMPACT, &zombie);
+    zombie.health -= blow.damage;
+    if (zombie.health <= 0.0f)
+    {
+        if (blow.byPlayer)
+            RaiseZombiesKilled();
+        zombie.health = 0.0f;
+        zombie.CrushHead();
+    }
+    else
+    {
+        if (zombie.ai)
+            zombie.ai->OnHit(blow.attacker);
+        if (KvoRand() % 3 != 0)
+            PlayGroupAt(zombie.female ? SOUND_GROUP_WOMAN_ZOMBIE_IMPACT : SOUND_GROUP_ZOMBIE_IMPACT,
+                        &zombie);
+    }
+    return true;
+}
+
+// Agents' blows hurt a zombie; thrown objects only stagger it, and not at all in a scene.
+constexpr STHitRow ZOMBIE_HITS = {
+    .ignores = IgnoresBlows,
+    .onCurrentFloor = true,
+    .playerByKind = false,
+    .agentsFight = true,
+    .thrownShieldedFirst = true,
+    .counted = Provoked,
+    .bloodTrails = BLOW_BLOOD_TRAILS,
+    .floorSplats = BLOW_FLOOR_SPLATS,
+    .wallSplatRadius = BLOW_WALL_SPLAT_RADIUS,
+    .wallSplats = BLOW_WALL_SPLATS,
+    .puffAtRenderedPosition = true,
+    .beforeWeighing = KnockOffBin,
+    .vaultsFurniture = true,
+    .react = React,
+};
 } // namespace
 
 void CZombie::MeleeStrike()
@@ -226,134 +290,7 @@ void CZombie::MeleeStrike()
 
 void CZombie::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 {
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    CScenario* pFloor = pWorld->currentScenario;
-    // 1. Blows that do nothing at all.
-    if ((actions && actions->IsPlaying("breakdoor")) || HitIgnoredByScene() || entryActive ||
-        !pFloor)
-        return;
-    const bool bByPlayer = IsPlayer(pAttacker);
-    if (bByPlayer && pWorld->player->IsCoffeeBoosted())
-        damage *= COFFEE_BOOST_FACTOR;
-    const double now = ClockNow();
-    if (now - CPawn::lastHitTime < HIT_COOLDOWN)
-        return;
-    const bool bSceneActive = syncedAction && syncedAction->active;
-    const bool bCharacter = !pAttacker || pAttacker->kind == EEntityKind::Player ||
-                            pAttacker->kind == EEntityKind::OfficeWorker ||
-                            pAttacker->kind == EEntityKind::Agent;
-    // A thrown object in a scene is not even felt.
-    if (!bCharacter && bSceneActive)
-        return;
-    CPawn::lastHitTime = now;
-    if (bByPlayer && CGameStateManager::GetInstance()->m_state >= STORY_STATE_AFTER_FINALE && ai &&
-        !ai->provoked)
-    {
-        AlertZombiesAround(position, PROVOKE_RADIUS);
-        ai->provoked = true;
-    }
-
-    CVector3D d = renderedPosition - from;
-    d.y = 0.0f;
-    d.Normalize();
-
-    // Blood.
-    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
-                                                        CVector3D(10.0f, 15.0f, 10.0f)),
-                        EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
-    pWorld->SpawnBloodTrails(renderedPosition, BLOW_BLOOD_TRAILS);
-    SpillBlood(BLOW_FLOOR_SPLATS);
-    pWorld->SplatBloodOnWalls(renderedPosition, BLOW_WALL_SPLAT_RADIUS, BLOW_WALL_SPLATS);
-    pWorld->SpawnEffect(
-        BoneWorldPoint(model, "spine", renderedPosition) +
-            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
-        EFFECT_SMOKE_PUFF_FAINT, 1.0f, nullptr, nullptr, nullptr);
-
-    // Weight and push; thrown objects only knock back.
-    bool bHeavy = false;
-    float push = LIGHT_PUSH;
-    CDynamicCollisionEntity* pCrash = nullptr;
-    if (!bCharacter)
-    {
-        bHeavy = pAttacker->hitCount == 0;
-        push = bHeavy ? THROWN_PUSH : BOUNCED_PUSH;
-        damage = 0.0f;
-    }
-    else
-    {
-        KnockOffWasteBin();
-        bHeavy = KvoRand() % 2 == 1 || damage > HEAVY_DAMAGE || health - damage <= 0.0f ||
-                 (damage > 0.0f && Contains(CurrentName(pAttacker), "attackd"));
-        push = bHeavy ? HEAVY_PUSH : LIGHT_PUSH;
-        if (CPolygon* pHit =
-                pFloor->SweepSphere(position, position + d * push, GetRadius(), nullptr, nullptr,
-                                    true, CScenario::SURFACE_ALL, nullptr))
-        {
-            auto* pOwner =
-                dynamic_cast<CDynamicCollisionEntity*>(static_cast<CBaseEntity*>(pHit->GetOwner()));
-            if (pOwner && pOwner->CanVaultOver(this, d) && !pOwner->IsKilledOrExpiring())
-                pCrash = pOwner;
-        }
-    }
-    CVector3D aimed = renderedPosition + d * push;
-
-    if (CanReactToHit())
-    {
-        float smashAt = 1.0f;
-        if (pCrash && !knockBack.active && pCrash->GetVaultPath(this, d, knockBack, smashAt))
-        {
-            knockBack.Start(pCrash->name.GetText(), bByPlayer, smashAt);
-            if (actions)
-                actions->SetAction(actions->GetAction("dyncolbreakinit"));
-        }
-        else
-        {
-            if (!pFloor->FindPushBackPosition(this, from, push, aimed))
-                aimed = renderedPosition;
-            char szImpact[24];
-            const bool bFront = CVector3D::Dot(facing, d) <= FACING_BLOW_DOT;
-            if (bFront)
-                FaceDirection(d * -1.0f);
-            FormImpact(szImpact, bHeavy ? heavyImpact : lightImpact, bFront);
-            if (syncedAction && syncedAction->active)
-            {
-                const char* pszMine = CurrentName(this);
-                if (!Contains(pszMine, "zombiecatch") || Contains(pszMine, "fail"))
-                    return;
-                // The catch is broken; a rescued team-mate thanks the player.
-                auto* pVictim = dynamic_cast<CPawn*>(syncedAction->GetPartner());
-                if (bByPlayer && pVictim && pVictim->kind == EEntityKind::OfficeWorker &&
-                    pVictim->teamMember)
-                    pVictim->Say(CKvoString(THANKS_LINES[KvoRand() % 5]), CKvoString(""), nullptr,
-                                 false, 0.0f, 0.0f);
-                syncedAction->SetActive(false, true);
-            }
-            if (ai && ai->IsWalkable(aimed))
-                SetPosition(aimed);
-            PlayImpact(*this, szImpact);
-            lightImpact = OtherLight(lightImpact);
-            heavyImpact = OtherHeavy(heavyImpact);
-        }
-        PlayGroup(SOUND_GROUP_FLESH_IMPACT, this);
-        health -= damage;
-        if (health <= 0.0f)
-        {
-            if (bByPlayer)
-                RaiseZombiesKilled();
-            health = 0.0f;
-            CrushHead();
-        }
-        else
-        {
-            if (ai)
-                ai->OnHit(pAttacker);
-            if (KvoRand() % 3 != 0)
-                PlayGroup(female ? SOUND_GROUP_WOMAN_ZOMBIE_IMPACT : SOUND_GROUP_ZOMBIE_IMPACT,
-                          this);
-        }
-    }
-    if (bByPlayer)
-        ShakeCamera(PLAYER_HIT_SHAKE, PLAYER_HIT_SHAKE_SECONDS);
+    TakeBlow(*this, ZOMBIE_HITS, damage, pAttacker, from);
 }
 
 void CZombie::UpdateHeldItemPose()
@@ -391,15 +328,9 @@ void CZombie::KillWithImpact(CZombie* pZombie, const CVector3D& from)
 {
     if (!pZombie)
         return;
-    CVector3D d = pZombie->renderedPosition - from;
-    d.y = 0.0f;
-    d.Normalize();
     heavyImpact = OtherHeavy(heavyImpact);
-    const bool bFront = CVector3D::Dot(pZombie->facing, d) <= FACING_BLOW_DOT;
-    if (bFront)
-        pZombie->FaceDirection(d * -1.0f);
-    char szImpact[24];
-    FormImpact(szImpact, heavyImpact, bFront);
+    char szImpact[32];
+    FaceImpact(*pZombie, FlatUnit(pZombie->renderedPosition - from), heavyImpact, szImpact);
     if (pZombie->syncedAction && pZombie->syncedAction->active)
         pZombie->syncedAction->SetActive(false, false);
     if (pZombie->actions)
@@ -415,7 +346,7 @@ void CZombie::CrushHead()
     if (syncedAction && syncedAction->active && IsPlayer(pPartner))
         BloodOnThePlayer();
     if (pPartner && pPartner->heldWeapon)
-        PlayGroup(pPartner->heldWeapon->hitSoundGroup, this);
+        PlayGroupAt(pPartner->heldWeapon->hitSoundGroup, this);
     const CVector3D head = BoneWorldPoint(model, "head", renderedPosition);
     pWorld->SpawnEffect(head + CVector3D(0.0f, 5.0f, 0.0f), EFFECT_BLOOD, 1.0f, nullptr, nullptr,
                         nullptr);
@@ -425,7 +356,7 @@ void CZombie::CrushHead()
             EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
     pWorld->SpawnBloodTrails(head, HEAD_BLOOD_TRAILS);
     ShakeForHead(model);
-    PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
+    PlayGroupAt(SOUND_GROUP_HEAD_CRUSH, this);
     SpawnZombieHeadDebris(DebrisSpawner::GetInstance(), skin, head);
     pWorld->SplatBloodOnWalls(head, HEAD_WALL_SPLAT_RADIUS, HEAD_WALL_SPLATS);
     SetHealth(0.0f);
@@ -455,23 +386,6 @@ void CZombie::BlowToPieces(const CVector3D& vPosition, CBaseEntity* pKiller)
         RaiseZombiesKilled();
 }
 
-void CZombie::AlertZombiesAround(const CVector3D& position, float fRadius)
-{
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    CScenario* pFloor = pWorld->currentScenario;
-    if (!pWorld->player || !pFloor)
-        return;
-    for (auto* pEntry = pFloor->zombiesByName.GetHead(); pEntry; pEntry = pEntry->next)
-    {
-        CBaseEntity* pZombie = pEntry->value;
-        if (!pZombie || pZombie->killed || pZombie->health <= 0.0f || !pZombie->ai ||
-            FlatSquaredDistance(pZombie->position, position) > fRadius * fRadius)
-            continue;
-        pZombie->ai->provoked = true;
-        pZombie->ai->ChaseAndAttack(pWorld->player->name.GetText());
-    }
-}
-
 void CZombie::SpillHeadBlood()
 {
     CGameWorld* pWorld = CGameWorld::GetInstance();
@@ -491,7 +405,7 @@ void CZombie::LodgeFinisherWeapon()
         return;
     const CWeaponDefinition* pWeapon = pPartner->heldWeapon;
     if (pWeapon)
-        PlayGroup(pWeapon->hitSoundGroup, this);
+        PlayGroupAt(pWeapon->hitSoundGroup, this);
     health = 0.0f;
     const char* pszWeapon = pWeapon ? TextOf(pWeapon->itemName) : "";
     if (!model || pszWeapon[0] == '\0' || !model->HasMesh(pszWeapon))
@@ -500,7 +414,7 @@ void CZombie::LodgeFinisherWeapon()
         BreakFinisherWeapon();
         return;
     }
-    PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
+    PlayGroupAt(SOUND_GROUP_HEAD_CRUSH, this);
     if (IsPlayer(pPartner))
         BloodOnThePlayer();
     lodgedWeapon = pszWeapon;
@@ -515,10 +429,5 @@ void CZombie::BreakFinisherWeapon()
     CCharacterEntity* pPartner = SyncedPartner(*this);
     if (!syncedAction || !syncedAction->active || !pPartner)
         return;
-    if (pPartner->heldWeapon && pPartner->heldWeapon->itemName.GetLength() > 0)
-        SpawnDebris(DebrisSpawner::GetInstance(), pPartner->heldWeapon->itemName,
-                    BoneWorldPoint(pPartner->model, "head", pPartner->position));
-    pPartner->SetHeldItem(CKvoString(""));
-    if (pPartner->actions)
-        pPartner->actions->defaultName = "relax";
+    pPartner->BreakFinisherWeaponAtHead();
 }

@@ -8,6 +8,7 @@
 #include "entities/ActionController.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -66,5 +67,5 @@ void CZombie::StopFakeWork()
     if (actions)
         actions->SetAction(actions->GetAction("fakeworkend"));
     if (ai)
-        ai->Wander(0);
+        ai->Wander(GAIT_WALK);
 }

@@ -21,19 +21,16 @@
 #include "story/StoryStates.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
-#include "story/sequences/TimeLineConvinceBrad.h"
 #include "world/GameWorld.h"
 #include "floor/Scenario.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/StorySignals.h"
 
 #include <initializer_list>
 
 namespace
 {
-constexpr int ALL = ALL_FRAMES_FIRST;
-constexpr int END = ALL_FRAMES_LAST;
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EFrameMatch PART = EFrameMatch::Part;
-constexpr EFrameMatch ANY = EFrameMatch::AnyAction;
+using namespace FrameRowWords;
 // A foam hit this long ago no longer holds the zombie in its foam reaction.
 constexpr float FOAM_RELEASE_SECONDS = 0.25f;
 constexpr int CATCH_CRY_EVERY = 10;
@@ -47,34 +44,15 @@ constexpr float RUMBLE_SECONDS = 0.225f;
 constexpr int RUMBLE_LEFT = 50000;
 constexpr int RUMBLE_RIGHT = 10000;
 // The last sequence's first two phases keep the zombies quiet.
-constexpr int QUIET_FINAL_PHASES = 2;
 constexpr float BLOOD_POOL_PROBE = 10.0f;
 constexpr float BLOOD_POOL_FLOOR_Y = 0.9f;
 constexpr float BLOOD_POOL_SPREAD = 10.0f;
 constexpr float BLOOD_POOL_LIFT = 0.1f;
 constexpr int BLOOD_POOL_SPLATS = 10;
 
-bool Playing(ETimeLine id)
-{
-    return CTimeLineManager::GetInstance()->IsPlaying(id);
-}
-
 bool FinalKeepsQuiet()
 {
-    const CTimeLine* pCurrent = CTimeLineManager::GetInstance()->GetCurrent();
-    return pCurrent && pCurrent->GetId() == ETimeLine::Final &&
-           pCurrent->m_stateValue < QUIET_FINAL_PHASES;
-}
-
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
-double ClockNow()
-{
-    return CGameWorld::GetInstance()->playSeconds;
+    return StorySetting(EStorySetting::ZombiesKeepQuiet);
 }
 
 // The handlers of the zombie's rows.
@@ -82,7 +60,7 @@ struct STZombieFrameEvents
 {
     static EFrameFlow FoamRelease(CZombie& self, const char*, int)
     {
-        if (ClockNow() - self.lastFoamHitTime > FOAM_RELEASE_SECONDS && self.actions)
+        if (PlayClock() - self.lastFoamHitTime > FOAM_RELEASE_SECONDS && self.actions)
         {
             self.foamPushTime = 0.0f;
             self.actions->PlayDefaultAction(true);
@@ -99,7 +77,7 @@ struct STZombieFrameEvents
     static EFrameFlow CatchCry(CZombie& self, const char* name, int frame)
     {
         if (frame % CATCH_CRY_EVERY == 0 && !Contains(name, "win") && !Contains(name, "fail"))
-            PlayGroup(SOUND_GROUP_ZOMBIE_CATCH, &self);
+            PlayGroupAt(SOUND_GROUP_ZOMBIE_CATCH, &self);
         return EFrameFlow::Next;
     }
 
@@ -112,9 +90,9 @@ struct STZombieFrameEvents
     static EFrameFlow PutDown(CZombie& self, const char*, int)
     {
         self.ShakeCamera(CARRIED_END_SHAKE, CARRIED_END_SHAKE_SECONDS);
-        PlayGroup(SOUND_GROUP_BODY_FALL, &self);
-        if (!Playing(ETimeLine::TakeDickHeadOut) &&
-            (KvoRand() % 2 == 1 || Playing(ETimeLine::ConvinceBrad)))
+        PlayGroupAt(SOUND_GROUP_BODY_FALL, &self);
+        if (!StorySetting(EStorySetting::PutDownZombiesKeepTheirBins) &&
+            (KvoRand() % 2 == 1 || StorySetting(EStorySetting::PutDownZombiesLoseTheirBins)))
             self.KnockOffWasteBin();
         return EFrameFlow::Next;
     }
@@ -122,8 +100,8 @@ struct STZombieFrameEvents
     static EFrameFlow Growl(CZombie& self, const char*, int)
     {
         if (!FinalKeepsQuiet())
-            PlayGroup(self.female ? SOUND_GROUP_WOMAN_ZOMBIE_GROWL : SOUND_GROUP_ZOMBIE_GROWL,
-                      &self);
+            PlayGroupAt(self.female ? SOUND_GROUP_WOMAN_ZOMBIE_GROWL : SOUND_GROUP_ZOMBIE_GROWL,
+                        &self);
         return EFrameFlow::Next;
     }
 
@@ -286,7 +264,7 @@ bool PlayOnFrame(const STFrameSound (&rows)[N], const char* pszAction, int nFram
     for (const STFrameSound& row : rows)
         if (SameText(pszAction, row.action) && (nFrame == row.frames[0] || nFrame == row.frames[1]))
         {
-            PlayGroup(group, pAt);
+            PlayGroupAt(group, pAt);
             return true;
         }
     return false;
@@ -324,27 +302,25 @@ void CZombie::PlayActionFrameSounds(const char* pszAction, int nFrame)
     {
         if (device)
             device->SetVibration(0, RUMBLE_SECONDS, RUMBLE_LEFT, RUMBLE_RIGHT);
-        PlayGroup(SOUND_GROUP_GENERIC_HIT, this);
+        PlayGroupAt(SOUND_GROUP_GENERIC_HIT, this);
         return;
     }
-    if (KvoRand() % 3 != 0 && Playing(ETimeLine::ConvinceBrad) &&
+    if (KvoRand() % 3 != 0 && StorySetting(EStorySetting::BradsGrabCries) &&
         nFrame % BRAD_GRAB_CRY_EVERY == 0 && Contains(pszName, "bradgrabzombie") && model &&
         model->IsInFrustum())
-        PlayGroup(SOUND_GROUP_ZOMBIE_CATCH, this);
+        PlayGroupAt(SOUND_GROUP_ZOMBIE_CATCH, this);
     PlayOnFrame(BODY_FALLS, pszName, nFrame, SOUND_GROUP_BODY_FALL, this);
     PlayOnFrame(BITES, pszName, nFrame, SOUND_GROUP_BITE, this);
     if (Contains(pszName, "run") && (nFrame == STEP_FRAMES[0] || nFrame == STEP_FRAMES[1]))
-        PlayGroup(SOUND_GROUP_FOOTSTEPS, this);
+        PlayGroupAt(SOUND_GROUP_FOOTSTEPS, this);
 }
 
 void CZombie::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
 {
     const char* pszOld = TextOf(pszOldAction);
     const char* pszNew = TextOf(pszNewAction);
-    if (Playing(ETimeLine::ConvinceBrad) && SameText(pszOld, "carriedend"))
-        if (auto* pScene =
-                dynamic_cast<CTimeLineConvinceBrad*>(CTimeLineManager::GetInstance()->GetCurrent()))
-            pScene->OnZombieDelivered(this);
+    if (SameText(pszOld, "carriedend"))
+        RaiseStorySignal(EStorySignal::CarriedZombiePutDown, this);
     if (SameText(pszNew, "rage") && CSoundGroupManager::HasInstance())
         CSoundGroupManager::GetInstance()->PlaySound(this, "fredrage", false, true, nullptr);
     SetFists(!(Contains(pszNew, "work") || SameText(pszNew, "investigate")));

@@ -18,6 +18,8 @@
 #include "story/TimeLineManager.h"
 #include "supply/WeaponDefinition.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -42,7 +44,7 @@ void CZombie::SetTrappedInWasteBin(bool bTrapped)
     if (bTrapped)
     {
         if (ai)
-            ai->Wander(0);
+            ai->Wander(GAIT_WALK);
     }
     else if (actions)
         actions->defaultName = "relax";
@@ -77,7 +79,7 @@ bool CZombie::CanInteract()
     if (!pPlayer)
         return false;
     const CTimeLine* pCurrent = CTimeLineManager::GetInstance()->GetCurrent();
-    if (pCurrent && pCurrent->GetId() != ETimeLine::ChangeLevelInLift)
+    if (pCurrent && !StorySetting(EStorySetting::TrappedZombiesPickable))
         return false;
     if (CGameStateManager::GetInstance()->m_state != STORY_STATE_BRAD_MET || isCarried)
         return false;

@@ -4,17 +4,16 @@
 #pragma once
 
 #include "ai/core/AIBase.h"
+#include "floor/Scenario.h"
 
 #include <cstdint>
 
 class CAIBradZombie : public CAIBase
 {
   public:
-    static constexpr int32_t HOSTILE_FILTER = 4;
-
     explicit CAIBradZombie(CBaseEntity* pOwner = nullptr) : CAIBase(pOwner)
     {
-        hostileFilter = HOSTILE_FILTER;
+        hostileFilter = CScenario::FILTER_PAWNS;
     }
 
     void Init() override;

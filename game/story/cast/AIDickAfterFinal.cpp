@@ -5,6 +5,7 @@
 #include "entities/BaseEntity.h"
 #include "story/cast/DickAFBehaviours.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 void CAIDickAfterFinal::Init()
 {
@@ -25,11 +26,11 @@ void CAIDickAfterFinal::ChaseAndAttack(const char* pszTargetName)
     // Hidden entities and unknown names are nobody to run from.
     CBaseEntity* pEntity = CGameWorld::GetInstance()->FindEntity(pszTargetName, false);
     if (pEntity && !pEntity->hidden)
-        Flee(pEntity->position, 2);
+        Flee(pEntity->position, GAIT_SPRINT);
 }
 
 void CAIDickAfterFinal::OnEnemySeen(CBaseEntity* pEntity)
 {
     if (pEntity)
-        Flee(pEntity->position, 2);
+        Flee(pEntity->position, GAIT_SPRINT);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ai/zombies/AIZombie.h"
+#include "floor/Scenario.h"
 
 #include <cstdint>
 
@@ -11,11 +12,9 @@
 class CAIDickAfterFinal : public CAIZombie
 {
   public:
-    static constexpr int32_t HOSTILE_FILTER = 4;
-
     explicit CAIDickAfterFinal(CBaseEntity* pOwner = nullptr) : CAIZombie(pOwner)
     {
-        hostileFilter = HOSTILE_FILTER;
+        hostileFilter = CScenario::FILTER_PAWNS;
     }
 
     void Init() override;

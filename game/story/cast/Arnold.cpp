@@ -15,20 +15,14 @@
 #include "shared/Functor.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
+#include "shared/maths/MathHelpers.h"
 
 #include <cstdio>
 
 namespace
 {
-// The speech bubble's two pictures, as every character has them.
-constexpr const char* BUBBLE_BACKGROUND_TEXTURE = "Textures/dialogbackground.bmp";
-constexpr const char* BUBBLE_ARROW_TEXTURE = "Textures/dialogarrow.tga";
-constexpr float BUBBLE_X = 0.0f;
-constexpr float BUBBLE_Y = 0.2f;
-constexpr float BUBBLE_WIDTH = 1.0f;
-constexpr float BUBBLE_HEIGHT = 0.0f;
+// He takes a little more shadow than the other characters.
 constexpr float RECEIVE_SHADOW_FACTOR = 0.9f;
-constexpr float OUTLINE_WIDTH = 0.25f;
 // His faces and eyebrows: "face0" .. "face2", "eyebrows0" .. "eyebrows2".
 constexpr int FACES = 3;
 constexpr int FACE_REDRAWS = 10;
@@ -75,13 +69,6 @@ constexpr STActionRow ARNOLD_ROWS[] = {
     {"falltogroundend", "relax", false, 5, 0.0f, false, false, true},
 };
 
-CGUIButton* MakeBubblePicture(IRenderDevice* pDevice, const char* pszTexture)
-{
-    auto* pButton = new CGUIButton(pDevice, BUBBLE_X, BUBBLE_Y, BUBBLE_WIDTH, BUBBLE_HEIGHT);
-    pButton->SetImage(pszTexture);
-    return pButton;
-}
-
 void ShowNumbered(IModel* pModel, const char* pszPattern, int i, bool bVisible)
 {
     if (!pModel)
@@ -97,12 +84,6 @@ CVector3D OnTheGround(CVector3D point)
     return point;
 }
 
-CVector3D Flat(const CVector3D& from, const CVector3D& to)
-{
-    CVector3D d = to - from;
-    d.y = 0.0f;
-    return d;
-}
 } // namespace
 
 CDuvidiRoride::CDuvidiRoride()
@@ -119,25 +100,15 @@ CDuvidiRoride::~CDuvidiRoride()
 void CDuvidiRoride::Init(const char* pszTypeName)
 {
     // Not the worker's nor the character's set-up: no random look, no name, no blink.
-    CBaseEntity::Init(pszTypeName);
-    delete bubbleBackground;
-    delete bubbleArrow;
-    bubbleBackground = MakeBubblePicture(device, BUBBLE_BACKGROUND_TEXTURE);
-    bubbleArrow = MakeBubblePicture(device, BUBBLE_ARROW_TEXTURE);
+    InitBody(pszTypeName);
     if (model)
     {
         model->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
-        model->SetPosition(&position);
-        model->SetOutlineWidth(OUTLINE_WIDTH);
         model->SetMeshVisible("detonator", false);
     }
     CreateActions();
 
-    delete ai;
-    auto* pAi = new CAIPawn(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = 0; // a story character goes anywhere
+    GiveController<CAIPawn>(*this, 0); // a story character goes anywhere
 
     SetSkin(0);
     SetHeldItem(CKvoString(""));
@@ -147,9 +118,7 @@ void CDuvidiRoride::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : ARNOLD_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, ARNOLD_ROWS);
     actions->defaultName = "relax";
     if (CAction* pFirst = actions->GetAction("helirelax"))
         actions->SetAction(pFirst);
@@ -188,7 +157,7 @@ bool CDuvidiRoride::CanInteract()
     p = OnTheGround(p);
     q = OnTheGround(q);
     r = OnTheGround(r);
-    CVector3D v = Flat(p, pPlayer->position);
+    CVector3D v = Flat(pPlayer->position - p);
     if (v.GetSqrMagnitude() > JUMP_REACH_SQUARED)
         return false;
     v.Normalize();
@@ -199,7 +168,7 @@ bool CDuvidiRoride::CanInteract()
                                   CScenario::SURFACE_ALL, nullptr))
         return false;
 
-    CVector3D h = Flat(p, q), m = Flat(p, r);
+    CVector3D h = Flat(q - p), m = Flat(r - p);
     h.Normalize();
     m.Normalize();
     if (CVector3D::Dot(v, h) < 0.0f)

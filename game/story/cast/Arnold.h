@@ -62,6 +62,8 @@ class CDuvidiRoride : public CPawn
     // The seat on board in world space, from the helicopter's bones and his current action.
     CVector3D SeatPoint(CHelicopter* pHelicopter);
 
+    bool IsOnBoard() const override { return hangingHelicopter != nullptr; }
+
     CHelicopter* hangingHelicopter = nullptr; // not null while he is on board
     CKvoList<STBezierPoints> fallSegments;    // the curves of his fall, the current one first
     float segmentProgress = 0.0f;             // along the current segment, 0 to 1

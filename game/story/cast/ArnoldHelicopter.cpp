@@ -22,6 +22,9 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
+#include "story/kit/SequenceKit.h"
+#include "entities/ModelBones.h"
 
 #include <algorithm>
 
@@ -47,18 +50,7 @@ constexpr float MUZZLE_FLASH_SCALE = 0.5f;
 constexpr float SHOT_VIEW_ANGLE = 0.78f;
 constexpr float SHOT_RANGE = 100.0f;
 
-constexpr EFrameMatch WHOLE = EFrameMatch::Whole;
-constexpr EActionSide OLD = EActionSide::Old;
-constexpr int END = ALL_FRAMES_LAST;
-
-CVector3D BoneOf(CBaseEntity& entity, const char* pszBone)
-{
-    CMatrix4x4 bone;
-    bone.Identity();
-    if (entity.model)
-        entity.model->GetBoneMatrix(&bone, pszBone);
-    return bone.GetTranslation();
-}
+using namespace FrameRowWords;
 
 bool IsCurrent(const CBaseEntity& entity, const char* pszName)
 {
@@ -112,7 +104,7 @@ struct STArnoldFrameEvents
         if (!pHelicopter)
             return EFrameFlow::Next;
         CVector3D ledge;
-        pHelicopter->LocalToWorld(ledge, BoneOf(*pHelicopter, LEDGE_BONE));
+        pHelicopter->LocalToWorld(ledge, BoneModelPoint(pHelicopter->model, LEDGE_BONE));
         self.positionSpeed = PULL_IN_SMOOTHING;
         self.SetPosition(ledge);
         return EFrameFlow::Next;
@@ -125,7 +117,7 @@ struct STArnoldFrameEvents
         CGameWorld* pWorld = CGameWorld::GetInstance();
         pWorld->SpawnEffect(muzzle, EFFECT_FIREBALL_SMALL_BRIGHT, MUZZLE_FLASH_SCALE, nullptr,
                             nullptr, nullptr);
-        if (!CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::ZombiesAppearInRoof))
+        if (!StorySetting(EStorySetting::ArnoldShootsZombies))
             return EFrameFlow::Next;
         CScenario* pFloor = self.floor ? self.floor : pWorld->currentScenario;
         if (!pFloor)
@@ -148,8 +140,7 @@ struct STArnoldFrameEvents
     // Back on board, the helicopter takes off with him.
     static EFrameFlow JumpInEnded(CDuvidiRoride& self, const char*, const char*)
     {
-        self.hangingHelicopter = dynamic_cast<CHelicopter*>(
-            CGameWorld::GetInstance()->FindEntity(HELICOPTER_NAME, true));
+        self.hangingHelicopter = SequenceKit::Helicopter(true);
         if (self.hangingHelicopter && self.hangingHelicopter->actions)
             if (CAction* pTakeOff = self.hangingHelicopter->actions->GetAction("takeoff"))
                 self.hangingHelicopter->actions->SetAction(pTakeOff);
@@ -223,8 +214,8 @@ CHelicopter* CDuvidiRoride::Helicopter()
 
 CVector3D CDuvidiRoride::SeatPoint(CHelicopter* pHelicopter)
 {
-    const CVector3D ledge = BoneOf(*pHelicopter, LEDGE_BONE);
-    const CVector3D leg = BoneOf(*pHelicopter, LEG_BONE);
+    const CVector3D ledge = BoneModelPoint(pHelicopter->model, LEDGE_BONE);
+    const CVector3D leg = BoneModelPoint(pHelicopter->model, LEG_BONE);
     CVector3D local;
     if (IsCurrent(*this, "helifall") || IsCurrent(*this, "helifallwithorrin"))
     {

@@ -1,10 +1,11 @@
 /*
- * Brad: his set-up (shared with Mike), his workout actions, the grab of a zombie, his head
- * following whom a script has him look at, and the four faces Dick and Mike use too.
+ * Brad: his set-up, his workout actions, the grab of a zombie and his head following whom a
+ * script has him look at (what he shares with the other story characters: StoryCharacter.h).
  */
 #include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
 #include "story/cast/Brad.h"
+#include "story/cast/StoryCharacter.h"
 
 #include "V7R/IModel.h"
 #include "entities/Action.h"
@@ -24,19 +25,11 @@
 
 namespace
 {
-constexpr int FACES = 4;
-// A new random face is drawn again at most this many times while it repeats the last one.
-constexpr int FACE_REDRAWS = 10;
-constexpr float RECEIVE_SHADOW_FACTOR = 0.8f;
-constexpr float OUTLINE_WIDTH = 0.3f;
 constexpr float NECK_FOLLOW_RATE = 5.0f;
 constexpr float NECK_RETURN_RATE = 10.0f;
 constexpr int GRAB_FRAME = 9;
 constexpr float GRAB_SHAKE = 2.0f;
 constexpr float GRAB_SHAKE_SECONDS = 0.15f;
-
-constexpr const char* BUBBLE_BACKGROUND_TEXTURE = "Textures/dialogbackground.bmp";
-constexpr const char* BUBBLE_ARROW_TEXTURE = "Textures/dialogarrow.tga";
 
 constexpr STActionRow BRAD_ROWS[] = {
     {"relax", "", true, 0, 0.0f, false, false, true},
@@ -51,14 +44,6 @@ constexpr STActionRow BRAD_ROWS[] = {
     {"bradgrabzombieinit", "bradgrabzombieloop", false, 10, 0.0f, false, false, true},
     {"bradgrabzombieloop", "", true, 10, 0.0f, false, false, true},
 };
-
-CGUIButton* MakeBubblePicture(IRenderDevice* pDevice, const char* pszTexture)
-{
-    // Placed as every character's bubble pictures are; the bubble moves them when it draws.
-    auto* pButton = new CGUIButton(pDevice, 0.0f, 0.2f, 1.0f, 0.0f);
-    pButton->SetImage(pszTexture);
-    return pButton;
-}
 
 void SetNeck(IModel* pModel, float fYaw)
 {
@@ -75,44 +60,16 @@ CBrad::CBrad()
     turnSpeed = 20.0f;
 }
 
-void CBrad::InitStoryCharacter(CPawn& character, const char* pszTypeName, CAIBase* pController)
-{
-    character.CBaseEntity::Init(pszTypeName);
-    character.CreateActions();
-
-    delete character.bubbleBackground;
-    delete character.bubbleArrow;
-    character.bubbleBackground = MakeBubblePicture(character.device, BUBBLE_BACKGROUND_TEXTURE);
-    character.bubbleArrow = MakeBubblePicture(character.device, BUBBLE_ARROW_TEXTURE);
-
-    if (IModel* pModel = character.model)
-    {
-        pModel->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
-        pModel->SetPosition(&character.position);
-        pModel->SetOutlineWidth(OUTLINE_WIDTH);
-    }
-
-    delete character.ai;
-    character.ai = pController;
-    if (pController)
-    {
-        pController->Init();
-        pController->blockerMask = 0; // a story character goes anywhere
-    }
-}
-
 void CBrad::Init(const char* pszTypeName)
 {
-    InitStoryCharacter(*this, pszTypeName, new CAIPawn(this));
+    StoryCharacter::Init(*this, pszTypeName, new CAIPawn(this));
 }
 
 void CBrad::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : BRAD_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, BRAD_ROWS);
     actions->SetAction(actions->GetAction("workout"));
 }
 
@@ -172,49 +129,10 @@ void CBrad::SetMood(int nMood, float fSeconds)
 
 void CBrad::Activate()
 {
-    ActivateStoryCharacter(*this);
+    StoryCharacter::Activate(*this);
 }
 
 void CBrad::Deactivate()
 {
-    DeactivateStoryCharacter(*this);
-}
-
-void CBrad::ShowFace(CPawn& character, int nFace)
-{
-    character.skin = nFace;
-    if (!character.model)
-        return;
-    for (int i = 0; i < FACES; ++i)
-    {
-        char szMesh[16];
-        std::snprintf(szMesh, sizeof(szMesh), "face%i", i);
-        character.model->SetMeshVisible(szMesh, i == nFace);
-    }
-}
-
-void CBrad::PickRandomFaceOf(CPawn& character)
-{
-    int nFace = KvoRand() % FACES;
-    for (int redraws = 0; nFace == character.lastRandomFace && redraws < FACE_REDRAWS; ++redraws)
-        nFace = KvoRand() % FACES;
-    character.lastRandomFace = nFace;
-    character.SetSkin(nFace);
-}
-
-void CBrad::ActivateStoryCharacter(CPawn& character)
-{
-    character.AddToScene();
-    if (CGameWorld::GetInstance()->editorEnabled)
-        return;
-    character.LeaveTiles();
-    if (character.ai)
-        character.ai->SetBehaviour(EBehaviourType::None);
-}
-
-void CBrad::DeactivateStoryCharacter(CPawn& character)
-{
-    character.RemoveFromScene();
-    if (character.ai)
-        character.ai->ClearPath();
+    StoryCharacter::Deactivate(*this);
 }

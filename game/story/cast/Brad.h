@@ -4,11 +4,9 @@
 #pragma once
 
 #include "ai/workers/Pawn.h"
+#include "story/cast/StoryCharacter.h"
 
-class CAIBase;
-
-// Brad, who works out in his office and cannot be hurt (Brad.cpp). His set-up and faces serve
-// Dick and Mike too.
+// Brad, who works out in his office and cannot be hurt (Brad.cpp).
 class CBrad : public CPawn
 {
   public:
@@ -30,24 +28,13 @@ class CBrad : public CPawn
     void CreateActions() override;
     void UpdateCorpse(float) override {}
     void PickRandomEyebrows() override {}
-    void PickRandomFace() override { PickRandomFaceOf(*this); }
+    void PickRandomFace() override { StoryCharacter::PickRandomFace(*this); }
     void SetMood(int nMood, float fSeconds) override;
     void Blink() override {}
-    void SetSkin(int nSkin) override { ShowFace(*this, nSkin); }
+    void SetSkin(int nSkin) override { StoryCharacter::ShowFace(*this, nSkin); }
     void SetBody(int) override {}
     void SetLegs(int) override {}
     void SetShoes(int) override {}
-
-    // The story characters' set-up: the model, its own actions, the speech bubble and the
-    // controller (taken over; it may go anywhere).
-    static void InitStoryCharacter(CPawn& character, const char* pszTypeName, CAIBase* pController);
-    // Exactly the face sub-mesh of the index shows.
-    static void ShowFace(CPawn& character, int nFace);
-    // A random face, another than the last one unless eleven draws hit it.
-    static void PickRandomFaceOf(CPawn& character);
-    // Added to the scene, off his cells and idle; taken out with his path cleared.
-    static void ActivateStoryCharacter(CPawn& character);
-    static void DeactivateStoryCharacter(CPawn& character);
 };
 
 // The zombie Brad: invulnerable, and whatever hits him breaks (BradZombie.cpp).
@@ -66,8 +53,8 @@ class CBradZombie : public CPawn
     void OnActionFrame(const char* pszAction, int nFrame) override;
     void OnActionChanged(const char*, const char*) override {}
     void TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from) override;
-    void Activate() override { CBrad::ActivateStoryCharacter(*this); }
-    void Deactivate() override { CBrad::DeactivateStoryCharacter(*this); }
+    void Activate() override { StoryCharacter::Activate(*this); }
+    void Deactivate() override { StoryCharacter::Deactivate(*this); }
     void CreateActions() override;
     void UpdateCorpse(float) override {}
     void PickRandomEyebrows() override {}

@@ -8,6 +8,7 @@
 #include "shared/Random.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ void CAIBradChaseAndAttackEnemyBehaviour::Enter()
     if (!controller || !controller->owner)
         return;
     ApproachTarget();
-    controller->SetOwnerMovementMode(0); // zombie Brad always walks
+    controller->SetOwnerMovementMode(GAIT_WALK); // zombie Brad always walks
     if (!PlayerBeyondArea())
     {
         bradState = HUNTING;

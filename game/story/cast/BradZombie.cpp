@@ -66,7 +66,7 @@ CBradZombie::CBradZombie()
 
 void CBradZombie::Init(const char* pszTypeName)
 {
-    CBrad::InitStoryCharacter(*this, pszTypeName, new CAIBradZombie(this));
+    StoryCharacter::Init(*this, pszTypeName, new CAIBradZombie(this));
     if (model)
     {
         model->SetMeshVisible(DYNAMITE_MESH, false);
@@ -79,9 +79,7 @@ void CBradZombie::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : BRAD_ZOMBIE_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, BRAD_ZOMBIE_ROWS);
     actions->defaultName = "relax";
     actions->SetAction(actions->GetAction("relax"));
 }

@@ -6,7 +6,6 @@
 #include "ai/workers/AIPawn.h"
 #include "story/cast/AIDickAfterFinal.h"
 #include "ai/workers/Pawn.h"
-#include "story/cast/Brad.h"
 #include "story/cast/Dick.h"
 #include "ai/zombies/Zombie.h"
 
@@ -20,6 +19,8 @@
 #include "entities/SyncedAction.h"
 #include "story/GameStateManager.h"
 #include "world/GameWorld.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <iterator>
 
@@ -30,7 +31,7 @@ constexpr int PHONE_SHOWN_FRAME = 15;
 constexpr int PHONE_PUT_AWAY_FRAME = 48;
 constexpr const char* FINAL_REVENGE = "FINAL_REVENGE";
 // The finale's Dick keeps the floor-3 passage shut until he is provoked.
-constexpr uint16_t FLOOR3_BLOCKED = 1;
+constexpr uint16_t FLOOR3_BLOCKED = CTile::WORKERS_ZONE_BIT;
 constexpr uint16_t FLOOR3_OPEN = 0;
 const CVector3D CHAIR_PLACE(-248.0f, 0.0f, 24.0f);
 const CVector3D CHAIR_FACING(0.0f, 0.0f, -1.0f);
@@ -103,12 +104,7 @@ void CreateDickActions(CPawn& dick, const STActionRow* pRows, size_t count)
 {
     delete dick.actions;
     dick.actions = new CActionController(&dick);
-    for (size_t i = 0; i < count; ++i)
-    {
-        const STActionRow& row = pRows[i];
-        dick.actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority,
-                                row.speedFactor, row.locked, row.noCollision, row.pushable);
-    }
+    AddActionRows(*dick.actions, pRows, count);
     dick.actions->defaultName = "relax";
     dick.actions->SetAction(dick.actions->GetAction("relax"));
     if (dick.model)
@@ -191,7 +187,7 @@ void CDick::Activate()
 
 void CDick::Deactivate()
 {
-    CBrad::DeactivateStoryCharacter(*this);
+    StoryCharacter::Deactivate(*this);
 }
 
 CBaseEntity* CDick::FindOwnChair()
@@ -274,12 +270,12 @@ void CDickAfterFinal::Activate()
         return;
     CGameStateManager::GetInstance()->SetFloor3TileBlockers(ai->provoked ? FLOOR3_OPEN
                                                                          : FLOOR3_BLOCKED);
-    ai->Wander(0);
+    ai->Wander(GAIT_WALK);
 }
 
 void CDickAfterFinal::Deactivate()
 {
-    CBrad::DeactivateStoryCharacter(*this);
+    StoryCharacter::Deactivate(*this);
 }
 
 void CDickAfterFinal::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
@@ -290,7 +286,7 @@ void CDickAfterFinal::TakeHit(float damage, CBaseEntity* pAttacker, const CVecto
     if (!pAttacker || pAttacker->kind != EEntityKind::Player || !ai || ai->provoked)
         return;
     CGameStateManager::GetInstance()->SetFloor3TileBlockers(FLOOR3_OPEN);
-    CZombie::AlertZombiesAround(pAttacker->position, ALERT_RADIUS);
+    CAIBase::AlertZombiesAround(pAttacker->position, ALERT_RADIUS);
     ai->provoked = true;
     ai->TakeDecision();
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ai/workers/Pawn.h"
+#include "story/cast/StoryCharacter.h"
+#include "entities/CatchOutcomes.h"
 
 class CBaseEntity;
 
@@ -28,7 +30,7 @@ class CDick : public CPawn
     void CreateActions() override;
     void UpdateCorpse(float) override {}
     // A zombie's catch always gets him.
-    int ResolveCatchStruggle() override { return 2; }
+    int ResolveCatchStruggle() override { return CATCH_LOST; }
     void PickRandomEyebrows() override;
     void PickRandomFace() override;
     void SetMood(int nMood, float fSeconds) override;
@@ -45,7 +47,6 @@ class CDick : public CPawn
     static CBaseEntity* FindOwnChair();
 
     // The looks both Dicks share.
-    static void PickRandomEyebrowsOf(CPawn& character);
     static void SetMoodOf(CPawn& character, int nMood, float fSeconds);
     static void UpdateMoveFactorOf(CPawn& character);
     // Footsteps at frames 7 and 21 of a walk.
@@ -72,8 +73,8 @@ class CDickAfterFinal : public CPawn
     void CreateActions() override;
     // His corpse stays where it fell.
     void UpdateCorpse(float) override { StopEffects(); }
-    int ResolveCatchStruggle() override { return 2; }
-    void PickRandomEyebrows() override { CDick::PickRandomEyebrowsOf(*this); }
+    int ResolveCatchStruggle() override { return CATCH_LOST; }
+    void PickRandomEyebrows() override { StoryCharacter::PickRandomEyebrows(*this); }
     void PickRandomFace() override;
     void SetMood(int nMood, float fSeconds) override { CDick::SetMoodOf(*this, nMood, fSeconds); }
     void UpdateMoveFactor() override { CDick::UpdateMoveFactorOf(*this); }

@@ -8,6 +8,7 @@
 #include "player/Player.h"
 #include "shared/Random.h"
 #include "world/GameWorld.h"
+#include "entities/Gaits.h"
 
 namespace
 {
@@ -39,13 +40,13 @@ void CAIDickAFTakeDecisionBehaviour::Update(float dt)
     float d2 = 0.0f;
     if (!controller->provoked || !PlayerDistanceSquared(controller, d2))
     {
-        controller->Wander(0);
+        controller->Wander(GAIT_WALK);
         return;
     }
     if (d2 < FLEE_DISTANCE * FLEE_DISTANCE)
-        controller->Flee(CGameWorld::GetInstance()->player->position, 2);
+        controller->Flee(CGameWorld::GetInstance()->player->position, GAIT_SPRINT);
     else
-        controller->Wander(d2 < HURRY_DISTANCE * HURRY_DISTANCE ? 1 : 0);
+        controller->Wander(d2 < HURRY_DISTANCE * HURRY_DISTANCE ? GAIT_RUN : GAIT_WALK);
 }
 
 bool CAIDickAFWanderBehaviour::IsPlayerNear() const
@@ -69,7 +70,7 @@ void CAIDickAFWanderBehaviour::Update(float dt)
     if (!controller || !controller->owner)
         return;
     auto* pOwner = dynamic_cast<CCharacterEntity*>(controller->owner);
-    if (pOwner && IsPlayerNear() && pOwner->gait > 0)
+    if (pOwner && IsPlayerNear() && pOwner->gait > GAIT_WALK)
         pOwner->SetMood(FRIGHTENED_MOOD, FRIGHTENED_SECONDS);
     if (state == WALKING && controller->waypoints.GetCount() == 0)
     {
@@ -95,12 +96,7 @@ void CAIDickAFWanderBehaviour::Update(float dt)
 
 void CAIDickAFWanderBehaviour::OnStuck()
 {
-    if (!controller || !controller->owner)
-        return;
-    controller->ClearPath();
-    controller->SnapToWalkableTile();
-    controller->owner->moveSpeed = 0.0f;
-    Enter();
+    StartOverAfterStuck();
 }
 
 void CAIDickAFFleeBehaviour::Update(float dt)
@@ -109,12 +105,7 @@ void CAIDickAFFleeBehaviour::Update(float dt)
         return;
     if (auto* pOwner = dynamic_cast<CCharacterEntity*>(controller->owner))
         pOwner->SetMood(FRIGHTENED_MOOD, FRIGHTENED_MOOD_SECONDS);
-    if (controller->waypoints.GetCount() == 0)
-    {
-        OnArrived();
-        return;
-    }
-    if (!CheckDue(dt))
+    if (ArrivedOrNotDue(dt))
         return;
     CPlayer* pPlayer = CGameWorld::GetInstance()->player;
     if (!pPlayer)

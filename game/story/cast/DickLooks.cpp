@@ -1,10 +1,10 @@
 /*
- * The looks both Dicks share: Brad's four faces, eyebrows drawn at random that avoid the
- * raised pair, the moods, and the pace of his gait.
+ * The looks both Dicks share: the story characters' faces and eyebrows (StoryCharacter.h), the
+ * moods, the pace of his gait and his footsteps.
  */
 #include "ai/workers/Pawn.h"
-#include "story/cast/Brad.h"
 #include "story/cast/Dick.h"
+#include "story/cast/StoryCharacter.h"
 
 #include "entities/Action.h"
 #include "entities/ActionController.h"
@@ -18,10 +18,6 @@
 
 namespace
 {
-constexpr int EYEBROWS = 4;
-// The raised eyebrows are kept for the moods that ask for them.
-constexpr int RAISED_EYEBROWS = 1;
-constexpr int EYEBROW_REDRAWS = 10;
 constexpr float WALK_PACE = 1.12f;
 constexpr int FOOTSTEP_FRAMES[] = {7, 21};
 
@@ -33,17 +29,6 @@ struct STMoodLook
 };
 constexpr STMoodLook MOOD_LOOKS[] = {{0, 0}, {1, 1}, {0, 2}, {0, 3}};
 } // namespace
-
-void CDick::PickRandomEyebrowsOf(CPawn& character)
-{
-    int nBrows = KvoRand() % EYEBROWS;
-    for (int redraws = 0; (nBrows == RAISED_EYEBROWS || nBrows == character.lastRandomEyebrows) &&
-                          redraws < EYEBROW_REDRAWS;
-         ++redraws)
-        nBrows = KvoRand() % EYEBROWS;
-    character.lastRandomEyebrows = nBrows;
-    character.ShowEyebrows(nBrows);
-}
 
 void CDick::SetMoodOf(CPawn& character, int nMood, float fSeconds)
 {
@@ -82,12 +67,12 @@ void CDick::PlayFootsteps(CPawn& character, const char* pszAction, int nFrame)
 
 void CDick::PickRandomEyebrows()
 {
-    PickRandomEyebrowsOf(*this);
+    StoryCharacter::PickRandomEyebrows(*this);
 }
 
 void CDick::PickRandomFace()
 {
-    CBrad::PickRandomFaceOf(*this);
+    StoryCharacter::PickRandomFace(*this);
 }
 
 void CDick::SetMood(int nMood, float fSeconds)
@@ -97,15 +82,15 @@ void CDick::SetMood(int nMood, float fSeconds)
 
 void CDick::SetSkin(int nSkin)
 {
-    CBrad::ShowFace(*this, nSkin);
+    StoryCharacter::ShowFace(*this, nSkin);
 }
 
 void CDickAfterFinal::PickRandomFace()
 {
-    CBrad::PickRandomFaceOf(*this);
+    StoryCharacter::PickRandomFace(*this);
 }
 
 void CDickAfterFinal::SetSkin(int nSkin)
 {
-    CBrad::ShowFace(*this, nSkin);
+    StoryCharacter::ShowFace(*this, nSkin);
 }

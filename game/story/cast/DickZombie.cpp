@@ -30,15 +30,13 @@
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
 #include "world/GameWorld.h"
+#include "story/kit/StorySettings.h"
+#include "floor/Tile.h"
 
 namespace
 {
-constexpr float RECEIVE_SHADOW_FACTOR = 0.7f;
-constexpr float OUTLINE_WIDTH = 0.25f;
 constexpr float PERMANENT = -1.0f;
 constexpr float CARRY_REACH = 30.0f;
-constexpr const char* BUBBLE_BACKGROUND_TEXTURE = "Textures/dialogbackground.bmp";
-constexpr const char* BUBBLE_ARROW_TEXTURE = "Textures/dialogarrow.tga";
 
 constexpr int HEAD_POP_FRAME = 3;
 constexpr int HEAD_POP_BURSTS = 4;
@@ -57,19 +55,6 @@ constexpr STActionRow PULL_ROWS[] = {
     {"pulldickhead2", "pulldickhead3", false, 10, 0.0f, true, false, false},
     {"pulldickhead3", "deathpose3", false, 10, 0.0f, true, false, false},
 };
-
-CGUIButton* MakeBubblePicture(IRenderDevice* pDevice, const char* pszTexture)
-{
-    auto* pButton = new CGUIButton(pDevice, 0.0f, 0.2f, 1.0f, 0.0f);
-    pButton->SetImage(pszTexture);
-    return pButton;
-}
-
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
 
 void HideMeshes(IModel* pModel, std::initializer_list<const char*> meshes)
 {
@@ -108,23 +93,9 @@ CDickZombie::CDickZombie()
 void CDickZombie::Init(const char* pszTypeName)
 {
     // The zombie's own set-up is not run: he keeps Dick's look.
-    CBaseEntity::Init(pszTypeName);
-    delete bubbleBackground;
-    delete bubbleArrow;
-    bubbleBackground = MakeBubblePicture(device, BUBBLE_BACKGROUND_TEXTURE);
-    bubbleArrow = MakeBubblePicture(device, BUBBLE_ARROW_TEXTURE);
-    if (model)
-    {
-        model->SetReceiveShadowFactor(RECEIVE_SHADOW_FACTOR);
-        model->SetPosition(&position);
-        model->SetOutlineWidth(OUTLINE_WIDTH);
-    }
+    InitBody(pszTypeName);
     CreateActions();
-    delete ai;
-    auto* pAi = new CAIZombie(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = CAIZombie::BLOCKER_MASK;
+    GiveController<CAIZombie>(*this, CTile::ZOMBIE_MASK);
     if (model)
     {
         model->SetMeshMaterial(CGameWorld::GetInstance()->materialIds[ITEM_OBJECTS], "wastebin",
@@ -137,14 +108,12 @@ void CDickZombie::Init(const char* pszTypeName)
 void CDickZombie::CreateActions()
 {
     CZombie::CreateActions();
-    for (const STActionRow& row : PULL_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, PULL_ROWS);
 }
 
 bool CDickZombie::IsPushableBy(CBaseEntity* pEntity)
 {
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::OrrinWarnsDick))
+    if (StorySetting(EStorySetting::DickZombieStandsFirm))
         return false;
     return CZombie::IsPushableBy(pEntity);
 }
@@ -184,11 +153,11 @@ void CDickZombie::OnActionFrame(const char* pszAction, int nFrame)
     const bool bPullFall = SameText(pszAction, "pulldickhead3");
     for (int frame : PULL_FALL_FRAMES)
         if (bPullFall && nFrame == frame)
-            PlayGroup(SOUND_GROUP_BODY_FALL, this);
+            PlayGroupAt(SOUND_GROUP_BODY_FALL, this);
     if (nFrame == CARRIED_END_FALL_FRAME && SameText(pszAction, "carriedend"))
-        PlayGroup(SOUND_GROUP_BODY_FALL, this);
+        PlayGroupAt(SOUND_GROUP_BODY_FALL, this);
     if (nFrame == CARRIED_INIT_CLOTHES_FRAME && SameText(pszAction, "carriedinit"))
-        PlayGroup(SOUND_GROUP_CLOTHES, this);
+        PlayGroupAt(SOUND_GROUP_CLOTHES, this);
     CZombie::OnActionFrame(pszAction, nFrame);
 }
 
@@ -197,7 +166,7 @@ void CDickZombie::CrushHead()
     CGameStateManager::GetInstance()->GameOverZombieDickKilled();
     const CVector3D head = BoneWorldPoint(model, "head", renderedPosition);
     BurstHead(model, head, HEAD_CRUSH_BURSTS);
-    PlayGroup(SOUND_GROUP_HEAD_CRUSH, this);
+    PlayGroupAt(SOUND_GROUP_HEAD_CRUSH, this);
     SpawnZombieHeadDebris(DebrisSpawner::GetInstance(), skin, head);
     CGameWorld::GetInstance()->SplatBloodOnWalls(head, HEAD_WALL_SPLAT_RADIUS, HEAD_WALL_SPLATS);
     SetHealth(0.0f);

@@ -5,6 +5,7 @@
  */
 #include "ai/zombies/AIZombie.h"
 #include "story/cast/Dickhead.h"
+#include "ai/workers/HitPipeline.h"
 
 #include "V7R/IModel.h"
 #include "V7R/RenderValues.h"
@@ -29,6 +30,8 @@
 #include "story/GameStateManager.h"
 #include "story/StoryStates.h"
 #include "world/GameWorld.h"
+#include "floor/Tile.h"
+#include "entities/Gaits.h"
 
 #include <cmath>
 
@@ -68,14 +71,6 @@ constexpr float NECK_BLOOD_SPREAD = 10.0f;
 constexpr float STRUGGLE_SHAKE = 3.0f;
 constexpr float STRUGGLE_SHAKE_SECONDS = 0.15f;
 
-constexpr float HIT_COOLDOWN = 0.25f;
-constexpr float HEAVY_DAMAGE = 15.0f;
-constexpr float THROWN_HEAVY_PUSH = 15.0f;
-constexpr float THROWN_LIGHT_PUSH = 10.0f;
-constexpr float HEAVY_PUSH = 30.0f;
-constexpr float LIGHT_PUSH = 20.0f;
-constexpr float PLAYER_HIT_SHAKE = 5.0f;
-constexpr float PLAYER_HIT_SHAKE_SECONDS = 0.15f;
 constexpr float BLOW_SPRAY_SCALE = 0.25f;
 
 constexpr int DEATH_BLOOD_TRAILS = 10;
@@ -93,17 +88,6 @@ constexpr STActionRow DICKHEAD_ROWS[] = {
     {"zombiecatchdickheadfail", "walk", false, 3, 0.0f, true, false, true},
 };
 
-double ClockNow()
-{
-    return CGameWorld::GetInstance()->playSeconds;
-}
-
-void PlayGroup(int group, CBaseEntity* pAt)
-{
-    if (CSoundGroupManager::HasInstance())
-        CSoundGroupManager::GetInstance()->PlayGroupSound(group, pAt, false, true, nullptr);
-}
-
 const char* CurrentName(const CBaseEntity& entity)
 {
     return entity.actions && entity.actions->current ? TextOf(entity.actions->current->name) : "";
@@ -118,21 +102,59 @@ CVector3D Spread(float fHalf)
 {
     return RandomVector(CVector3D(-fHalf, 0.0f, -fHalf), CVector3D(fHalf, 0.0f, fHalf));
 }
+
+bool InWasteBinCatch(CPawn& self)
+{
+    return self.actions && self.actions->IsPlaying("catchdickheadwastebin") &&
+           self.actions->current;
+}
+
+// Pushed back where he can go, letting go of a victim, with a hard or soft impact; a killing
+// blow breaks him into pieces (and the camera stays still).
+bool React(CPawn& self, STBlow& blow)
+{
+    auto& head = static_cast<CDickhead&>(self);
+    const CVector3D aimed = PushBackSpot(head, blow);
+    if (head.syncedAction && head.syncedAction->active)
+        head.syncedAction->SetActive(false, false);
+    head.SetPosition(aimed);
+    head.SetDirection(blow.push * -1.0f);
+    if (head.actions)
+    {
+        const char* pszImpact = blow.heavy ? "impacthard" : "impactsoft";
+        if (!head.actions->IsPlaying(pszImpact) || !head.actions->current)
+            head.actions->SetAction(head.actions->GetAction(pszImpact));
+    }
+    head.health -= blow.damage;
+    if (head.health <= 0.0f)
+    {
+        head.health = 0.0f;
+        head.BreakIntoPieces();
+        return false;
+    }
+    if (head.ai)
+        head.ai->OnHit(blow.attacker);
+    return true;
+}
+
+// No coffee boost, no blood on the floor; thrown things push him back without hurting, and not
+// at all while he holds a victim.
+constexpr STHitRow DICKHEAD_HITS = {
+    .ignores = InWasteBinCatch,
+    .coffeeBoosts = false,
+    .thrownShieldedFirst = true,
+    .puffBone = "neck",
+    .puffAtRenderedPosition = true,
+    .puffScale = BLOW_SPRAY_SCALE,
+    .react = React,
+};
 } // namespace
 
 CDickhead::CDickhead()
 {
-    kind = EEntityKind::Zombie;
-    moveInput = CVector3D(0.0f, 0.0f, 0.0f);
-    timer = 0.0f;
-    moveSpeed = MOVE_SPEED;
-    currentSpeed = MOVE_SPEED;
-    radius = RADIUS;
-    normalRadius = RADIUS;
+    SetStartValues(EEntityKind::Zombie, START_HEALTH, MOVE_SPEED, RADIUS);
     positionSpeed = SMOOTHING_SPEED;
     turnSpeed = TURN_SPEED;
-    health = START_HEALTH;
-    maxHealth = START_HEALTH;
 }
 
 void CDickhead::Init(const char* pszTypeName)
@@ -146,11 +168,7 @@ void CDickhead::Init(const char* pszTypeName)
         model->SetMeshOutlineWidth("glasses", 0.0f);
     }
     CreateActions();
-    delete ai;
-    auto* pAi = new CAIZombie(this);
-    ai = pAi;
-    pAi->Init();
-    pAi->blockerMask = CAIZombie::BLOCKER_MASK;
+    GiveController<CAIZombie>(*this, CTile::ZOMBIE_MASK);
     SetHeldItem(CKvoString(""));
 }
 
@@ -158,9 +176,7 @@ void CDickhead::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : DICKHEAD_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, DICKHEAD_ROWS);
     actions->SetAction(actions->GetAction("walk"));
 }
 
@@ -178,7 +194,7 @@ void CDickhead::Activate()
         floor->floorIndex == HIDING_FLOOR)
         ai->SetBehaviour(EBehaviourType::None);
     else
-        ai->Wander(0);
+        ai->Wander(GAIT_WALK);
 }
 
 void CDickhead::Deactivate()
@@ -262,39 +278,39 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
     const bool bWalk = SameText(pszAction, "walk");
     // 1. Blood drops at the start of a stride.
     if (!pWorld->editorEnabled && bWalk && nFrame <= BLOOD_DROP_LAST_FRAME &&
-        ClockNow() - lastBloodDrop > BLOOD_DROP_GAP)
+        PlayClock() - lastBloodDrop > BLOOD_DROP_GAP)
     {
-        lastBloodDrop = ClockNow();
+        lastBloodDrop = PlayClock();
         if (CFloorSplat* pSplat = pWorld->SpawnFloorSplat(position + Spread(BLOOD_DROP_SPREAD)))
             pSplat->splatLifetime = RandomFloat(BLOOD_DROP_MIN_LIFE, BLOOD_DROP_MAX_LIFE);
         pWorld->SpawnEffect(position + Spread(BLOOD_DROP_SPREAD), EFFECT_BLOOD, 1.0f, nullptr,
                             nullptr, nullptr);
-        PlayGroup(SOUND_GROUP_DICKHEAD_WALK, this);
+        PlayGroupAt(SOUND_GROUP_DICKHEAD_WALK, this);
     }
     // 2. A squeak now and then; the bin that caught him takes him away.
     if (nFrame == SQUEAK_FRAME)
     {
         if (KvoRand() % 4 == 0 && bWalk)
-            PlayGroup(SOUND_GROUP_DICKHEAD, this);
+            PlayGroupAt(SOUND_GROUP_DICKHEAD, this);
     }
     else if (nFrame >= WASTE_BIN_GONE_FRAME && SameText(pszAction, "catchdickheadwastebin"))
         Kill();
     // 3. Cries through his struggle.
     if (nFrame % STRUGGLE_CRY_EVERY == 0 && Contains(pszAction, "zombiecatch") &&
         !Contains(pszAction, "win") && !Contains(pszAction, "fail"))
-        PlayGroup(KvoRand() % 2 == 1 ? SOUND_GROUP_DICKHEAD : SOUND_GROUP_ZOMBIE_CATCH, this);
+        PlayGroupAt(KvoRand() % 2 == 1 ? SOUND_GROUP_DICKHEAD : SOUND_GROUP_ZOMBIE_CATCH, this);
     // 4. His bites when the victim loses.
     const bool bFail = SameText(pszAction, "zombiecatchdickheadfail");
     for (int frame : FAIL_BITE_FRAMES)
         if (bFail && nFrame == frame)
-            PlayGroup(SOUND_GROUP_BITE, this);
+            PlayGroupAt(SOUND_GROUP_BITE, this);
     // 5. Falls.
     if (nFrame == WIN_FALL_FRAME && SameText(pszAction, "zombiecatchdickheadwin"))
-        PlayGroup(SOUND_GROUP_BODY_FALL, this);
+        PlayGroupAt(SOUND_GROUP_BODY_FALL, this);
     if ((nFrame == HARD_FALL_FRAME && SameText(pszAction, "impacthard")) ||
         (nFrame == SOFT_FALL_FRAME && SameText(pszAction, "impactsoft")))
     {
-        PlayGroup(SOUND_GROUP_BODY_FALL, this);
+        PlayGroupAt(SOUND_GROUP_BODY_FALL, this);
         return;
     }
     // 6. The victim's neck bleeds.
@@ -316,70 +332,7 @@ void CDickhead::OnActionFrame(const char* pszAction, int nFrame)
 
 void CDickhead::TakeHit(float damage, CBaseEntity* pAttacker, const CVector3D& from)
 {
-    CGameWorld* pWorld = CGameWorld::GetInstance();
-    const double now = ClockNow();
-    if (!floor || now - lastHitTime < HIT_COOLDOWN ||
-        (actions && actions->IsPlaying("catchdickheadwastebin") && actions->current))
-        return;
-    const bool bCharacter = !pAttacker || pAttacker->kind == EEntityKind::Player ||
-                            pAttacker->kind == EEntityKind::OfficeWorker;
-    const bool bHolding = syncedAction && syncedAction->active;
-    // A thrown object is not even felt while he holds a victim.
-    if (!bCharacter && bHolding)
-        return;
-    lastHitTime = now;
-    CVector3D d = renderedPosition - from;
-    d.y = 0.0f;
-    d.Normalize();
-
-    pWorld->SpawnEffect(renderedPosition + RandomVector(CVector3D(0.0f, 5.0f, 0.0f),
-                                                        CVector3D(10.0f, 15.0f, 10.0f)),
-                        EFFECT_BLOOD, 1.0f, nullptr, nullptr, nullptr);
-    pWorld->SpawnEffect(
-        BoneWorldPoint(model, "neck", renderedPosition) +
-            RandomVector(CVector3D(-4.0f, 0.0f, -4.0f), CVector3D(4.0f, 6.0f, 4.0f)),
-        EFFECT_SMOKE_PUFF_FAINT, BLOW_SPRAY_SCALE, nullptr, nullptr, nullptr);
-
-    bool bHeavy;
-    float push;
-    if (!bCharacter)
-    {
-        // Thrown things push him back without hurting.
-        damage = 0.0f;
-        bHeavy = pAttacker->hitCount == 0;
-        push = bHeavy ? THROWN_HEAVY_PUSH : THROWN_LIGHT_PUSH;
-    }
-    else
-    {
-        auto* pStriker = dynamic_cast<CCharacterEntity*>(pAttacker);
-        bHeavy = KvoRand() % 2 == 1 || damage > HEAVY_DAMAGE || health - damage <= 0.0f ||
-                 (damage > 0.0f && pStriker && Contains(CurrentName(*pStriker), "attackd"));
-        push = bHeavy ? HEAVY_PUSH : LIGHT_PUSH;
-    }
-    CVector3D aimed = renderedPosition;
-    if (floor && !floor->FindPushBackPosition(this, from, push, aimed))
-        aimed = renderedPosition;
-    if (bHolding)
-        syncedAction->SetActive(false, false);
-    SetPosition(aimed);
-    SetDirection(CVector3D(-d.x, -d.y, -d.z));
-    if (actions)
-    {
-        const char* pszImpact = bHeavy ? "impacthard" : "impactsoft";
-        if (!actions->IsPlaying(pszImpact) || !actions->current)
-            actions->SetAction(actions->GetAction(pszImpact));
-    }
-    health -= damage;
-    if (health <= 0.0f)
-    {
-        health = 0.0f;
-        BreakIntoPieces();
-        return;
-    }
-    if (ai)
-        ai->OnHit(pAttacker);
-    if (pAttacker && pAttacker->kind == EEntityKind::Player)
-        ShakeCamera(PLAYER_HIT_SHAKE, PLAYER_HIT_SHAKE_SECONDS);
+    TakeBlow(*this, DICKHEAD_HITS, damage, pAttacker, from);
 }
 
 void CDickhead::BreakIntoPieces()

@@ -10,6 +10,7 @@
 #include "entities/SyncedAction.h"
 #include "story/TimeLine.h"
 #include "story/TimeLineManager.h"
+#include "story/kit/StorySettings.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ CVector3D CDickhead::CatchSpot(const CCharacterEntity& dickhead, const CCharacte
 
 bool CDickhead::TryCatch(CCharacterEntity* pVictim)
 {
-    if (CTimeLineManager::GetInstance()->IsPlaying(ETimeLine::DickHeadFoundInFloor))
+    if (StorySetting(EStorySetting::DickheadCatchesNobody))
         return false;
     if (!syncedAction || !pVictim || pVictim->carriedCharacter || !pVictim->syncedAction ||
         syncedAction->active || !CanCatch(pVictim) ||

@@ -5,8 +5,7 @@
  */
 #include "ai/workers/AIPawn.h"
 #include "ai/workers/Pawn.h"
-#include "story/cast/Brad.h"
-#include "story/cast/Dick.h"
+#include "story/cast/StoryCharacter.h"
 #include "story/cast/Mike.h"
 
 #include "V7R/IModel.h"
@@ -25,7 +24,6 @@
 namespace
 {
 constexpr float NECK_LIMIT = 0.6f;
-constexpr float NECK_FOLLOW_RATE = 5.0f;
 constexpr float NECK_RETURN_RATE = 10.0f;
 constexpr int SMOKE_START_FRAME = 13;
 constexpr int FALL_STEP_FRAME = 11;
@@ -68,7 +66,7 @@ CMike::CMike()
 
 void CMike::Init(const char* pszTypeName)
 {
-    CBrad::InitStoryCharacter(*this, pszTypeName, new CAIPawn(this));
+    StoryCharacter::Init(*this, pszTypeName, new CAIPawn(this));
 }
 
 void CMike::Update(float dt)
@@ -83,9 +81,7 @@ void CMike::CreateActions()
 {
     delete actions;
     actions = new CActionController(this);
-    for (const STActionRow& row : MIKE_ROWS)
-        actions->AddAction(row.name, row.nextName, row.loop ? 1 : 0, row.priority, row.speedFactor,
-                           row.locked, row.noCollision, row.pushable);
+    AddActionRows(*actions, MIKE_ROWS);
     actions->defaultName = "relax";
     actions->SetAction(actions->GetAction("relax"));
 }
@@ -145,12 +141,12 @@ void CMike::OnActionChanged(const char* pszOldAction, const char* pszNewAction)
 
 void CMike::Activate()
 {
-    CBrad::ActivateStoryCharacter(*this);
+    StoryCharacter::Activate(*this);
 }
 
 void CMike::Deactivate()
 {
-    CBrad::DeactivateStoryCharacter(*this);
+    StoryCharacter::Deactivate(*this);
 }
 
 void CMike::UpdateHeadLook()
@@ -180,17 +176,7 @@ void CMike::UpdateHeadLook()
             fAngle = -fAngle;
         fAngle = std::fmax(-NECK_LIMIT, std::fmin(NECK_LIMIT, fAngle));
     }
-    if (std::isnan(fAngle))
-        fAngle = 0.0f;
-    if (std::isnan(neckYaw))
-        neckYaw = 0.0f;
-    neckYaw = Lerp(neckYaw, fAngle, NECK_FOLLOW_RATE * dt);
-    // While he talks his dialogue moves the head.
-    if (!IsTalking() && model)
-    {
-        const CVector3D vNeck(0.0f, neckYaw, 0.0f);
-        model->SetBoneRotation("neck", &vNeck);
-    }
+    TurnNeckTowards(fAngle, dt);
 }
 
 void CMike::UpdateDialogue()
@@ -202,12 +188,12 @@ void CMike::UpdateDialogue()
 
 void CMike::PickRandomEyebrows()
 {
-    CDick::PickRandomEyebrowsOf(*this);
+    StoryCharacter::PickRandomEyebrows(*this);
 }
 
 void CMike::PickRandomFace()
 {
-    CBrad::PickRandomFaceOf(*this);
+    StoryCharacter::PickRandomFace(*this);
 }
 
 void CMike::SetMood(int nMood, float fSeconds)
@@ -228,7 +214,7 @@ void CMike::SetMood(int nMood, float fSeconds)
 
 void CMike::SetSkin(int nSkin)
 {
-    CBrad::ShowFace(*this, nSkin);
+    StoryCharacter::ShowFace(*this, nSkin);
 }
 
 void CMike::SetEyebrows(int nState)

@@ -5,8 +5,8 @@
 
 #include "ai/workers/Pawn.h"
 
-// Mike, on the roof with his cigarette (Mike.cpp). He shares Brad's set-up and faces and
-// Dick's eyebrows.
+// Mike, on the roof with his cigarette (Mike.cpp). His set-up, faces and eyebrows are the story
+// characters' (StoryCharacter.h).
 class CMike : public CPawn
 {
   public:

@@ -15,6 +15,8 @@ class CTimeLineBuildingExplodes : public CTimeLine
 
     CTimeLineBuildingExplodes() : CTimeLine(ETimeLine::BuildingExplodes) {}
     void Start() override;
+    // A step moves on to the phase; in the silent one the rotor loop does not start.
+    void SetPhase(int32_t nPhase);
 
     int32_t phase = 0;
     bool exteriorDestroyed = false; // the step that blows the building up has run

@@ -3,6 +3,12 @@
 
 #include "entities/BaseEntity.h"
 
+void CTimeLineConvinceBrad::OnSignal(EStorySignal signal, CBaseEntity* pSource)
+{
+    if (signal == EStorySignal::CarriedZombiePutDown)
+        OnZombieDelivered(pSource);
+}
+
 void CTimeLineConvinceBrad::OnZombieDelivered(CBaseEntity* pZombie)
 {
     ++zombiesDelivered;

@@ -16,6 +16,8 @@ class CTimeLineConvinceBrad : public CTimeLine
 {
   public:
     CTimeLineConvinceBrad() : CTimeLine(ETimeLine::ConvinceBrad) {}
+    // It waits for the carried zombies put down for Brad.
+    void OnSignal(EStorySignal signal, CBaseEntity* pSource) override;
     // The carried zombie was put down for Brad; the sequence goes on.
     virtual void OnZombieDelivered(CBaseEntity* pZombie);
 

@@ -14,6 +14,12 @@ class CTimeLineDickToLift : public CTimeLine
     static constexpr float FOLLOW_INTERVAL_CLOCK = 1.0f;
 
     CTimeLineDickToLift() : CTimeLine(ETimeLine::DickToLift) {}
+    // It waits for the player's steps onto the stairs, which send Dick after him.
+    void OnSignal(EStorySignal signal, CBaseEntity*) override
+    {
+        if (signal == EStorySignal::DickFollowRequested)
+            FollowPlayer();
+    }
     // Sends Dick after the player, at most once a second.
     virtual void FollowPlayer();
 

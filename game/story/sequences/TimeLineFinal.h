@@ -15,6 +15,8 @@ class CTimeLineFinal : public CTimeLine
 
     CTimeLineFinal() : CTimeLine(ETimeLine::Final) {}
     void Start() override;
+    // A step moves on to the phase; from PHASE_ZOMBIES_HEARD on the zombies are heard.
+    void SetPhase(int32_t nPhase);
 
     int32_t phase = 0;
 };

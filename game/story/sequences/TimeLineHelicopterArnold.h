@@ -12,6 +12,12 @@ class CTimeLineHelicopterArnold : public CTimeLine
 {
   public:
     CTimeLineHelicopterArnold() : CTimeLine(ETimeLine::HelicopterArnold) {}
+    // It waits for the helicopter's landing.
+    void OnSignal(EStorySignal signal, CBaseEntity*) override
+    {
+        if (signal == EStorySignal::HelicopterLanded)
+            OnHelicopterLanded();
+    }
     // The helicopter finished landing during this sequence: the briefing follows.
     virtual void OnHelicopterLanded() { ++landings; }
 

@@ -13,6 +13,16 @@ class CTimeLineHelicopterHit : public CTimeLine
 {
   public:
     CTimeLineHelicopterHit() : CTimeLine(ETimeLine::HelicopterHit) { m_finishWhenEmpty = false; }
+    // It waits for the shot, the crash and the tail's landing.
+    void OnSignal(EStorySignal signal, CBaseEntity*) override
+    {
+        if (signal == EStorySignal::HelicopterShot)
+            OnHelicopterShot();
+        else if (signal == EStorySignal::HelicopterCrashed)
+            OnHelicopterCrashed();
+        else if (signal == EStorySignal::HeliTailLanded)
+            OnTailLanded();
+    }
     // The player's shot hit the helicopter: explosions, then Arnold's fall.
     virtual void OnHelicopterShot() { ++shots; }
     // The falling helicopter reached the ground: Arnold falls, the roof explodes.

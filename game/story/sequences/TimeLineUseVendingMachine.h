@@ -16,6 +16,8 @@ class CTimeLineUseVendingMachine : public CTimeLine
 {
   public:
     CTimeLineUseVendingMachine() : CTimeLine(ETimeLine::UseVendingMachine) {}
+    // The player's use of a machine starts it, with the machine's use action.
+    void OnSignal(EStorySignal signal, CBaseEntity* pSource) override;
     virtual void Prepare(CBaseEntity* pMachine, const CKvoString& actionName);
 
     CBaseEntity* m_machine = nullptr; // not owned

@@ -221,6 +221,23 @@ float PointSegmentDistance(const CVector3D& p, const CVector3D& start, const CVe
     return (p - c).GetMagnitude();
 }
 
+CVector3D Flat(const CVector3D& v)
+{
+    return CVector3D(v.x, 0.0f, v.z);
+}
+
+CVector3D FlatUnit(const CVector3D& v)
+{
+    CVector3D flat = Flat(v);
+    flat.Normalize();
+    return flat;
+}
+
+float FlatDistance(const CVector3D& a, const CVector3D& b)
+{
+    return Flat(a - b).GetMagnitude();
+}
+
 float FlatSquaredDistance(const CVector3D& a, const CVector3D& b)
 {
     const float dx = a.x - b.x, dz = a.z - b.z;

@@ -1,7 +1,8 @@
 /*
  * Free maths helpers beside the maths classes: random numbers in a range, Bezier points for
  * thrown and flying objects, angle wrapping, the sphere and segment tests of the collision and
- * interaction code, interpolation and a tolerance compare. All work in 32-bit floats.
+ * interaction code, the horizontal-plane helpers, interpolation and a tolerance compare. All work
+ * in 32-bit floats.
  */
 #pragma once
 
@@ -48,7 +49,11 @@ int SegmentPlaneIntersect(const CVector3D& start, const CVector3D& end, const CP
 float Lerp(float a, float b, float t);
 CVector3D LerpVector(const CVector3D& from, const CVector3D& to, float t);
 
-// The squared distance in the horizontal plane (x and z only), as distances are compared.
+// The horizontal plane (x and z only): the vector with y = 0; that made unit length (the zero
+// vector stays zero); the distance, and the squared distance as distances are compared.
+CVector3D Flat(const CVector3D& v);
+CVector3D FlatUnit(const CVector3D& v);
+float FlatDistance(const CVector3D& a, const CVector3D& b);
 float FlatSquaredDistance(const CVector3D& a, const CVector3D& b);
 
 // A countdown that runs only while not negative: steps it by dt, stopping at 0, and answers
